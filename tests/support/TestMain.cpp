@@ -1,0 +1,19 @@
+// The main() of every test executable: an offscreen QApplication, QStandardPaths in test mode and git
+// cut off from the user's own configuration, so no test reads or writes anything of the person running it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStandardPaths>
+
+#include "support/TestEnvironment.h"
+
+int main(int argc, char* argv[]) {
+    TestEnvironment::isolate();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("KelvoGitTests");
+    QApplication::setOrganizationName("KelvoGit");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
