@@ -1,6 +1,6 @@
 #pragma once
 
-// One row of the commit history: the commit, its signature check, its ref decorations and its piece of the
+// One row of the commit history: the commit, its signature check, its ref decorations and its slice of the
 // commit graph, and the ways the history can be searched.
 //
 // Records are plain values. Equality and qHash cover every stored field (a commit's graph, badges and
