@@ -54,7 +54,7 @@ size_t qHash(const ConflictBlock&, size_t seed = 0);
 // One conflicted file as the resolver loads it: the three index stages, the working-tree text and that
 // text split into unchanged runs and conflict blocks. A plain result: no equality.
 struct ConflictFileDocument {
-    // One piece of the working-tree text: a run of lines outside any conflict, or a conflict block.
+    // One stretch of the working-tree text: a run of lines outside any conflict, or a conflict block.
     struct ConflictSegment {
         struct Common {
             QUuid id = QUuid::createUuid();
