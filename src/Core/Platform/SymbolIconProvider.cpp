@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString resourceFolder = QStringLiteral(":/symbol-icons/");
+constexpr QLatin1StringView resourceFolder(":/symbol-icons/");
 
 // Symbol name -> resource path of its SVG, read once from the table the build bundled with the icons.
 const QHash<QString, QString>& iconPaths() {
@@ -16,9 +16,8 @@ const QHash<QString, QString>& iconPaths() {
         QHash<QString, QString> table;
         QFile file(resourceFolder + QStringLiteral("symbols.txt"));
         if (!file.open(QIODevice::ReadOnly)) return table;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const QStringView line : QStringView(text).split(u'\n')) {
-            const QString simplified = line.toString().simplified();
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QString simplified = line.simplified();
             if (simplified.isEmpty() || simplified.startsWith(u'#')) continue;
             const QStringList fields = simplified.split(u' ');
             if (fields.size() != 2) continue;
