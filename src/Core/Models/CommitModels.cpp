@@ -1,6 +1,7 @@
 #include "Core/Models/CommitModels.h"
 
 #include "Core/Models/GraphemeText.h"
+#include "Core/Models/ShortCommitID.h"
 #include "Core/Models/RawValueLookup.h"
 
 // ---- CommitSignatureStatus
@@ -91,7 +92,7 @@ size_t qHash(const CommitGraphLayout& layout, size_t seed) {
 // ---- Commit
 
 QString Commit::shortSHA() const {
-    return GraphemeText::leading(sha, 7);
+    return shortCommitID(sha);
 }
 
 QString Commit::authorInitials() const {

@@ -1,7 +1,7 @@
 #include "Core/Models/OperationStateModels.h"
 
 #include "Core/Models/ShortCommitID.h"
-#include "Core/Platform/AccentColor.h"
+#include "Core/Platform/StandardColors.h"
 
 #include <QHashFunctions>
 
@@ -117,7 +117,7 @@ QString label(InteractiveRebaseAction action) {
 
 QColor tint(InteractiveRebaseAction action) {
     switch (action) {
-    case InteractiveRebaseAction::pick: return systemAccentColor();
+    case InteractiveRebaseAction::pick: return StandardColors::accent();
     case InteractiveRebaseAction::reword: return QColor::fromRgbF(0.078f, 0.722f, 0.651f);
     case InteractiveRebaseAction::squash: return QColor::fromRgbF(0.659f, 0.333f, 0.969f);
     case InteractiveRebaseAction::fixup: return QColor::fromRgbF(0.388f, 0.4f, 0.945f);

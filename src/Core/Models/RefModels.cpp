@@ -1,6 +1,6 @@
 #include "Core/Models/RefModels.h"
 
-#include "Core/Models/GraphemeText.h"
+#include "Core/Models/ShortCommitID.h"
 #include "Core/Models/ModelHashing.h"
 #include "Core/Models/RawValueLookup.h"
 
@@ -69,7 +69,7 @@ size_t qHash(const GitRemote& remote, size_t seed) {
 // ---- ReflogEntry, BlameLine
 
 QString ReflogEntry::shortSHA() const {
-    return GraphemeText::leading(sha, 7);
+    return shortCommitID(sha);
 }
 
 size_t qHash(const ReflogEntry& entry, size_t seed) {

@@ -3,7 +3,7 @@
 #include <QSet>
 
 #include "Core/Models/OperationStateModels.h"
-#include "Core/Platform/AccentColor.h"
+#include "Core/Platform/StandardColors.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST(InteractiveRebaseAction, RawValuesLabelsAndTints) {
         QColor tint;
     };
     const Case cases[] = {
-        {pick, "pick", "Pick", systemAccentColor()},
+        {pick, "pick", "Pick", StandardColors::accent()},
         {reword, "reword", "Reword", QColor::fromRgbF(0.078f, 0.722f, 0.651f)},
         {squash, "squash", "Squash", QColor::fromRgbF(0.659f, 0.333f, 0.969f)},
         {fixup, "fixup", "Fixup", QColor::fromRgbF(0.388f, 0.4f, 0.945f)},
