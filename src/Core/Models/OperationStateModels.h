@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <QUuid>
+
+#include <array>
+#include <optional>
+#include <variant>
+
+// Every field has a default, so designated initialisers may leave any field out.
+
+// Which multi-step git operation is in progress in a repository.
+enum class RepositoryOperationState { normal, merging, rebasing, cherryPicking, reverting };
+QString label(RepositoryOperationState);  // empty for `normal`
+size_t qHash(RepositoryOperationState, size_t seed = 0) noexcept;
+
+// How one conflict block is resolved. The raw values are display texts (and the choice's identity).
+enum class ConflictResolutionChoice { unresolved, ours, theirs, both, bothReverse, base, custom };
+inline constexpr std::array allConflictResolutionChoices{
+    ConflictResolutionChoice::unresolved, ConflictResolutionChoice::ours,   ConflictResolutionChoice::theirs,
+    ConflictResolutionChoice::both,       ConflictResolutionChoice::bothReverse, ConflictResolutionChoice::base,
+    ConflictResolutionChoice::custom};
+QString rawValue(ConflictResolutionChoice);
+std::optional<ConflictResolutionChoice> conflictResolutionChoiceFromRawValue(QStringView);
+size_t qHash(ConflictResolutionChoice, size_t seed = 0) noexcept;
+
+// One conflict hunk of a working-tree file. Only `choice` and `customContent` change after the block is
+// built; `customContent` starts as a copy of `oursContent`, so choosing `custom` without editing keeps the
+// current side.
+struct ConflictBlock {
+    QUuid id = QUuid::createUuid();
+    int index = 0;      // ordinal within the file, from 1
+    int startLine = 0;  // line of the "<<<<<<<" marker, from 1
+    int endLine = 0;    // line of the ">>>>>>>" marker, from 1
+    QString oursLabel{};
+    QString theirsLabel{};
+    QString oursContent{};                 // lines joined with "\n", no trailing line feed
+    std::optional<QString> baseContent{};  // present only for "|||||||"-style conflicts
+    QString theirsContent{};
+    ConflictResolutionChoice choice = ConflictResolutionChoice::unresolved;
+    QString customContent = oursContent;
+
+    // The text that replaces the block in the resolved file; an unresolved block keeps its two-sided
+    // conflict markers (never the base section).
+    QString resolvedText() const;
+    bool operator==(const ConflictBlock&) const = default;
+};
+size_t qHash(const ConflictBlock&, size_t seed = 0);
+
+// One conflicted file as the resolver loads it: the three index stages, the working-tree text and that
+// text split into unchanged runs and conflict blocks. A plain result: no equality.
+struct ConflictFileDocument {
+    // One piece of the working-tree text: a run of lines outside any conflict, or a conflict block.
+    struct ConflictSegment {
+        struct Common {
+            QUuid id = QUuid::createUuid();
+            QString text{};  // lines joined with "\n"
+            bool operator==(const Common&) const = default;
+        };
+        std::variant<Common, ConflictBlock> content;
+
+        QUuid id() const;  // the run's or the block's id
+        bool operator==(const ConflictSegment&) const = default;
+    };
+
+    QString path{};
+    QString baseStageText{};
+    QString oursStageText{};
+    QString theirsStageText{};
+    QString rawWorkingText{};
+    QList<ConflictSegment> segments{};
+};
+size_t qHash(const ConflictFileDocument::ConflictSegment&, size_t seed = 0);
+
+// What happens to one commit of an interactive rebase. The raw value is the verb written to git's todo
+// list (and the action's identity).
+enum class InteractiveRebaseAction { pick, reword, squash, fixup, drop };
+inline constexpr std::array allInteractiveRebaseActions{
+    InteractiveRebaseAction::pick, InteractiveRebaseAction::reword, InteractiveRebaseAction::squash,
+    InteractiveRebaseAction::fixup, InteractiveRebaseAction::drop};
+QString rawValue(InteractiveRebaseAction);
+std::optional<InteractiveRebaseAction> interactiveRebaseActionFromRawValue(QStringView);
+QString label(InteractiveRebaseAction);
+QColor tint(InteractiveRebaseAction);  // `pick` follows the user's accent colour
+size_t qHash(InteractiveRebaseAction, size_t seed = 0) noexcept;
+
+// One row of an interactive-rebase plan. Built without a custom message, `customMessage` starts as the
+// commit's own subject.
+struct InteractiveRebaseEntry {
+    QUuid id = QUuid::createUuid();
+    QString sha{};
+    QString originalSubject{};
+    QString authorName{};
+    InteractiveRebaseAction action = InteractiveRebaseAction::pick;
+    QString customMessage = originalSubject;  // used by `reword` and `squash`
+
+    QString shortSHA() const;
+    bool operator==(const InteractiveRebaseEntry&) const = default;
+};
+size_t qHash(const InteractiveRebaseEntry&, size_t seed = 0);
