@@ -25,7 +25,7 @@ QList<ReflogEntry> parseReflog(QStringView output) {
         const QStringView subject = field[2];
         const qsizetype colon = subject.indexOf(u':');
         entries.append(ReflogEntry{
-            .selector = refName + u"@{" + QString::number(position) + u'}',
+            .selector = refName.toString() + QStringLiteral("@{") + QString::number(position) + u'}',
             .sha = field[0].toString(),
             .action = colon >= 0 ? subject.first(colon).trimmed().toString() : QStringLiteral("git"),
             .message = (colon >= 0 ? subject.sliced(colon + 1).trimmed() : subject).toString(),

@@ -63,8 +63,8 @@ QList<Branch> parseBranches(QStringView output) {
         const QStringView fullName = field[0];
         const bool isRemote = fullName.startsWith(remotePrefix);
         const BranchNames names = isRemote                          ? remoteBranchNames(fullName.sliced(remotePrefix.size()))
-                                  : fullName.startsWith(localPrefix) ? BranchNames{fullName.sliced(localPrefix.size())}
-                                                                     : BranchNames{field[1]};
+                                  : fullName.startsWith(localPrefix) ? BranchNames{fullName.sliced(localPrefix.size()), std::nullopt}
+                                                                     : BranchNames{field[1], std::nullopt};
         // A remote's symbolic HEAD (refs/remotes/origin/HEAD) names another branch, not a branch of its own.
         if (names.name == u"HEAD") continue;
         const TrackCounts counts = parseTrackCounts(field[5]);
@@ -151,6 +151,7 @@ QList<StashEntry> parseStashes(QStringView output) {
             .message = (message.isEmpty() ? subject : message).toString(),
             .branchName = branchName.toString(),
             .date = parseISO8601DateOrNow(field[2]),
+            .files = {},  // loaded with the stash's contents
         });
     }
     return stashes;
@@ -181,8 +182,8 @@ QList<GitRemote> parseRemotes(QStringView output) {
             position = remotes.size();
             positionByName.insert(name, position);
             remotes.append(GitRemote(name, {}, {}));
-            fetchURLs.append({});
-            pushURLs.append({});
+            fetchURLs.append(QString());
+            pushURLs.append(QString());
         }
         if (urls) (*urls)[position] = location.toString();
     }
