@@ -43,9 +43,15 @@ struct BranchNames {
     std::optional<QStringView> remoteName;
 };
 
-// The remote's name is the part up to the first "/" (a remote whose own name holds a "/" cannot be told
-// apart here).
-BranchNames remoteBranchNames(QStringView remoteRef) {
+// A branch's names come from its full ref name: git shortens an ambiguous name (a local branch "origin/x"
+// beside the remote-tracking origin/x) to "heads/origin/x" or "remotes/origin/x". A remote's name is
+// taken up to the first "/" (a remote whose own name holds a "/" cannot be told apart here).
+BranchNames branchNames(QStringView fullName, QStringView shortName) {
+    static constexpr QStringView localPrefix = u"refs/heads/";
+    static constexpr QStringView remotePrefix = u"refs/remotes/";
+    if (fullName.startsWith(localPrefix)) return {fullName.sliced(localPrefix.size()), std::nullopt};
+    if (!fullName.startsWith(remotePrefix)) return {shortName, std::nullopt};
+    const QStringView remoteRef = fullName.sliced(remotePrefix.size());
     const qsizetype slash = remoteRef.indexOf(u'/');
     if (slash <= 0 || slash == remoteRef.size() - 1) return {remoteRef, std::nullopt};
     return {remoteRef.sliced(slash + 1), remoteRef.first(slash)};
@@ -54,17 +60,12 @@ BranchNames remoteBranchNames(QStringView remoteRef) {
 }  // namespace
 
 QList<Branch> parseBranches(QStringView output) {
-    static constexpr QStringView localPrefix = u"refs/heads/";
-    static constexpr QStringView remotePrefix = u"refs/remotes/";
     QList<Branch> branches;
     for (const QStringView line : nonEmptyLines(output)) {
         const QList<QStringView> field = fields(line);
         if (field.size() < 6) continue;
-        const QStringView fullName = field[0];
-        const bool isRemote = fullName.startsWith(remotePrefix);
-        const BranchNames names = isRemote                          ? remoteBranchNames(fullName.sliced(remotePrefix.size()))
-                                  : fullName.startsWith(localPrefix) ? BranchNames{fullName.sliced(localPrefix.size()), std::nullopt}
-                                                                     : BranchNames{field[1], std::nullopt};
+        const bool isRemote = field[0].startsWith(u"refs/remotes/");
+        const BranchNames names = branchNames(field[0], field[1]);
         // A remote's symbolic HEAD (refs/remotes/origin/HEAD) names another branch, not a branch of its own.
         if (names.name == u"HEAD") continue;
         const TrackCounts counts = parseTrackCounts(field[5]);

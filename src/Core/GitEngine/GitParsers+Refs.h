@@ -19,9 +19,8 @@ namespace GitParsers {
 //   for-each-ref
 //   --format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)
 //   refs/heads refs/remotes
-// A branch is remote-tracking exactly when its full name is under refs/remotes/, and its names are taken
-// from the full name: git shortens a name that is ambiguous (a local branch "origin/x" beside the
-// remote-tracking origin/x) to "heads/origin/x", which is not the branch's name.
+// A branch is remote-tracking exactly when its full name is under refs/remotes/; its names are taken from
+// the full name, since git's short name of an ambiguous ref ("heads/origin/x") is not the branch's name.
 QList<Branch> parseBranches(QStringView output);
 
 // Tags, in output order.

@@ -157,7 +157,8 @@ TEST(BlameParser, HandlesMalformedHeadersAndValues) {
     const Case cases[] = {
         {"a 39-character hash is no header",
          hashA + " 1 1\n\tone\n" + hashA.left(39) + " 2 2\n\ttwo\n", {1, 1}, {hashA, hashA}},
-        {"a 41-character hash is no header", hashA + " 1 1\n\tone\n" + hashA + "a 2 2\n\ttwo\n", {1, 1}, {hashA, hashA}},
+        {"a 41-character hash is no header", hashA + " 1 1\n\tone\n" + hashA + "a 2 2\n\ttwo\n", {1, 1},
+         {hashA, hashA}},
         {"a non-hexadecimal hash is no header",
          hashA + " 1 1\n\tone\n" + QString(hashB).replace(0, 1, "g") + " 2 2\n\ttwo\n", {1, 1}, {hashA, hashA}},
         {"a header needs three pieces", hashA + " 1 1\n\tone\n" + hashB + " 2\n\ttwo\n", {1, 1}, {hashA, hashA}},
@@ -184,7 +185,8 @@ TEST(BlameParser, HandlesMalformedHeadersAndValues) {
     EXPECT_EQ(loose[0].date, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
 
     const QList<BlameLine> badTime =
-        GitParsers::parseBlamePorcelain(hashA + " 1 1 2\nauthor Ann\nauthor-time soon\n\tone\n" + hashA + " 2 2\n\ttwo");
+        GitParsers::parseBlamePorcelain(hashA + " 1 1 2\nauthor Ann\nauthor-time soon\n\tone\n" + hashA +
+                                        " 2 2\n\ttwo");
     ASSERT_EQ(badTime.size(), 2);
     EXPECT_EQ(badTime[1].date, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
     EXPECT_EQ(badTime[1].authorName, "Ann");
