@@ -77,7 +77,7 @@ size_t qHash(const ConflictBlock& block, size_t seed) {
 }
 
 QUuid ConflictFileDocument::ConflictSegment::id() const {
-    return std::visit([](const auto& piece) { return piece.id; }, content);
+    return std::visit([](const auto& value) { return value.id; }, content);
 }
 
 size_t qHash(const ConflictFileDocument::ConflictSegment& segment, size_t seed) {

@@ -10,7 +10,8 @@
 #include <optional>
 #include <variant>
 
-// Every field has a default, so designated initialisers may leave any field out.
+// Every field has a default, so designated initialisers may leave any field out (a segment's content is
+// always given).
 
 // Which multi-step git operation is in progress in a repository.
 enum class RepositoryOperationState { normal, merging, rebasing, cherryPicking, reverting };
@@ -20,8 +21,8 @@ size_t qHash(RepositoryOperationState, size_t seed = 0) noexcept;
 // How one conflict block is resolved. The raw values are display texts (and the choice's identity).
 enum class ConflictResolutionChoice { unresolved, ours, theirs, both, bothReverse, base, custom };
 inline constexpr std::array allConflictResolutionChoices{
-    ConflictResolutionChoice::unresolved, ConflictResolutionChoice::ours,   ConflictResolutionChoice::theirs,
-    ConflictResolutionChoice::both,       ConflictResolutionChoice::bothReverse, ConflictResolutionChoice::base,
+    ConflictResolutionChoice::unresolved, ConflictResolutionChoice::ours, ConflictResolutionChoice::theirs,
+    ConflictResolutionChoice::both, ConflictResolutionChoice::bothReverse, ConflictResolutionChoice::base,
     ConflictResolutionChoice::custom};
 QString rawValue(ConflictResolutionChoice);
 std::optional<ConflictResolutionChoice> conflictResolutionChoiceFromRawValue(QStringView);
@@ -53,14 +54,14 @@ size_t qHash(const ConflictBlock&, size_t seed = 0);
 // One conflicted file as the resolver loads it: the three index stages, the working-tree text and that
 // text split into unchanged runs and conflict blocks. A plain result: no equality.
 struct ConflictFileDocument {
-    // One piece of the working-tree text: a run of lines outside any conflict, or a conflict block.
+    // One stretch of the working-tree text: a run of lines outside any conflict, or a conflict block.
     struct ConflictSegment {
         struct Common {
             QUuid id = QUuid::createUuid();
             QString text{};  // lines joined with "\n"
             bool operator==(const Common&) const = default;
         };
-        std::variant<Common, ConflictBlock> content;
+        std::variant<Common, ConflictBlock> content;  // `common` or `conflict`
 
         QUuid id() const;  // the run's or the block's id
         bool operator==(const ConflictSegment&) const = default;
