@@ -40,7 +40,7 @@ TrackCounts parseTrackCounts(QStringView track) {
 
 struct BranchNames {
     QStringView name;
-    std::optional<QStringView> remoteName;
+    std::optional<QStringView> remoteName{};
 };
 
 // A branch's names come from its full ref name: git shortens an ambiguous name (a local branch "origin/x"
@@ -49,11 +49,11 @@ struct BranchNames {
 BranchNames branchNames(QStringView fullName, QStringView shortName) {
     static constexpr QStringView localPrefix = u"refs/heads/";
     static constexpr QStringView remotePrefix = u"refs/remotes/";
-    if (fullName.startsWith(localPrefix)) return {fullName.sliced(localPrefix.size()), std::nullopt};
-    if (!fullName.startsWith(remotePrefix)) return {shortName, std::nullopt};
+    if (fullName.startsWith(localPrefix)) return {fullName.sliced(localPrefix.size())};
+    if (!fullName.startsWith(remotePrefix)) return {shortName};
     const QStringView remoteRef = fullName.sliced(remotePrefix.size());
     const qsizetype slash = remoteRef.indexOf(u'/');
-    if (slash <= 0 || slash == remoteRef.size() - 1) return {remoteRef, std::nullopt};
+    if (slash <= 0 || slash == remoteRef.size() - 1) return {remoteRef};
     return {remoteRef.sliced(slash + 1), remoteRef.first(slash)};
 }
 
@@ -152,7 +152,6 @@ QList<StashEntry> parseStashes(QStringView output) {
             .message = (message.isEmpty() ? subject : message).toString(),
             .branchName = branchName.toString(),
             .date = parseISO8601DateOrNow(field[2]),
-            .files = {},  // loaded with the stash's contents
         });
     }
     return stashes;
