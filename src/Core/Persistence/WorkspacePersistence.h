@@ -13,9 +13,8 @@ namespace WorkspacePersistence {
 struct LoadResult {
     // Nothing when the file is missing or cannot be read or decoded.
     std::optional<PersistedWorkspace> workspace;
-    // The file is there but could not be read or decoded. It is left as found; the next save moves it
-    // aside before writing, so the store can tell the user that the library starts empty and where the old
-    // file went.
+    // The file is there but could not be read or decoded, so the store can tell the user why the library
+    // starts empty. Loading leaves the file as found; the next save moves it aside before writing.
     bool foundUnreadableFile = false;
 };
 

@@ -365,3 +365,15 @@ TEST_F(WorkspacePersistenceTest, SymbolicLinkInPlaceOfTheFileIsReplacedNotWritte
     EXPECT_FALSE(QFileInfo(filePath()).isSymLink());
     EXPECT_EQ(readFile(), QJsonDocument(toJson(sampleWorkspace())).toJson(QJsonDocument::Indented));
 }
+
+TEST_F(WorkspacePersistenceTest, FolderInPlaceOfTheFileIsUnreadableAndLeftAlone) {
+    ASSERT_TRUE(QDir().mkpath(filePath()));
+
+    const WorkspacePersistence::LoadResult result = WorkspacePersistence::load();
+    EXPECT_FALSE(result.workspace);
+    EXPECT_TRUE(result.foundUnreadableFile);
+
+    WorkspacePersistence::save(sampleWorkspace());
+    EXPECT_TRUE(QFileInfo(filePath()).isDir());
+    EXPECT_EQ(dataFolderEntries(), QStringList{"workspace.json"}) << "no temporary file is left behind";
+}
