@@ -25,21 +25,21 @@
 // stored in the workspace file; the rest is the state last loaded, rebuilt after each start.
 struct RepositoryItem {
     QUuid id = QUuid::createUuid();  // also the key of the repository's actor
-    QString name;
-    QString localPath;  // as stored; a leading "~" stands for the home folder and is expanded where used
-    QString remoteURL;  // origin's URL as last loaded; empty when there is none or nothing is loaded
-    std::optional<QUuid> logicalFolderID;  // absent when the repository is in no folder
+    QString name{};
+    QString localPath{};  // as stored; a leading "~" stands for the home folder and is expanded where used
+    QString remoteURL{};  // origin's URL as last loaded; empty when there is none or nothing is loaded
+    std::optional<QUuid> logicalFolderID{};  // absent when the repository is in no folder
     bool isFavorite = false;
-    QString currentBranch;
+    QString currentBranch{};
     int aheadCount = 0;
     int behindCount = 0;
     QDateTime lastActivity = QDateTime::currentDateTimeUtc();  // starts as the time it entered the library
-    QList<FileChange> workingCopyFiles;  // one record per path and side
-    QList<Branch> branches;
-    QList<TagItem> tags;
-    QList<SubmoduleItem> submodules;
-    QList<Commit> commits;  // the newest ones
-    QList<StashEntry> stashes;
+    QList<FileChange> workingCopyFiles{};  // one record per path and side
+    QList<Branch> branches{};
+    QList<TagItem> tags{};
+    QList<SubmoduleItem> submodules{};
+    QList<Commit> commits{};  // the newest ones
+    QList<StashEntry> stashes{};
 
     // Counts of working-copy records, not of paths: a path changed in the index and again in the working
     // tree counts twice in `dirtyCount`. Conflicted records are unstaged.
@@ -55,12 +55,12 @@ size_t qHash(const RepositoryItem& repository, size_t seed = 0);
 // A user-made folder of repositories; repositories point at it through `logicalFolderID`.
 struct LogicalFolder {
     QUuid id = QUuid::createUuid();
-    QString name;
-    QString subtitle;    // shown under the name; may be empty
-    QString symbolName;  // normally one of the folder icon catalogue
+    QString name{};
+    QString subtitle{};    // shown under the name; may be empty
+    QString symbolName{};  // normally one of the folder icon catalogue
     FolderTint tint = FolderTint::ocean;
     bool isExpanded = false;
-    std::optional<QUuid> defaultIdentityID;  // the identity profile its repositories should use
+    std::optional<QUuid> defaultIdentityID{};  // the identity profile its repositories should use
 
     bool operator==(const LogicalFolder&) const = default;
 };

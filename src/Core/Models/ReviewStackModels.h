@@ -52,12 +52,12 @@ private:
 // One changed file of a pull or merge request, as the hosting service sends it. Its identity is
 // `filename`.
 struct PRChangedFile {
-    QString filename;  // the path after the change
-    std::optional<QString> previousFilename;  // the path before a rename
-    QString status;    // the service's status word, as received
+    QString filename{};  // the path after the change
+    std::optional<QString> previousFilename{};  // the path before a rename
+    QString status{};    // the service's status word, as received
     int additions = 0;
     int deletions = 0;
-    QString patch;  // the unified-diff text; empty when the service sends none
+    QString patch{};  // the unified-diff text; empty when the service sends none
 
     const QString& id() const { return filename; }
     QString fileNameOnly() const;   // the last path component of `filename`
@@ -73,15 +73,15 @@ size_t qHash(const PRChangedFile& file, size_t seed = 0);
 // One review comment of a pull request or one positioned discussion note of a merge request. Its identity
 // is the service's id.
 struct PRReviewComment {
-    QString id;
-    QString path;
-    std::optional<int> line;  // absent when the service gives none
-    QString side;             // "RIGHT" for the new version, "LEFT" for the old
-    QString authorLogin;
-    QString body;
-    QString createdAt;  // the service's timestamp text, unparsed
-    std::optional<QString> inReplyToID;   // absent for a thread's first comment
-    std::optional<QString> discussionID;  // merge-request notes only
+    QString id{};
+    QString path{};
+    std::optional<int> line{};  // absent when the service gives none
+    QString side{};             // "RIGHT" for the new version, "LEFT" for the old
+    QString authorLogin{};
+    QString body{};
+    QString createdAt{};  // the service's timestamp text, unparsed
+    std::optional<QString> inReplyToID{};   // absent for a thread's first comment
+    std::optional<QString> discussionID{};  // merge-request notes only
 
     bool operator==(const PRReviewComment&) const = default;
 };
@@ -104,15 +104,15 @@ size_t qHash(PRReviewVerdict verdict, size_t seed = 0);
 
 // One branch of an inferred stack of dependent branches. Its identity is `branchName`.
 struct StackedBranchNode {
-    QString branchName;
-    std::optional<QString> parentBranchName;  // absent for the trunk
+    QString branchName{};
+    std::optional<QString> parentBranchName{};  // absent for the trunk
     int depth = 0;                 // nesting level, as the walk from the trunk assigns it
     int commitsAheadOfParent = 0;  // the branch's commits not in its parent
     int commitsBehindParent = 0;   // the parent's commits not in the branch
     bool isCurrent = false;
     bool isTrunk = false;
-    QString tipShortSHA;
-    QString tipSubject;
+    QString tipShortSHA{};
+    QString tipSubject{};
 
     const QString& id() const { return branchName; }
     bool needsRestack() const { return !isTrunk && commitsBehindParent > 0; }
@@ -126,9 +126,9 @@ struct FolderBatchRepoResult {
     enum class Status { succeeded, skipped, failed };
 
     QUuid id = QUuid::createUuid();
-    QString repoName;  // the repository's display name
+    QString repoName{};  // the repository's display name
     Status status = Status::succeeded;
-    QString message;   // what happened, for the result list
+    QString message{};   // what happened, for the result list
 
     bool operator==(const FolderBatchRepoResult&) const = default;
 };
@@ -144,10 +144,10 @@ size_t qHash(const FolderBatchRepoResult& result, size_t seed = 0);
 // The outcome of rebasing one branch of a stack onto its new base.
 struct RestackStepResult {
     QUuid id = QUuid::createUuid();
-    QString branchName;  // the branch rebased
-    QString ontoBranch;  // the branch it was rebased onto
+    QString branchName{};  // the branch rebased
+    QString ontoBranch{};  // the branch it was rebased onto
     bool succeeded = false;
-    QString message;     // the success text or the error text
+    QString message{};     // the success text or the error text
 
     bool operator==(const RestackStepResult&) const = default;
 };

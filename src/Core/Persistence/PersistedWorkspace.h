@@ -24,34 +24,34 @@
 #include <optional>
 
 struct PersistedLogicalFolder {
-    QUuid id;  // the same as its LogicalFolder's
-    QString name;
-    QString subtitle;
-    QString symbolName;
-    QString tintRawValue;  // a FolderTint's raw value, or any text
+    QUuid id{};  // the same as its LogicalFolder's
+    QString name{};
+    QString subtitle{};
+    QString symbolName{};
+    QString tintRawValue{};  // a FolderTint's raw value, or any text
     bool isExpanded = false;
-    std::optional<QUuid> defaultIdentityID;
+    std::optional<QUuid> defaultIdentityID{};
 };
 
 struct PersistedRepositoryRef {
-    QUuid id;  // the same as its RepositoryItem's
-    QString name;
-    QString localPath;  // as the store keeps it, a leading "~" included
-    std::optional<QUuid> logicalFolderID;
+    QUuid id{};  // the same as its RepositoryItem's
+    QString name{};
+    QString localPath{};  // as the store keeps it, a leading "~" included
+    std::optional<QUuid> logicalFolderID{};
     bool isFavorite = false;
 };
 
 // References between the lists (tabs, active repository, folder, identity, template) are not checked
 // here: one that names nothing still reads, and the store resolves it.
 struct PersistedWorkspace {
-    QList<PersistedLogicalFolder> logicalFolders;
-    QList<PersistedRepositoryRef> repositories;
-    QList<QUuid> openTabIDs;  // in tab order
-    std::optional<QUuid> activeRepositoryID;
-    QList<CommitMessageTemplate> commitTemplates;
-    std::optional<QUuid> selectedTemplateID;
-    std::optional<QString> folderSortOrderRawValue;  // a FolderSortOrder's raw value, or any text
-    std::optional<QList<GitIdentityProfile>> identityProfiles;
+    QList<PersistedLogicalFolder> logicalFolders{};
+    QList<PersistedRepositoryRef> repositories{};
+    QList<QUuid> openTabIDs{};  // in tab order
+    std::optional<QUuid> activeRepositoryID{};
+    QList<CommitMessageTemplate> commitTemplates{};
+    std::optional<QUuid> selectedTemplateID{};
+    std::optional<QString> folderSortOrderRawValue{};  // a FolderSortOrder's raw value, or any text
+    std::optional<QList<GitIdentityProfile>> identityProfiles{};
 };
 
 QJsonObject toJson(const PersistedLogicalFolder& folder);
