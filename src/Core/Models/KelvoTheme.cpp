@@ -56,6 +56,19 @@ QColor laneColor(qsizetype index) {
     return colors[qsizetype(magnitude % quint64(colors.size()))];
 }
 
+QColor statusColor(FileStatus status, const QPalette& palette) {
+    using StandardColors::Name;
+    switch (status) {
+    case FileStatus::modified: return StandardColors::color(Name::orange, palette);
+    case FileStatus::added: return StandardColors::color(Name::green, palette);
+    case FileStatus::deleted: return StandardColors::color(Name::red, palette);
+    case FileStatus::renamed: return StandardColors::color(Name::blue, palette);
+    case FileStatus::untracked: return StandardColors::color(Name::teal, palette);
+    case FileStatus::conflicted: return coralSignal();
+    }
+    return coralSignal();
+}
+
 QColor diffAddBackground(const QPalette& palette) {
     return withOpacity(StandardColors::color(StandardColors::Name::green, palette), diffBackgroundOpacity);
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QPalette>
 
+#include "Core/Models/WorkingCopyModels.h"
+
 // The application's own colours; views take them from here and keep no copies. The brand and graph colours
 // are fixed sRGB values built once on first use. The diff colours derive from the desktop's standard
 // colours, so they follow the light or dark appearance of `palette`.
@@ -19,6 +21,9 @@ const QList<QColor>& graphLaneColors();   // six colours
 // The lane's colour, repeating every six lanes. A negative index is mirrored (-1 gives lane 1), not
 // counted from the end.
 QColor laneColor(qsizetype index);
+
+// The badge colour of a file status; a conflict takes the signal colour itself.
+QColor statusColor(FileStatus status, const QPalette& palette = QGuiApplication::palette());
 
 QColor diffAddBackground(const QPalette& palette = QGuiApplication::palette());
 QColor diffAddGutter(const QPalette& palette = QGuiApplication::palette());

@@ -69,3 +69,16 @@ TEST(StandardColors, AppearanceIsJudgedFromTheWindowColour) {
     EXPECT_TRUE(StandardColors::isDarkAppearance(paletteWithWindow(QColor(42, 42, 46))));
     EXPECT_EQ(StandardColors::accent(paletteWithWindow(Qt::white)), QColor(200, 30, 120));
 }
+
+TEST(KelvoTheme, StatusColoursUseStandardHuesAndConflictsTheSignalColour) {
+    const QPalette palette = paletteWithWindow(Qt::white);
+    using StandardColors::Name;
+    struct Case { FileStatus status; QColor expected; };
+    for (const Case& c : {Case{FileStatus::modified, StandardColors::color(Name::orange, palette)},
+                          Case{FileStatus::added, StandardColors::color(Name::green, palette)},
+                          Case{FileStatus::deleted, StandardColors::color(Name::red, palette)},
+                          Case{FileStatus::renamed, StandardColors::color(Name::blue, palette)},
+                          Case{FileStatus::untracked, StandardColors::color(Name::teal, palette)},
+                          Case{FileStatus::conflicted, KelvoTheme::coralSignal()}})
+        EXPECT_EQ(KelvoTheme::statusColor(c.status, palette), c.expected) << rawValue(c.status).toStdString();
+}
