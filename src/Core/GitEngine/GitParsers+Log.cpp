@@ -3,6 +3,7 @@
 #include "Core/GitEngine/GitParsers+Lanes.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <array>
 #include <optional>
@@ -77,13 +78,41 @@ std::optional<QDateTime> parseInternetDateTime(QStringView text) {
     return QDateTime::fromSecsSinceEpoch(localSeconds - offsetSeconds, Qt::UTC);
 }
 
-QStringList splitParents(QStringView field) {
+// One shared string per distinct text: a history repeats a few author names and e-mail addresses many
+// thousand times, and each commit's hash was already read as a parent of a commit above it. Sharing them
+// saves most of the allocations (and memory) of a long history. Keys view the output, which outlives the
+// pool.
+class TextPool {
+public:
+    QString text(QStringView text) {
+        if (const auto found = m_texts.constFind(text); found != m_texts.cend()) return *found;
+        QString owned = text.toString();
+        m_texts.insert(text, owned);
+        return owned;
+    }
+
+    // A hash read as a parent waits here for its own record, which takes it out again; so the pool holds
+    // about as many hashes as the graph has open lines.
+    QString parentHash(QStringView hash) { return text(hash); }
+    QString commitHash(QStringView hash) {
+        const auto found = m_texts.find(hash);
+        if (found == m_texts.end()) return hash.toString();
+        QString shared = std::move(*found);
+        m_texts.erase(found);
+        return shared;
+    }
+
+private:
+    QHash<QStringView, QString> m_texts;
+};
+
+QStringList splitParents(QStringView field, TextPool& hashes) {
     QStringList parents;
     qsizetype start = 0;
     while (start < field.size()) {
         qsizetype end = field.indexOf(u' ', start);
         if (end < 0) end = field.size();
-        if (end > start) parents.append(field.sliced(start, end - start).toString());
+        if (end > start) parents.append(hashes.parentHash(field.sliced(start, end - start)));
         start = end + 1;
     }
     return parents;
@@ -124,6 +153,15 @@ void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView piece) {
     }
 }
 
+// The number of record separators: sizes the result once, because growing a list of large records
+// step by step moves every record several times and touches far more memory than the result needs.
+qsizetype countRecords(QStringView output) {
+    qsizetype count = 0;
+    for (qsizetype at = output.indexOf(recordSeparator); at >= 0; at = output.indexOf(recordSeparator, at + 1))
+        ++count;
+    return count + 1;
+}
+
 } // namespace
 
 QList<CommitRefBadge> parseDecorations(QStringView decorations) {
@@ -142,7 +180,10 @@ QList<CommitRefBadge> parseDecorations(QStringView decorations) {
 
 QList<Commit> parseCommitLog(QStringView output) {
     QList<Commit> commits;
+    commits.reserve(countRecords(output));
     std::optional<QDateTime> now;  // read once, only when some date does not parse
+    TextPool hashes;
+    TextPool people;
 
     qsizetype recordStart = 0;
     while (recordStart < output.size()) {
@@ -166,10 +207,10 @@ QList<Commit> parseCommitLog(QStringView output) {
         if (fieldCount < requiredFieldCount) continue;
 
         Commit commit;
-        commit.sha = fields[0].toString();
-        commit.parentSHAs = splitParents(fields[1]);
-        commit.authorName = fields[2].toString();
-        commit.authorEmail = fields[3].toString();
+        commit.sha = hashes.commitHash(fields[0]);
+        commit.parentSHAs = splitParents(fields[1], hashes);
+        commit.authorName = people.text(fields[2]);
+        commit.authorEmail = people.text(fields[3]);
         if (auto date = parseInternetDateTime(fields[4])) {
             commit.date = *date;
         } else {
