@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -153,13 +154,18 @@ void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView piece) {
     }
 }
 
-// The number of record separators: sizes the result once, because growing a list of large records
-// step by step moves every record several times and touches far more memory than the result needs.
-qsizetype countRecords(QStringView output) {
+// How many commits to make room for, so the result is sized once: growing a list of large records step by
+// step moves every record several times and touches far more memory than the result needs. The count of
+// record separators is capped by what real records can take (a full hash and a date alone are 60
+// characters), so text made of separators cannot ask for memory out of proportion to its own size.
+qsizetype expectedRecordCount(QStringView output) {
+    constexpr qsizetype shortestRealRecord = 60;
+    const qsizetype cap = output.size() / shortestRealRecord + 1;
     qsizetype count = 0;
-    for (qsizetype at = output.indexOf(recordSeparator); at >= 0; at = output.indexOf(recordSeparator, at + 1))
+    for (qsizetype at = output.indexOf(recordSeparator); at >= 0 && count < cap;
+         at = output.indexOf(recordSeparator, at + 1))
         ++count;
-    return count + 1;
+    return std::min(count + 1, cap);
 }
 
 } // namespace
@@ -180,7 +186,7 @@ QList<CommitRefBadge> parseDecorations(QStringView decorations) {
 
 QList<Commit> parseCommitLog(QStringView output) {
     QList<Commit> commits;
-    commits.reserve(countRecords(output));
+    commits.reserve(expectedRecordCount(output));
     std::optional<QDateTime> now;  // read once, only when some date does not parse
     TextPool hashes;
     TextPool people;

@@ -296,6 +296,9 @@ TEST(CommitLogParser, SurvivesGarbageAndTruncatedOutput) {
         for (const Commit& commit : commits) EXPECT_TRUE(commit.date.isValid());
     }
 
+    // Separators alone: nothing to read, and no memory asked for in proportion to their number.
+    EXPECT_TRUE(GitParsers::parseCommitLog(QString(4'000'000, QChar(0x1E))).isEmpty());
+
     // Random text drawn mostly from the characters the format gives meaning to, and random bytes.
     QRandomGenerator random(7);
     const QStringList pieces = {QString(QChar(0x1E)), QString(QChar(0x1F)), " ", "\n", ", ", "HEAD -> ", "HEAD",
