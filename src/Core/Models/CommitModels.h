@@ -1,6 +1,6 @@
 #pragma once
 
-// One row of the commit history: the commit, its signature check, its ref decorations and its piece of the
+// One row of the commit history: the commit, its signature check, its ref decorations and its slice of the
 // commit graph, and the ways the history can be searched.
 //
 // Records are plain values. Equality and qHash cover every stored field (a commit's graph, badges and
@@ -46,7 +46,7 @@ struct CommitRefBadge {
     enum class Kind { head, localBranch, remoteBranch, tag };
 
     QUuid id = QUuid::createUuid();
-    QString name;  // "origin/main" for a remote branch, a tag without "tag: ", or "HEAD"
+    QString name{};  // "origin/main" for a remote branch, a tag without "tag: ", or "HEAD"
     Kind kind = Kind::localBranch;
 
     bool operator==(const CommitRefBadge&) const = default;
@@ -68,8 +68,8 @@ size_t qHash(const GraphEdge& edge, size_t seed = 0);
 struct CommitGraphLayout {
     int lane = 0;        // the lane of the commit's dot
     int colorIndex = 0;  // grows without bound; the view maps it onto its palette
-    QList<GraphEdge> topEdges;     // top of the row to its middle; `fromLane` in the numbering above
-    QList<GraphEdge> bottomEdges;  // middle to bottom; `toLane` in the numbering of the next row
+    QList<GraphEdge> topEdges{};     // top of the row to its middle; `fromLane` in the numbering above
+    QList<GraphEdge> bottomEdges{};  // middle to bottom; `toLane` in the numbering of the next row
     int maxLane = 0;     // the largest lane the row touches, to size the graph column
 
     // The shared layout of a commit not yet laid out.
@@ -82,18 +82,18 @@ size_t qHash(const CommitGraphLayout& layout, size_t seed = 0);
 // One commit as the history shows it.
 struct Commit {
     QUuid id = QUuid::createUuid();
-    QString sha;      // the full hash
-    QString subject;  // the first line of the message
-    QString body;     // the rest of the message, trimmed; may be empty
-    QString authorName;
-    QString authorEmail;
-    QDateTime date;  // the author date
-    QStringList parentSHAs;  // first parent first; empty for a root commit
-    CommitGraphLayout graph;
-    QList<CommitRefBadge> refBadges;  // in git's order
-    QList<FileChange> changedFiles;   // only when they travel with the record
+    QString sha{};      // the full hash
+    QString subject{};  // the first line of the message
+    QString body{};     // the rest of the message, trimmed; may be empty
+    QString authorName{};
+    QString authorEmail{};
+    QDateTime date{};  // the author date
+    QStringList parentSHAs{};  // first parent first; empty for a root commit
+    CommitGraphLayout graph{};
+    QList<CommitRefBadge> refBadges{};  // in git's order
+    QList<FileChange> changedFiles{};   // only when they travel with the record
     CommitSignatureStatus signatureStatus = CommitSignatureStatus::none;
-    QString signer;  // trimmed; empty when there is none
+    QString signer{};  // trimmed; empty when there is none
 
     QString shortSHA() const;        // the first 7 characters of `sha`
     QString authorInitials() const;  // first letters of the first two words of `authorName`, or "?"

@@ -22,14 +22,14 @@
 // A local or remote-tracking branch.
 struct Branch {
     QUuid id = QUuid::createUuid();
-    QString name;  // "feature/x"; for a remote-tracking branch without the remote's name
+    QString name{};  // "feature/x"; for a remote-tracking branch without the remote's name
     bool isRemote = false;
-    std::optional<QString> remoteName;  // the remote of a remote-tracking branch
+    std::optional<QString> remoteName{};  // the remote of a remote-tracking branch
     bool isCurrent = false;
     int ahead = 0;   // 0 without an upstream
     int behind = 0;  // 0 without an upstream
-    std::optional<QString> upstream;  // the upstream's short name
-    QString lastCommitShortSHA;       // as git abbreviates it
+    std::optional<QString> upstream{};  // the upstream's short name
+    QString lastCommitShortSHA{};       // as git abbreviates it
 
     bool operator==(const Branch&) const = default;
 };
@@ -37,10 +37,10 @@ size_t qHash(const Branch& branch, size_t seed = 0);
 
 struct TagItem {
     QUuid id = QUuid::createUuid();
-    QString name;
-    QString commitSHA;  // abbreviated, as git's tag listing reports it
-    QDateTime date;
-    std::optional<QString> message;  // the first line of the tag's message
+    QString name{};
+    QString commitSHA{};  // abbreviated, as git's tag listing reports it
+    QDateTime date{};
+    std::optional<QString> message{};  // the first line of the tag's message
 
     bool operator==(const TagItem&) const = default;
 };
@@ -55,9 +55,9 @@ struct SubmoduleItem {
     };
 
     QUuid id = QUuid::createUuid();
-    QString name;  // the last component of `path`
-    QString path;  // relative to the repository root
-    QString commitSHA;
+    QString name{};  // the last component of `path`
+    QString path{};  // relative to the repository root
+    QString commitSHA{};
     SyncState state = SyncState::clean;
 
     bool operator==(const SubmoduleItem&) const = default;
@@ -70,10 +70,10 @@ size_t qHash(const SubmoduleItem& submodule, size_t seed = 0);
 struct StashEntry {
     QUuid id = QUuid::createUuid();
     int index = 0;  // position in git's stash list, 0 being the newest
-    QString message;
-    QString branchName;  // the branch the stash was made on
-    QDateTime date;
-    QList<FileChange> files;  // only when they travel with the record
+    QString message{};
+    QString branchName{};  // the branch the stash was made on
+    QDateTime date{};
+    QList<FileChange> files{};  // only when they travel with the record
 
     QString refName() const;  // "stash@{<index>}", the name git arguments use
 
@@ -103,11 +103,11 @@ size_t qHash(const GitRemote& remote, size_t seed = 0);
 // One entry of HEAD's reflog.
 struct ReflogEntry {
     QUuid id = QUuid::createUuid();
-    QString selector;  // "HEAD@{3}"
-    QString sha;       // full hash HEAD pointed at after the movement
-    QString action;    // "commit", "checkout", "reset", ...
-    QString message;   // the rest of the reflog subject, trimmed
-    QDateTime date;
+    QString selector{};  // "HEAD@{3}"
+    QString sha{};       // full hash HEAD pointed at after the movement
+    QString action{};    // "commit", "checkout", "reset", ...
+    QString message{};   // the rest of the reflog subject, trimmed
+    QDateTime date{};
 
     QString shortSHA() const;  // the first 7 characters of `sha`
 
@@ -119,11 +119,11 @@ size_t qHash(const ReflogEntry& entry, size_t seed = 0);
 // records.
 struct BlameLine {
     int lineNumber = 0;  // from 1
-    QString sha;         // full hash of the commit that last changed the line
-    QString authorName;
-    QDateTime date;  // the author time
-    QString summary;
-    QString content;
+    QString sha{};       // full hash of the commit that last changed the line
+    QString authorName{};
+    QDateTime date{};  // the author time
+    QString summary{};
+    QString content{};
 
     int id() const { return lineNumber; }
 

@@ -20,12 +20,12 @@
 
 // The outcome of comparing two refs. A plain result: no identity, equality or hashing.
 struct RefComparisonResult {
-    QString baseRef;     // the ref compared against
-    QString compareRef;  // the ref being compared
+    QString baseRef{};     // the ref compared against
+    QString compareRef{};  // the ref being compared
     bool useThreeDot = false;  // files compared against the merge base rather than directly
-    QList<Commit> commitsInCompare;  // reachable from `compareRef` and not from `baseRef`
-    QList<Commit> commitsInBase;     // reachable from `baseRef` and not from `compareRef`
-    QList<FileChange> changedFiles;
+    QList<Commit> commitsInCompare{};  // reachable from `compareRef` and not from `baseRef`
+    QList<Commit> commitsInBase{};     // reachable from `baseRef` and not from `compareRef`
+    QList<FileChange> changedFiles{};
 
     int totalAdditions() const;
     int totalDeletions() const;
@@ -39,13 +39,13 @@ struct GitUndoAction {
 
     QUuid id = QUuid::createUuid();
     Kind kind = Kind::commit;
-    QString title;   // one-line summary for the undo history
-    QString detail;  // what undoing the action does, for the user
-    QString previousHeadSHA;  // what undoing returns to; for a deleted branch, its last commit
-    std::optional<QString> previousBranchName;
-    std::optional<QString> affectedBranchName;
-    QStringList affectedPaths;  // paths staged or unstaged by the action
-    QDateTime timestamp;        // when the action was recorded
+    QString title{};   // one-line summary for the undo history
+    QString detail{};  // what undoing the action does, for the user
+    QString previousHeadSHA{};  // what undoing returns to; for a deleted branch, its last commit
+    std::optional<QString> previousBranchName{};
+    std::optional<QString> affectedBranchName{};
+    QStringList affectedPaths{};  // paths staged or unstaged by the action
+    QDateTime timestamp{};        // when the action was recorded
 
     bool operator==(const GitUndoAction&) const = default;
 };
@@ -58,11 +58,11 @@ size_t qHash(const GitUndoAction& action, size_t seed = 0);
 // workspace file.
 struct GitIdentityProfile {
     QUuid id = QUuid::createUuid();  // folders name their default profile by it
-    QString label;
-    QString userName;    // git's user.name
-    QString userEmail;   // git's user.email
-    QString signingKey;  // git's user.signingkey: a public-key file or a GPG key id; empty for none
-    QString gpgFormat;   // git's gpg.format: "ssh", "openpgp" or empty
+    QString label{};
+    QString userName{};    // git's user.name
+    QString userEmail{};   // git's user.email
+    QString signingKey{};  // git's user.signingkey: a public-key file or a GPG key id; empty for none
+    QString gpgFormat{};   // git's gpg.format: "ssh", "openpgp" or empty
 
     bool operator==(const GitIdentityProfile&) const = default;
 };
@@ -77,10 +77,10 @@ std::optional<GitIdentityProfile> gitIdentityProfileFromJson(const QJsonValue& j
 // The identity git reports as effective for one repository; a setting git does not report is empty.
 // Equality only.
 struct RepoGitIdentity {
-    QString userName;    // user.name
-    QString userEmail;   // user.email
-    QString signingKey;  // user.signingkey
-    QString gpgFormat;   // gpg.format
+    QString userName{};    // user.name
+    QString userEmail{};   // user.email
+    QString signingKey{};  // user.signingkey
+    QString gpgFormat{};   // gpg.format
 
     static const RepoGitIdentity& empty();
 

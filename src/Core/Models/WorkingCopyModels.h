@@ -5,6 +5,9 @@
 // Records are plain values. Equality and qHash cover every stored field, the identity included: every
 // `id` is a fresh random UUID made when the record is built, so the same path parsed twice gives two
 // unequal records. Code that must find a line again after a reload matches on its content instead.
+//
+// Every field of a record has a default member initializer, so a record can be built with designated
+// initializers that name only the fields that differ from their defaults (and -Wextra stays quiet).
 
 #include <QHashFunctions>
 #include <QList>
@@ -35,9 +38,9 @@ struct DiffLine {
 
     QUuid id = QUuid::createUuid();
     Kind kind = Kind::context;
-    std::optional<int> oldLineNumber;  // from 1 in the old text; absent for an addition
-    std::optional<int> newLineNumber;  // from 1 in the new text; absent for a deletion
-    QString content;                   // without the leading "+", "-" or blank and without the line break
+    std::optional<int> oldLineNumber{};  // from 1 in the old text; absent for an addition
+    std::optional<int> newLineNumber{};  // from 1 in the new text; absent for a deletion
+    QString content{};                   // without the leading "+", "-" or blank and without the line break
     bool isStaged = false;
 
     bool operator==(const DiffLine&) const = default;
@@ -48,9 +51,9 @@ size_t qHash(const DiffLine& line, size_t seed = 0);
 // One hunk of a unified diff.
 struct DiffHunk {
     QUuid id = QUuid::createUuid();
-    QString header;         // the range part of the header line, "@@ -a,b +c,d @@"
-    QString contextSymbol;  // what git prints after the range (enclosing function), trimmed; may be empty
-    QList<DiffLine> lines;
+    QString header{};         // the range part of the header line, "@@ -a,b +c,d @@"
+    QString contextSymbol{};  // what git prints after the range (enclosing function), trimmed; may be empty
+    QList<DiffLine> lines{};
     bool isStaged = false;
 
     bool operator==(const DiffHunk&) const = default;
@@ -61,14 +64,14 @@ size_t qHash(const DiffHunk& hunk, size_t seed = 0);
 // unstaged changes is two records.
 struct FileChange {
     QUuid id = QUuid::createUuid();
-    QString path;                    // relative to the repository root, after the change
-    std::optional<QString> oldPath;  // the path before a rename or copy
+    QString path{};                    // relative to the repository root, after the change
+    std::optional<QString> oldPath{};  // the path before a rename or copy
     FileStatus status = FileStatus::modified;
     bool isStaged = false;
     int additions = 0;
     int deletions = 0;
     bool isBinaryImage = false;
-    QList<DiffHunk> hunks;
+    QList<DiffHunk> hunks{};
 
     QString fileName() const;       // last component of `path`
     QString fileExtension() const;  // lower-cased text after the last period of `fileName`; may be empty
