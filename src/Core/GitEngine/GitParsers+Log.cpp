@@ -212,7 +212,7 @@ QList<Commit> parseCommitLog(QStringView output) {
         }
         if (fieldCount < requiredFieldCount) continue;
 
-        Commit commit;
+        Commit& commit = commits.emplace_back();
         commit.sha = hashes.commitHash(fields[0]);
         commit.parentSHAs = splitParents(fields[1], hashes);
         commit.authorName = people.text(fields[2]);
@@ -228,7 +228,6 @@ QList<Commit> parseCommitLog(QStringView output) {
         if (fieldCount > 7) commit.body = fields[7].trimmed().toString();
         if (fieldCount > 8) commit.signatureStatus = commitSignatureStatusFromGitCode(fields[8]);
         if (fieldCount > 9) commit.signer = fields[9].trimmed().toString();
-        commits.append(std::move(commit));
     }
     return computeDAGLanes(std::move(commits));
 }
