@@ -3,7 +3,9 @@
 // our share of git's own time is reported as the counter "percent_of_git" (parse and layout; the goal is
 // under 10), and "with_decode_percent_of_git" adds the UTF-8 decoding of git's bytes, which the command
 // runner does for every caller. Page faults are counted too: where first touches of memory are expensive
-// (some virtual machines), the result's own size (about 300 bytes per commit record) sets a floor.
+// (some virtual machines), the result's own size (about 300 bytes per commit record) sets a floor. Running
+// with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 (transparent huge pages for large allocations) shows the time
+// without most of that floor.
 //
 // The repository (120,000 commits: a main line, up to 16 topic branches open at once, merges, some octopus
 // merges, tags, remote-tracking branches, a commit-graph file as `git gc` writes it) is made once with
