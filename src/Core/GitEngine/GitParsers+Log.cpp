@@ -131,7 +131,7 @@ QStringView withoutPrefix(QStringView text, QStringView prefix) {
     return text.startsWith(prefix) ? text.sliced(prefix.size()) : text;
 }
 
-void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView piece) {
+void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView item) {
     using Kind = CommitRefBadge::Kind;
     constexpr QStringView headArrow = u"HEAD -> ";
     constexpr QStringView tagMark = u"tag: ";
@@ -139,18 +139,18 @@ void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView piece) {
     constexpr QStringView remoteNamespace = u"refs/remotes/";
     constexpr QStringView tagNamespace = u"refs/tags/";
 
-    if (piece.startsWith(headArrow)) {
+    if (item.startsWith(headArrow)) {
         appendBadge(badges, u"HEAD", Kind::head);
-        appendBadge(badges, withoutPrefix(piece.sliced(headArrow.size()), localNamespace), Kind::localBranch);
-    } else if (piece == u"HEAD") {
-        appendBadge(badges, piece, Kind::head);
-    } else if (piece.startsWith(tagMark)) {
-        appendBadge(badges, withoutPrefix(piece.sliced(tagMark.size()), tagNamespace), Kind::tag);
-    } else if (piece.startsWith(localNamespace)) {
-        appendBadge(badges, piece.sliced(localNamespace.size()), Kind::localBranch);
-    } else if (piece.startsWith(remoteNamespace)) {
+        appendBadge(badges, withoutPrefix(item.sliced(headArrow.size()), localNamespace), Kind::localBranch);
+    } else if (item == u"HEAD") {
+        appendBadge(badges, item, Kind::head);
+    } else if (item.startsWith(tagMark)) {
+        appendBadge(badges, withoutPrefix(item.sliced(tagMark.size()), tagNamespace), Kind::tag);
+    } else if (item.startsWith(localNamespace)) {
+        appendBadge(badges, item.sliced(localNamespace.size()), Kind::localBranch);
+    } else if (item.startsWith(remoteNamespace)) {
         // A remote's symbolic HEAD ("origin/HEAD") repeats the branch it points at.
-        if (!piece.endsWith(u"/HEAD")) appendBadge(badges, piece.sliced(remoteNamespace.size()), Kind::remoteBranch);
+        if (!item.endsWith(u"/HEAD")) appendBadge(badges, item.sliced(remoteNamespace.size()), Kind::remoteBranch);
     }
 }
 
@@ -177,8 +177,8 @@ QList<CommitRefBadge> parseDecorations(QStringView decorations) {
     while (start < decorations.size()) {
         qsizetype end = decorations.indexOf(u", ", start);
         if (end < 0) end = decorations.size();
-        const QStringView piece = decorations.sliced(start, end - start).trimmed();
-        if (!piece.isEmpty()) appendDecorationBadges(badges, piece);
+        const QStringView item = decorations.sliced(start, end - start).trimmed();
+        if (!item.isEmpty()) appendDecorationBadges(badges, item);
         start = end + 2;
     }
     return badges;
