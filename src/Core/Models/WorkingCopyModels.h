@@ -42,6 +42,9 @@ struct DiffLine {
     std::optional<int> newLineNumber{};  // from 1 in the new text; absent for a deletion
     QString content{};                   // without the leading "+", "-" or blank and without the line break
     bool isStaged = false;
+    // The line ended in CR LF. The carriage return is part of the line break, not of `content`, but a
+    // patch must write it back or it would not match the file (or would change its line ends).
+    bool endsWithCarriageReturn = false;
 
     bool operator==(const DiffLine&) const = default;
 };
@@ -55,6 +58,11 @@ struct DiffHunk {
     QString contextSymbol{};  // what git prints after the range (enclosing function), trimmed; may be empty
     QList<DiffLine> lines{};
     bool isStaged = false;
+    // The hunk reaches the end of the old (new) text and that text has no final line break: git's
+    // "\ No newline at end of file" followed the side's last line. A patch must say so again, or staging
+    // the line would fail or add a line break the file never had.
+    bool oldHasNoNewlineAtEnd = false;
+    bool newHasNoNewlineAtEnd = false;
 
     bool operator==(const DiffHunk&) const = default;
 };
