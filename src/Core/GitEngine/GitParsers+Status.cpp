@@ -50,10 +50,11 @@ bool isBinaryImagePath(const FileChange& change) {
     return imageExtensions.contains(change.fileExtension());
 }
 
-FileChange makeChange(QStringView path, std::optional<QStringView> oldPath, FileStatus status, bool isStaged) {
+// An empty `oldPath` is none.
+FileChange makeChange(QStringView path, QStringView oldPath, FileStatus status, bool isStaged) {
     FileChange change;
     change.path = path.toString();
-    if (oldPath) change.oldPath = oldPath->toString();
+    if (!oldPath.isEmpty()) change.oldPath = oldPath.toString();
     change.status = status;
     change.isStaged = isStaged;
     change.isBinaryImage = isBinaryImagePath(change);
@@ -128,9 +129,9 @@ ParsedStatusSnapshot parseStatusPorcelainV2(QStringView output) {
             const QStringView xy = (*fields)[1];
             const QStringView path = (*fields)[8];
             if (xyLetter(xy, 0) != u'.')
-                snapshot.files.append(makeChange(path, std::nullopt, statusFromLetter(xyLetter(xy, 0)), true));
+                snapshot.files.append(makeChange(path, {}, statusFromLetter(xyLetter(xy, 0)), true));
             if (xyLetter(xy, 1) != u'.')
-                snapshot.files.append(makeChange(path, std::nullopt, statusFromLetter(xyLetter(xy, 1)), false));
+                snapshot.files.append(makeChange(path, {}, statusFromLetter(xyLetter(xy, 1)), false));
         } else if (record.startsWith(u"2 ")) {
             // The original path is always the next record, so it is taken even when this one is
             // malformed: read on its own, a path could pass for a record of another kind.
@@ -139,8 +140,7 @@ ParsedStatusSnapshot parseStatusPorcelainV2(QStringView output) {
             if (!fields) continue;
             const QStringView xy = (*fields)[1];
             const QStringView path = (*fields)[9];
-            const std::optional<QStringView> oldPath =
-                originalPath && !originalPath->isEmpty() ? originalPath : std::nullopt;
+            const QStringView oldPath = originalPath.value_or(QStringView());
             if (xyLetter(xy, 0) != u'.')
                 snapshot.files.append(makeChange(path, oldPath, FileStatus::renamed, true));
             if (xyLetter(xy, 1) != u'.')
@@ -148,11 +148,11 @@ ParsedStatusSnapshot parseStatusPorcelainV2(QStringView output) {
         } else if (record.startsWith(u"u ")) {
             const auto fields = blankFields<11>(record);
             if (!fields) continue;
-            FileChange change = makeChange((*fields)[10], std::nullopt, FileStatus::conflicted, false);
+            FileChange change = makeChange((*fields)[10], {}, FileStatus::conflicted, false);
             change.isBinaryImage = false;  // a conflict is resolved as text, whatever the file is
             snapshot.files.append(std::move(change));
         } else if (record.startsWith(u"? ")) {
-            snapshot.files.append(makeChange(record.sliced(2), std::nullopt, FileStatus::untracked, false));
+            snapshot.files.append(makeChange(record.sliced(2), {}, FileStatus::untracked, false));
         }
     }
     return snapshot;
@@ -194,10 +194,11 @@ QList<FileChange> parseCommitChangedFiles(QStringView nameStatus, QStringView nu
             !code.isEmpty() && code[0] >= u'A' && code[0] <= u'Z' &&
             std::all_of(code.begin() + 1, code.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (!isStatusCode) continue;
-        std::optional<QStringView> oldPath;
+        QStringView oldPath;
         if (code[0] == u'R' || code[0] == u'C') {
-            oldPath = records.next();
-            if (!oldPath) break;
+            const auto source = records.next();
+            if (!source) break;
+            oldPath = *source;
         }
         const auto path = records.next();
         if (!path) break;
