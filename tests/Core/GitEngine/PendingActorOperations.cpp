@@ -1,6 +1,5 @@
 // TEMPORARY: stands in for the actor operations that other branches implement, so that this folder's
-// tests link before those branches are merged here. Delete it when they are (the link then fails loudly
-// on the duplicate definitions rather than running a stand-in).
+// tests link before those branches are merged here. Delete it as soon as they are.
 #include "Core/GitEngine/RepositoryActor.h"
 #include <stdexcept>
 #define STUB { throw std::logic_error("stub"); }
