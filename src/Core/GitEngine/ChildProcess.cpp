@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,7 +153,7 @@ public:
         if (m_pendingInput.isEmpty()) m_input.close();
         // Readable once the child has exited. Without pidfd support (old kernels, strict sandboxes)
         // the loop polls with a short time-out and asks waitpid instead.
-        m_exitNotifier = FileDescriptor(::pidfd_open(pid, 0));
+        m_exitNotifier = FileDescriptor(int(::syscall(SYS_pidfd_open, pid, 0)));
     }
 
     Finished run() {

@@ -22,11 +22,11 @@ struct GitCLIResult {
 // How one run is made, beyond its arguments and working folder.
 struct GitRunOptions {
     // Bytes for git's standard input (UTF-8); without it git reads /dev/null.
-    std::optional<QString> standardInput;
+    std::optional<QString> standardInput = std::nullopt;
     // Hands a non-zero exit back as a normal result instead of throwing GitCLIError::nonZeroExit.
     bool allowNonZeroExit = false;
     // Variables set on top of the runner's environment, replacing any of the same name.
-    QHash<QString, QString> extraEnvironment;
+    QHash<QString, QString> extraEnvironment = {};
     // A read made in the background (a snapshot load, say) rather than on a person's request: it runs
     // with GIT_OPTIONAL_LOCKS=0, so git neither takes index.lock, which would make a concurrent
     // command of the user fail, nor rewrites .git/index, which would wake the folder watcher and start
