@@ -2,6 +2,7 @@
 // for it. The runner's own overhead is measured against this.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
