@@ -1,6 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
-#include "Core/GitEngine/GitOutputText.h"
+#include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "Core/GitEngine/GitParsers+Refs.h"
 #include "Core/GitEngine/GitParsers+Status.h"
@@ -58,12 +58,6 @@ QFuture<QString> startOptionalRead(const GitCLIExecutor& cli, const QString& fol
 const QHash<QString, QString> noIndexRefresh{{"GIT_CONFIG_COUNT", "1"},
                                              {"GIT_CONFIG_KEY_0", "diff.autoRefreshIndex"},
                                              {"GIT_CONFIG_VALUE_0", "false"}};
-
-QString commitLogFormat() {
-    const QString separator(GitOutputText::fieldSeparator);
-    return "--format=" + QStringList{"%H", "%P", "%an", "%ae", "%aI", "%D", "%s", "%b", "%G?", "%GS"}.join(separator) +
-           QChar(0x1E);
-}
 
 // Each changed file takes the line counts of its own side: a path with staged and unstaged edits is
 // listed twice and gets the counts of each.
@@ -143,9 +137,8 @@ RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
                       "refs/tags"});
     auto submodules = read({"submodule", "status"});
     auto stashes = read({"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI"});
-    auto history = read({"log", "--no-color", "--no-show-signature", "--decorate=full", "--encoding=UTF-8",
-                         "--exclude=refs/stash", "--all", "--topo-order", "-n", QString::number(commitLimit),
-                         commitLogFormat(), "--"});
+    auto history = read(QStringList{"log"} + GitLogArguments::history() +
+                        QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n", QString::number(commitLimit), "--"});
     auto originURL = read({"remote", "get-url", "origin"});
 
     // Without the status there is no snapshot; its error is thrown once every other read has ended.
