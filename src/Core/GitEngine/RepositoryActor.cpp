@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/FileSystemError.h"
 #include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "Core/GitEngine/GitParsers+Refs.h"
@@ -111,10 +112,9 @@ void RepositoryActor::clone(const QString& remoteURL, const QString& destination
 void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor& cli) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
-    // The folder could not be made, so git is never started; callers handle one error family.
     if (error)
-        throw GitCLIError::launchFailed("git init -b main",
-                                        "Cannot create the folder " + folder + ": " + QString::fromStdString(error.message()));
+        throw FileSystemError(folder, QStringLiteral("The folder \u201C%1\u201D could not be created: %2")
+                                          .arg(folder, QString::fromStdString(error.message())));
     cli.run({"init", "-b", "main"}, folder);
 }
 
