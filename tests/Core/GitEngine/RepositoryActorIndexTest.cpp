@@ -132,9 +132,9 @@ TEST(RepositoryActorIndex, CommitsTheTrimmedMessageAndAmends) {
         QString body;
         QString message;
     };
-    for (const Case& c : {Case{"  Fix the parser \n", " \n  \n", "Fix the parser"},
-                          Case{"Subject", "\n word \n", "Subject\n\nword"},
-                          Case{"-starts with a dash", "", "-starts with a dash"}}) {
+    for (const Case& c :
+         {Case{"  Fix the parser \n", " \n  \n", "Fix the parser"}, Case{"Subject", "\n word \n", "Subject\n\nword"},
+          Case{"-starts with a dash", "", "-starts with a dash"}}) {
         repo.writeFile("f", c.subject.toUtf8());
         repo.stage({"f"});
         actor.commit(c.subject, c.body, false);
