@@ -100,7 +100,10 @@ TEST(RepositoryActorIndex, DiscardsAnUntrackedItemInsideTheRepositoryOnly) {
     EXPECT_FALSE(QFileInfo(repo.filePath("linked")).isSymLink());
     EXPECT_TRUE(QFile::exists(outside.filePath("keep.txt")));
 
-    EXPECT_THROW(actor.discardFile("gone.txt", true), FileSystemError);
+    for (const char* path : {"gone.txt", "no-folder/gone.txt"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(actor.discardFile(path, true), FileSystemError);
+    }
 }
 
 TEST(RepositoryActorIndex, AppliesAPatchToTheIndexOrTheWorkingTree) {
