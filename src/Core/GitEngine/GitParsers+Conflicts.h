@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Core/Models/OperationStateModels.h"
+#include "Core/Models/WorktreeLFSBisectModels.h"
+
+#include <QList>
+#include <QStringList>
+#include <QStringView>
+
+// Readers of a conflicted file's text, of the worktree list and of the Git LFS listings. Pure functions
+// that never throw: what they cannot read they skip.
+namespace GitParsers {
+
+// The working-tree text of a conflicted file split into runs of common lines and conflict blocks, in
+// text order. Joining the segments' texts (a run's text, an unresolved block's marker form) with line
+// feeds gives the text back, carriage returns included.
+//
+// A marker line is seven "<", "|", "=" or ">" at the start of a line, followed by the end of the line or
+// white space (a label), as git writes them; a line of more than seven such characters (a heading's
+// underline, say) is content. A base section ("|||||||", diff3 style) is read when present. A block
+// that is never closed is not a conflict: its lines, markers included, stay as common text.
+QList<ConflictFileDocument::ConflictSegment> parseConflictMarkers(QStringView rawText);
+
+// The worktrees, main worktree first.
+//   worktree list --porcelain
+QList<WorktreeItem> parseWorktrees(QStringView output);
+
+// The tracked path patterns (excluded ones included; the listing does not tell them apart).
+//   lfs track
+QStringList parseLFSTrackOutput(QStringView output);
+
+// The files stored in Git LFS.
+//   lfs ls-files --size
+QList<GitLFSFile> parseLFSFilesOutput(QStringView output);
+
+}  // namespace GitParsers

@@ -1,0 +1,198 @@
+#include "Core/GitEngine/GitParsers+Refs.h"
+
+#include "Core/GitEngine/GitOutputText.h"
+
+#include <QHash>
+#include <QString>
+
+using namespace GitOutputText;
+
+namespace GitParsers {
+
+namespace {
+
+bool isDigit(QChar character) { return character >= u'0' && character <= u'9'; }
+
+// The number after the first `word` (such as "ahead ") that is followed by a digit; 0 when there is none
+// or it does not fit an int.
+int countAfter(QStringView text, QStringView word) {
+    for (qsizetype found = text.indexOf(word); found >= 0; found = text.indexOf(word, found + 1)) {
+        const qsizetype digitsStart = found + word.size();
+        qsizetype digitsEnd = digitsStart;
+        while (digitsEnd < text.size() && isDigit(text[digitsEnd])) ++digitsEnd;
+        if (digitsEnd == digitsStart) continue;
+        bool isNumber = false;
+        const int count = text.sliced(digitsStart, digitsEnd - digitsStart).toInt(&isNumber);
+        return isNumber ? count : 0;
+    }
+    return 0;
+}
+
+struct TrackCounts {
+    int ahead = 0;
+    int behind = 0;
+};
+
+// "[ahead 2, behind 1]", "[behind 5]", "[gone]" or empty.
+TrackCounts parseTrackCounts(QStringView track) {
+    return {countAfter(track, u"ahead "), countAfter(track, u"behind ")};
+}
+
+struct BranchNames {
+    QStringView name;
+    std::optional<QStringView> remoteName{};
+};
+
+// A branch's names come from its full ref name: git shortens an ambiguous name (a local branch "origin/x"
+// beside the remote-tracking origin/x) to "heads/origin/x" or "remotes/origin/x". A remote's name is
+// taken up to the first "/" (a remote whose own name holds a "/" cannot be told apart here).
+BranchNames branchNames(QStringView fullName, QStringView shortName) {
+    static constexpr QStringView localPrefix = u"refs/heads/";
+    static constexpr QStringView remotePrefix = u"refs/remotes/";
+    if (fullName.startsWith(localPrefix)) return {fullName.sliced(localPrefix.size())};
+    if (!fullName.startsWith(remotePrefix)) return {shortName};
+    const QStringView remoteRef = fullName.sliced(remotePrefix.size());
+    const qsizetype slash = remoteRef.indexOf(u'/');
+    if (slash <= 0 || slash == remoteRef.size() - 1) return {remoteRef};
+    return {remoteRef.sliced(slash + 1), remoteRef.first(slash)};
+}
+
+}  // namespace
+
+QList<Branch> parseBranches(QStringView output) {
+    QList<Branch> branches;
+    for (const QStringView line : nonEmptyLines(output)) {
+        const QList<QStringView> field = fields(line);
+        if (field.size() < 6) continue;
+        const bool isRemote = field[0].startsWith(u"refs/remotes/");
+        const BranchNames names = branchNames(field[0], field[1]);
+        // A remote's symbolic HEAD (refs/remotes/origin/HEAD) names another branch, not a branch of its own.
+        if (names.name == u"HEAD") continue;
+        const TrackCounts counts = parseTrackCounts(field[5]);
+        branches.append(Branch{
+            .name = names.name.toString(),
+            .isRemote = isRemote,
+            .remoteName = names.remoteName ? std::optional(names.remoteName->toString()) : std::nullopt,
+            .isCurrent = field[2] == u"*",
+            .ahead = counts.ahead,
+            .behind = counts.behind,
+            .upstream = field[4].isEmpty() ? std::nullopt : std::optional(field[4].toString()),
+            .lastCommitShortSHA = field[3].toString(),
+        });
+    }
+    return branches;
+}
+
+QList<TagItem> parseTags(QStringView output) {
+    QList<TagItem> tags;
+    for (const QStringView line : nonEmptyLines(output)) {
+        const QList<QStringView> field = fields(line);
+        if (field.size() < 4) continue;
+        tags.append(TagItem{
+            .name = field[0].toString(),
+            .commitSHA = field[1].toString(),
+            .date = parseISO8601DateOrNow(field[2]),
+            .message = field[3].isEmpty() ? std::nullopt : std::optional(field[3].toString()),
+        });
+    }
+    return tags;
+}
+
+QList<SubmoduleItem> parseSubmodules(QStringView output) {
+    QList<SubmoduleItem> submodules;
+    for (const QStringView line : nonEmptyLines(output)) {
+        // "<status><hash> <path>", and " (<description>)" after a submodule that is checked out.
+        const QChar status = line[0];
+        const QStringView rest = line.sliced(1).trimmed();
+        const qsizetype blank = rest.indexOf(u' ');
+        if (blank <= 0) continue;
+        QStringView path = rest.sliced(blank + 1);
+        // The path is everything up to the description, so a path with blanks stays whole. Git names the
+        // commit of a checked-out submodule with a ref or a hash, which never holds a blank.
+        const qsizetype description = path.lastIndexOf(u" (");
+        if ((status == u' ' || status == u'+') && description > 0 && path.endsWith(u')'))
+            path.truncate(description);
+        if (path.isEmpty()) continue;
+        const SubmoduleItem::SyncState state = status == u'+' || status == u'U' ? SubmoduleItem::SyncState::modified
+                                               : status == u'-'                 ? SubmoduleItem::SyncState::detached
+                                                                                : SubmoduleItem::SyncState::clean;
+        submodules.append(SubmoduleItem{
+            .name = path.sliced(path.lastIndexOf(u'/') + 1).toString(),
+            .path = path.toString(),
+            .commitSHA = rest.first(std::min<qsizetype>(blank, 7)).toString(),
+            .state = state,
+        });
+    }
+    return submodules;
+}
+
+QList<StashEntry> parseStashes(QStringView output) {
+    QList<StashEntry> stashes;
+    int position = -1;
+    for (const QStringView line : nonEmptyLines(output)) {
+        ++position;  // a line that is skipped still holds its stash's place
+        const QList<QStringView> field = fields(line);
+        if (field.size() < 3) continue;
+        const QStringView subject = field[1];
+        // Git writes "WIP on <branch>: <hash> <subject>" for a stash without a message and
+        // "On <branch>: <message>" for one with a message.
+        QStringView branchName = u"HEAD";
+        QStringView message;
+        if (const qsizetype colon = subject.indexOf(u':'); colon >= 0) {
+            message = subject.sliced(colon + 1).trimmed();
+            const QStringView origin = subject.first(colon);
+            if (origin.startsWith(u"On ")) {
+                branchName = origin.sliced(3).trimmed();
+            } else if (const qsizetype on = origin.indexOf(u"on "); on >= 0) {
+                branchName = origin.sliced(on + 3).trimmed();
+            }
+        }
+        stashes.append(StashEntry{
+            .index = position,
+            .message = (message.isEmpty() ? subject : message).toString(),
+            .branchName = branchName.toString(),
+            .date = parseISO8601DateOrNow(field[2]),
+        });
+    }
+    return stashes;
+}
+
+QList<GitRemote> parseRemotes(QStringView output) {
+    QList<GitRemote> remotes;
+    QHash<QString, qsizetype> positionByName;
+    QList<QString> fetchURLs;
+    QList<QString> pushURLs;
+    for (const QStringView line : nonEmptyLines(output)) {
+        // "<name>\t<url> (fetch)" or "(push)". A remote's name holds no blank or tab, but a URL or a local
+        // path may hold blanks, so the URL is what lies between the tab and the kind.
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab <= 0) continue;
+        const QString name = line.first(tab).toString();
+        QStringView location = line.sliced(tab + 1);
+        QList<QString>* urls = nullptr;
+        if (location.endsWith(u" (fetch)")) {
+            location.chop(8);
+            urls = &fetchURLs;
+        } else if (location.endsWith(u" (push)")) {
+            location.chop(7);
+            urls = &pushURLs;
+        }
+        qsizetype position = positionByName.value(name, -1);
+        if (position < 0) {
+            position = remotes.size();
+            positionByName.insert(name, position);
+            remotes.append(GitRemote(name, {}, {}));
+            fetchURLs.append(QString());
+            pushURLs.append(QString());
+        }
+        if (urls) (*urls)[position] = location.toString();
+    }
+    for (qsizetype index = 0; index < remotes.size(); ++index) {
+        GitRemote& remote = remotes[index];
+        remote.fetchURL = !fetchURLs[index].isEmpty() ? fetchURLs[index] : pushURLs[index];
+        remote.pushURL = !pushURLs[index].isEmpty() ? pushURLs[index] : remote.fetchURL;
+    }
+    return remotes;
+}
+
+}  // namespace GitParsers
