@@ -8,6 +8,7 @@
 #include "Core/GitEngine/RegularFile.h"
 #include "Core/GitEngine/TextLines.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
+#include "Core/Models/RefModels.h"
 
 #include <QDir>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString stashReference(int index) { return QStringLiteral("stash@{%1}").arg(index); }
+QString stashReference(int index) { return StashEntry{.index = index}.refName(); }
 
 // Name-status and numstat of one comparison, read into its changed files.
 QList<FileChange> changedFiles(const std::optional<GitCLIResult>& nameStatus,
