@@ -47,8 +47,9 @@ TEST(RepositoryActorCommitContents, ListsTheFilesOfACommit) {
 
     EXPECT_EQ(listed(actor.loadCommitChangedFiles(root)),
               (QList<ListedFile>{{"a.txt", FileStatus::added, 2, 0}, {"odd name\t.txt", FileStatus::added, 1, 0}}));
-    EXPECT_EQ(listed(actor.loadCommitChangedFiles(second)),
-              (QList<ListedFile>{{"a.txt", FileStatus::modified, 2, 1}, {"odd name\t.txt", FileStatus::deleted, 0, 1}}));
+    EXPECT_EQ(
+        listed(actor.loadCommitChangedFiles(second)),
+        (QList<ListedFile>{{"a.txt", FileStatus::modified, 2, 1}, {"odd name\t.txt", FileStatus::deleted, 0, 1}}));
     for (const QString& unknown : {QString(), QString("0123abc"), QString("--all")}) {
         SCOPED_TRACE(unknown.toStdString());
         EXPECT_TRUE(actor.loadCommitChangedFiles(unknown).isEmpty());
@@ -86,10 +87,9 @@ TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
     repo.stash();  // stash@{0}, without untracked files; the first one is stash@{1} now
     const RepositoryActor actor = actorFor(repo);
 
-    EXPECT_EQ(listed(actor.loadStashFiles(1)),
-              (QList<ListedFile>{{"empty.txt", FileStatus::added, 0, 0},
-                                 {"tracked", FileStatus::modified, 1, 1},
-                                 {"untracked.txt", FileStatus::added, 3, 0}}));
+    EXPECT_EQ(listed(actor.loadStashFiles(1)), (QList<ListedFile>{{"empty.txt", FileStatus::added, 0, 0},
+                                                                  {"tracked", FileStatus::modified, 1, 1},
+                                                                  {"untracked.txt", FileStatus::added, 3, 0}}));
     EXPECT_EQ(listed(actor.loadStashFiles(0)), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 0}}));
     EXPECT_TRUE(actor.loadStashFiles(7).isEmpty());
 
@@ -101,11 +101,10 @@ TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
     ASSERT_EQ(untracked.size(), 1);
     EXPECT_EQ(untracked[0].header, "@@ -0,0 +1,4 @@");
     EXPECT_EQ(untracked[0].contextSymbol, "");
-    EXPECT_EQ(shownLines(untracked[0]),
-              (QList<ShownLine>{{DiffLine::Kind::addition, std::nullopt, 1, "one", false},
-                                {DiffLine::Kind::addition, std::nullopt, 2, "two", false},
-                                {DiffLine::Kind::addition, std::nullopt, 3, "three", false},
-                                {DiffLine::Kind::addition, std::nullopt, 4, "", false}}));
+    EXPECT_EQ(shownLines(untracked[0]), (QList<ShownLine>{{DiffLine::Kind::addition, std::nullopt, 1, "one", false},
+                                                          {DiffLine::Kind::addition, std::nullopt, 2, "two", false},
+                                                          {DiffLine::Kind::addition, std::nullopt, 3, "three", false},
+                                                          {DiffLine::Kind::addition, std::nullopt, 4, "", false}}));
 
     EXPECT_TRUE(actor.loadStashFileDiff(1, "empty.txt", 3).isEmpty());
     EXPECT_TRUE(actor.loadStashFileDiff(0, "untracked.txt", 3).isEmpty());  // that stash has no untracked part

@@ -100,7 +100,10 @@ TEST(RepositoryActorIndex, DiscardsAnUntrackedItemInsideTheRepositoryOnly) {
     EXPECT_FALSE(QFileInfo(repo.filePath("linked")).isSymLink());
     EXPECT_TRUE(QFile::exists(outside.filePath("keep.txt")));
 
-    EXPECT_THROW(actor.discardFile("gone.txt", true), FileSystemError);
+    for (const char* path : {"gone.txt", "no-folder/gone.txt"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(actor.discardFile(path, true), FileSystemError);
+    }
 }
 
 TEST(RepositoryActorIndex, AppliesAPatchToTheIndexOrTheWorkingTree) {
@@ -132,9 +135,9 @@ TEST(RepositoryActorIndex, CommitsTheTrimmedMessageAndAmends) {
         QString body;
         QString message;
     };
-    for (const Case& c : {Case{"  Fix the parser \n", " \n  \n", "Fix the parser"},
-                          Case{"Subject", "\n word \n", "Subject\n\nword"},
-                          Case{"-starts with a dash", "", "-starts with a dash"}}) {
+    for (const Case& c :
+         {Case{"  Fix the parser \n", " \n  \n", "Fix the parser"}, Case{"Subject", "\n word \n", "Subject\n\nword"},
+          Case{"-starts with a dash", "", "-starts with a dash"}}) {
         repo.writeFile("f", c.subject.toUtf8());
         repo.stage({"f"});
         actor.commit(c.subject, c.body, false);
