@@ -1,0 +1,187 @@
+#pragma once
+
+#include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/Models/CommitModels.h"
+#include "Core/Models/OperationStateModels.h"
+#include "Core/Models/RefModels.h"
+#include "Core/Models/WorkingCopyModels.h"
+#include "Core/Models/WorktreeLFSBisectModels.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Everything one full reload of a repository yields. A plain result: no equality.
+struct RepositorySnapshot {
+    QString currentBranch;
+    QString remoteURL;
+    int aheadCount = 0;
+    int behindCount = 0;
+    QList<FileChange> workingCopyFiles;
+    QList<Branch> branches;
+    QList<TagItem> tags;
+    QList<SubmoduleItem> submodules;
+    QList<Commit> commits;
+    QList<StashEntry> stashes;
+    RepositoryOperationState operationState = RepositoryOperationState::normal;
+    BisectState bisectState = BisectState::inactive();
+};
+
+// The before and after bytes of an image, each absent when it could not be read.
+struct BinaryImagePair {
+    std::optional<QByteArray> before;
+    std::optional<QByteArray> after;
+};
+
+// The one place that talks to git about one repository. Each operation builds an argument vector, runs
+// it through the executor in the repository's folder and returns model records. The actor keeps no state
+// besides its folder and executor, so every member function is safe to call from any thread; each blocks
+// until its git runs have ended, and the caller decides which thread waits. Runs that one operation
+// starts together go to the git run pool (GitRunPool.h) and are awaited there, never on the caller's pool.
+//
+// Names, refs and URLs that come from people, files or servers never become options: a name beginning
+// with "-" is refused with GitCLIError::invalidArgument, revisions follow "--end-of-options" where git
+// accepts it, and paths follow "--".
+//
+// Operations of the feature subsystems are added to this class in files of their own
+// (RepositoryActor+<Feature>.cpp), declared in the section of that feature below.
+class RepositoryActor {
+public:
+    using ProgressHandler = std::function<void(const QString& line)>;
+
+    // The identity of a chosen diff line across reloads (line ids change with every parse).
+    struct LineSelectionKey {
+        DiffLine::Kind kind = DiffLine::Kind::context;
+        std::optional<int> oldLineNumber;
+        std::optional<int> newLineNumber;
+        QString content;
+
+        LineSelectionKey() = default;
+        explicit LineSelectionKey(const DiffLine& line);
+        bool operator==(const LineSelectionKey&) const = default;
+    };
+
+    RepositoryActor(QString repositoryURL, GitCLIExecutor cli);
+    virtual ~RepositoryActor() = default;
+    RepositoryActor(const RepositoryActor&) = delete;
+    RepositoryActor& operator=(const RepositoryActor&) = delete;
+
+    const QString& repositoryURL() const { return m_repositoryURL; }
+    const GitCLIExecutor& cli() const { return m_cli; }
+
+    // --- Repository actor and full snapshot (RepositoryActor.cpp) ---
+    static QString validateRepository(const QString& folder, const GitCLIExecutor& cli);
+    static void clone(const QString& remoteURL, const QString& destination, const GitCLIExecutor& cli);
+    static void initRepository(const QString& folder, const GitCLIExecutor& cli);
+    virtual RepositorySnapshot loadFullSnapshot(int commitLimit) const;
+
+    // --- Operation in progress (RepositoryActor+OperationState.cpp) ---
+    QString resolveGitDirURL() const;
+    RepositoryOperationState detectOperationState() const;
+
+    // --- Bisect state (RepositoryActor+Bisect.cpp) ---
+    BisectState detectBisectState(const QString& lastMessage) const;
+
+    // --- Working-copy diff loading (RepositoryActor+WorkingCopyDiff.cpp) ---
+    virtual QList<DiffHunk> loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace, int contextLines) const;
+    virtual QString loadRawStagedDiff(int maxBytes) const;
+    virtual BinaryImagePair loadBinaryImageDiff(const QString& relativePath) const;
+
+    // --- Line-level staging (RepositoryActor+LineStaging.cpp) ---
+    virtual void stageSpecificLines(const QString& filePath, bool isUntracked, const QList<LineSelectionKey>& targets,
+                                    int contextLines) const;
+    virtual void unstageSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
+                                      int contextLines) const;
+    virtual void discardSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
+                                      int contextLines) const;
+
+    // --- Commit and stash contents (RepositoryActor+CommitContents.cpp) ---
+    virtual QList<FileChange> loadCommitChangedFiles(const QString& sha) const;
+    virtual QList<DiffHunk> loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines) const;
+    virtual QList<FileChange> loadStashFiles(int index) const;
+    virtual QList<DiffHunk> loadStashFileDiff(int index, const QString& filePath, int contextLines) const;
+    virtual BinaryImagePair loadStashBinaryImageDiff(int index, const QString& relativePath) const;
+    virtual BinaryImagePair loadCommitBinaryImageDiff(const QString& sha, const QString& relativePath) const;
+
+    // --- History, branch, tag and reset operations (RepositoryActor+History.cpp) ---
+    virtual void cherryPick(const QString& sha) const;
+    virtual void revertCommit(const QString& sha) const;
+    virtual void deleteBranch(const QString& name, bool force) const;
+    virtual void renameBranch(const QString& oldName, const QString& newName) const;
+    virtual void deleteRemoteBranch(const QString& remote, const QString& branchName) const;
+    virtual QList<Commit> loadCommits(const std::optional<QString>& ref, int limit) const;
+    virtual void reset(const QString& target, GitResetMode mode) const;
+    virtual void checkoutCommit(const QString& sha) const;
+    virtual void createTag(const QString& name, const std::optional<QString>& message, const QString& at) const;
+    virtual void deleteTag(const QString& name) const;
+    virtual void pushTag(const QString& name, const QString& remote) const;
+    virtual QString exportCommitPatch(const QString& sha) const;
+
+    // --- Remote configuration (RepositoryActor+Remotes.cpp) ---
+    virtual QList<GitRemote> loadRemotes() const;
+    virtual void addRemote(const QString& name, const QString& url) const;
+    virtual void removeRemote(const QString& name) const;
+    virtual void setRemoteURL(const QString& name, const QString& url) const;
+
+    // --- Reflog, file history and blame (RepositoryActor+Inspectors.cpp) ---
+    virtual QList<ReflogEntry> loadReflog(int limit) const;
+    virtual QList<Commit> loadFileHistory(const QString& path, int limit) const;
+    virtual QList<BlameLine> loadBlame(const QString& path, const QString& ref) const;
+
+    // --- Index and working-tree operations (RepositoryActor+Index.cpp) ---
+    virtual bool appendIgnorePattern(const QString& pattern, IgnoreFileTarget target) const;
+    virtual void stageFile(const QString& path) const;
+    virtual void intentToAdd(const QString& path) const;
+    virtual void unstageFile(const QString& path) const;
+    virtual void stageAll() const;
+    virtual void unstageAll() const;
+    virtual void discardFile(const QString& path, bool isUntracked) const;
+    virtual void applyHunkPatch(const QString& patch, bool cached, bool reverse) const;
+    virtual void commit(const QString& subject, const QString& body, bool amend) const;
+    virtual void resolveConflict(const QString& filePath, bool useOurs) const;
+
+    // --- Branch switching, merge and rebase (RepositoryActor+Branches.cpp) ---
+    virtual void checkoutBranch(const QString& name) const;
+    virtual void createBranch(const QString& name, bool checkout) const;
+    virtual void mergeBranch(const QString& name) const;
+    virtual void rebaseOnto(const QString& upstream) const;
+    virtual void setBranchUpstream(const QString& branchName, const std::optional<QString>& upstreamRef) const;
+    virtual void checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) const;
+
+    // --- Fetch, pull and push (RepositoryActor+Transfers.cpp) ---
+    virtual void fetchAll(const ProgressHandler& onProgress = {}) const;
+    virtual void pull(bool rebase, const ProgressHandler& onProgress = {}) const;
+    virtual void pullWithOptions(const QString& remote, const std::optional<QString>& branch, bool rebase, bool ffOnly,
+                                 const ProgressHandler& onProgress = {}) const;
+    virtual void push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress = {}) const;
+    virtual void pushWithOptions(const QString& remote, const QString& branch, bool setUpstream, bool forceWithLease,
+                                 bool pushTags, const ProgressHandler& onProgress = {}) const;
+    virtual void pushSpecificBranch(const QString& branch, const QString& toRemote, bool setUpstream,
+                                    bool forceWithLease, const ProgressHandler& onProgress = {}) const;
+
+    // --- Stash operations (RepositoryActor+Stash.cpp) ---
+    virtual void stashSave(const QString& message, bool includeUntracked) const;
+    virtual void stashSpecificPaths(const QStringList& paths, const QString& message) const;
+    virtual void stashApply(int index, bool pop) const;
+    virtual void stashDrop(int index) const;
+
+protected:
+    // Runs git in the repository folder (the common case of every operation above).
+    GitCLIResult git(const QStringList& arguments, const GitRunOptions& options = {}) const;
+    GitCLIResult gitStreaming(const QStringList& arguments, const ProgressHandler& onProgress,
+                              const GitRunOptions& options = {}) const;
+
+private:
+    QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;
+    void applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
+                            const QString& filePath, bool cached, bool reverse) const;
+
+    QString m_repositoryURL;
+    GitCLIExecutor m_cli;
+};
+
+size_t qHash(const RepositoryActor::LineSelectionKey& key, size_t seed = 0);
