@@ -11,7 +11,6 @@
 #include "Core/Models/ModelHashing.h"
 
 #include <QDir>
-#include <QException>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -36,15 +35,17 @@ size_t qHash(const NumberedLine& line, size_t seed = 0) {
     return qHashMulti(seed, qHashOptional(line.lineNumber), line.content);
 }
 
-// The result of a run on the git run pool; a failure to start git is thrown here as the run threw it.
-GitCLIResult awaitRun(QFuture<GitCLIResult>& run) {
-    try {
-        return run.result();
-    } catch (const QUnhandledException& wrapped) {
-        if (wrapped.exception()) std::rethrow_exception(wrapped.exception());
-        throw;
+// A run on the git run pool: its result, or the error that kept git from running, kept until every run
+// of the operation has ended.
+struct PooledRun {
+    GitCLIResult result;
+    std::exception_ptr failure;
+
+    const GitCLIResult& take() const {
+        if (failure) std::rethrow_exception(failure);
+        return result;
     }
-}
+};
 
 // Marks every changed line of `shown` (the diff that is displayed) staged or unstaged by looking for it in
 // the unstaged diff (index to working tree) and the staged diff (HEAD to index), and each hunk staged when
@@ -101,16 +102,22 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     const QStringList path{QStringLiteral("--"), literalPathspec(file.path)};
     const auto diff = [this](QStringList arguments) {
         return GitRunPool::start([this, arguments = std::move(arguments)] {
-            return git(arguments, {.allowNonZeroExit = true});
+            try {
+                return PooledRun{git(arguments, {.allowNonZeroExit = true}), nullptr};
+            } catch (...) {
+                return PooledRun{{}, std::current_exception()};
+            }
         });
     };
-    QFuture<GitCLIResult> headRun = diff(QStringList{"diff"} + options + QStringList{"HEAD"} + path);
-    QFuture<GitCLIResult> unstagedRun = diff(QStringList{"diff"} + options + path);
-    QFuture<GitCLIResult> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
-    for (QFuture<GitCLIResult>* run : {&headRun, &unstagedRun, &stagedRun}) run->waitForFinished();
-    const GitCLIResult head = awaitRun(headRun);
-    const GitCLIResult unstagedOutput = awaitRun(unstagedRun);
-    const GitCLIResult stagedOutput = awaitRun(stagedRun);
+    QFuture<PooledRun> headRun = diff(QStringList{"diff"} + options + QStringList{"HEAD"} + path);
+    QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
+    QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
+    const PooledRun headOutcome = headRun.result();
+    const PooledRun unstagedOutcome = unstagedRun.result();
+    const PooledRun stagedOutcome = stagedRun.result();
+    const GitCLIResult& head = headOutcome.take();
+    const GitCLIResult& unstagedOutput = unstagedOutcome.take();
+    const GitCLIResult& stagedOutput = stagedOutcome.take();
 
     // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
     // commit yet), the staged change, else the unstaged one.
