@@ -1,6 +1,84 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/GitOutputText.h"
+#include "Core/GitEngine/GitParsers+Log.h"
+#include "Core/GitEngine/GitParsers+Refs.h"
+#include "Core/GitEngine/GitParsers+Status.h"
+#include "Core/GitEngine/GitRunPool.h"
 #include "Core/Models/ModelHashing.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+#include <variant>
+
+namespace {
+
+// One read of a snapshot: git's result, or the error that kept it from one.
+using ReadOutcome = std::variant<GitCLIResult, GitCLIError>;
+
+GitRunOptions backgroundRead(bool allowNonZeroExit) {
+    GitRunOptions options;
+    options.isBackgroundRead = true;
+    options.allowNonZeroExit = allowNonZeroExit;
+    return options;
+}
+
+// The reads run on the git run pool with copies of what they need, so none depends on the actor or on
+// the caller's frame while it runs.
+QFuture<ReadOutcome> startStatusRead(const GitCLIExecutor& cli, const QString& folder) {
+    return GitRunPool::start([cli, folder]() -> ReadOutcome {
+        try {
+            return cli.run({"status", "--porcelain=v2", "--branch", "-z", "-uall"}, folder, backgroundRead(false));
+        } catch (const GitCLIError& error) {
+            return error;
+        }
+    });
+}
+
+// A read whose failure leaves only its part of the snapshot empty: a non-zero exit gives what git
+// printed, and a git that cannot start gives no output.
+QFuture<QString> startOptionalRead(const GitCLIExecutor& cli, const QString& folder, const QStringList& arguments,
+                                   const QHash<QString, QString>& extraEnvironment = {}) {
+    return GitRunPool::start([cli, folder, arguments, extraEnvironment]() -> QString {
+        GitRunOptions options = backgroundRead(true);
+        options.extraEnvironment = extraEnvironment;
+        try {
+            return cli.run(arguments, folder, options).stdout;
+        } catch (const GitCLIError&) {
+            return {};
+        }
+    });
+}
+
+// `git diff` of the working tree writes refreshed stat data back to the index, under index.lock, even in a
+// background read; this setting keeps it from doing so. Given in the environment, so that the run still
+// begins with "diff" (successful diff runs stay out of the activity log).
+const QHash<QString, QString> noIndexRefresh{{"GIT_CONFIG_COUNT", "1"},
+                                             {"GIT_CONFIG_KEY_0", "diff.autoRefreshIndex"},
+                                             {"GIT_CONFIG_VALUE_0", "false"}};
+
+QString commitLogFormat() {
+    const QString separator(GitOutputText::fieldSeparator);
+    return "--format=" + QStringList{"%H", "%P", "%an", "%ae", "%aI", "%D", "%s", "%b", "%G?", "%GS"}.join(separator) +
+           QChar(0x1E);
+}
+
+// Each changed file takes the line counts of its own side: a path with staged and unstaged edits is
+// listed twice and gets the counts of each.
+void mergeLineCounts(QList<FileChange>& files, const QHash<QString, NumstatCounts>& staged,
+                     const QHash<QString, NumstatCounts>& unstaged) {
+    for (FileChange& file : files) {
+        const auto& counts = file.isStaged ? staged : unstaged;
+        const auto found = counts.constFind(file.path);
+        if (found == counts.cend()) continue;
+        file.additions = found->additions;
+        file.deletions = found->deletions;
+    }
+}
+
+}  // namespace
 
 RepositoryActor::LineSelectionKey::LineSelectionKey(const DiffLine& line)
     : kind(line.kind), oldLineNumber(line.oldLineNumber), newLineNumber(line.newLineNumber), content(line.content) {}
@@ -20,4 +98,82 @@ GitCLIResult RepositoryActor::gitStreaming(const QStringList& arguments, const P
                                            const GitRunOptions& options) const {
     if (!onProgress) return m_cli.run(arguments, m_repositoryURL, options);
     return m_cli.runStreaming(arguments, m_repositoryURL, onProgress, options);
+}
+
+QString RepositoryActor::validateRepository(const QString& folder, const GitCLIExecutor& cli) {
+    GitRunOptions options;
+    options.allowNonZeroExit = true;
+    const GitCLIResult result = cli.run({"rev-parse", "--show-toplevel"}, folder, options);
+    const QString topLevel = result.stdout.trimmed();
+    if (result.exitCode != 0 || topLevel.isEmpty()) throw GitCLIError::notAGitRepository(folder);
+    return topLevel;
+}
+
+void RepositoryActor::clone(const QString& remoteURL, const QString& destination, const GitCLIExecutor& cli) {
+    // After "--" neither the address nor the folder can be read as an option ("--upload-pack=...").
+    cli.run({"clone", "--", remoteURL, destination});
+}
+
+void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor& cli) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    // The folder could not be made, so git is never started; callers handle one error family.
+    if (error)
+        throw GitCLIError::launchFailed("git init -b main",
+                                        "Cannot create the folder " + folder + ": " + QString::fromStdString(error.message()));
+    cli.run({"init", "-b", "main"}, folder);
+}
+
+RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
+    // Nine reads at once; each is a background read, so none takes index.lock from a command the user
+    // runs meanwhile, nor rewrites the index and wakes the folder watcher into another load.
+    auto status = startStatusRead(m_cli, m_repositoryURL);
+    auto read = [this](const QStringList& arguments, const QHash<QString, QString>& extraEnvironment = {}) {
+        return startOptionalRead(m_cli, m_repositoryURL, arguments, extraEnvironment);
+    };
+    auto stagedCounts = read({"diff", "--cached", "--numstat", "-z", "--no-color"});
+    auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, noIndexRefresh);
+    auto branches = read({"for-each-ref",
+                          "--format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
+                          "%1f%(upstream:track)",
+                          "refs/heads", "refs/remotes"});
+    auto tags = read({"for-each-ref", "--sort=-creatordate",
+                      "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"
+                      "%1f%(contents:subject)",
+                      "refs/tags"});
+    auto submodules = read({"submodule", "status"});
+    auto stashes = read({"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI"});
+    auto history = read({"log", "--no-color", "--no-show-signature", "--decorate=full", "--encoding=UTF-8",
+                         "--exclude=refs/stash", "--all", "--topo-order", "-n", QString::number(commitLimit),
+                         commitLogFormat(), "--"});
+    auto originURL = read({"remote", "get-url", "origin"});
+
+    // Without the status there is no snapshot; its error is thrown once every other read has ended.
+    const ReadOutcome statusOutcome = status.result();
+    if (const auto* error = std::get_if<GitCLIError>(&statusOutcome)) {
+        for (QFuture<QString>* other :
+             {&stagedCounts, &unstagedCounts, &branches, &tags, &submodules, &stashes, &history, &originURL})
+            other->waitForFinished();
+        throw *error;
+    }
+
+    const auto staged = GitParsers::parseNumstat(stagedCounts.result());
+    const auto unstaged = GitParsers::parseNumstat(unstagedCounts.result());
+    ParsedStatusSnapshot parsedStatus = GitParsers::parseStatusPorcelainV2(std::get<GitCLIResult>(statusOutcome).stdout);
+    mergeLineCounts(parsedStatus.files, staged, unstaged);
+
+    RepositorySnapshot snapshot;
+    snapshot.currentBranch = parsedStatus.currentBranch;
+    snapshot.aheadCount = parsedStatus.ahead;
+    snapshot.behindCount = parsedStatus.behind;
+    snapshot.workingCopyFiles = std::move(parsedStatus.files);
+    snapshot.branches = GitParsers::parseBranches(branches.result());
+    snapshot.tags = GitParsers::parseTags(tags.result());
+    snapshot.submodules = GitParsers::parseSubmodules(submodules.result());
+    snapshot.stashes = GitParsers::parseStashes(stashes.result());
+    snapshot.commits = GitParsers::parseCommitLog(history.result());
+    snapshot.remoteURL = originURL.result().trimmed();
+    snapshot.operationState = detectOperationState();
+    snapshot.bisectState = detectBisectState(QString());
+    return snapshot;
 }

@@ -1,0 +1,3 @@
+#include "Core/GitEngine/GitPathspec.h"
+
+QString literalPathspec(const QString& path) { return QStringLiteral(":(literal)") + path; }

@@ -1,0 +1,45 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+
+// `git checkout` (2.39) takes no "--end-of-options": names are guarded, and the "--" that ends each checkout
+// makes git read the name as a branch or start point only, never as a path of the same name.
+
+void RepositoryActor::checkoutBranch(const QString& name) const {
+    requireNotOption(name, "branch name");
+    git({"checkout", name, "--"});
+}
+
+void RepositoryActor::createBranch(const QString& name, bool checkout) const {
+    requireNotOption(name, "branch name");
+    if (checkout)
+        git({"checkout", "-b", name, "--"});
+    else
+        git({"branch", "--end-of-options", name});
+}
+
+void RepositoryActor::mergeBranch(const QString& name) const {
+    requireNotOption(name, "branch name");
+    git({"merge", "--end-of-options", name});
+}
+
+void RepositoryActor::rebaseOnto(const QString& upstream) const {
+    requireNotOption(upstream, "branch name");
+    git({"rebase", "--end-of-options", upstream});
+}
+
+void RepositoryActor::setBranchUpstream(const QString& branchName, const std::optional<QString>& upstreamRef) const {
+    requireNotOption(branchName, "branch name");
+    if (upstreamRef && !upstreamRef->isEmpty()) {
+        requireNotOption(*upstreamRef, "upstream");
+        git({"branch", "--set-upstream-to=" + *upstreamRef, "--end-of-options", branchName});
+    } else {
+        git({"branch", "--unset-upstream", "--end-of-options", branchName});
+    }
+}
+
+void RepositoryActor::checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) const {
+    requireNotOption(remote, "remote");
+    requireNotOption(branchName, "branch name");
+    git({"checkout", "-b", branchName, "--track", remote + '/' + branchName, "--"});
+}

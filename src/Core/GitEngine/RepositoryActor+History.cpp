@@ -1,0 +1,87 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitLogArguments.h"
+#include "Core/GitEngine/GitParsers+Log.h"
+
+// Revisions and names follow "--end-of-options" wherever the subcommand accepts it. `git reset` and
+// `git checkout` (git 2.39) do not, so there the revision is guarded alone and "--" after it keeps it from
+// being read as a path.
+
+void RepositoryActor::cherryPick(const QString& sha) const {
+    requireNotOption(sha, "commit");
+    git({"cherry-pick", "--end-of-options", sha});
+}
+
+void RepositoryActor::revertCommit(const QString& sha) const {
+    requireNotOption(sha, "commit");
+    git({"revert", "--no-edit", "--end-of-options", sha});
+}
+
+void RepositoryActor::deleteBranch(const QString& name, bool force) const {
+    requireNotOption(name, "branch name");
+    git({"branch", force ? "-D" : "-d", "--end-of-options", name});
+}
+
+void RepositoryActor::renameBranch(const QString& oldName, const QString& newName) const {
+    requireNotOption(oldName, "branch name");
+    requireNotOption(newName, "branch name");
+    git({"branch", "-m", "--end-of-options", oldName, newName});
+}
+
+void RepositoryActor::deleteRemoteBranch(const QString& remote, const QString& branchName) const {
+    requireNotOption(remote, "remote");
+    requireNotOption(branchName, "branch name");
+    git({"push", "--delete", "--end-of-options", remote, branchName});
+}
+
+QList<Commit> RepositoryActor::loadCommits(const std::optional<QString>& ref, int limit) const {
+    QStringList arguments = QStringList{"log"} + GitLogArguments::history();
+    arguments << "--topo-order" << "-n" << QString::number(limit);
+    if (ref && !ref->isEmpty()) {
+        requireNotOption(*ref, "revision");
+        arguments << "--end-of-options" << *ref;
+    } else {
+        arguments << "--exclude=refs/stash" << "--all";
+    }
+    arguments << "--";
+    GitRunOptions options;
+    options.allowNonZeroExit = true;
+    return GitParsers::parseCommitLog(git(arguments, options).stdout);
+}
+
+void RepositoryActor::reset(const QString& target, GitResetMode mode) const {
+    requireNotOption(target, "revision");
+    git({"reset", flag(mode), target, "--"});
+}
+
+void RepositoryActor::checkoutCommit(const QString& sha) const {
+    requireNotOption(sha, "commit");
+    git({"checkout", sha, "--"});
+}
+
+void RepositoryActor::createTag(const QString& name, const std::optional<QString>& message, const QString& at) const {
+    requireNotOption(name, "tag name");
+    requireNotOption(at, "revision");
+    const QString trimmedMessage = message ? message->trimmed() : QString();
+    if (trimmedMessage.isEmpty())
+        git({"tag", "--end-of-options", name, at});
+    else
+        git({"tag", "-a", "-m", trimmedMessage, "--end-of-options", name, at});
+}
+
+void RepositoryActor::deleteTag(const QString& name) const {
+    requireNotOption(name, "tag name");
+    git({"tag", "-d", "--end-of-options", name});
+}
+
+void RepositoryActor::pushTag(const QString& name, const QString& remote) const {
+    requireNotOption(name, "tag name");
+    requireNotOption(remote, "remote");
+    git({"push", "--end-of-options", remote, name});
+}
+
+QString RepositoryActor::exportCommitPatch(const QString& sha) const {
+    requireNotOption(sha, "commit");
+    return git({"format-patch", "-1", "--stdout", "--end-of-options", sha}).stdout;
+}

@@ -1,0 +1,142 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/FileSystemError.h"
+#include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/TextLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+QString trimmedSpacesAndTabs(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    return text.sliced(start, end - start).toString();
+}
+
+// The absolute path of `relativePath` inside the working tree at `root`. Refuses a path that leaves the
+// tree, by ".." or by a folder that is a symbolic link to somewhere else, or that names the tree itself.
+QString pathInsideWorkingTree(const QString& root, const QString& relativePath) {
+    const auto refuse = [&relativePath] {
+        return GitCLIError::invalidArgument(
+            QStringLiteral("The path \u201C%1\u201D is not inside the repository.").arg(relativePath));
+    };
+    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)) throw refuse();
+    const QString cleanRoot = QDir::cleanPath(root);
+    const QString path = QDir::cleanPath(cleanRoot + u'/' + relativePath);
+    if (!path.startsWith(cleanRoot + u'/')) throw refuse();
+
+    const QString canonicalRoot = QFileInfo(cleanRoot).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (canonicalRoot.isEmpty() || canonicalFolder.isEmpty() ||
+        (canonicalFolder != canonicalRoot && !canonicalFolder.startsWith(canonicalRoot + u'/')))
+        throw refuse();
+    return path;
+}
+
+// Removes the item at `path`: a folder with its contents, a link as a link (never what it points to).
+void removeItem(const QString& path, const QString& relativePath) {
+    const QFileInfo item(path);
+    if (!item.exists() && !item.isSymLink())
+        throw FileSystemError(path, QStringLiteral("\u201C%1\u201D does not exist.").arg(relativePath));
+    const bool removed = item.isDir() && !item.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
+    if (!removed) throw FileSystemError(path, QStringLiteral("\u201C%1\u201D could not be removed.").arg(relativePath));
+}
+
+}  // namespace
+
+bool RepositoryActor::appendIgnorePattern(const QString& pattern, IgnoreFileTarget target) const {
+    const QString trimmedPattern = pattern.trimmed();
+    if (trimmedPattern.isEmpty()) return false;
+    // One pattern is one line: a line break would smuggle further rules ("!secret", "*") into the file.
+    if (std::any_of(trimmedPattern.begin(), trimmedPattern.end(), TextLines::isLineBreak))
+        throw GitCLIError::invalidArgument(QStringLiteral("An ignore pattern cannot contain a line break."));
+
+    const QString fileName = rawValue(target);
+    const QString path = QDir(m_repositoryURL).filePath(fileName);
+    const QFileInfo existing(path);
+    // Writing through a link would change a file somewhere else, perhaps outside the repository.
+    if (existing.isSymLink())
+        throw FileSystemError(path, QStringLiteral("%1 is a symbolic link; it was not changed.").arg(fileName));
+
+    QByteArray content;
+    if (existing.exists()) {
+        QFile file(path);
+        if (!existing.isFile() || !file.open(QIODevice::ReadOnly))
+            throw FileSystemError(path, QStringLiteral("%1 could not be read; it was not changed.").arg(fileName));
+        content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw FileSystemError(path, QStringLiteral("%1 could not be read; it was not changed.").arg(fileName));
+    }
+
+    // Bytes that are not UTF-8 only take part in the comparison as replacement characters; the file keeps
+    // them as they are, and the pattern is appended after them.
+    const QString text = QStringDecoder(QStringDecoder::Utf8).decode(content);
+    const QList<QStringView> lines = TextLines::split(text);
+    if (std::any_of(lines.begin(), lines.end(),
+                    [&trimmedPattern](QStringView line) { return trimmedSpacesAndTabs(line) == trimmedPattern; }))
+        return false;
+
+    if (!content.isEmpty() && !content.endsWith('\n')) content += '\n';
+    content += trimmedPattern.toUtf8() + '\n';
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw FileSystemError(path, QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString()));
+    return true;
+}
+
+void RepositoryActor::stageFile(const QString& path) const { git({"add", "--", literalPathspec(path)}); }
+
+void RepositoryActor::intentToAdd(const QString& path) const { git({"add", "-N", "--", literalPathspec(path)}); }
+
+void RepositoryActor::unstageFile(const QString& path) const {
+    const GitCLIResult restore = git({"restore", "--staged", "--", literalPathspec(path)}, {.allowNonZeroExit = true});
+    // "restore" needs a HEAD; plain "reset" also works before the first commit, where it empties the
+    // path's index entry.
+    if (restore.exitCode != 0) git({"reset", "--", literalPathspec(path)});
+}
+
+void RepositoryActor::stageAll() const { git({"add", "-A"}); }
+
+void RepositoryActor::unstageAll() const {
+    const GitCLIResult restore = git({"restore", "--staged", "."}, {.allowNonZeroExit = true});
+    if (restore.exitCode != 0) git({"reset"});  // as in unstageFile: works without a commit too
+}
+
+void RepositoryActor::discardFile(const QString& path, bool isUntracked) const {
+    if (isUntracked) {
+        removeItem(pathInsideWorkingTree(m_repositoryURL, path), path);
+        return;
+    }
+    git({"checkout", "--", literalPathspec(path)});
+}
+
+void RepositoryActor::applyHunkPatch(const QString& patch, bool cached, bool reverse) const {
+    QStringList arguments{"apply", "--unidiff-zero", "--whitespace=nowarn"};
+    if (cached) arguments << QStringLiteral("--cached");
+    if (reverse) arguments << QStringLiteral("-R");
+    git(arguments, {.standardInput = patch});
+}
+
+void RepositoryActor::commit(const QString& subject, const QString& body, bool amend) const {
+    QString message = subject.trimmed();
+    const QString trimmedBody = body.trimmed();
+    if (!trimmedBody.isEmpty()) message += QStringLiteral("\n\n") + trimmedBody;
+    QStringList arguments{"commit", "-m", message};
+    if (amend) arguments << QStringLiteral("--amend");
+    git(arguments);
+}
+
+void RepositoryActor::resolveConflict(const QString& filePath, bool useOurs) const {
+    git({"checkout", useOurs ? QStringLiteral("--ours") : QStringLiteral("--theirs"), "--", literalPathspec(filePath)});
+    git({"add", "--", literalPathspec(filePath)});
+}

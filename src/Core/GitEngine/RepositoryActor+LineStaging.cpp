@@ -1,0 +1,92 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/GitParsers+Diff.h"
+#include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/UnifiedDiffArguments.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+using Key = RepositoryActor::LineSelectionKey;
+
+// The number a line has on the side its kind lives on: the new side for an addition, the old for a deletion.
+const std::optional<int>& sideNumber(DiffLine::Kind kind, const std::optional<int>& oldNumber,
+                                     const std::optional<int>& newNumber) {
+    return kind == DiffLine::Kind::addition ? newNumber : oldNumber;
+}
+
+bool sameLine(const Key& key, const DiffLine& line) {
+    return key.content == line.content &&
+           sideNumber(key.kind, key.oldLineNumber, key.newLineNumber) ==
+               sideNumber(line.kind, line.oldLineNumber, line.newLineNumber);
+}
+
+// The lines of `hunks` that the keys choose, one line per key at most. Every key first looks for its
+// exact line (kind, number and text) anywhere in the diff; only the keys left without one then take, in
+// order, the first line of their kind and text that no key has taken. So of two identical lines, the one
+// chosen is the one staged, even where the other comes first.
+QSet<QUuid> chosenLines(QList<Key> keys, const QList<DiffHunk>& hunks) {
+    using Match = bool (*)(const Key&, const DiffLine&);
+    const Match exactly = [](const Key& key, const DiffLine& line) { return sameLine(key, line); };
+    const Match byText = [](const Key& key, const DiffLine& line) { return key.content == line.content; };
+
+    QSet<QUuid> chosen;
+    for (const Match matches : {exactly, byText})
+        for (const DiffHunk& hunk : hunks)
+            for (const DiffLine& line : hunk.lines) {
+                if (line.kind == DiffLine::Kind::context || chosen.contains(line.id)) continue;
+                const auto key = std::find_if(keys.begin(), keys.end(), [&](const Key& candidate) {
+                    return candidate.kind == line.kind && matches(candidate, line);
+                });
+                if (key == keys.end()) continue;
+                chosen.insert(line.id);
+                keys.erase(key);
+            }
+    return chosen;
+}
+
+}  // namespace
+
+void RepositoryActor::applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
+                                         const QString& filePath, bool cached, bool reverse) const {
+    const QSet<QUuid> chosen = chosenLines(targets, hunks);
+    // Each patch is numbered as if its hunk were the file's only change, so the hunks go in from the last
+    // to the first: a hunk applied earlier never shifts the lines a later patch names.
+    for (qsizetype index = hunks.size() - 1; index >= 0; --index) {
+        const DiffHunk& hunk = hunks[index];
+        QSet<QUuid> selected;
+        for (const DiffLine& line : hunk.lines)
+            if (chosen.contains(line.id)) selected.insert(line.id);
+        if (selected.isEmpty()) continue;
+        applyHunkPatch(GitParsers::buildPatch(hunk, filePath, selected, reverse), cached, reverse);
+    }
+}
+
+void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntracked,
+                                         const QList<LineSelectionKey>& targets, int contextLines) const {
+    if (isUntracked) intentToAdd(filePath);
+    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
+                                      QStringList{"--", literalPathspec(filePath)},
+                                  {.allowNonZeroExit = true});
+    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, true, false);
+}
+
+void RepositoryActor::unstageSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
+                                           int contextLines) const {
+    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
+                                      QStringList{"--cached", "--", literalPathspec(filePath)},
+                                  {.allowNonZeroExit = true});
+    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, true), filePath, true, true);
+}
+
+void RepositoryActor::discardSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
+                                           int contextLines) const {
+    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
+                                      QStringList{"--", literalPathspec(filePath)},
+                                  {.allowNonZeroExit = true});
+    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, false, true);
+}

@@ -1,0 +1,27 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitParsers+Refs.h"
+
+QList<GitRemote> RepositoryActor::loadRemotes() const {
+    GitRunOptions options;
+    options.allowNonZeroExit = true;
+    return GitParsers::parseRemotes(git({"remote", "-v"}, options).stdout);
+}
+
+void RepositoryActor::addRemote(const QString& name, const QString& url) const {
+    requireNotOption(name, "remote");
+    requireNotOption(url, "remote URL");
+    git({"remote", "add", "--end-of-options", name, url});
+}
+
+void RepositoryActor::removeRemote(const QString& name) const {
+    requireNotOption(name, "remote");
+    git({"remote", "remove", "--end-of-options", name});
+}
+
+void RepositoryActor::setRemoteURL(const QString& name, const QString& url) const {
+    requireNotOption(name, "remote");
+    requireNotOption(url, "remote URL");
+    git({"remote", "set-url", "--end-of-options", name, url});
+}

@@ -1,0 +1,151 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/AdditionHunk.h"
+#include "Core/GitEngine/GitParsers+Diff.h"
+#include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/GitRunPool.h"
+#include "Core/GitEngine/RegularFile.h"
+#include "Core/GitEngine/TextLines.h"
+#include "Core/GitEngine/UnifiedDiffArguments.h"
+#include "Core/Models/GraphemeText.h"
+#include "Core/Models/ModelHashing.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <exception>
+
+namespace {
+
+// The untracked preview shows at most this many lines of a file of at most this many bytes.
+constexpr qint64 previewMaxBytes = 511999;
+constexpr qsizetype previewMaxLines = 400;
+
+// A changed line as the staged and unstaged diffs number it, to find the primary diff's lines in them.
+struct NumberedLine {
+    std::optional<int> lineNumber;
+    QString content;
+
+    bool operator==(const NumberedLine&) const = default;
+};
+
+size_t qHash(const NumberedLine& line, size_t seed = 0) {
+    return qHashMulti(seed, qHashOptional(line.lineNumber), line.content);
+}
+
+// A run on the git run pool: its result, or the error that kept git from running, kept until every run
+// of the operation has ended.
+struct PooledRun {
+    GitCLIResult result;
+    std::exception_ptr failure;
+
+    const GitCLIResult& take() const {
+        if (failure) std::rethrow_exception(failure);
+        return result;
+    }
+};
+
+// Marks every changed line of `shown` (the diff that is displayed) staged or unstaged by looking for it in
+// the unstaged diff (index to working tree) and the staged diff (HEAD to index), and each hunk staged when
+// all its changed lines are.
+void markStagedLines(QList<DiffHunk>& shown, const QList<DiffHunk>& unstaged, const QList<DiffHunk>& staged) {
+    QSet<NumberedLine> unstagedAdditions;
+    for (const DiffHunk& hunk : unstaged)
+        for (const DiffLine& line : hunk.lines)
+            if (line.kind == DiffLine::Kind::addition) unstagedAdditions.insert({line.newLineNumber, line.content});
+    QSet<NumberedLine> stagedDeletions;
+    QHash<QString, int> stagedDeletionCounts;
+    for (const DiffHunk& hunk : staged)
+        for (const DiffLine& line : hunk.lines)
+            if (line.kind == DiffLine::Kind::deletion) {
+                stagedDeletions.insert({line.oldLineNumber, line.content});
+                ++stagedDeletionCounts[line.content];
+            }
+    // Numbers can disagree with the staged and unstaged diffs (whitespace ignored, no HEAD yet); when only
+    // one side has changes, the line belongs to that side.
+    const bool additionDefault = !staged.isEmpty() || unstaged.isEmpty();
+
+    for (DiffHunk& hunk : shown) {
+        bool hasChanges = false;
+        bool allStaged = true;
+        for (DiffLine& line : hunk.lines) {
+            switch (line.kind) {
+            case DiffLine::Kind::context:
+                line.isStaged = false;
+                continue;
+            case DiffLine::Kind::addition:
+                line.isStaged = additionDefault && !unstagedAdditions.contains({line.newLineNumber, line.content});
+                break;
+            case DiffLine::Kind::deletion:
+                line.isStaged = stagedDeletions.contains({line.oldLineNumber, line.content}) ||
+                                (stagedDeletionCounts.value(line.content) > 0 && unstaged.isEmpty());
+                break;
+            }
+            hasChanges = true;
+            allStaged = allStaged && line.isStaged;
+        }
+        hunk.isStaged = hasChanges && allStaged;
+    }
+}
+
+}  // namespace
+
+QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace,
+                                                     int contextLines) const {
+    if (file.isBinaryImage) return {};
+    if (file.status == FileStatus::untracked && !file.isStaged) return loadUntrackedFilePreview(file.path);
+
+    QStringList options = unifiedDiffOptions(contextLines);
+    if (ignoreWhitespace) options << QStringLiteral("-w");
+    const QStringList path{QStringLiteral("--"), literalPathspec(file.path)};
+    const auto diff = [this](QStringList arguments) {
+        return GitRunPool::start([this, arguments = std::move(arguments)] {
+            try {
+                return PooledRun{git(arguments, {.allowNonZeroExit = true}), nullptr};
+            } catch (...) {
+                return PooledRun{{}, std::current_exception()};
+            }
+        });
+    };
+    QFuture<PooledRun> headRun = diff(QStringList{"diff"} + options + QStringList{"HEAD"} + path);
+    QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
+    QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
+    const PooledRun headOutcome = headRun.result();
+    const PooledRun unstagedOutcome = unstagedRun.result();
+    const PooledRun stagedOutcome = stagedRun.result();
+    const GitCLIResult& head = headOutcome.take();
+    const GitCLIResult& unstagedOutput = unstagedOutcome.take();
+    const GitCLIResult& stagedOutput = stagedOutcome.take();
+
+    // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
+    // commit yet), the staged change, else the unstaged one.
+    const QString& primary = head.exitCode == 0 && !head.stdout.trimmed().isEmpty() ? head.stdout
+                             : !stagedOutput.stdout.trimmed().isEmpty()            ? stagedOutput.stdout
+                                                                                   : unstagedOutput.stdout;
+    QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(primary, false);
+    markStagedLines(hunks, GitParsers::parseUnifiedDiff(unstagedOutput.stdout, false),
+                    GitParsers::parseUnifiedDiff(stagedOutput.stdout, true));
+    return hunks;
+}
+
+QList<DiffHunk> RepositoryActor::loadUntrackedFilePreview(const QString& relativePath) const {
+    const std::optional<QByteArray> content = readRegularFile(QDir(m_repositoryURL).filePath(relativePath), previewMaxBytes);
+    if (!content) return {};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(*content);
+    if (decoder.hasError()) return {};  // binary content
+
+    QList<QStringView> lines = TextLines::split(text);
+    if (lines.size() > previewMaxLines) lines.resize(previewMaxLines);
+    return {additionOnlyHunk(lines, QStringLiteral("New untracked file"))};
+}
+
+QString RepositoryActor::loadRawStagedDiff(int maxBytes) const {
+    const QStringList options{QStringLiteral("--no-color"), QStringLiteral("--no-ext-diff"), QStringLiteral("-U2")};
+    QString text = git(QStringList{"diff", "--cached"} + options, {.allowNonZeroExit = true}).stdout;
+    if (text.trimmed().isEmpty()) text = git(QStringList{"diff"} + options, {.allowNonZeroExit = true}).stdout;
+    if (text.toUtf8().size() <= maxBytes) return text;
+    return GraphemeText::leading(text, maxBytes) + QStringLiteral("\n... [diff truncated]");
+}

@@ -1,0 +1,27 @@
+#include "Core/GitEngine/TextLines.h"
+
+namespace TextLines {
+
+bool isLineBreak(QChar character) {
+    switch (character.unicode()) {
+    case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0085: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<QStringView> split(QStringView text) {
+    QList<QStringView> lines;
+    qsizetype start = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (!isLineBreak(text[index])) continue;
+        lines.append(text.sliced(start, index - start));
+        if (text[index] == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n') ++index;
+        start = index + 1;
+    }
+    lines.append(text.sliced(start));
+    return lines;
+}
+
+}  // namespace TextLines

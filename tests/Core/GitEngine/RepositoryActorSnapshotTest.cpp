@@ -1,0 +1,256 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "support/TempRepo.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
+
+QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+
+const FileChange* findFile(const QList<FileChange>& files, const QString& path, bool staged) {
+    const auto found = std::find_if(files.cbegin(), files.cend(), [&](const FileChange& file) {
+        return file.path == path && file.isStaged == staged;
+    });
+    return found == files.cend() ? nullptr : &*found;
+}
+
+QStringList subjects(const QList<Commit>& commits) {
+    QStringList result;
+    for (const Commit& commit : commits) result.append(commit.subject);
+    return result;
+}
+
+}  // namespace
+
+TEST(RepositoryActorValidate, ReturnsTheTopLevelOfAnyFolderInsideTheWorkingTree) {
+    TempRepo repo;
+    repo.commitFile("src/deep/file.txt", "x\n", "first");
+    for (const QString& folder : {repo.path(), repo.filePath("src"), repo.filePath("src/deep")})
+        EXPECT_EQ(canonical(RepositoryActor::validateRepository(folder, systemGit())), canonical(repo.path())) << folder.toStdString();
+}
+
+TEST(RepositoryActorValidate, RefusesFoldersWithoutAWorkingTreeNamingTheGivenFolder) {
+    TempRepo plainFolder(TempRepo::Kind::empty);
+    TempRepo bare(TempRepo::Kind::bare);
+    TempRepo repo;
+    for (const QString& folder : {plainFolder.path(), bare.path(), repo.filePath(".git")}) {
+        try {
+            RepositoryActor::validateRepository(folder, systemGit());
+            ADD_FAILURE() << "accepted " << folder.toStdString();
+        } catch (const GitCLIError& error) {
+            EXPECT_EQ(error.kind(), GitCLIError::Kind::notAGitRepository) << folder.toStdString();
+            EXPECT_EQ(error.errorDescription(), "Not a Git repository: " + folder);
+        }
+    }
+}
+
+TEST(RepositoryActorClone, ClonesIntoTheDestinationAndReadsAnAddressNeverAsAnOption) {
+    TempRepo remote(TempRepo::Kind::bare);
+    TempRepo source;
+    source.commitFile("readme.md", "hello\n", "initial");
+    source.addRemote("origin", remote.path());
+    source.git({"push", "--quiet", "origin", "main"});
+
+    TempRepo parent(TempRepo::Kind::empty);
+    const QString destination = parent.filePath("my clone");
+    RepositoryActor::clone(remote.path(), destination, systemGit());
+    QFile cloned(destination + "/readme.md");
+    ASSERT_TRUE(cloned.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cloned.readAll(), "hello\n");
+
+    // An address that looks like an option is an address git cannot find.
+    try {
+        RepositoryActor::clone("--no-checkout", parent.filePath("second"), systemGit());
+        ADD_FAILURE() << "an option-like address was accepted";
+    } catch (const GitCLIError& error) {
+        EXPECT_EQ(error.kind(), GitCLIError::Kind::nonZeroExit);
+        EXPECT_TRUE(error.errorDescription().contains("'--no-checkout' does not exist")) << error.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath("second")));
+}
+
+TEST(RepositoryActorInit, CreatesMissingFoldersAndAMainBranch) {
+    TempRepo parent(TempRepo::Kind::empty);
+    const QString folder = parent.filePath("new/nested repo");
+    RepositoryActor::initRepository(folder, systemGit());
+    EXPECT_TRUE(QFileInfo(folder + "/.git").isDir());
+    // An existing folder is no error.
+    TempRepo existing(TempRepo::Kind::empty);
+    RepositoryActor::initRepository(existing.path(), systemGit());
+    EXPECT_EQ(existing.git({"symbolic-ref", "HEAD"}), "refs/heads/main");
+}
+
+TEST(RepositoryActorInit, AFolderThatCannotBeMadeFailsBeforeGitRuns) {
+    TempRepo parent(TempRepo::Kind::empty);
+    parent.writeFile("occupied", "a file, not a folder\n");
+    EXPECT_THROW(RepositoryActor::initRepository(parent.filePath("occupied/repo"), systemGit()), GitCLIError);
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath(".git")));
+}
+
+TEST(RepositoryActorSnapshot, GathersEveryPartOfARepository) {
+    TempRepo remote(TempRepo::Kind::bare);
+    TempRepo repo;
+    repo.commitFile("counts.txt", "1\n2\n3\n", "first");
+    repo.commitFile("dir with space/naïve café.txt", "a\n", "second");
+    repo.addRemote("origin", remote.path());
+    repo.git({"push", "--quiet", "-u", "origin", "main"});
+    repo.tag("v1.0", "release one");
+    repo.createBranch("feature");
+    repo.commitFile("counts.txt", "1\n2\n3\n4\n", "third");  // one ahead of origin/main
+    repo.writeFile("stashed.txt", "kept aside\n");
+    repo.stash("aside");
+
+    // Staged: one line changed; then unstaged on top: two lines added and one removed.
+    repo.writeFile("counts.txt", "1\n2\nthree\n4\n");
+    repo.stage({"counts.txt"});
+    repo.writeFile("counts.txt", "2\nthree\n4\n5\n6\n");
+    repo.writeFile("dir with space/naïve café.txt", "a\nb\n");
+    repo.stage({"dir with space/naïve café.txt"});
+    repo.writeFile("ünï cödé new.txt", "untracked\nlines\n");
+
+    const RepositoryActor actor(repo.path(), systemGit());
+    const RepositorySnapshot snapshot = actor.loadFullSnapshot(250);
+
+    EXPECT_EQ(snapshot.currentBranch, "main");
+    EXPECT_EQ(snapshot.remoteURL, remote.path());
+    EXPECT_EQ(snapshot.aheadCount, 1);
+    EXPECT_EQ(snapshot.behindCount, 0);
+
+    struct Expected { QString path; bool staged; int additions; int deletions; };
+    const QList<Expected> expectedFiles{{"counts.txt", true, 1, 1},
+                                        {"counts.txt", false, 2, 1},
+                                        {"dir with space/naïve café.txt", true, 1, 0},
+                                        {"ünï cödé new.txt", false, 0, 0}};
+    EXPECT_EQ(snapshot.workingCopyFiles.size(), expectedFiles.size());
+    for (const Expected& expected : expectedFiles) {
+        const FileChange* file = findFile(snapshot.workingCopyFiles, expected.path, expected.staged);
+        ASSERT_NE(file, nullptr) << expected.path.toStdString() << " staged " << expected.staged;
+        EXPECT_EQ(file->additions, expected.additions) << expected.path.toStdString() << " staged " << expected.staged;
+        EXPECT_EQ(file->deletions, expected.deletions) << expected.path.toStdString() << " staged " << expected.staged;
+    }
+    EXPECT_EQ(findFile(snapshot.workingCopyFiles, "ünï cödé new.txt", false)->status, FileStatus::untracked);
+
+    QStringList branchNames;
+    for (const Branch& branch : snapshot.branches) branchNames.append((branch.isRemote ? "remote " : "") + branch.name);
+    EXPECT_EQ(branchNames, (QStringList{"feature", "main", "remote main"}));
+    ASSERT_EQ(snapshot.tags.size(), 1);
+    EXPECT_EQ(snapshot.tags[0].name, "v1.0");
+    ASSERT_EQ(snapshot.stashes.size(), 1);
+    EXPECT_EQ(snapshot.stashes[0].branchName, "main");
+    EXPECT_TRUE(snapshot.submodules.isEmpty());
+    // The stash's own commits stay out of the history.
+    EXPECT_EQ(subjects(snapshot.commits), (QStringList{"third", "second", "first"}));
+    EXPECT_EQ(snapshot.commits[0].sha, repo.head());
+    EXPECT_EQ(snapshot.operationState, RepositoryOperationState::normal);
+    EXPECT_EQ(snapshot.bisectState, BisectState::inactive());
+}
+
+TEST(RepositoryActorSnapshot, ARepositoryWithoutCommitsStillLoads) {
+    TempRepo repo;
+    repo.writeFile("first.txt", "x\n");
+    const RepositorySnapshot snapshot = RepositoryActor(repo.path(), systemGit()).loadFullSnapshot(250);
+    EXPECT_EQ(snapshot.currentBranch, "main");
+    EXPECT_TRUE(snapshot.commits.isEmpty());
+    EXPECT_TRUE(snapshot.branches.isEmpty());
+    EXPECT_TRUE(snapshot.remoteURL.isEmpty());
+    ASSERT_EQ(snapshot.workingCopyFiles.size(), 1);
+    EXPECT_EQ(snapshot.workingCopyFiles[0].status, FileStatus::untracked);
+}
+
+TEST(RepositoryActorSnapshot, TheCommitLimitBoundsTheHistoryAndItsGraph) {
+    TempRepo repo;
+    for (int number = 1; number <= 12; ++number) repo.commitAllowEmpty(QString("commit %1").arg(number));
+    const RepositorySnapshot snapshot = RepositoryActor(repo.path(), systemGit()).loadFullSnapshot(10);
+    ASSERT_EQ(snapshot.commits.size(), 10);
+    EXPECT_EQ(snapshot.commits.first().subject, "commit 12");
+    EXPECT_EQ(snapshot.commits.last().subject, "commit 3");
+    // The last row's parent is not among the ten: its line stays open below it.
+    EXPECT_FALSE(snapshot.commits.last().graph.bottomEdges.isEmpty());
+}
+
+TEST(RepositoryActorSnapshot, ADetachedHeadIsNamedSo) {
+    TempRepo repo;
+    const QString first = repo.commitAllowEmpty("first");
+    repo.commitAllowEmpty("second");
+    repo.git({"checkout", "--quiet", "--detach", first});
+    const RepositorySnapshot snapshot = RepositoryActor(repo.path(), systemGit()).loadFullSnapshot(250);
+    EXPECT_EQ(snapshot.currentBranch, "Detached HEAD");
+    EXPECT_EQ(subjects(snapshot.commits), (QStringList{"second", "first"}));
+    ASSERT_EQ(snapshot.branches.size(), 1);
+    EXPECT_FALSE(snapshot.branches[0].isCurrent);
+}
+
+TEST(RepositoryActorSnapshot, AMergeInProgressAndABisectSessionAreBothReported) {
+    TempRepo repo;
+    repo.commitFile("shared.txt", "base\n", "base");
+    repo.createBranch("other");
+    repo.commitFile("shared.txt", "ours\n", "ours");
+    repo.checkout("other");
+    repo.commitFile("shared.txt", "theirs\n", "theirs");
+    repo.checkout("main");
+    repo.git({"bisect", "start"});
+    EXPECT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
+
+    const RepositorySnapshot snapshot = RepositoryActor(repo.path(), systemGit()).loadFullSnapshot(250);
+    EXPECT_EQ(snapshot.operationState, RepositoryOperationState::merging);
+    EXPECT_TRUE(snapshot.bisectState.isActive);
+    EXPECT_EQ(snapshot.bisectState.currentSHA, repo.head());
+    EXPECT_EQ(snapshot.bisectState.currentSubject, "ours");
+    EXPECT_TRUE(snapshot.bisectState.lastMessage.isEmpty());
+    ASSERT_EQ(snapshot.workingCopyFiles.size(), 1);
+    EXPECT_EQ(snapshot.workingCopyFiles[0].status, FileStatus::conflicted);
+}
+
+TEST(RepositoryActorSnapshot, FailsWithTheStatusErrorWhenTheFolderIsNoRepository) {
+    TempRepo notARepository(TempRepo::Kind::empty);
+    QString deletedFolder;
+    {
+        TempRepo deleted;
+        deletedFolder = deleted.path();
+    }
+    struct Case { QString folder; GitCLIError::Kind kind; };
+    for (const Case& c : {Case{deletedFolder, GitCLIError::Kind::launchFailed},
+                          Case{notARepository.path(), GitCLIError::Kind::nonZeroExit}}) {
+        try {
+            RepositoryActor(c.folder, systemGit()).loadFullSnapshot(250);
+            ADD_FAILURE() << "loaded " << c.folder.toStdString();
+        } catch (const GitCLIError& error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.folder.toStdString();
+            EXPECT_TRUE(error.command().startsWith("git status")) << error.what();
+        }
+    }
+}
+
+TEST(RepositoryActorSnapshot, LeavesTheIndexAsItFindsIt) {
+    TempRepo repo;
+    repo.commitFile("tracked.txt", "content\n", "first");
+    // A newer modification time with the same content: a foreground status would refresh the entry and
+    // write the index back.
+    QFile tracked(repo.filePath("tracked.txt"));
+    ASSERT_TRUE(tracked.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(tracked.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+    tracked.close();
+    const QString index = repo.filePath(".git/index");
+    const QDateTime modifiedBefore = QFileInfo(index).lastModified();
+    const QByteArray bytesBefore = repo.readFile(".git/index");
+
+    const RepositorySnapshot snapshot = RepositoryActor(repo.path(), systemGit()).loadFullSnapshot(250);
+    EXPECT_TRUE(snapshot.workingCopyFiles.isEmpty());
+    EXPECT_EQ(QFileInfo(index).lastModified(), modifiedBefore);
+    EXPECT_EQ(repo.readFile(".git/index"), bytesBefore);
+    EXPECT_FALSE(repo.fileExists(".git/index.lock"));
+
+    // The fixture is sound: an ordinary status does rewrite this index.
+    repo.git({"status", "--porcelain"});
+    EXPECT_NE(repo.readFile(".git/index"), bytesBefore);
+}

@@ -1,0 +1,206 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "WorkingCopyActorTesting.h"
+#include "support/TempRepo.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+using Kind = DiffLine::Kind;
+
+FileChange entry(const QString& path, FileStatus status = FileStatus::modified, bool isStaged = false) {
+    return FileChange{.path = path, .status = status, .isStaged = isStaged};
+}
+
+ShownLine context(int oldNumber, int newNumber, const QString& content) {
+    return {Kind::context, oldNumber, newNumber, content, false};
+}
+ShownLine added(int newNumber, const QString& content, bool staged) {
+    return {Kind::addition, std::nullopt, newNumber, content, staged};
+}
+ShownLine deleted(int oldNumber, const QString& content, bool staged) {
+    return {Kind::deletion, oldNumber, std::nullopt, content, staged};
+}
+
+QByteArray numberedLines(int count) {
+    QByteArray text;
+    for (int number = 1; number <= count; ++number) text += "line " + QByteArray::number(number) + '\n';
+    return text;
+}
+
+}  // namespace
+
+TEST(RepositoryActorWorkingCopyDiff, MarksEachLineWithItsSideWhenAFileHasStagedAndUnstagedEdits) {
+    TempRepo repo;
+    repo.commitFile("f", numberedLines(12), "base");
+    QByteArray staged = numberedLines(12);
+    staged.replace("line 2\n", "line 2\nS\n").replace("line 3\n", "");
+    repo.writeFile("f", staged);
+    repo.stage({"f"});
+    QByteArray working = staged;
+    working.replace("line 4\n", "line 4\nU\n").replace("line 11\n", "line 11\nU2\n");
+    repo.writeFile("f", working);
+
+    // Both entries of the file show the same change from HEAD to the working tree.
+    for (const bool isStaged : {true, false}) {
+        const QList<DiffHunk> hunks = actorFor(repo).loadWorkingCopyDiff(entry("f", FileStatus::modified, isStaged), false, 1);
+        ASSERT_EQ(hunks.size(), 2);
+        EXPECT_EQ(shownLines(hunks[0]), (QList<ShownLine>{context(2, 2, "line 2"), deleted(3, "line 3", true),
+                                                          added(3, "S", true), context(4, 4, "line 4"),
+                                                          added(5, "U", false), context(5, 6, "line 5")}));
+        EXPECT_FALSE(hunks[0].isStaged);  // a hunk with lines of both sides
+        EXPECT_EQ(shownLines(hunks[1]),
+                  (QList<ShownLine>{context(11, 12, "line 11"), added(13, "U2", false), context(12, 14, "line 12")}));
+        EXPECT_FALSE(hunks[1].isStaged);
+    }
+}
+
+TEST(RepositoryActorWorkingCopyDiff, AHunkIsStagedWhenAllItsChangedLinesAre) {
+    struct Case {
+        const char* name;
+        bool stageFirstEdit;
+        bool stageSecondEdit;
+    };
+    for (const Case& c : {Case{"all staged", true, true}, Case{"all unstaged", false, false},
+                          Case{"first hunk staged", true, false}}) {
+        SCOPED_TRACE(c.name);
+        TempRepo repo;
+        repo.commitFile("f", numberedLines(20), "base");
+        QByteArray text = numberedLines(20);
+        text.replace("line 2\n", "line 2 changed\n");
+        repo.writeFile("f", text);
+        if (c.stageFirstEdit) repo.stage({"f"});
+        text.replace("line 18\n", "");
+        repo.writeFile("f", text);
+        if (c.stageSecondEdit) repo.stage({"f"});
+
+        const QList<DiffHunk> hunks = actorFor(repo).loadWorkingCopyDiff(entry("f"), false, 3);
+        ASSERT_EQ(hunks.size(), 2);
+        EXPECT_EQ(hunks[0].isStaged, c.stageFirstEdit);
+        EXPECT_EQ(hunks[1].isStaged, c.stageSecondEdit);
+        for (const DiffHunk& hunk : hunks)
+            for (const DiffLine& line : hunk.lines)
+                EXPECT_EQ(line.isStaged, line.kind != Kind::context && hunk.isStaged) << line.content.toStdString();
+    }
+}
+
+TEST(RepositoryActorWorkingCopyDiff, WithoutCommitsShowsTheStagedTextElseTheUnstagedOne) {
+    TempRepo repo;
+    repo.writeFile("f", "a\nb\n");
+    repo.stage({"f"});
+    repo.writeFile("f", "a\nb\nc\n");
+    const QList<DiffHunk> staged = actorFor(repo).loadWorkingCopyDiff(entry("f", FileStatus::added, true), false, 3);
+    ASSERT_EQ(staged.size(), 1);
+    EXPECT_EQ(shownLines(staged[0]), (QList<ShownLine>{added(1, "a", true), added(2, "b", true)}));
+
+    repo.git({"rm", "--cached", "-q", "-f", "f"});
+    repo.git({"add", "-N", "f"});
+    const QList<DiffHunk> unstaged = actorFor(repo).loadWorkingCopyDiff(entry("f", FileStatus::added), false, 3);
+    ASSERT_EQ(unstaged.size(), 1);
+    EXPECT_EQ(unstaged[0].lines.size(), 3);
+}
+
+TEST(RepositoryActorWorkingCopyDiff, IgnoringWhitespaceLeavesOnlyRealChanges) {
+    TempRepo repo;
+    repo.commitFile("f", "a\nb\n", "base");
+    repo.writeFile("f", "a  \n\tb\n");
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.loadWorkingCopyDiff(entry("f"), false, 3).size(), 1);
+    EXPECT_TRUE(actor.loadWorkingCopyDiff(entry("f"), true, 3).isEmpty());
+}
+
+TEST(RepositoryActorWorkingCopyDiff, AFailureToStartGitIsThrownButImagesAndPreviewsRunNoGit) {
+    TempRepo repo;
+    repo.writeFile("new.txt", "x\n");
+    const RepositoryActor actor = actorWithoutGit(repo);
+    EXPECT_THROW(actor.loadWorkingCopyDiff(entry("new.txt", FileStatus::added, true), false, 3), GitCLIError);
+    FileChange image = entry("pic.png");
+    image.isBinaryImage = true;
+    EXPECT_TRUE(actor.loadWorkingCopyDiff(image, false, 3).isEmpty());
+    EXPECT_EQ(actor.loadWorkingCopyDiff(entry("new.txt", FileStatus::untracked), false, 3).size(), 1);
+}
+
+TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QString header;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"lines with a final line feed", "a\nb\n", "@@ -0,0 +1,3 @@", {"a", "b", ""}},
+        {"CR LF is one line break", "a\r\nb\r\nc", "@@ -0,0 +1,3 @@", {"a", "b", "c"}},
+        {"an empty file", "", "@@ -0,0 +1,1 @@", {""}},
+        {"a file of 1000 lines shows 400", numberedLines(1000), "@@ -0,0 +1,400 @@", {}},
+        {"511999 bytes", QByteArray(511999, 'x'), "@@ -0,0 +1,1 @@", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRepo repo;
+        repo.writeFile("new.txt", c.content);
+        const QList<DiffHunk> hunks = actorFor(repo).loadWorkingCopyDiff(entry("new.txt", FileStatus::untracked), false, 3);
+        ASSERT_EQ(hunks.size(), 1);
+        EXPECT_EQ(hunks[0].header, c.header);
+        EXPECT_EQ(hunks[0].contextSymbol, "New untracked file");
+        EXPECT_FALSE(hunks[0].isStaged);
+        for (qsizetype index = 0; index < hunks[0].lines.size(); ++index) {
+            const DiffLine& line = hunks[0].lines[index];
+            EXPECT_EQ(line.kind, Kind::addition);
+            EXPECT_EQ(line.newLineNumber, index + 1);
+            EXPECT_FALSE(line.oldLineNumber);
+            if (!c.lines.isEmpty()) {
+                EXPECT_EQ(line.content, c.lines.value(index));
+            }
+        }
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(hunks[0].lines.size(), c.lines.size());
+        }
+    }
+}
+
+TEST(RepositoryActorWorkingCopyDiff, PreviewsNothingButSmallRegularTextFiles) {
+    TempRepo repo;
+    repo.writeFile("large.txt", QByteArray(512000, 'x'));
+    repo.writeFile("binary.bin", QByteArray("\x89PNG\r\n\x1a\n\xff\xfe", 10));
+    repo.writeFile("folder/inside.txt", "x\n");
+    ASSERT_EQ(::mkfifo(repo.filePath("pipe").toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(repo.filePath("folder/inside.txt"), repo.filePath("link.txt")));
+    const RepositoryActor actor = actorFor(repo);
+    for (const char* path : {"large.txt", "binary.bin", "folder", "pipe", "link.txt", "missing.txt"}) {
+        SCOPED_TRACE(path);
+        // A named pipe without a writer must not block.
+        EXPECT_TRUE(actor.loadWorkingCopyDiff(entry(path, FileStatus::untracked), false, 3).isEmpty());
+    }
+}
+
+TEST(RepositoryActorWorkingCopyDiff, RawStagedDiffFallsBackToUnstagedAndIsCutToSize) {
+    TempRepo repo;
+    repo.commitFile("f", "a\n", "base");
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.loadRawStagedDiff(24000), "");
+
+    repo.writeFile("f", "a\nunstaged\n");
+    EXPECT_TRUE(actor.loadRawStagedDiff(24000).contains("+unstaged"));
+
+    repo.stage({"f"});
+    repo.writeFile("f", QString::fromUtf8("a\nunstaged\nworking é\n").toUtf8());
+    const QString staged = actor.loadRawStagedDiff(24000);
+    EXPECT_TRUE(staged.contains("+unstaged"));
+    EXPECT_FALSE(staged.contains("working"));
+
+    const int size = int(staged.toUtf8().size());
+    EXPECT_EQ(actor.loadRawStagedDiff(size), staged);
+    EXPECT_EQ(actor.loadRawStagedDiff(size - 1), staged.left(size - 1) + "\n... [diff truncated]");
+
+    // Cut by characters, not bytes: a text of multi-byte characters keeps more bytes than the limit.
+    repo.stage({"f"});
+    const QString accented = actor.loadRawStagedDiff(24000);
+    const qsizetype accent = accented.indexOf(QString::fromUtf8("é"));
+    ASSERT_GT(accent, 0);
+    EXPECT_EQ(actor.loadRawStagedDiff(int(accent + 1)), accented.left(accent + 1) + "\n... [diff truncated]");
+}
