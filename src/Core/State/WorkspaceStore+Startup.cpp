@@ -1,0 +1,10 @@
+#include "Core/State/WorkspaceStore.h"
+
+void WorkspaceStore::restoreWorkspace() {}
+
+void WorkspaceStore::persistWorkspace() {}
+
+void WorkspaceStore::shutdownCleanly() {
+    stopFileWatcher();
+    persistWorkspace();
+}

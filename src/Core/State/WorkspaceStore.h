@@ -1,0 +1,226 @@
+#pragma once
+
+// The application's one observable state object. It lives on the main thread for the whole process; every
+// view reads its properties, listens to their `<name>Changed` signals and calls its operations.
+//
+// Each property is observed on its own (StoreProperty.h gives the change rule). Operations resolve the
+// active repository, take its actor, run the blocking git work on the store's pool and continue on the
+// main thread; a result that arrives after the active repository or the request changed is dropped
+// (LoadTickets). Long operations hold a GitOperationToken, which keeps `isRunningGitOperation` raised.
+//
+// The class is implemented in feature files, WorkspaceStore+<Feature>.cpp, one per section below.
+
+#include "Core/FileWatcher/FSEventsMonitor.h"
+#include "Core/GitEngine/RepositoryActor.h"
+#include "Core/Models/BottomDockTab.h"
+#include "Core/Models/CommitMessageTemplate.h"
+#include "Core/Models/CommitModels.h"
+#include "Core/Models/FolderCatalog.h"
+#include "Core/Models/LibraryModels.h"
+#include "Core/Models/OperationStateModels.h"
+#include "Core/Models/RefModels.h"
+#include "Core/Models/TransferOperationState.h"
+#include "Core/Models/WorkingCopyModels.h"
+#include "Core/Models/WorktreeLFSBisectModels.h"
+#include "Core/Persistence/PersistedWorkspace.h"
+#include "Core/State/BranchActionPrompt.h"
+#include "Core/State/GitOperationToken.h"
+#include "Core/State/LoadTickets.h"
+#include "Core/State/StoreProperty.h"
+#include "Core/State/ToastMessage.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// The message draft put aside while amend is on.
+struct CommitMessageDraft {
+    QString subject{};
+    QString description{};
+
+    bool operator==(const CommitMessageDraft&) const = default;
+};
+
+class WorkspaceStore final : public QObject {
+    Q_OBJECT
+
+public:
+    using ActorRegistry = QHash<QUuid, std::shared_ptr<RepositoryActor>>;
+
+    // Restores the saved workspace and starts the work of the run: the active repository's watcher and
+    // first refresh, and the summaries of the other repositories.
+    explicit WorkspaceStore(QObject* parent = nullptr);
+    ~WorkspaceStore() override;
+    WorkspaceStore(const WorkspaceStore&) = delete;
+    WorkspaceStore& operator=(const WorkspaceStore&) = delete;
+
+    // --- Navigation, selections, previews and the library view ---
+    KELVO_STORE_PROPERTY(AppScreenMode, screenMode, ScreenMode, AppScreenMode::repositoriesLibrary)
+    KELVO_STORE_PROPERTY(QList<LogicalFolder>, logicalFolders, LogicalFolders, {})
+    KELVO_STORE_PROPERTY(QList<RepositoryItem>, repositories, Repositories, {})
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, activeRepositoryID, ActiveRepositoryID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<QUuid>, openTabRepositoryIDs, OpenTabRepositoryIDs, {})
+    KELVO_STORE_PROPERTY(RepoSidebarDestination, sidebarSelection, SidebarSelection,
+                         RepoSidebarDestination::workingCopy())
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedFileID, SelectedFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCommitID, SelectedCommitID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCommitFileID, SelectedCommitFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedStashID, SelectedStashID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedStashFileID, SelectedStashFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffBefore, ActiveImageDiffBefore, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffAfter, ActiveImageDiffAfter, std::nullopt)
+    KELVO_STORE_PROPERTY(LibraryFilter, libraryFilter, LibraryFilter, LibraryFilter::all())
+    KELVO_STORE_PROPERTY(QString, librarySearchQuery, LibrarySearchQuery, {})
+    KELVO_STORE_PROPERTY(bool, libraryUsesGrid, LibraryUsesGrid, false)
+    KELVO_STORE_PROPERTY(FolderSortOrder, folderSortOrder, FolderSortOrder, FolderSortOrder::manual)
+
+    // --- Working copy, composer, diff options and history ---
+    KELVO_STORE_PROPERTY(QString, workingCopySearchQuery, WorkingCopySearchQuery, {})
+    KELVO_STORE_PROPERTY(WorkingCopyListMode, workingCopyListMode, WorkingCopyListMode, WorkingCopyListMode::flat)
+    KELVO_STORE_PROPERTY(QString, commitSubject, CommitSubject, {})
+    KELVO_STORE_PROPERTY(QString, commitDescription, CommitDescription, {})
+    KELVO_STORE_PROPERTY(bool, isAmendEnabled, IsAmendEnabled, false)
+    KELVO_STORE_PROPERTY(DiffLayoutMode, diffLayoutMode, DiffLayoutMode, DiffLayoutMode::unified)
+    KELVO_STORE_PROPERTY(bool, ignoreWhitespace, IgnoreWhitespace, false)
+    KELVO_STORE_PROPERTY(int, diffContextLines, DiffContextLines, 3)
+    KELVO_STORE_PROPERTY(QList<CommitMessageTemplate>, commitTemplates, CommitTemplates,
+                         CommitMessageTemplate::defaults())
+    KELVO_STORE_PROPERTY(QUuid, selectedTemplateID, SelectedTemplateID, CommitMessageTemplate::defaults().first().id)
+    KELVO_STORE_PROPERTY(bool, isGeneratingCommitMessage, IsGeneratingCommitMessage, false)
+    KELVO_STORE_PROPERTY(QString, historySearchQuery, HistorySearchQuery, {})
+    // Shared by every repository's snapshot and scoped history; only ever raised.
+    KELVO_STORE_PROPERTY(int, historyCommitLimit, HistoryCommitLimit, 250)
+    KELVO_STORE_PROPERTY(std::optional<QList<Commit>>, scopedCommits, ScopedCommits, std::nullopt)
+    // Raised while any GitOperationToken lives; take one with beginGitOperation() instead of setting it.
+    KELVO_STORE_PROPERTY(bool, isRunningGitOperation, IsRunningGitOperation, false)
+
+    // --- Console, remote sheets, sheet targets and the file inspector ---
+    KELVO_STORE_PROPERTY(bool, isActivityConsolePresented, IsActivityConsolePresented, false)
+    KELVO_STORE_PROPERTY(bool, isReflogSheetPresented, IsReflogSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<ReflogEntry>, reflogEntries, ReflogEntries, {})
+    KELVO_STORE_PROPERTY(QList<GitRemote>, activeRemotes, ActiveRemotes, {})
+    KELVO_STORE_PROPERTY(bool, isPullSheetPresented, IsPullSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isPushSheetPresented, IsPushSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isRemotesSheetPresented, IsRemotesSheetPresented, false)
+    KELVO_STORE_PROPERTY(std::optional<Commit>, resetTargetCommit, ResetTargetCommit, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<Commit>, tagTargetCommit, TagTargetCommit, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<Branch>, renameTargetBranch, RenameTargetBranch, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QString>, inspectedFilePath, InspectedFilePath, std::nullopt)
+    // 0 shows the blame, any other value the file history.
+    KELVO_STORE_PROPERTY(int, inspectedFileTab, InspectedFileTab, 0)
+    KELVO_STORE_PROPERTY(QList<BlameLine>, inspectedBlameLines, InspectedBlameLines, {})
+    KELVO_STORE_PROPERTY(QList<Commit>, inspectedFileCommits, InspectedFileCommits, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingFileInspector, IsLoadingFileInspector, false)
+
+    // --- Operation in progress, history search, bottom dock, rich preview, transfers, drops ---
+    KELVO_STORE_PROPERTY(RepositoryOperationState, activeOperationState, ActiveOperationState,
+                         RepositoryOperationState::normal)
+    // Written by every full reload of the active repository, besides the bisect operations.
+    KELVO_STORE_PROPERTY(BisectState, bisectState, BisectState, BisectState::inactive())
+    KELVO_STORE_PROPERTY(HistorySearchMode, historySearchMode, HistorySearchMode, HistorySearchMode::message)
+    KELVO_STORE_PROPERTY(std::optional<QList<Commit>>, pickaxeSearchResults, PickaxeSearchResults, std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isSearchingHistory, IsSearchingHistory, false)
+    KELVO_STORE_PROPERTY(bool, isBottomDockPresented, IsBottomDockPresented, false)
+    KELVO_STORE_PROPERTY(BottomDockTab, activeBottomDockTab, ActiveBottomDockTab, BottomDockTab::terminal)
+    KELVO_STORE_PROPERTY(QString, activeRichDiffBeforeText, ActiveRichDiffBeforeText, {})
+    KELVO_STORE_PROPERTY(QString, activeRichDiffAfterText, ActiveRichDiffAfterText, {})
+    KELVO_STORE_PROPERTY(QString, activeRichDiffPath, ActiveRichDiffPath, {})
+    KELVO_STORE_PROPERTY(std::optional<GitTransferOperationState>, activeTransferOperation, ActiveTransferOperation,
+                         std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isTransferOutputSheetPresented, IsTransferOutputSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCommandPalettePresented, IsCommandPalettePresented, false)
+    KELVO_STORE_PROPERTY(bool, isNewBranchSheetPresented, IsNewBranchSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isNewStashSheetPresented, IsNewStashSheetPresented, false)
+    KELVO_STORE_PROPERTY(std::optional<BranchActionPrompt>, branchDropPrompt, BranchDropPrompt, std::nullopt)
+    // The toast shown now; set only by showToast() and cleared only by its expiry.
+    KELVO_STORE_PROPERTY(std::optional<ToastMessage>, toast, Toast, std::nullopt)
+
+    // --- The store's own workings (no value equality: every assignment notifies) ---
+    KELVO_STORE_UNCOMPARED_PROPERTY(ActorRegistry, actors, Actors, {})
+    KELVO_STORE_PRIVATE_UNCOMPARED_PROPERTY(std::unique_ptr<FSEventsMonitor>, fsMonitor, FsMonitor, nullptr)
+    KELVO_STORE_PRIVATE_UNCOMPARED_PROPERTY(std::optional<CommitMessageDraft>, preAmendDraft, PreAmendDraft,
+                                            std::nullopt)
+
+public:
+    // --- Library queries and selections (WorkspaceStore.cpp) ---
+    // The repositories of one folder (none: those in no folder), in library order.
+    QList<RepositoryItem> repositories(const std::optional<QUuid>& folderID) const;
+    // The selected element, else the first of its list; none without an active repository or an element.
+    std::optional<FileChange> selectedWorkingCopyFile() const;
+    std::optional<Commit> selectedCommit() const;
+    std::optional<StashEntry> selectedStash() const;
+    std::optional<FileChange> selectedStashFile() const;
+
+    // --- Active repository and actor registry (WorkspaceStore+Registry.cpp) ---
+    std::optional<qsizetype> activeRepositoryIndex() const;
+    std::optional<RepositoryItem> activeRepository() const;
+    // The repository's actor, made on first use. Shared, so a running operation keeps it alive.
+    std::shared_ptr<RepositoryActor> actorFor(const RepositoryItem& repository);
+
+    // --- Long operations ---
+    // Raises `isRunningGitOperation` until the returned token (and every copy of it) is gone.
+    GitOperationToken beginGitOperation();
+
+    // --- Start-up, persistence and shutdown (WorkspaceStore+Startup.cpp) ---
+    // Writes the library, tabs, templates, sort order and identity profiles to the workspace file now.
+    void persistWorkspace();
+    // At quit: stops the file watcher, then saves.
+    void shutdownCleanly();
+
+    // --- Refresh and file watching (WorkspaceStore+Refresh.cpp) ---
+    // Reloads the active repository whole and carries the selections over. The future finishes once the
+    // result is applied, dropped or reported; it never holds an error.
+    QFuture<void> refreshActiveRepository(bool silent);
+    // Replaces `activeRemotes` with the active repository's remotes; a failure leaves them as they were.
+    QFuture<void> loadActiveRemotes();
+    // Loads a short summary of every repository but the active one, each applied in place when it arrives.
+    void refreshAllLibrarySummariesInBackground();
+
+    // --- Toasts (WorkspaceStore+Toasts.cpp) ---
+    static constexpr std::chrono::milliseconds toastLifetime{3000};
+    // Replaces the toast shown now; the new one goes away by itself after `toastLifetime`.
+    void showToast(const QString& title, const QString& symbol, bool isError = false);
+
+    // --- Opening and closing tabs (WorkspaceStore+Tabs.cpp) ---
+    void openRepository(const QUuid& repositoryID);
+    void closeTab(const QUuid& repositoryID);
+
+    // --- Tracked transfers and branch publishing (WorkspaceStore+Transfers.cpp, +Publishing.cpp) ---
+
+    // --- Hosting, review, CI, AI, analytics state ---
+
+    // --- Tool state and presentation flags ---
+
+    // --- Git actions: staging, selections, history, composer ---
+
+    // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
+
+private:
+    // Start-up
+    void restoreWorkspace();
+    // Refresh
+    void configureWatcherAndRefreshActiveRepo();
+    void stopFileWatcher();
+    // Tabs
+    void syncInitialSelectionsForActiveRepo();
+    // Long operations
+    void endGitOperation();
+
+    // Runs the blocking git work of the store's operations, off the main thread.
+    QThreadPool m_gitPool;
+    int m_runningGitOperationCount = 0;
+    LoadTickets m_snapshotLoads;
+    LoadTickets m_remoteLoads;
+    // Repositories whose folder was missing at start: left out of the library, yet written back by every
+    // save, so an unmounted disk does not make them disappear.
+    QList<PersistedRepositoryRef> m_unavailableRepositories;
+};
