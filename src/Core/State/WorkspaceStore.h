@@ -12,14 +12,21 @@
 
 #include "Core/FileWatcher/FSEventsMonitor.h"
 #include "Core/GitEngine/RepositoryActor.h"
+#include "Core/Models/AIExplainResult.h"
+#include "Core/Models/AnalyticsCIModels.h"
 #include "Core/Models/BottomDockTab.h"
 #include "Core/Models/CommitMessageTemplate.h"
 #include "Core/Models/CommitModels.h"
 #include "Core/Models/FolderCatalog.h"
+#include "Core/Models/GitHubModels.h"
+#include "Core/Models/GitLabModels.h"
 #include "Core/Models/LibraryModels.h"
 #include "Core/Models/OperationStateModels.h"
 #include "Core/Models/RefModels.h"
+#include "Core/Models/ReviewStackModels.h"
+#include "Core/Models/ToolModels.h"
 #include "Core/Models/TransferOperationState.h"
+#include "Core/Models/UndoIdentityModels.h"
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
@@ -39,6 +46,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -195,10 +203,176 @@ public:
     void closeTab(const QUuid& repositoryID);
 
     // --- Tracked transfers and branch publishing (WorkspaceStore+Transfers.cpp, +Publishing.cpp) ---
+    // The git work of one transfer. It blocks and runs off the main thread, hands each of git's progress
+    // lines to the handler (from any thread) and throws on failure.
+    using TransferOperation = std::function<void(const RepositoryActor::ProgressHandler& onProgress)>;
+    // How long a succeeded transfer's record stays visible.
+    static constexpr std::chrono::milliseconds succeededTransferLifetime{1400};
+    // The one road of every fetch, pull and push: publishes a running transfer record of the active
+    // repository in `activeTransferOperation`, holds the busy flag while `operation` runs, feeds its
+    // progress lines into the record, and ends with a silent refresh and a success toast, or with the
+    // error kept in the record. Returns at once; without an active repository it does nothing.
+    void runTrackedTransfer(const QString& title, const QString& commandSummary, const QString& symbol,
+                            const QString& successTitle, TransferOperation operation);
+    // Removes the transfer record, whatever its state; a running transfer still runs to its end.
+    void dismissTransferOperation();
+    // Pushes one local branch as a tracked transfer; a branch without an upstream is published (its
+    // upstream set). The remote: `toRemote`, else the upstream's, else the default remote.
+    void publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote, bool forceWithLease);
+    // Sets the upstream of a local branch to `upstreamRef` ("origin/feature"), or clears it without one.
+    void setBranchUpstream(const Branch& branch, const std::optional<QString>& upstreamRef);
+    // Creates the local branch `branchName` tracking `remote`/`branchName` and checks it out.
+    void checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName);
+
+private:
+    void applyTransferProgress(const QUuid& transferID, const QString& line);
+    void completeTransfer(const QUuid& transferID, const QString& successTitle);
+    void failTransfer(const QUuid& transferID, const QString& message);
 
     // --- Hosting, review, CI, AI, analytics state ---
+    // Filled by the GitHub, GitLab, review, CI, AI and analytics features; none of it is saved.
+
+    // GitHub account and pull requests
+    KELVO_STORE_PROPERTY(std::optional<GitHubUser>, githubUser, GithubUser, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitHubRepository>, githubUserRepos, GithubUserRepos, {})
+    KELVO_STORE_PROPERTY(QList<GitHubOrganization>, githubOrganizations, GithubOrganizations, {})
+    KELVO_STORE_PROPERTY(bool, isSigningInGitHub, IsSigningInGitHub, false)
+    KELVO_STORE_PROPERTY(QList<GitHubPullRequest>, pullRequests, PullRequests, {})
+    // The state filter of the pull-request list: "open", "closed" or "all".
+    KELVO_STORE_PROPERTY(QString, prFilterState, PrFilterState, QStringLiteral("open"))
+    // The selected pull request's `id`, never its `number`.
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedPRID, SelectedPRID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitHubCheckRun>, selectedPRCheckRuns, SelectedPRCheckRuns, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingPRs, IsLoadingPRs, false)
+    KELVO_STORE_PROPERTY(bool, isCreatePRSheetPresented, IsCreatePRSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented, false)
+
+    // GitLab account and merge requests
+    KELVO_STORE_PROPERTY(std::optional<GitLabUser>, gitlabUser, GitlabUser, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitLabProject>, gitlabProjects, GitlabProjects, {})
+    KELVO_STORE_PROPERTY(QList<GitLabGroup>, gitlabGroups, GitlabGroups, {})
+    KELVO_STORE_PROPERTY(bool, isSigningInGitLab, IsSigningInGitLab, false)
+    KELVO_STORE_PROPERTY(QList<GitLabMergeRequest>, mergeRequests, MergeRequests, {})
+    // GitLab's word for open merge requests differs from GitHub's.
+    KELVO_STORE_PROPERTY(QString, mrFilterState, MrFilterState, QStringLiteral("opened"))
+    // The selected merge request's `id`, never its `iid`.
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedMRID, SelectedMRID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitLabPipeline>, selectedMRPipelines, SelectedMRPipelines, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingMRs, IsLoadingMRs, false)
+    KELVO_STORE_PROPERTY(bool, isCreateMRSheetPresented, IsCreateMRSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented, false)
+
+    // AI pre-commit review
+    KELVO_STORE_PROPERTY(bool, isAIReviewSheetPresented, IsAIReviewSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isRunningAIReview, IsRunningAIReview, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<AICodeReviewResult>, aiReviewResult, AiReviewResult, std::nullopt)
+
+    // Repository analytics
+    KELVO_STORE_PROPERTY(bool, isAnalyticsSheetPresented, IsAnalyticsSheetPresented, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<RepoAnalyticsSnapshot>, analyticsSnapshot, AnalyticsSnapshot,
+                                    std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isLoadingAnalytics, IsLoadingAnalytics, false)
+
+    // CI inspector and the sidebar's CI status
+    KELVO_STORE_PROPERTY(bool, isCIInspectorSheetPresented, IsCIInspectorSheetPresented, false)
+    KELVO_STORE_PROPERTY(QString, ciInspectorTitle, CiInspectorTitle, QStringLiteral("CI / Pipelines"))
+    KELVO_STORE_PROPERTY(QList<CIPipelineRunInfo>, ciPipelineRuns, CiPipelineRuns, {})
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedCIRunID, SelectedCIRunID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<CIJobInfo>, ciJobs, CiJobs, {})
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedCIJobID, SelectedCIJobID, std::nullopt)
+    // The selected job's log, or the message shown in its place.
+    KELVO_STORE_PROPERTY(QString, ciJobLogText, CiJobLogText, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingCI, IsLoadingCI, false)
+    KELVO_STORE_PROPERTY(bool, isLoadingCILog, IsLoadingCILog, false)
+    KELVO_STORE_PROPERTY(QList<CIPipelineRunInfo>, sidebarCIRuns, SidebarCIRuns, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingSidebarCI, IsLoadingSidebarCI, false)
+
+    // Inline review of pull and merge requests
+    KELVO_STORE_PROPERTY(QList<PRChangedFile>, prChangedFiles, PrChangedFiles, {})
+    KELVO_STORE_PROPERTY(QList<PRReviewComment>, prReviewComments, PrReviewComments, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingPRReview, IsLoadingPRReview, false)
+    // One flag for comments, replies and verdicts of pull and merge requests alike.
+    KELVO_STORE_PROPERTY(bool, isSubmittingReview, IsSubmittingReview, false)
+    KELVO_STORE_PROPERTY(QList<PRChangedFile>, mrChangedFiles, MrChangedFiles, {})
+    KELVO_STORE_PROPERTY(QList<PRReviewComment>, mrReviewComments, MrReviewComments, {})
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<GitLabMRDiffRefs>, mrDiffRefs, MrDiffRefs, std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isLoadingMRReview, IsLoadingMRReview, false)
+
+    // AI explanations
+    KELVO_STORE_PROPERTY(bool, isAIExplainSheetPresented, IsAIExplainSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isLoadingAIExplain, IsLoadingAIExplain, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<AIExplainResult>, aiExplainResult, AiExplainResult, std::nullopt)
 
     // --- Tool state and presentation flags ---
+    // Lists loaded for one repository keep their values after another becomes active, until their feature
+    // reloads them. Only `identityProfiles` is saved.
+
+    // Library management and the folder and clone sheets
+    KELVO_STORE_PROPERTY(std::optional<LogicalFolder>, editingFolder, EditingFolder, std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isNewFolderSheetPresented, IsNewFolderSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCloneSheetPresented, IsCloneSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isAutoGroupSheetPresented, IsAutoGroupSheetPresented, false)
+
+    // Conflict resolution and interactive rebase
+    // Repository-relative path of the file open in the conflict resolver.
+    KELVO_STORE_PROPERTY(std::optional<QString>, conflictResolverFilePath, ConflictResolverFilePath, std::nullopt)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<ConflictFileDocument>, activeConflictDocument,
+                                    ActiveConflictDocument, std::nullopt)
+    // The commit above which the interactive rebase is planned.
+    KELVO_STORE_PROPERTY(std::optional<Commit>, interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit,
+                         std::nullopt)
+    // The plan, oldest commit first.
+    KELVO_STORE_PROPERTY(QList<InteractiveRebaseEntry>, interactiveRebaseEntries, InteractiveRebaseEntries, {})
+
+    // Worktrees, LFS and bisect (`bisectState` is a core property: every refresh writes it)
+    KELVO_STORE_PROPERTY(QList<WorktreeItem>, worktrees, Worktrees, {})
+    KELVO_STORE_PROPERTY(bool, isWorktreesSheetPresented, IsWorktreesSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isBisectSheetPresented, IsBisectSheetPresented, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(GitLFSStatus, lfsStatus, LfsStatus, GitLFSStatus::unavailable())
+    KELVO_STORE_PROPERTY(bool, isLFSSheetPresented, IsLFSSheetPresented, false)
+
+    // Undo history, comparison, identities and SSH keys
+    // Newest first, at most 25, for all repositories together.
+    KELVO_STORE_PROPERTY(QList<GitUndoAction>, undoStack, UndoStack, {})
+    KELVO_STORE_PROPERTY(bool, isUndoHistorySheetPresented, IsUndoHistorySheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCompareSheetPresented, IsCompareSheetPresented, false)
+    KELVO_STORE_PROPERTY(QString, compareBaseRef, CompareBaseRef, {})
+    KELVO_STORE_PROPERTY(QString, compareTargetRef, CompareTargetRef, {})
+    // Changed files against the merge base rather than between the two tips.
+    KELVO_STORE_PROPERTY(bool, compareUseThreeDot, CompareUseThreeDot, true)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<RefComparisonResult>, compareResult, CompareResult, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCompareFileID, SelectedCompareFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<DiffHunk>, selectedCompareFileHunks, SelectedCompareFileHunks, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingComparison, IsLoadingComparison, false)
+    KELVO_STORE_PROPERTY(QList<GitIdentityProfile>, identityProfiles, IdentityProfiles, {})
+    KELVO_STORE_PROPERTY(RepoGitIdentity, activeRepoIdentity, ActiveRepoIdentity, RepoGitIdentity::empty())
+    KELVO_STORE_PROPERTY(bool, isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<SSHKeyInfo>, sshKeys, SshKeys, {})
+
+    // Submodules, patches and hooks
+    KELVO_STORE_PROPERTY(bool, isSubmodulesSheetPresented, IsSubmodulesSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<SubmoduleDetail>, submoduleDetails, SubmoduleDetails, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingSubmodules, IsLoadingSubmodules, false)
+    KELVO_STORE_PROPERTY(bool, isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented, false)
+    // The commit the patches sheet starts with; none: the newest loaded commit.
+    KELVO_STORE_PROPERTY(std::optional<QString>, patchArchiveInitialCommitSHA, PatchArchiveInitialCommitSHA,
+                         std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isHooksSheetPresented, IsHooksSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<GitHookItem>, gitHooks, GitHooks, {})
+
+    // Branch stacks and folder batch operations
+    KELVO_STORE_PROPERTY(std::optional<LogicalFolder>, batchBranchTargetFolder, BatchBranchTargetFolder,
+                         std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isRunningFolderBatch, IsRunningFolderBatch, false)
+    KELVO_STORE_PROPERTY(bool, isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented, false)
+    // In the order of the walk from the trunk.
+    KELVO_STORE_PROPERTY(QList<StackedBranchNode>, stackedBranchNodes, StackedBranchNodes, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingBranchStack, IsLoadingBranchStack, false)
+    KELVO_STORE_PROPERTY(bool, isRestacking, IsRestacking, false)
+    KELVO_STORE_PROPERTY(QList<RestackStepResult>, restackResults, RestackResults, {})
+
+public:
 
     // --- Git actions: staging, selections, history, composer ---
 
