@@ -6,6 +6,7 @@
 #include <algorithm>
 
 WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
+    m_summaryPool.setMaxThreadCount(4);
     restoreWorkspace();
     configureWatcherAndRefreshActiveRepo();
     refreshAllLibrarySummariesInBackground();
@@ -15,6 +16,7 @@ WorkspaceStore::~WorkspaceStore() {
     // The watcher's thread calls back into the store; end it before anything else goes.
     m_fsMonitor.reset();
     m_gitPool.waitForDone();
+    m_summaryPool.waitForDone();
 }
 
 QList<RepositoryItem> WorkspaceStore::repositories(const std::optional<QUuid>& folderID) const {

@@ -20,6 +20,7 @@
 #include "Core/Models/OperationStateModels.h"
 #include "Core/Models/RefModels.h"
 #include "Core/Models/TransferOperationState.h"
+#include "Core/Models/UndoIdentityModels.h"
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
@@ -82,6 +83,8 @@ public:
     KELVO_STORE_PROPERTY(QString, librarySearchQuery, LibrarySearchQuery, {})
     KELVO_STORE_PROPERTY(bool, libraryUsesGrid, LibraryUsesGrid, false)
     KELVO_STORE_PROPERTY(FolderSortOrder, folderSortOrder, FolderSortOrder, FolderSortOrder::manual)
+    // Saved with the workspace; edited by the identity feature.
+    KELVO_STORE_PROPERTY(QList<GitIdentityProfile>, identityProfiles, IdentityProfiles, {})
 
     // --- Working copy, composer, diff options and history ---
     KELVO_STORE_PROPERTY(QString, workingCopySearchQuery, WorkingCopySearchQuery, {})
@@ -210,6 +213,7 @@ private:
     // Refresh
     void configureWatcherAndRefreshActiveRepo();
     void stopFileWatcher();
+    void applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
     // Tabs
     void syncInitialSelectionsForActiveRepo();
     // Long operations
@@ -217,6 +221,8 @@ private:
 
     // Runs the blocking git work of the store's operations, off the main thread.
     QThreadPool m_gitPool;
+    // Loads the library's summaries, a few at a time, beside the operations' work.
+    QThreadPool m_summaryPool;
     int m_runningGitOperationCount = 0;
     LoadTickets m_snapshotLoads;
     LoadTickets m_remoteLoads;
