@@ -207,6 +207,9 @@ public:
 
     // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     // Start-up
     void restoreWorkspace();
@@ -224,6 +227,7 @@ private:
     // Loads the library's summaries, a few at a time, beside the operations' work.
     QThreadPool m_summaryPool;
     int m_runningGitOperationCount = 0;
+    quint64 m_deliveredContinuationCount = 0;
     LoadTickets m_snapshotLoads;
     LoadTickets m_remoteLoads;
     // Repositories whose folder was missing at start: left out of the library, yet written back by every
