@@ -143,6 +143,33 @@ TEST_F(StoreRefresh, OnlyAVisibleRefreshReportsAFailedLoad) {
     EXPECT_EQ(store.repositories()[0], before);
 }
 
+// Fails every load the way git fails when it reaches a server with credentials in its URL.
+class FailingActor final : public RepositoryActor {
+public:
+    explicit FailingActor(const QString& folder)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())) {}
+
+    RepositorySnapshot loadFullSnapshot(int) const override {
+        throw GitCLIError::nonZeroExit("git fetch https://kelvo:s3cr3t-token@git.example.test/repo.git", 128,
+                                       "fatal: unable to access 'https://kelvo:s3cr3t-token@git.example.test/repo.git/'\n");
+    }
+};
+
+TEST_F(StoreRefresh, AReportedFailureNeverShowsCredentials) {
+    WorkspaceStore store;
+    const RepositoryItem item{.name = "repo", .localPath = "/nonexistent/kelvo/repo"};
+    store.setRepositories({item});
+    store.setActiveRepositoryID(item.id);
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) {
+        actors.insert(item.id, std::make_shared<FailingActor>(item.localPath));
+    });
+
+    refreshAndWait(store, /*silent*/ false);
+    ASSERT_TRUE(store.toast());
+    EXPECT_TRUE(store.toast()->title.contains("git.example.test")) << store.toast()->title.toStdString();
+    EXPECT_FALSE(store.toast()->title.contains("s3cr3t-token")) << store.toast()->title.toStdString();
+}
+
 TEST_F(StoreRefresh, ALateLoadNeverWritesIntoTheRepositoryActiveNow) {
     TempRepo slow;
     slow.commitFile("slow.txt", "one\n", "Slow");
