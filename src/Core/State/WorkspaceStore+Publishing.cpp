@@ -2,8 +2,6 @@
 
 #include "Core/GitEngine/GitCLIError.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace {
 
 const QString origin = QStringLiteral("origin");
@@ -57,7 +55,7 @@ void WorkspaceStore::setBranchUpstream(const Branch& branch, const std::optional
     const auto actor = actorFor(*repository);
     const QString name = branch.name;
 
-    QtConcurrent::run(&m_gitPool, [actor, name, upstreamRef] { actor->setBranchUpstream(name, upstreamRef); })
+    runInBackground(m_gitPool, [actor, name, upstreamRef] { actor->setBranchUpstream(name, upstreamRef); })
         .then(this,
               [this, name, upstreamRef] {
                   refreshActiveRepository(true).then(this, [this, name, upstreamRef] {
@@ -79,8 +77,8 @@ void WorkspaceStore::checkoutTrackingRemoteBranch(const QString& remote, const Q
     if (!repository) return;
     const auto actor = actorFor(*repository);
 
-    QtConcurrent::run(&m_gitPool,
-                      [actor, remote, branchName] { actor->checkoutTrackingRemoteBranch(remote, branchName); })
+    runInBackground(m_gitPool,
+                    [actor, remote, branchName] { actor->checkoutTrackingRemoteBranch(remote, branchName); })
         .then(this,
               [this, remote, branchName] {
                   refreshActiveRepository(true).then(this, [this, remote, branchName] {

@@ -7,7 +7,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
 #include <memory>
@@ -77,7 +76,7 @@ void WorkspaceStore::runTrackedTransfer(const QString& title, const QString& com
             Qt::QueuedConnection);
     };
 
-    QtConcurrent::run(&m_gitPool, [operation = std::move(operation), onProgress] { operation(onProgress); })
+    runInBackground(m_gitPool, [operation = std::move(operation), onProgress] { operation(onProgress); })
         .then(this,
               [this, transferID, successTitle = maskURLCredentials(successTitle), busy] {
                   refreshActiveRepository(true).then(this, [this, transferID, successTitle, busy] {

@@ -309,7 +309,7 @@ private:
 
     // --- Tool state and presentation flags ---
     // Lists loaded for one repository keep their values after another becomes active, until their feature
-    // reloads them. Only `identityProfiles` is saved.
+    // reloads them. `identityProfiles`, the one saved property among them, is declared with the core.
 
     // Library management and the folder and clone sheets
     KELVO_STORE_PROPERTY(std::optional<LogicalFolder>, editingFolder, EditingFolder, std::nullopt)
@@ -349,7 +349,6 @@ private:
     KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCompareFileID, SelectedCompareFileID, std::nullopt)
     KELVO_STORE_PROPERTY(QList<DiffHunk>, selectedCompareFileHunks, SelectedCompareFileHunks, {})
     KELVO_STORE_PROPERTY(bool, isLoadingComparison, IsLoadingComparison, false)
-    KELVO_STORE_PROPERTY(QList<GitIdentityProfile>, identityProfiles, IdentityProfiles, {})
     KELVO_STORE_PROPERTY(RepoGitIdentity, activeRepoIdentity, ActiveRepoIdentity, RepoGitIdentity::empty())
     KELVO_STORE_PROPERTY(bool, isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented, false)
     KELVO_STORE_PROPERTY(QList<SSHKeyInfo>, sshKeys, SshKeys, {})

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "Core/State/WorkspaceStore.h"
+#include "StoreTestSupport.h"
 
 #include <QSignalSpy>
 
 #include <functional>
 
 namespace {
+
+using WorkspaceStoreFeatureState = StoreTest;
 
 struct DefaultCase {
     const char* property;
@@ -24,7 +26,7 @@ struct DefaultCase {
 
 }  // namespace
 
-TEST(WorkspaceStoreFeatureState, EveryPropertyStartsAtItsDefault) {
+TEST_F(WorkspaceStoreFeatureState, EveryPropertyStartsAtItsDefault) {
     const WorkspaceStore store;
     const QList<DefaultCase> cases{
         // GitHub
@@ -139,7 +141,7 @@ TEST(WorkspaceStoreFeatureState, EveryPropertyStartsAtItsDefault) {
 
 // Results without value equality tell their readers about every assignment; everything else only about
 // a real change.
-TEST(WorkspaceStoreFeatureState, OnlyResultsWithoutEqualityNotifyAnEqualAssignment) {
+TEST_F(WorkspaceStoreFeatureState, OnlyResultsWithoutEqualityNotifyAnEqualAssignment) {
     struct Case {
         const char* property;
         void (WorkspaceStore::*signal)();

@@ -3,13 +3,15 @@
 #include "Core/State/WorkspaceStore.h"
 #include "support/TempRepo.h"
 #include "support/WaitFor.h"
-#include "TransferRecording.h"
+#include "TransferTestSupport.h"
 
 #include <QSignalSpy>
 
 using Status = GitTransferOperationState::Status;
 
 namespace {
+
+using WorkspaceStorePublishing = StoreTest;
 
 GitRemote remoteNamed(const QString& name) {
     return GitRemote(name, "/nowhere/" + name, "/nowhere/" + name);
@@ -30,7 +32,7 @@ struct PublishingFixture {
         work.checkout("feature");
         work.commitFile("b.txt", "two\n", "Feature work");
         work.checkout("main");
-        makeActiveRepository(store, work.path());
+        activate(store, work);
         store.setActiveRemotes({remoteNamed("origin")});
     }
 
@@ -47,13 +49,9 @@ bool toastIs(const WorkspaceStore& store, const QString& symbol) {
     return store.toast() && store.toast()->symbol == symbol;
 }
 
-bool idle(const WorkspaceStore& store) {
-    return !store.isRunningGitOperation();
-}
-
 }  // namespace
 
-TEST(WorkspaceStorePublishing, ChoosesTheRemoteAndWordsTheTransfer) {
+TEST_F(WorkspaceStorePublishing, ChoosesTheRemoteAndWordsTheTransfer) {
     struct Case {
         const char* name;
         std::optional<QString> upstream;
@@ -87,7 +85,7 @@ TEST(WorkspaceStorePublishing, ChoosesTheRemoteAndWordsTheTransfer) {
     TempRepo work;
     work.commitFile("a.txt", "one\n", "First");
     WorkspaceStore store;
-    makeActiveRepository(store, work.path());
+    activate(store, work);
     for (const Case& c : cases) {
         store.setActiveRemotes(c.remotes);
         store.publishOrPushBranch(Branch{.name = "feature", .upstream = c.upstream}, c.toRemote, c.forceWithLease);
@@ -100,7 +98,7 @@ TEST(WorkspaceStorePublishing, ChoosesTheRemoteAndWordsTheTransfer) {
     }
 }
 
-TEST(WorkspaceStorePublishing, PublishingABranchSetsItsUpstream) {
+TEST_F(WorkspaceStorePublishing, PublishingABranchSetsItsUpstream) {
     PublishingFixture fixture;
     TempRepo other(TempRepo::Kind::bare);
     fixture.work.addRemote("upstream", other.path());
@@ -117,7 +115,7 @@ TEST(WorkspaceStorePublishing, PublishingABranchSetsItsUpstream) {
     EXPECT_EQ(recording.toastTitles(), QStringList{"Published “feature” to origin"});
 }
 
-TEST(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstream) {
+TEST_F(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstream) {
     PublishingFixture fixture;
     fixture.work.git({"push", "--quiet", "origin", "feature:other"});
     fixture.work.git({"branch", "--set-upstream-to=origin/other", "feature"});
@@ -135,7 +133,7 @@ TEST(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameUpdatesT
     EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “feature” to origin"});
 }
 
-TEST(WorkspaceStorePublishing, ANameReadAsAnOptionIsRefusedWithAToast) {
+TEST_F(WorkspaceStorePublishing, ANameReadAsAnOptionIsRefusedWithAToast) {
     PublishingFixture fixture;
     TransferRecording recording(fixture.store);
 
@@ -152,7 +150,7 @@ TEST(WorkspaceStorePublishing, ANameReadAsAnOptionIsRefusedWithAToast) {
     EXPECT_TRUE(fixture.originHas("main")) << "nothing was deleted";
 }
 
-TEST(WorkspaceStorePublishing, SettingAndClearingAnUpstream) {
+TEST_F(WorkspaceStorePublishing, SettingAndClearingAnUpstream) {
     PublishingFixture fixture;
     fixture.work.git({"push", "--quiet", "origin", "feature"});
     fixture.work.git({"fetch", "--quiet", "origin"});
@@ -180,7 +178,7 @@ TEST(WorkspaceStorePublishing, SettingAndClearingAnUpstream) {
     EXPECT_FALSE(fixture.store.activeTransferOperation());
 }
 
-TEST(WorkspaceStorePublishing, CheckingOutARemoteBranchWithTracking) {
+TEST_F(WorkspaceStorePublishing, CheckingOutARemoteBranchWithTracking) {
     PublishingFixture fixture;
     fixture.work.git({"push", "--quiet", "origin", "feature:topic"});
     fixture.work.git({"fetch", "--quiet", "origin"});

@@ -4,7 +4,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "support/TempRepo.h"
 #include "support/WaitFor.h"
-#include "TransferRecording.h"
+#include "TransferTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -21,6 +21,8 @@ using namespace std::chrono_literals;
 using Status = GitTransferOperationState::Status;
 
 namespace {
+
+using WorkspaceStoreTransfers = StoreTest;
 
 const QString fetchSummary = QStringLiteral("git fetch --all --prune --progress");
 
@@ -67,13 +69,9 @@ private:
     bool m_opened = false;
 };
 
-bool idle(const WorkspaceStore& store) {
-    return !store.isRunningGitOperation();
-}
-
 }  // namespace
 
-TEST(WorkspaceStoreTransfers, WithoutAnActiveRepositoryNothingHappens) {
+TEST_F(WorkspaceStoreTransfers, WithoutAnActiveRepositoryNothingHappens) {
     WorkspaceStore store;
     GatedOperation gate;
     QSignalSpy busy(&store, &WorkspaceStore::isRunningGitOperationChanged);
@@ -87,7 +85,7 @@ TEST(WorkspaceStoreTransfers, WithoutAnActiveRepositoryNothingHappens) {
     EXPECT_FALSE(gate.ran());
 }
 
-TEST(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoesAway) {
+TEST_F(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoesAway) {
     TempRepo remote(TempRepo::Kind::bare);
     TempRepo seed;
     seed.commitFile("a.txt", "one\n", "First");
@@ -98,7 +96,7 @@ TEST(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoesA
     work.addRemote("origin", remote.path());
 
     WorkspaceStore store;
-    const QUuid repositoryID = makeActiveRepository(store, work.path());
+    const QUuid repositoryID = activate(store, work);
     TransferRecording recording(store);
     const auto actor = store.actorFor(*store.activeRepository());
 
@@ -143,14 +141,14 @@ TEST(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoesA
     EXPECT_GE(sinceSuccess.elapsed(), 1300) << "the succeeded record stays for a moment";
 }
 
-TEST(WorkspaceStoreTransfers, AFailureKeepsTheRecordWithTheErrorAndShowsNoToast) {
+TEST_F(WorkspaceStoreTransfers, AFailureKeepsTheRecordWithTheErrorAndShowsNoToast) {
     TempRepo work;
     work.commitFile("a.txt", "one\n", "First");
     TempRepo missing(TempRepo::Kind::empty);
     work.addRemote("origin", missing.filePath("nothing-here"));
 
     WorkspaceStore store;
-    makeActiveRepository(store, work.path());
+    activate(store, work);
     TransferRecording recording(store);
     const auto actor = store.actorFor(*store.activeRepository());
 
@@ -174,7 +172,7 @@ TEST(WorkspaceStoreTransfers, AFailureKeepsTheRecordWithTheErrorAndShowsNoToast)
     EXPECT_FALSE(store.activeTransferOperation());
 }
 
-TEST(WorkspaceStoreTransfers, TheErrorTextIsCondensedIntoThePhaseAndMergedIntoTheLog) {
+TEST_F(WorkspaceStoreTransfers, TheErrorTextIsCondensedIntoThePhaseAndMergedIntoTheLog) {
     struct Case {
         const char* name;
         std::string message;
@@ -193,7 +191,7 @@ TEST(WorkspaceStoreTransfers, TheErrorTextIsCondensedIntoThePhaseAndMergedIntoTh
     for (const Case& c : cases) {
         WorkspaceStore store;
         TempRepo work;
-        makeActiveRepository(store, work.path());
+        activate(store, work);
         TransferRecording recording(store);
         GatedOperation gate;
         store.runTrackedTransfer("Fetching", fetchSummary, "arrow.down.circle", "Fetched", gate.operation());
@@ -209,10 +207,10 @@ TEST(WorkspaceStoreTransfers, TheErrorTextIsCondensedIntoThePhaseAndMergedIntoTh
     }
 }
 
-TEST(WorkspaceStoreTransfers, ATransferWhoseRecordIsGoneStillReportsHowItEnded) {
+TEST_F(WorkspaceStoreTransfers, ATransferWhoseRecordIsGoneStillReportsHowItEnded) {
     TempRepo work;
     WorkspaceStore store;
-    makeActiveRepository(store, work.path());
+    activate(store, work);
     TransferRecording recording(store);
 
     // Dismissed while running, then failed: the failure has no record left to live in.
@@ -250,10 +248,10 @@ TEST(WorkspaceStoreTransfers, ATransferWhoseRecordIsGoneStillReportsHowItEnded) 
     EXPECT_FALSE(store.toast()->isError);
 }
 
-TEST(WorkspaceStoreTransfers, TheBusyFlagStaysUpWhileAnyTransferRuns) {
+TEST_F(WorkspaceStoreTransfers, TheBusyFlagStaysUpWhileAnyTransferRuns) {
     TempRepo work;
     WorkspaceStore store;
-    makeActiveRepository(store, work.path());
+    activate(store, work);
     TransferRecording recording(store);
     QSignalSpy busy(&store, &WorkspaceStore::isRunningGitOperationChanged);
 
@@ -275,10 +273,10 @@ TEST(WorkspaceStoreTransfers, TheBusyFlagStaysUpWhileAnyTransferRuns) {
     EXPECT_EQ(busy.count(), 2) << "raised once, lowered once";
 }
 
-TEST(WorkspaceStoreTransfers, RemoteCredentialsNeverShow) {
+TEST_F(WorkspaceStoreTransfers, RemoteCredentialsNeverShow) {
     TempRepo work;
     WorkspaceStore store;
-    makeActiveRepository(store, work.path());
+    activate(store, work);
     TransferRecording recording(store);
     const QString url = "https://alice:s3cret-token@example.test/team/app.git";
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "Core/State/WorkspaceStore.h"
+// Shared pieces of the transfer and publishing tests.
+
+#include "StoreTestSupport.h"
 
 #include <QList>
 #include <QObject>
@@ -9,12 +11,16 @@
 
 #include <optional>
 
-// A store whose active repository is the folder given, with nothing else in its library.
-inline QUuid makeActiveRepository(WorkspaceStore& store, const QString& folder) {
-    const RepositoryItem repository{.name = QStringLiteral("work"), .localPath = folder};
-    store.setRepositories({repository});
-    store.setActiveRepositoryID(repository.id);
-    return repository.id;
+// Makes `repository` the store's only and active repository; answers its id.
+inline QUuid activate(WorkspaceStore& store, const TempRepo& repository) {
+    const RepositoryItem item{.name = "work", .localPath = repository.path()};
+    store.setRepositories({item});
+    store.setActiveRepositoryID(item.id);
+    return item.id;
+}
+
+inline bool idle(const WorkspaceStore& store) {
+    return !store.isRunningGitOperation();
 }
 
 // Every value `activeTransferOperation` and `toast` took, in order, as the views would have seen them.
