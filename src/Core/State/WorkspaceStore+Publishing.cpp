@@ -1,0 +1,92 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/GitEngine/GitCLIError.h"
+
+namespace {
+
+const QString origin = QStringLiteral("origin");
+
+// Where a branch without an upstream goes when the caller names no remote: "origin" when there is one,
+// else the first remote, else "origin" (git then names the problem).
+QString defaultRemote(const QList<GitRemote>& remotes) {
+    for (const GitRemote& remote : remotes)
+        if (remote.name == origin) return origin;
+    return remotes.isEmpty() ? origin : remotes.first().name;
+}
+
+}  // namespace
+
+void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote,
+                                         bool forceWithLease) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const auto actor = actorFor(*repository);
+
+    const bool publishing = !branch.upstream || branch.upstream->isEmpty();
+    QString remote;
+    if (toRemote)
+        remote = *toRemote;
+    else if (!publishing && branch.upstream->contains(u'/'))
+        remote = branch.upstream->section(u'/', 0, 0);
+    else
+        remote = defaultRemote(m_activeRemotes);
+
+    const QString& name = branch.name;
+    const QString force = forceWithLease ? QStringLiteral(" --force-with-lease") : QString();
+    const QString target = remote + u' ' + name;
+    const QString title = (publishing ? QStringLiteral("Publishing ") : QStringLiteral("Pushing ")) + name
+                          + QStringLiteral(" → ") + remote;
+    const QString commandSummary = QStringLiteral("git push") + (publishing ? QStringLiteral(" -u") : QString())
+                                   + force + QStringLiteral(" --progress ") + target;
+    const QString successTitle = (publishing ? QStringLiteral("Published “") : QStringLiteral("Pushed “")) + name
+                                 + QStringLiteral("” to ") + remote;
+
+    // The actor pushes onto the upstream when it is a branch of that remote under another name, so the
+    // branch it tracks moves rather than a new one of the local name appearing beside it.
+    auto push = [actor, name, remote, publishing, forceWithLease](const RepositoryActor::ProgressHandler& onProgress) {
+        actor->pushSpecificBranch(name, remote, publishing, forceWithLease, onProgress);
+    };
+    runTrackedTransfer(title, commandSummary, QStringLiteral("arrow.up.to.line.circle"), successTitle, push);
+}
+
+void WorkspaceStore::setBranchUpstream(const Branch& branch, const std::optional<QString>& upstreamRef) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const auto actor = actorFor(*repository);
+    const QString name = branch.name;
+
+    runInBackground(m_gitPool, [actor, name, upstreamRef] { actor->setBranchUpstream(name, upstreamRef); })
+        .then(this,
+              [this, name, upstreamRef] {
+                  refreshActiveRepository(true).then(this, [this, name, upstreamRef] {
+                      if (upstreamRef && !upstreamRef->isEmpty())
+                          showToast(QStringLiteral("“") + name + QStringLiteral("” now tracks ") + *upstreamRef,
+                                    QStringLiteral("link"));
+                      else
+                          showToast(QStringLiteral("Cleared upstream tracking for “") + name + QStringLiteral("”"),
+                                    QStringLiteral("link.badge.plus"));
+                  });
+              })
+        .onFailed(this, [this](const GitCLIError& error) {
+            showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), true);
+        });
+}
+
+void WorkspaceStore::checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const auto actor = actorFor(*repository);
+
+    runInBackground(m_gitPool,
+                    [actor, remote, branchName] { actor->checkoutTrackingRemoteBranch(remote, branchName); })
+        .then(this,
+              [this, remote, branchName] {
+                  refreshActiveRepository(true).then(this, [this, remote, branchName] {
+                      showToast(QStringLiteral("Checked out & tracking ") + remote + u'/' + branchName,
+                                QStringLiteral("arrow.triangle.branch"));
+                  });
+              })
+        .onFailed(this, [this](const GitCLIError& error) {
+            showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), true);
+        });
+}

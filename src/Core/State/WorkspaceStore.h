@@ -1,0 +1,410 @@
+#pragma once
+
+// The application's one observable state object. It lives on the main thread for the whole process; every
+// view reads its properties, listens to their `<name>Changed` signals and calls its operations.
+//
+// Each property is observed on its own (StoreProperty.h gives the change rule). Operations resolve the
+// active repository, take its actor, run the blocking git work on the store's pool and continue on the
+// main thread (runInBackground in BackgroundWork.h keeps the work's own exception types for the failure
+// handlers); a result that arrives after the active repository or the request changed is dropped
+// (LoadTickets). Long operations hold a GitOperationToken, which keeps `isRunningGitOperation` raised.
+//
+// The class is implemented in feature files, WorkspaceStore+<Feature>.cpp, one per section below.
+
+#include "Core/FileWatcher/FSEventsMonitor.h"
+#include "Core/GitEngine/RepositoryActor.h"
+#include "Core/Models/AIExplainResult.h"
+#include "Core/Models/AnalyticsCIModels.h"
+#include "Core/Models/BottomDockTab.h"
+#include "Core/Models/CommitMessageTemplate.h"
+#include "Core/Models/CommitModels.h"
+#include "Core/Models/FolderCatalog.h"
+#include "Core/Models/GitHubModels.h"
+#include "Core/Models/GitLabModels.h"
+#include "Core/Models/LibraryModels.h"
+#include "Core/Models/OperationStateModels.h"
+#include "Core/Models/RefModels.h"
+#include "Core/Models/ReviewStackModels.h"
+#include "Core/Models/ToolModels.h"
+#include "Core/Models/TransferOperationState.h"
+#include "Core/Models/UndoIdentityModels.h"
+#include "Core/Models/WorkingCopyModels.h"
+#include "Core/Models/WorktreeLFSBisectModels.h"
+#include "Core/Persistence/PersistedWorkspace.h"
+#include "Core/State/BackgroundWork.h"
+#include "Core/State/BranchActionPrompt.h"
+#include "Core/State/GitOperationToken.h"
+#include "Core/State/LoadTickets.h"
+#include "Core/State/StoreProperty.h"
+#include "Core/State/ToastMessage.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The message draft put aside while amend is on.
+struct CommitMessageDraft {
+    QString subject{};
+    QString description{};
+
+    bool operator==(const CommitMessageDraft&) const = default;
+};
+
+class WorkspaceStore final : public QObject {
+    Q_OBJECT
+
+public:
+    using ActorRegistry = QHash<QUuid, std::shared_ptr<RepositoryActor>>;
+
+    // Restores the saved workspace and starts the work of the run: the active repository's watcher and
+    // first refresh, and the summaries of the other repositories.
+    explicit WorkspaceStore(QObject* parent = nullptr);
+    ~WorkspaceStore() override;
+    WorkspaceStore(const WorkspaceStore&) = delete;
+    WorkspaceStore& operator=(const WorkspaceStore&) = delete;
+
+    // --- Navigation, selections, previews and the library view ---
+    KELVO_STORE_PROPERTY(AppScreenMode, screenMode, ScreenMode, AppScreenMode::repositoriesLibrary)
+    KELVO_STORE_PROPERTY(QList<LogicalFolder>, logicalFolders, LogicalFolders, {})
+    KELVO_STORE_PROPERTY(QList<RepositoryItem>, repositories, Repositories, {})
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, activeRepositoryID, ActiveRepositoryID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<QUuid>, openTabRepositoryIDs, OpenTabRepositoryIDs, {})
+    KELVO_STORE_PROPERTY(RepoSidebarDestination, sidebarSelection, SidebarSelection,
+                         RepoSidebarDestination::workingCopy())
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedFileID, SelectedFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCommitID, SelectedCommitID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCommitFileID, SelectedCommitFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedStashID, SelectedStashID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedStashFileID, SelectedStashFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffBefore, ActiveImageDiffBefore, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffAfter, ActiveImageDiffAfter, std::nullopt)
+    KELVO_STORE_PROPERTY(LibraryFilter, libraryFilter, LibraryFilter, LibraryFilter::all())
+    KELVO_STORE_PROPERTY(QString, librarySearchQuery, LibrarySearchQuery, {})
+    KELVO_STORE_PROPERTY(bool, libraryUsesGrid, LibraryUsesGrid, false)
+    KELVO_STORE_PROPERTY(FolderSortOrder, folderSortOrder, FolderSortOrder, FolderSortOrder::manual)
+    // Saved with the workspace; edited by the identity feature.
+    KELVO_STORE_PROPERTY(QList<GitIdentityProfile>, identityProfiles, IdentityProfiles, {})
+
+    // --- Working copy, composer, diff options and history ---
+    KELVO_STORE_PROPERTY(QString, workingCopySearchQuery, WorkingCopySearchQuery, {})
+    KELVO_STORE_PROPERTY(WorkingCopyListMode, workingCopyListMode, WorkingCopyListMode, WorkingCopyListMode::flat)
+    KELVO_STORE_PROPERTY(QString, commitSubject, CommitSubject, {})
+    KELVO_STORE_PROPERTY(QString, commitDescription, CommitDescription, {})
+    KELVO_STORE_PROPERTY(bool, isAmendEnabled, IsAmendEnabled, false)
+    KELVO_STORE_PROPERTY(DiffLayoutMode, diffLayoutMode, DiffLayoutMode, DiffLayoutMode::unified)
+    KELVO_STORE_PROPERTY(bool, ignoreWhitespace, IgnoreWhitespace, false)
+    KELVO_STORE_PROPERTY(int, diffContextLines, DiffContextLines, 3)
+    KELVO_STORE_PROPERTY(QList<CommitMessageTemplate>, commitTemplates, CommitTemplates,
+                         CommitMessageTemplate::defaults())
+    KELVO_STORE_PROPERTY(QUuid, selectedTemplateID, SelectedTemplateID, CommitMessageTemplate::defaults().first().id)
+    KELVO_STORE_PROPERTY(bool, isGeneratingCommitMessage, IsGeneratingCommitMessage, false)
+    KELVO_STORE_PROPERTY(QString, historySearchQuery, HistorySearchQuery, {})
+    // Shared by every repository's snapshot and scoped history; only ever raised.
+    KELVO_STORE_PROPERTY(int, historyCommitLimit, HistoryCommitLimit, 250)
+    KELVO_STORE_PROPERTY(std::optional<QList<Commit>>, scopedCommits, ScopedCommits, std::nullopt)
+    // Raised while any GitOperationToken lives; take one with beginGitOperation() instead of setting it.
+    KELVO_STORE_PROPERTY(bool, isRunningGitOperation, IsRunningGitOperation, false)
+
+    // --- Console, remote sheets, sheet targets and the file inspector ---
+    KELVO_STORE_PROPERTY(bool, isActivityConsolePresented, IsActivityConsolePresented, false)
+    KELVO_STORE_PROPERTY(bool, isReflogSheetPresented, IsReflogSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<ReflogEntry>, reflogEntries, ReflogEntries, {})
+    KELVO_STORE_PROPERTY(QList<GitRemote>, activeRemotes, ActiveRemotes, {})
+    KELVO_STORE_PROPERTY(bool, isPullSheetPresented, IsPullSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isPushSheetPresented, IsPushSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isRemotesSheetPresented, IsRemotesSheetPresented, false)
+    KELVO_STORE_PROPERTY(std::optional<Commit>, resetTargetCommit, ResetTargetCommit, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<Commit>, tagTargetCommit, TagTargetCommit, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<Branch>, renameTargetBranch, RenameTargetBranch, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QString>, inspectedFilePath, InspectedFilePath, std::nullopt)
+    // 0 shows the blame, any other value the file history.
+    KELVO_STORE_PROPERTY(int, inspectedFileTab, InspectedFileTab, 0)
+    KELVO_STORE_PROPERTY(QList<BlameLine>, inspectedBlameLines, InspectedBlameLines, {})
+    KELVO_STORE_PROPERTY(QList<Commit>, inspectedFileCommits, InspectedFileCommits, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingFileInspector, IsLoadingFileInspector, false)
+
+    // --- Operation in progress, history search, bottom dock, rich preview, transfers, drops ---
+    KELVO_STORE_PROPERTY(RepositoryOperationState, activeOperationState, ActiveOperationState,
+                         RepositoryOperationState::normal)
+    // Written by every full reload of the active repository, besides the bisect operations.
+    KELVO_STORE_PROPERTY(BisectState, bisectState, BisectState, BisectState::inactive())
+    KELVO_STORE_PROPERTY(HistorySearchMode, historySearchMode, HistorySearchMode, HistorySearchMode::message)
+    KELVO_STORE_PROPERTY(std::optional<QList<Commit>>, pickaxeSearchResults, PickaxeSearchResults, std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isSearchingHistory, IsSearchingHistory, false)
+    KELVO_STORE_PROPERTY(bool, isBottomDockPresented, IsBottomDockPresented, false)
+    KELVO_STORE_PROPERTY(BottomDockTab, activeBottomDockTab, ActiveBottomDockTab, BottomDockTab::terminal)
+    KELVO_STORE_PROPERTY(QString, activeRichDiffBeforeText, ActiveRichDiffBeforeText, {})
+    KELVO_STORE_PROPERTY(QString, activeRichDiffAfterText, ActiveRichDiffAfterText, {})
+    KELVO_STORE_PROPERTY(QString, activeRichDiffPath, ActiveRichDiffPath, {})
+    KELVO_STORE_PROPERTY(std::optional<GitTransferOperationState>, activeTransferOperation, ActiveTransferOperation,
+                         std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isTransferOutputSheetPresented, IsTransferOutputSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCommandPalettePresented, IsCommandPalettePresented, false)
+    KELVO_STORE_PROPERTY(bool, isNewBranchSheetPresented, IsNewBranchSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isNewStashSheetPresented, IsNewStashSheetPresented, false)
+    KELVO_STORE_PROPERTY(std::optional<BranchActionPrompt>, branchDropPrompt, BranchDropPrompt, std::nullopt)
+    // The toast shown now; set only by showToast() and cleared only by its expiry.
+    KELVO_STORE_PROPERTY(std::optional<ToastMessage>, toast, Toast, std::nullopt)
+
+    // --- The store's own workings (no value equality: every assignment notifies) ---
+    KELVO_STORE_UNCOMPARED_PROPERTY(ActorRegistry, actors, Actors, {})
+    KELVO_STORE_PRIVATE_UNCOMPARED_PROPERTY(std::unique_ptr<FSEventsMonitor>, fsMonitor, FsMonitor, nullptr)
+    KELVO_STORE_PRIVATE_UNCOMPARED_PROPERTY(std::optional<CommitMessageDraft>, preAmendDraft, PreAmendDraft,
+                                            std::nullopt)
+
+public:
+    // --- Library queries and selections (WorkspaceStore.cpp) ---
+    // The repositories of one folder (none: those in no folder), in library order.
+    QList<RepositoryItem> repositories(const std::optional<QUuid>& folderID) const;
+    // The selected element, else the first of its list; none without an active repository or an element.
+    std::optional<FileChange> selectedWorkingCopyFile() const;
+    std::optional<Commit> selectedCommit() const;
+    std::optional<StashEntry> selectedStash() const;
+    std::optional<FileChange> selectedStashFile() const;
+
+    // --- Active repository and actor registry (WorkspaceStore+Registry.cpp) ---
+    std::optional<qsizetype> activeRepositoryIndex() const;
+    std::optional<RepositoryItem> activeRepository() const;
+    // The repository's actor, made on first use. Shared, so a running operation keeps it alive.
+    std::shared_ptr<RepositoryActor> actorFor(const RepositoryItem& repository);
+
+    // --- Long operations ---
+    // Raises `isRunningGitOperation` until the returned token (and every copy of it) is gone.
+    GitOperationToken beginGitOperation();
+
+    // --- Start-up, persistence and shutdown (WorkspaceStore+Startup.cpp) ---
+    // Writes the library, tabs, templates, sort order and identity profiles to the workspace file now.
+    void persistWorkspace();
+    // At quit: stops the file watcher, then saves.
+    void shutdownCleanly();
+
+    // --- Refresh and file watching (WorkspaceStore+Refresh.cpp) ---
+    // Reloads the active repository whole and carries the selections over. The future finishes once the
+    // result is applied, dropped or reported; it never holds an error.
+    QFuture<void> refreshActiveRepository(bool silent);
+    // Replaces `activeRemotes` with the active repository's remotes; a failure leaves them as they were.
+    QFuture<void> loadActiveRemotes();
+    // Loads a short summary of every repository but the active one, each applied in place when it arrives.
+    void refreshAllLibrarySummariesInBackground();
+
+    // --- Toasts (WorkspaceStore+Toasts.cpp) ---
+    static constexpr std::chrono::milliseconds toastLifetime{3000};
+    // Replaces the toast shown now; the new one goes away by itself after `toastLifetime`.
+    void showToast(const QString& title, const QString& symbol, bool isError = false);
+
+    // --- Opening and closing tabs (WorkspaceStore+Tabs.cpp) ---
+    void openRepository(const QUuid& repositoryID);
+    void closeTab(const QUuid& repositoryID);
+
+    // --- Tracked transfers and branch publishing (WorkspaceStore+Transfers.cpp, +Publishing.cpp) ---
+    // The git work of one transfer. It blocks and runs off the main thread, hands each of git's progress
+    // lines to the handler (from any thread) and throws on failure.
+    using TransferOperation = std::function<void(const RepositoryActor::ProgressHandler& onProgress)>;
+    // How long a succeeded transfer's record stays visible.
+    static constexpr std::chrono::milliseconds succeededTransferLifetime{1400};
+    // The one road of every fetch, pull and push: publishes a running transfer record of the active
+    // repository in `activeTransferOperation`, holds the busy flag while `operation` runs, feeds its
+    // progress lines into the record, and ends with a silent refresh and a success toast, or with the
+    // error kept in the record. Returns at once; without an active repository it does nothing.
+    void runTrackedTransfer(const QString& title, const QString& commandSummary, const QString& symbol,
+                            const QString& successTitle, TransferOperation operation);
+    // Removes the transfer record, whatever its state; a running transfer still runs to its end.
+    void dismissTransferOperation();
+    // Pushes one local branch as a tracked transfer; a branch without an upstream is published (its
+    // upstream set). The remote: `toRemote`, else the upstream's, else the default remote.
+    void publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote, bool forceWithLease);
+    // Sets the upstream of a local branch to `upstreamRef` ("origin/feature"), or clears it without one.
+    void setBranchUpstream(const Branch& branch, const std::optional<QString>& upstreamRef);
+    // Creates the local branch `branchName` tracking `remote`/`branchName` and checks it out.
+    void checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName);
+
+private:
+    void applyTransferProgress(const QUuid& transferID, const QString& line);
+    void completeTransfer(const QUuid& transferID, const QString& successTitle);
+    void failTransfer(const QUuid& transferID, const QString& message);
+
+    // --- Hosting, review, CI, AI, analytics state ---
+    // Filled by the GitHub, GitLab, review, CI, AI and analytics features; none of it is saved.
+
+    // GitHub account and pull requests
+    KELVO_STORE_PROPERTY(std::optional<GitHubUser>, githubUser, GithubUser, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitHubRepository>, githubUserRepos, GithubUserRepos, {})
+    KELVO_STORE_PROPERTY(QList<GitHubOrganization>, githubOrganizations, GithubOrganizations, {})
+    KELVO_STORE_PROPERTY(bool, isSigningInGitHub, IsSigningInGitHub, false)
+    KELVO_STORE_PROPERTY(QList<GitHubPullRequest>, pullRequests, PullRequests, {})
+    // The state filter of the pull-request list: "open", "closed" or "all".
+    KELVO_STORE_PROPERTY(QString, prFilterState, PrFilterState, QStringLiteral("open"))
+    // The selected pull request's `id`, never its `number`.
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedPRID, SelectedPRID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitHubCheckRun>, selectedPRCheckRuns, SelectedPRCheckRuns, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingPRs, IsLoadingPRs, false)
+    KELVO_STORE_PROPERTY(bool, isCreatePRSheetPresented, IsCreatePRSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented, false)
+
+    // GitLab account and merge requests
+    KELVO_STORE_PROPERTY(std::optional<GitLabUser>, gitlabUser, GitlabUser, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitLabProject>, gitlabProjects, GitlabProjects, {})
+    KELVO_STORE_PROPERTY(QList<GitLabGroup>, gitlabGroups, GitlabGroups, {})
+    KELVO_STORE_PROPERTY(bool, isSigningInGitLab, IsSigningInGitLab, false)
+    KELVO_STORE_PROPERTY(QList<GitLabMergeRequest>, mergeRequests, MergeRequests, {})
+    // GitLab's word for open merge requests differs from GitHub's.
+    KELVO_STORE_PROPERTY(QString, mrFilterState, MrFilterState, QStringLiteral("opened"))
+    // The selected merge request's `id`, never its `iid`.
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedMRID, SelectedMRID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<GitLabPipeline>, selectedMRPipelines, SelectedMRPipelines, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingMRs, IsLoadingMRs, false)
+    KELVO_STORE_PROPERTY(bool, isCreateMRSheetPresented, IsCreateMRSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented, false)
+
+    // AI pre-commit review
+    KELVO_STORE_PROPERTY(bool, isAIReviewSheetPresented, IsAIReviewSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isRunningAIReview, IsRunningAIReview, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<AICodeReviewResult>, aiReviewResult, AiReviewResult, std::nullopt)
+
+    // Repository analytics
+    KELVO_STORE_PROPERTY(bool, isAnalyticsSheetPresented, IsAnalyticsSheetPresented, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<RepoAnalyticsSnapshot>, analyticsSnapshot, AnalyticsSnapshot,
+                                    std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isLoadingAnalytics, IsLoadingAnalytics, false)
+
+    // CI inspector and the sidebar's CI status
+    KELVO_STORE_PROPERTY(bool, isCIInspectorSheetPresented, IsCIInspectorSheetPresented, false)
+    KELVO_STORE_PROPERTY(QString, ciInspectorTitle, CiInspectorTitle, QStringLiteral("CI / Pipelines"))
+    KELVO_STORE_PROPERTY(QList<CIPipelineRunInfo>, ciPipelineRuns, CiPipelineRuns, {})
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedCIRunID, SelectedCIRunID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<CIJobInfo>, ciJobs, CiJobs, {})
+    KELVO_STORE_PROPERTY(std::optional<qint64>, selectedCIJobID, SelectedCIJobID, std::nullopt)
+    // The selected job's log, or the message shown in its place.
+    KELVO_STORE_PROPERTY(QString, ciJobLogText, CiJobLogText, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingCI, IsLoadingCI, false)
+    KELVO_STORE_PROPERTY(bool, isLoadingCILog, IsLoadingCILog, false)
+    KELVO_STORE_PROPERTY(QList<CIPipelineRunInfo>, sidebarCIRuns, SidebarCIRuns, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingSidebarCI, IsLoadingSidebarCI, false)
+
+    // Inline review of pull and merge requests
+    KELVO_STORE_PROPERTY(QList<PRChangedFile>, prChangedFiles, PrChangedFiles, {})
+    KELVO_STORE_PROPERTY(QList<PRReviewComment>, prReviewComments, PrReviewComments, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingPRReview, IsLoadingPRReview, false)
+    // One flag for comments, replies and verdicts of pull and merge requests alike.
+    KELVO_STORE_PROPERTY(bool, isSubmittingReview, IsSubmittingReview, false)
+    KELVO_STORE_PROPERTY(QList<PRChangedFile>, mrChangedFiles, MrChangedFiles, {})
+    KELVO_STORE_PROPERTY(QList<PRReviewComment>, mrReviewComments, MrReviewComments, {})
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<GitLabMRDiffRefs>, mrDiffRefs, MrDiffRefs, std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isLoadingMRReview, IsLoadingMRReview, false)
+
+    // AI explanations
+    KELVO_STORE_PROPERTY(bool, isAIExplainSheetPresented, IsAIExplainSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isLoadingAIExplain, IsLoadingAIExplain, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<AIExplainResult>, aiExplainResult, AiExplainResult, std::nullopt)
+
+    // --- Tool state and presentation flags ---
+    // Lists loaded for one repository keep their values after another becomes active, until their feature
+    // reloads them. `identityProfiles`, the one saved property among them, is declared with the core.
+
+    // Library management and the folder and clone sheets
+    KELVO_STORE_PROPERTY(std::optional<LogicalFolder>, editingFolder, EditingFolder, std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isNewFolderSheetPresented, IsNewFolderSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCloneSheetPresented, IsCloneSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isAutoGroupSheetPresented, IsAutoGroupSheetPresented, false)
+
+    // Conflict resolution and interactive rebase
+    // Repository-relative path of the file open in the conflict resolver.
+    KELVO_STORE_PROPERTY(std::optional<QString>, conflictResolverFilePath, ConflictResolverFilePath, std::nullopt)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<ConflictFileDocument>, activeConflictDocument,
+                                    ActiveConflictDocument, std::nullopt)
+    // The commit above which the interactive rebase is planned.
+    KELVO_STORE_PROPERTY(std::optional<Commit>, interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit,
+                         std::nullopt)
+    // The plan, oldest commit first.
+    KELVO_STORE_PROPERTY(QList<InteractiveRebaseEntry>, interactiveRebaseEntries, InteractiveRebaseEntries, {})
+
+    // Worktrees, LFS and bisect (`bisectState` is a core property: every refresh writes it)
+    KELVO_STORE_PROPERTY(QList<WorktreeItem>, worktrees, Worktrees, {})
+    KELVO_STORE_PROPERTY(bool, isWorktreesSheetPresented, IsWorktreesSheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isBisectSheetPresented, IsBisectSheetPresented, false)
+    KELVO_STORE_UNCOMPARED_PROPERTY(GitLFSStatus, lfsStatus, LfsStatus, GitLFSStatus::unavailable())
+    KELVO_STORE_PROPERTY(bool, isLFSSheetPresented, IsLFSSheetPresented, false)
+
+    // Undo history, comparison, identities and SSH keys
+    // Newest first, at most 25, for all repositories together.
+    KELVO_STORE_PROPERTY(QList<GitUndoAction>, undoStack, UndoStack, {})
+    KELVO_STORE_PROPERTY(bool, isUndoHistorySheetPresented, IsUndoHistorySheetPresented, false)
+    KELVO_STORE_PROPERTY(bool, isCompareSheetPresented, IsCompareSheetPresented, false)
+    KELVO_STORE_PROPERTY(QString, compareBaseRef, CompareBaseRef, {})
+    KELVO_STORE_PROPERTY(QString, compareTargetRef, CompareTargetRef, {})
+    // Changed files against the merge base rather than between the two tips.
+    KELVO_STORE_PROPERTY(bool, compareUseThreeDot, CompareUseThreeDot, true)
+    KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<RefComparisonResult>, compareResult, CompareResult, std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCompareFileID, SelectedCompareFileID, std::nullopt)
+    KELVO_STORE_PROPERTY(QList<DiffHunk>, selectedCompareFileHunks, SelectedCompareFileHunks, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingComparison, IsLoadingComparison, false)
+    KELVO_STORE_PROPERTY(RepoGitIdentity, activeRepoIdentity, ActiveRepoIdentity, RepoGitIdentity::empty())
+    KELVO_STORE_PROPERTY(bool, isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<SSHKeyInfo>, sshKeys, SshKeys, {})
+
+    // Submodules, patches and hooks
+    KELVO_STORE_PROPERTY(bool, isSubmodulesSheetPresented, IsSubmodulesSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<SubmoduleDetail>, submoduleDetails, SubmoduleDetails, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingSubmodules, IsLoadingSubmodules, false)
+    KELVO_STORE_PROPERTY(bool, isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented, false)
+    // The commit the patches sheet starts with; none: the newest loaded commit.
+    KELVO_STORE_PROPERTY(std::optional<QString>, patchArchiveInitialCommitSHA, PatchArchiveInitialCommitSHA,
+                         std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isHooksSheetPresented, IsHooksSheetPresented, false)
+    KELVO_STORE_PROPERTY(QList<GitHookItem>, gitHooks, GitHooks, {})
+
+    // Branch stacks and folder batch operations
+    KELVO_STORE_PROPERTY(std::optional<LogicalFolder>, batchBranchTargetFolder, BatchBranchTargetFolder,
+                         std::nullopt)
+    KELVO_STORE_PROPERTY(bool, isRunningFolderBatch, IsRunningFolderBatch, false)
+    KELVO_STORE_PROPERTY(bool, isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented, false)
+    // In the order of the walk from the trunk.
+    KELVO_STORE_PROPERTY(QList<StackedBranchNode>, stackedBranchNodes, StackedBranchNodes, {})
+    KELVO_STORE_PROPERTY(bool, isLoadingBranchStack, IsLoadingBranchStack, false)
+    KELVO_STORE_PROPERTY(bool, isRestacking, IsRestacking, false)
+    KELVO_STORE_PROPERTY(QList<RestackStepResult>, restackResults, RestackResults, {})
+
+public:
+
+    // --- Git actions: staging, selections, history, composer ---
+
+    // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    // Start-up
+    void restoreWorkspace();
+    // Refresh
+    void configureWatcherAndRefreshActiveRepo();
+    void stopFileWatcher();
+    void applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
+    // Tabs
+    void syncInitialSelectionsForActiveRepo();
+    // Long operations
+    void endGitOperation();
+
+    // Runs the blocking git work of the store's operations, off the main thread.
+    QThreadPool m_gitPool;
+    // Loads the library's summaries, a few at a time, beside the operations' work.
+    QThreadPool m_summaryPool;
+    int m_runningGitOperationCount = 0;
+    quint64 m_deliveredContinuationCount = 0;
+    LoadTickets m_snapshotLoads;
+    LoadTickets m_remoteLoads;
+    // Repositories whose folder was missing at start: left out of the library, yet written back by every
+    // save, so an unmounted disk does not make them disappear.
+    QList<PersistedRepositoryRef> m_unavailableRepositories;
+};
