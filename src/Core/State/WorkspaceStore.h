@@ -381,10 +381,10 @@ public:
 
     // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
 
-protected:
+private:
+    // Counts the continuations delivered to the store (see the destructor).
     bool event(QEvent* event) override;
 
-private:
     // Start-up
     void restoreWorkspace();
     // Refresh
