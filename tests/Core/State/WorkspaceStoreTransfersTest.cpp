@@ -69,6 +69,10 @@ private:
     bool m_opened = false;
 };
 
+WorkspaceStore::TransferOperation fetchThrough(const std::shared_ptr<RepositoryActor>& actor) {
+    return [actor](const RepositoryActor::ProgressHandler& onProgress) { actor->fetchAll(onProgress); };
+}
+
 }  // namespace
 
 TEST_F(WorkspaceStoreTransfers, WithoutAnActiveRepositoryNothingHappens) {
@@ -100,8 +104,7 @@ TEST_F(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoe
     TransferRecording recording(store);
     const auto actor = store.actorFor(*store.activeRepository());
 
-    store.runTrackedTransfer("Fetching", fetchSummary, "arrow.down.circle", "Fetched all remotes",
-                             [actor](const RepositoryActor::ProgressHandler& onProgress) { actor->fetchAll(onProgress); });
+    store.runTrackedTransfer("Fetching", fetchSummary, "arrow.down.circle", "Fetched all remotes", fetchThrough(actor));
 
     ASSERT_TRUE(store.activeTransferOperation());
     const GitTransferOperationState started = *store.activeTransferOperation();
@@ -152,15 +155,15 @@ TEST_F(WorkspaceStoreTransfers, AFailureKeepsTheRecordWithTheErrorAndShowsNoToas
     TransferRecording recording(store);
     const auto actor = store.actorFor(*store.activeRepository());
 
-    store.runTrackedTransfer("Fetching", fetchSummary, "arrow.down.circle", "Fetched all remotes",
-                             [actor](const RepositoryActor::ProgressHandler& onProgress) { actor->fetchAll(onProgress); });
+    store.runTrackedTransfer("Fetching", fetchSummary, "arrow.down.circle", "Fetched all remotes", fetchThrough(actor));
     ASSERT_TRUE(waitFor([&] { return idle(store); }));
 
     ASSERT_TRUE(store.activeTransferOperation());
     const GitTransferOperationState failed = *store.activeTransferOperation();
     EXPECT_EQ(failed.status, Status::failed);
     ASSERT_TRUE(failed.errorMessage);
-    EXPECT_TRUE(failed.errorMessage->contains("does not appear to be a git repository")) << failed.errorMessage->toStdString();
+    EXPECT_TRUE(failed.errorMessage->contains("does not appear to be a git repository"))
+        << failed.errorMessage->toStdString();
     EXPECT_TRUE(failed.errorMessage->startsWith(failed.phaseText));
     EXPECT_TRUE(failed.logLines.contains(failed.phaseText));
     EXPECT_TRUE(failed.completedAt);
@@ -294,7 +297,8 @@ TEST_F(WorkspaceStoreTransfers, RemoteCredentialsNeverShow) {
 
     GatedOperation recorded;
     store.runTrackedTransfer("Pushing", "git push", "arrow.up.circle", "Pushed", recorded.operation());
-    recorded.fail(std::make_exception_ptr(GitCLIError::nonZeroExit("git push", 128, "fatal: unable to access '" + url + "'")));
+    recorded.fail(
+        std::make_exception_ptr(GitCLIError::nonZeroExit("git push", 128, "fatal: unable to access '" + url + "'")));
     ASSERT_TRUE(waitFor([&] { return idle(store); }));
 
     QStringList shown = recording.toastTitles();
