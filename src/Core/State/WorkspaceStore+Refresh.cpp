@@ -1,18 +1,140 @@
 #include "Core/State/WorkspaceStore.h"
 
-QFuture<void> WorkspaceStore::refreshActiveRepository(bool) {
-    return QtFuture::makeReadyFuture();
+#include "Core/State/BackgroundWork.h"
+#include "Core/State/LocalPath.h"
+#include "Core/State/SelectionCarryOver.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A burst of file changes is one refresh once it has been quiet this long.
+constexpr std::chrono::milliseconds watcherDebounceInterval = 150ms;
+// How many commits the library's summary of a repository that is not open carries.
+constexpr int summaryCommitLimit = 10;
+
+// Writes what a load found into the repository's item; its identity, name, path, folder and favourite
+// flag stay as they are.
+void applySnapshotToItem(RepositoryItem& item, const RepositorySnapshot& snapshot) {
+    item.currentBranch = snapshot.currentBranch;
+    item.remoteURL = snapshot.remoteURL;
+    item.aheadCount = snapshot.aheadCount;
+    item.behindCount = snapshot.behindCount;
+    item.workingCopyFiles = snapshot.workingCopyFiles;
+    item.branches = snapshot.branches;
+    item.tags = snapshot.tags;
+    item.submodules = snapshot.submodules;
+    item.commits = snapshot.commits;
+    item.stashes = snapshot.stashes;
+    if (!snapshot.commits.isEmpty()) item.lastActivity = snapshot.commits.first().date;
 }
 
-QFuture<void> WorkspaceStore::loadActiveRemotes() {
-    return QtFuture::makeReadyFuture();
+} // namespace
+
+void WorkspaceStore::configureWatcherAndRefreshActiveRepo() {
+    stopFileWatcher();
+    const auto repository = activeRepository();
+    if (!repository) return;
+
+    // The monitor calls back on its own thread. The store stops it (and waits for a running callback)
+    // before it goes away, so the callback only has to hop to the main thread.
+    auto monitor = std::make_unique<FSEventsMonitor>(watcherDebounceInterval, [this] {
+        QMetaObject::invokeMethod(this, [this] { refreshActiveRepository(/*silent*/ true); }, Qt::QueuedConnection);
+    });
+    monitor->start(expandedLocalPath(repository->localPath));
+    setFsMonitor(std::move(monitor));
+
+    refreshActiveRepository(/*silent*/ true);
 }
-
-void WorkspaceStore::refreshAllLibrarySummariesInBackground() {}
-
-void WorkspaceStore::configureWatcherAndRefreshActiveRepo() {}
 
 void WorkspaceStore::stopFileWatcher() {
     if (m_fsMonitor) m_fsMonitor->stop();
     setFsMonitor(nullptr);
+}
+
+QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
+    const auto repository = activeRepository();
+    if (!repository) return QtFuture::makeReadyFuture();
+
+    const LoadTicket ticket = m_snapshotLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit] { return actor->loadFullSnapshot(limit); })
+        .then(this, [this, ticket](const RepositorySnapshot& snapshot) { applyActiveSnapshot(ticket, snapshot); })
+        .onFailed(this, [this, ticket, silent](const GitCLIError& error) {
+            // The person who asked hears of the failure while that repository is shown, even when a newer
+            // (silent) load has started meanwhile.
+            if (!silent && m_activeRepositoryID == ticket.repositoryID) {
+                showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+            }
+        })
+        .onFailed(this, [] {});  // anything else a load may throw: the item keeps its previous state
+}
+
+void WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot) {
+    // A newer load of this repository has started: its result is the one to show.
+    if (!m_snapshotLoads.isLatest(ticket)) return;
+    const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                    [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
+    if (index == m_repositories.cend()) return;  // removed from the library meanwhile
+    const qsizetype position = index - m_repositories.cbegin();
+
+    // The selections are read now rather than when the load started, so a choice the user made during
+    // the load is the one carried over.
+    const bool isActive = m_activeRepositoryID == ticket.repositoryID;
+    std::optional<RememberedFileSelection> rememberedFile;
+    std::optional<QString> rememberedSHA;
+    if (isActive) {
+        if (const auto file = selectedWorkingCopyFile()) rememberedFile = RememberedFileSelection{file->path, file->isStaged};
+        if (const auto commit = selectedCommit()) rememberedSHA = commit->sha;
+    }
+
+    mutateRepositories([&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
+
+    // The repository's own record is up to date; the store-wide state belongs to whichever repository is
+    // active now.
+    if (!isActive) return;
+    setActiveOperationState(snapshot.operationState);
+    setBisectState(snapshot.bisectState);
+    setSelectedFileID(carriedFileSelection(snapshot.workingCopyFiles, rememberedFile));
+    setSelectedCommitID(carriedCommitSelection(snapshot.commits, rememberedSHA));
+
+    loadActiveRemotes();
+}
+
+QFuture<void> WorkspaceStore::loadActiveRemotes() {
+    const auto repository = activeRepository();
+    if (!repository) return QtFuture::makeReadyFuture();
+
+    const LoadTicket ticket = m_remoteLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool, [actor] { return actor->loadRemotes(); })
+        .then(this,
+              [this, ticket](const QList<GitRemote>& remotes) {
+                  if (m_remoteLoads.isCurrent(ticket, m_activeRepositoryID)) setActiveRemotes(remotes);
+              })
+        .onFailed(this, [] {});  // the list keeps its previous value
+}
+
+void WorkspaceStore::refreshAllLibrarySummariesInBackground() {
+    for (const RepositoryItem& repository : std::as_const(m_repositories)) {
+        if (repository.id == m_activeRepositoryID) continue;
+        // The ticket makes a full load that starts later for this repository (it was opened) win.
+        const LoadTicket ticket = m_snapshotLoads.begin(repository.id);
+        const auto actor = actorFor(repository);
+        runInBackground(m_summaryPool, [actor] { return actor->loadFullSnapshot(summaryCommitLimit); })
+            .then(this,
+                  [this, ticket](const RepositorySnapshot& snapshot) {
+                      if (!m_snapshotLoads.isLatest(ticket) || m_activeRepositoryID == ticket.repositoryID) return;
+                      const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                                      [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
+                      if (index == m_repositories.cend()) return;
+                      const qsizetype position = index - m_repositories.cbegin();
+                      mutateRepositories([&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
+                  })
+            .onFailed(this, [] {});  // a repository that cannot be read keeps its placeholders
+    }
 }

@@ -1,10 +1,136 @@
 #include "Core/State/WorkspaceStore.h"
 
-void WorkspaceStore::restoreWorkspace() {}
+#include "Core/Persistence/WorkspacePersistence.h"
+#include "Core/State/LocalPath.h"
 
-void WorkspaceStore::persistWorkspace() {}
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+LogicalFolder folderFromPersisted(const PersistedLogicalFolder& persisted) {
+    return LogicalFolder{
+        .id = persisted.id,
+        .name = persisted.name,
+        .subtitle = persisted.subtitle,
+        .symbolName = persisted.symbolName,
+        .tint = folderTintFromRawValue(persisted.tintRawValue).value_or(FolderTint::ocean),
+        .isExpanded = persisted.isExpanded,
+        .defaultIdentityID = persisted.defaultIdentityID,
+    };
+}
+
+PersistedLogicalFolder persistedFromFolder(const LogicalFolder& folder) {
+    return PersistedLogicalFolder{
+        .id = folder.id,
+        .name = folder.name,
+        .subtitle = folder.subtitle,
+        .symbolName = folder.symbolName,
+        .tintRawValue = rawValue(folder.tint),
+        .isExpanded = folder.isExpanded,
+        .defaultIdentityID = folder.defaultIdentityID,
+    };
+}
+
+// A repository as it stands before its first load: what the file knows, and placeholders for the rest.
+RepositoryItem repositoryFromPersisted(const PersistedRepositoryRef& persisted) {
+    return RepositoryItem{
+        .id = persisted.id,
+        .name = persisted.name,
+        .localPath = persisted.localPath,
+        .logicalFolderID = persisted.logicalFolderID,
+        .isFavorite = persisted.isFavorite,
+        .currentBranch = QStringLiteral("\u2026"),
+        .lastActivity = QDateTime::currentDateTimeUtc(),
+    };
+}
+
+PersistedRepositoryRef persistedFromRepository(const RepositoryItem& repository) {
+    return PersistedRepositoryRef{
+        .id = repository.id,
+        .name = repository.name,
+        .localPath = repository.localPath,
+        .logicalFolderID = repository.logicalFolderID,
+        .isFavorite = repository.isFavorite,
+    };
+}
+
+} // namespace
+
+void WorkspaceStore::restoreWorkspace() {
+    WorkspacePersistence::LoadResult loaded = WorkspacePersistence::load();
+    if (loaded.foundUnreadableFile) {
+        // The file stays as found; the next save moves it aside, so nothing of it is lost.
+        showToast(QStringLiteral("The saved workspace could not be read, so the library starts empty. "
+                                 "The old file is kept beside the new one."),
+                  QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+    }
+    if (!loaded.workspace) return;  // every property keeps its default: an empty library
+    const PersistedWorkspace& workspace = *loaded.workspace;
+
+    QList<LogicalFolder> folders;
+    for (const PersistedLogicalFolder& persisted : workspace.logicalFolders) folders.append(folderFromPersisted(persisted));
+    setLogicalFolders(std::move(folders));
+
+    setIdentityProfiles(workspace.identityProfiles.value_or(QList<GitIdentityProfile>{}));
+
+    // A folder that is not there now (an unmounted disk, a renamed parent folder) keeps its place in the
+    // file but stays out of the library for this run.
+    QList<RepositoryItem> repositories;
+    QSet<QUuid> loadedIDs;
+    for (const PersistedRepositoryRef& persisted : workspace.repositories) {
+        if (QFileInfo::exists(expandedLocalPath(persisted.localPath))) {
+            repositories.append(repositoryFromPersisted(persisted));
+            loadedIDs.insert(persisted.id);
+        } else {
+            m_unavailableRepositories.append(persisted);
+        }
+    }
+    setRepositories(repositories);
+
+    QList<QUuid> tabs;
+    for (const QUuid& id : workspace.openTabIDs) {
+        if (loadedIDs.contains(id)) tabs.append(id);
+    }
+    if (tabs.isEmpty() && !repositories.isEmpty()) tabs.append(repositories.first().id);
+    setOpenTabRepositoryIDs(std::move(tabs));
+
+    if (workspace.activeRepositoryID && loadedIDs.contains(*workspace.activeRepositoryID)) {
+        setActiveRepositoryID(workspace.activeRepositoryID);
+    } else if (!repositories.isEmpty()) {
+        setActiveRepositoryID(repositories.first().id);
+    }
+
+    // Start always shows the library, even with a restored active repository.
+    setScreenMode(AppScreenMode::repositoriesLibrary);
+
+    if (!workspace.commitTemplates.isEmpty()) setCommitTemplates(workspace.commitTemplates);
+    setSelectedTemplateID(workspace.selectedTemplateID.value_or(m_commitTemplates.first().id));
+
+    if (workspace.folderSortOrderRawValue) {
+        if (const auto order = folderSortOrderFromRawValue(*workspace.folderSortOrderRawValue)) setFolderSortOrder(*order);
+    }
+}
+
+void WorkspaceStore::persistWorkspace() {
+    PersistedWorkspace workspace{
+        .openTabIDs = m_openTabRepositoryIDs,
+        .activeRepositoryID = m_activeRepositoryID,
+        .commitTemplates = m_commitTemplates,
+        .selectedTemplateID = m_selectedTemplateID,
+        .folderSortOrderRawValue = rawValue(m_folderSortOrder),
+        .identityProfiles = m_identityProfiles,
+    };
+    for (const LogicalFolder& folder : m_logicalFolders) workspace.logicalFolders.append(persistedFromFolder(folder));
+    for (const RepositoryItem& repository : m_repositories) {
+        workspace.repositories.append(persistedFromRepository(repository));
+    }
+    workspace.repositories.append(m_unavailableRepositories);
+    WorkspacePersistence::save(workspace);
+}
 
 void WorkspaceStore::shutdownCleanly() {
+    // The watcher goes first, so no refresh starts while the last save runs.
     stopFileWatcher();
     persistWorkspace();
 }

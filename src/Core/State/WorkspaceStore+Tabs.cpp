@@ -1,7 +1,65 @@
 #include "Core/State/WorkspaceStore.h"
 
-void WorkspaceStore::openRepository(const QUuid&) {}
+#include "Core/State/SelectionCarryOver.h"
 
-void WorkspaceStore::closeTab(const QUuid&) {}
+#include <algorithm>
 
-void WorkspaceStore::syncInitialSelectionsForActiveRepo() {}
+void WorkspaceStore::openRepository(const QUuid& repositoryID) {
+    const bool known = std::any_of(m_repositories.cbegin(), m_repositories.cend(),
+                                   [&](const RepositoryItem& item) { return item.id == repositoryID; });
+    if (!known) return;
+
+    setActiveRepositoryID(repositoryID);
+    if (!m_openTabRepositoryIDs.contains(repositoryID)) {
+        mutateOpenTabRepositoryIDs([&](QList<QUuid>& tabs) { tabs.append(repositoryID); });
+    }
+    setScreenMode(AppScreenMode::repositoryWorkspace);
+    setSidebarSelection(RepoSidebarDestination::workingCopy());
+    setScopedCommits(std::nullopt);
+    setIsAmendEnabled(false);
+    setPreAmendDraft(std::nullopt);
+    syncInitialSelectionsForActiveRepo();
+    persistWorkspace();
+    configureWatcherAndRefreshActiveRepo();
+}
+
+void WorkspaceStore::closeTab(const QUuid& repositoryID) {
+    mutateOpenTabRepositoryIDs([&](QList<QUuid>& tabs) { tabs.removeAll(repositoryID); });
+
+    if (m_activeRepositoryID != repositoryID) {
+        persistWorkspace();
+        return;
+    }
+    if (!m_openTabRepositoryIDs.isEmpty()) {
+        openRepository(m_openTabRepositoryIDs.first());
+        return;
+    }
+    // The last tab: back to the library. What was loaded and selected stays as it is.
+    stopFileWatcher();
+    setActiveRepositoryID(std::nullopt);
+    setScreenMode(AppScreenMode::repositoriesLibrary);
+    persistWorkspace();
+}
+
+void WorkspaceStore::syncInitialSelectionsForActiveRepo() {
+    const auto repository = activeRepository();
+    if (!repository) {
+        setSelectedFileID(std::nullopt);
+        setSelectedCommitID(std::nullopt);
+        setSelectedCommitFileID(std::nullopt);
+        setSelectedStashID(std::nullopt);
+        setActiveImageDiffBefore(std::nullopt);
+        setActiveImageDiffAfter(std::nullopt);
+        return;
+    }
+    // From the state loaded last, before any refresh: the first unstaged file, the newest commit and its
+    // first changed file (when its files are loaded), the newest stash.
+    setSelectedFileID(carriedFileSelection(repository->workingCopyFiles, std::nullopt));
+    setSelectedCommitID(carriedCommitSelection(repository->commits, std::nullopt));
+    const QList<FileChange> firstCommitFiles =
+        repository->commits.isEmpty() ? QList<FileChange>{} : repository->commits.first().changedFiles;
+    setSelectedCommitFileID(firstCommitFiles.isEmpty() ? std::nullopt
+                                                       : std::optional<QUuid>(firstCommitFiles.first().id));
+    setSelectedStashID(repository->stashes.isEmpty() ? std::nullopt
+                                                     : std::optional<QUuid>(repository->stashes.first().id));
+}

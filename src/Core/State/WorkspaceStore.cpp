@@ -1,11 +1,14 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 
 #include <algorithm>
 
 WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
+    m_summaryPool.setMaxThreadCount(4);
     restoreWorkspace();
     configureWatcherAndRefreshActiveRepo();
     refreshAllLibrarySummariesInBackground();
@@ -14,7 +17,24 @@ WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
 WorkspaceStore::~WorkspaceStore() {
     // The watcher's thread calls back into the store; end it before anything else goes.
     m_fsMonitor.reset();
-    m_gitPool.waitForDone();
+    // Continuations of the store's work run in the store's context, and Qt requires that context to be
+    // alive when their futures complete. So the work in flight is finished here, while the store still
+    // stands: wait for the pools, deliver the continuations queued for the store, and again, until a round
+    // delivers nothing (a continuation may start further work).
+    for (;;) {
+        m_gitPool.waitForDone();
+        m_summaryPool.waitForDone();
+        const quint64 deliveredBefore = m_deliveredContinuationCount;
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (m_deliveredContinuationCount == deliveredBefore && m_gitPool.activeThreadCount() == 0 &&
+            m_summaryPool.activeThreadCount() == 0)
+            break;
+    }
+}
+
+bool WorkspaceStore::event(QEvent* event) {
+    if (event->type() == QEvent::MetaCall) ++m_deliveredContinuationCount;
+    return QObject::event(event);
 }
 
 QList<RepositoryItem> WorkspaceStore::repositories(const std::optional<QUuid>& folderID) const {

@@ -5,7 +5,8 @@
 //
 // Each property is observed on its own (StoreProperty.h gives the change rule). Operations resolve the
 // active repository, take its actor, run the blocking git work on the store's pool and continue on the
-// main thread; a result that arrives after the active repository or the request changed is dropped
+// main thread (runInBackground in BackgroundWork.h keeps the work's own exception types for the failure
+// handlers); a result that arrives after the active repository or the request changed is dropped
 // (LoadTickets). Long operations hold a GitOperationToken, which keeps `isRunningGitOperation` raised.
 //
 // The class is implemented in feature files, WorkspaceStore+<Feature>.cpp, one per section below.
@@ -20,9 +21,11 @@
 #include "Core/Models/OperationStateModels.h"
 #include "Core/Models/RefModels.h"
 #include "Core/Models/TransferOperationState.h"
+#include "Core/Models/UndoIdentityModels.h"
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
+#include "Core/State/BackgroundWork.h"
 #include "Core/State/BranchActionPrompt.h"
 #include "Core/State/GitOperationToken.h"
 #include "Core/State/LoadTickets.h"
@@ -84,6 +87,8 @@ public:
     KELVO_STORE_PROPERTY(QString, librarySearchQuery, LibrarySearchQuery, {})
     KELVO_STORE_PROPERTY(bool, libraryUsesGrid, LibraryUsesGrid, false)
     KELVO_STORE_PROPERTY(FolderSortOrder, folderSortOrder, FolderSortOrder, FolderSortOrder::manual)
+    // Saved with the workspace; edited by the identity feature.
+    KELVO_STORE_PROPERTY(QList<GitIdentityProfile>, identityProfiles, IdentityProfiles, {})
 
     // --- Working copy, composer, diff options and history ---
     KELVO_STORE_PROPERTY(QString, workingCopySearchQuery, WorkingCopySearchQuery, {})
@@ -275,11 +280,15 @@ public:
     // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
 
 private:
+    // Counts the continuations delivered to the store (see the destructor).
+    bool event(QEvent* event) override;
+
     // Start-up
     void restoreWorkspace();
     // Refresh
     void configureWatcherAndRefreshActiveRepo();
     void stopFileWatcher();
+    void applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
     // Tabs
     void syncInitialSelectionsForActiveRepo();
     // Long operations
@@ -287,7 +296,10 @@ private:
 
     // Runs the blocking git work of the store's operations, off the main thread.
     QThreadPool m_gitPool;
+    // Loads the library's summaries, a few at a time, beside the operations' work.
+    QThreadPool m_summaryPool;
     int m_runningGitOperationCount = 0;
+    quint64 m_deliveredContinuationCount = 0;
     LoadTickets m_snapshotLoads;
     LoadTickets m_remoteLoads;
     // Repositories whose folder was missing at start: left out of the library, yet written back by every
