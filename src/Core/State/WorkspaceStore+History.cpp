@@ -1,11 +1,10 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
-
-#include <QtConcurrent/QtConcurrentRun>
+#include "Core/State/SidebarSelectionCarryOver.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -28,7 +27,9 @@ std::optional<QString> scopedRef(const RepoSidebarDestination& destination, cons
     const QUuid id = destination.payloadID().value_or(QUuid());
     switch (destination.kind()) {
     case RepoSidebarDestination::Kind::localBranch:
-        if (const auto branch = elementWithID(repository.branches, id)) return QStringLiteral("refs/heads/") + branch->name;
+        if (const auto branch = elementWithID(repository.branches, id)) {
+            return QStringLiteral("refs/heads/") + branch->name;
+        }
         return std::nullopt;
     case RepoSidebarDestination::Kind::remoteBranch:
         if (const auto branch = elementWithID(repository.branches, id)) {
@@ -72,9 +73,10 @@ QFuture<void> WorkspaceStore::loadCommitsForSidebarSelection() {
         const auto selected = selectedCommit();
         setScopedCommits(std::nullopt);
         const auto& commits = repository->commits;
-        const auto sameCommit = selected ? std::find_if(commits.cbegin(), commits.cend(),
-                                                        [&](const Commit& commit) { return commit.sha == selected->sha; })
-                                         : commits.cend();
+        const auto sameCommit =
+            selected ? std::find_if(commits.cbegin(), commits.cend(),
+                                    [&](const Commit& commit) { return commit.sha == selected->sha; })
+                     : commits.cend();
         if (sameCommit != commits.cend()) {
             setSelectedCommitID(sameCommit->id);
         } else {
@@ -90,28 +92,28 @@ QFuture<void> WorkspaceStore::loadCommitsForSidebarSelection() {
         return QtFuture::makeReadyFuture();
     }
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool,
-                             [actor, ref = *ref, limit = m_historyCommitLimit]() -> std::optional<QList<Commit>> {
-                                 try {
-                                     return actor->loadCommits(ref, limit);
-                                 } catch (const std::exception&) {
-                                     return std::nullopt;  // a failed load keeps the scope shown
-                                 }
-                             })
+    return runInBackground(m_gitPool,
+                           [actor, ref = *ref, limit = m_historyCommitLimit] { return actor->loadCommits(ref, limit); })
         .then(this,
-              [this, ticket](const std::optional<QList<Commit>>& commits) {
-                  if (!commits || !m_scopedHistoryLoads.isCurrent(ticket, m_activeRepositoryID))
+              [this, ticket](const QList<Commit>& commits) {
+                  if (!m_scopedHistoryLoads.isCurrent(ticket, m_activeRepositoryID))
                       return QtFuture::makeReadyFuture();
-                  setScopedCommits(*commits);
-                  setSelectedCommitID(commits->isEmpty() ? std::nullopt : std::optional(commits->first().id));
+                  setScopedCommits(commits);
+                  setSelectedCommitID(commits.isEmpty() ? std::nullopt : std::optional(commits.first().id));
                   return loadDetailsForSelectedCommit();
               })
+        .onFailed(this, [] { return QtFuture::makeReadyFuture(); })  // a failed load keeps the scope shown
         .unwrap();
 }
 
 void WorkspaceStore::loadMoreCommits() {
     mutateHistoryCommitLimit([](int& limit) { limit += commitsPerPage; });
-    refreshActiveRepository(false).then(this, [this] {
-        if (m_scopedCommits) loadCommitsForSidebarSelection();
+    refreshActiveRepository(false).then(this, [this, before = activeRepository()] {
+        if (!m_scopedCommits) return;
+        // The reload gave the branches and tags new ids; the scoped one is found again by its name.
+        const auto after = activeRepository();
+        if (before && after && before->id == after->id)
+            setSidebarSelection(carriedSidebarSelection(m_sidebarSelection, *before, *after));
+        loadCommitsForSidebarSelection();
     });
 }

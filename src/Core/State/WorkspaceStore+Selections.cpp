@@ -1,8 +1,8 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
@@ -88,7 +88,7 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
     if (!isImage) setImageDiff(std::nullopt);
     const LoadTicket ticket = m_workingCopyDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool,
+    return runInBackground(m_gitPool,
                              [actor, file = *file, isImage, ignoreWhitespace = m_ignoreWhitespace,
                               contextLines = m_diffContextLines] {
                                  LoadedFileDiff loaded;
@@ -130,7 +130,7 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedCommit() {
     if (!repository || !commit) return QtFuture::makeReadyFuture();
     const LoadTicket ticket = m_commitDetailLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool,
+    return runInBackground(m_gitPool,
                              [actor, sha = commit->sha] {
                                  return quietly([&] { return actor->loadCommitChangedFiles(sha); });
                              })
@@ -170,7 +170,7 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
     if (!isImage && !needsHunks) return QtFuture::makeReadyFuture();
     const LoadTicket ticket = m_commitFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool,
+    return runInBackground(m_gitPool,
                              [actor, sha = commit->sha, path = file->path, isImage, needsHunks,
                               contextLines = m_diffContextLines] {
                                  LoadedFileDiff loaded;
@@ -207,7 +207,7 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedStash() {
     if (!repository || !stash) return QtFuture::makeReadyFuture();
     const LoadTicket ticket = m_stashDetailLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool,
+    return runInBackground(m_gitPool,
                              [actor, index = stash->index] {
                                  return quietly([&] { return actor->loadStashFiles(index); });
                              })
@@ -247,7 +247,7 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
     if (!isImage) setImageDiff(std::nullopt);
     const LoadTicket ticket = m_stashFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool,
+    return runInBackground(m_gitPool,
                              [actor, stashIndex = stash->index, path = file->path, isImage,
                               isBinaryImage = file->isBinaryImage, contextLines = m_diffContextLines] {
                                  LoadedFileDiff loaded;

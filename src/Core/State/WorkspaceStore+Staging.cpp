@@ -1,9 +1,9 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/FileSystemError.h"
+#include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -53,28 +53,17 @@ void WorkspaceStore::runIndexOperation(const RepositoryItem& repository,
                                        std::function<void(const RepositoryActor&)> work,
                                        std::optional<IndexOperationToast> success) {
     const auto actor = actorFor(repository);
-    // The failure's text travels as a value: the actor reports git's error or, for a file it removes
-    // itself, a file error; both read the same in a toast.
-    QtConcurrent::run(&m_gitPool,
-                      [actor, work = std::move(work)]() -> std::optional<QString> {
-                          try {
-                              work(*actor);
-                              return std::nullopt;
-                          } catch (const GitCLIError& error) {
-                              return error.errorDescription();
-                          } catch (const FileSystemError& error) {
-                              return error.errorDescription();
-                          }
-                      })
-        .then(this, [this, success = std::move(success)](const std::optional<QString>& failure) {
-            if (failure) {
-                showToast(*failure, failureSymbol, true);
-                return;
-            }
-            refreshActiveRepository(true).then(this, [this, success] {
-                if (success) showToast(success->title, success->symbol);
-            });
-        });
+    runInBackground(m_gitPool, [actor, work = std::move(work)] { work(*actor); })
+        .then(this,
+              [this, success = std::move(success)] {
+                  refreshActiveRepository(true).then(this, [this, success] {
+                      if (success) showToast(success->title, success->symbol);
+                  });
+              })
+        .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); })
+        // The actor removes an untracked file itself; a file error reads the same in a toast.
+        .onFailed(this,
+                  [this](const FileSystemError& error) { showToast(error.errorDescription(), failureSymbol, true); });
 }
 
 void WorkspaceStore::toggleStageFile(const QUuid& fileID) {
@@ -157,7 +146,8 @@ void WorkspaceStore::unstageSelectedLines(const QUuid& fileID, const QSet<QUuid>
         [path = file->path, keys, contextLines = m_diffContextLines](const RepositoryActor& actor) {
             actor.unstageSpecificLines(path, keys, contextLines);
         },
-        IndexOperationToast{QStringLiteral("Unstaged ") + lineCountPhrase(keys.size()), QStringLiteral("minus.circle")});
+        IndexOperationToast{QStringLiteral("Unstaged ") + lineCountPhrase(keys.size()),
+                            QStringLiteral("minus.circle")});
 }
 
 void WorkspaceStore::discardSelectedLines(const QUuid& fileID, const QSet<QUuid>& lineIDs) {

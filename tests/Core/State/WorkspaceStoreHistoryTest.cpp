@@ -157,7 +157,8 @@ TEST_F(WorkspaceStoreHistory, LoadingMoreRaisesTheLimitBy250AndReloadsTheScope) 
         store.setSelectedCommitID(store.scopedCommits()->last().id);
         store.loadMoreCommits();
         EXPECT_EQ(store.historyCommitLimit(), expected);
-        ASSERT_TRUE(waitFor([&] { return store.scopedCommits()->size() == expected; })) << expected;
+        ASSERT_TRUE(waitFor([&] { return store.scopedCommits() && store.scopedCommits()->size() == expected; }))
+            << expected;
         EXPECT_EQ(store.selectedCommitID(), store.scopedCommits()->first().id) << "the branch's first commit";
     }
 }

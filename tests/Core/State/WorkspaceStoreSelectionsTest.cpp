@@ -80,7 +80,7 @@ TEST_F(WorkspaceStoreSelections, LoadsTheDiffOfTheFirstEntryWhenNothingIsSelecte
     repo.writeFile("a.txt", "one\nTWO\n");
     repo.writeFile("notes.txt", "first\nsecond");
     reload();
-    ASSERT_FALSE(store.selectedFileID());
+    store.setSelectedFileID(std::nullopt);
 
     ASSERT_TRUE(finishes(store.loadDiffForSelectedWorkingCopyFile()));
     const FileChange modified = repository().workingCopyFiles.first();

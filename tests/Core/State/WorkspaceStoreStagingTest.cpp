@@ -179,7 +179,8 @@ TEST_F(WorkspaceStoreStaging, StagesUnstagesAndDiscardsPickedLines) {
     ASSERT_TRUE(waitForToasts(3));
     EXPECT_EQ(toasts[2].title, "Discarded 1 line");
     EXPECT_EQ(toasts[2].symbol, "arrow.uturn.backward.circle");
-    EXPECT_EQ(repo.readFile("f.txt"), QByteArray(tenLines).replace("l2\n", "l2\nadd-a\n").replace("l9\n", "l9\nadd-c\n"));
+    EXPECT_EQ(repo.readFile("f.txt"),
+              QByteArray(tenLines).replace("l2\n", "l2\nadd-a\n").replace("l9\n", "l9\nadd-c\n"));
     EXPECT_EQ(repo.showIndexFile("f.txt") + "\n",
               QString::fromUtf8(QByteArray(tenLines).replace("l9\n", "l9\nadd-c\n")))
         << "a discard leaves the index alone";
