@@ -3,8 +3,6 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 
-
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -89,18 +87,18 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
     const LoadTicket ticket = m_workingCopyDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
-                             [actor, file = *file, isImage, ignoreWhitespace = m_ignoreWhitespace,
-                              contextLines = m_diffContextLines] {
-                                 LoadedFileDiff loaded;
-                                 if (isImage) loaded.images = actor->loadBinaryImageDiff(file.path);
-                                 // A binary image has no text to show; an SVG file has both.
-                                 if (!file.isBinaryImage) {
-                                     loaded.hunks = quietly([&] {
-                                         return actor->loadWorkingCopyDiff(file, ignoreWhitespace, contextLines);
-                                     });
-                                 }
-                                 return loaded;
-                             })
+                           [actor, file = *file, isImage, ignoreWhitespace = m_ignoreWhitespace,
+                            contextLines = m_diffContextLines] {
+                               LoadedFileDiff loaded;
+                               if (isImage) loaded.images = actor->loadBinaryImageDiff(file.path);
+                               // A binary image has no text to show; an SVG file has both.
+                               if (!file.isBinaryImage) {
+                                   loaded.hunks = quietly([&] {
+                                       return actor->loadWorkingCopyDiff(file, ignoreWhitespace, contextLines);
+                                   });
+                               }
+                               return loaded;
+                           })
         .then(this, [this, ticket, fileID = file->id](const LoadedFileDiff& loaded) {
             if (!m_workingCopyDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
             if (loaded.images) setImageDiff(loaded.images);
@@ -131,13 +129,14 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedCommit() {
     const LoadTicket ticket = m_commitDetailLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
-                             [actor, sha = commit->sha] {
-                                 return quietly([&] { return actor->loadCommitChangedFiles(sha); });
-                             })
+                           [actor, sha = commit->sha] {
+                               return quietly([&] { return actor->loadCommitChangedFiles(sha); });
+                           })
         .then(this,
               [this, ticket, commitID = commit->id](const std::optional<QList<FileChange>>& files) {
                   if (!files || !m_commitDetailLoads.isCurrent(ticket, m_activeRepositoryID))
                       return QtFuture::makeReadyFuture();
+                  // Another commit chosen meanwhile: this result is late, whichever load it came from.
                   const auto selected = selectedCommit();
                   if (!selected || selected->id != commitID) return QtFuture::makeReadyFuture();
                   mutateCommit(commitID, [&](Commit& loaded) { loaded.changedFiles = *files; });
@@ -171,16 +170,16 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
     const LoadTicket ticket = m_commitFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
-                             [actor, sha = commit->sha, path = file->path, isImage, needsHunks,
-                              contextLines = m_diffContextLines] {
-                                 LoadedFileDiff loaded;
-                                 if (isImage) loaded.images = actor->loadCommitBinaryImageDiff(sha, path);
-                                 if (needsHunks) {
-                                     loaded.hunks =
-                                         quietly([&] { return actor->loadCommitFileDiff(sha, path, contextLines); });
-                                 }
-                                 return loaded;
-                             })
+                           [actor, sha = commit->sha, path = file->path, isImage, needsHunks,
+                            contextLines = m_diffContextLines] {
+                               LoadedFileDiff loaded;
+                               if (isImage) loaded.images = actor->loadCommitBinaryImageDiff(sha, path);
+                               if (needsHunks) {
+                                   loaded.hunks =
+                                       quietly([&] { return actor->loadCommitFileDiff(sha, path, contextLines); });
+                               }
+                               return loaded;
+                           })
         .then(this, [this, ticket, commitID, fileID](const LoadedFileDiff& loaded) {
             if (!m_commitFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
             if (loaded.images) setImageDiff(loaded.images);
@@ -208,13 +207,14 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedStash() {
     const LoadTicket ticket = m_stashDetailLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
-                             [actor, index = stash->index] {
-                                 return quietly([&] { return actor->loadStashFiles(index); });
-                             })
+                           [actor, index = stash->index] {
+                               return quietly([&] { return actor->loadStashFiles(index); });
+                           })
         .then(this,
               [this, ticket, stashID = stash->id](const std::optional<QList<FileChange>>& files) {
                   if (!files || !m_stashDetailLoads.isCurrent(ticket, m_activeRepositoryID))
                       return QtFuture::makeReadyFuture();
+                  // Another stash chosen meanwhile: this result is late, whichever load it came from.
                   const auto selected = selectedStash();
                   if (!selected || selected->id != stashID) return QtFuture::makeReadyFuture();
                   const auto index = *activeRepositoryIndex();
@@ -248,16 +248,16 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
     const LoadTicket ticket = m_stashFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
-                             [actor, stashIndex = stash->index, path = file->path, isImage,
-                              isBinaryImage = file->isBinaryImage, contextLines = m_diffContextLines] {
-                                 LoadedFileDiff loaded;
-                                 if (isImage) loaded.images = actor->loadStashBinaryImageDiff(stashIndex, path);
-                                 if (!isBinaryImage) {
-                                     loaded.hunks = quietly(
-                                         [&] { return actor->loadStashFileDiff(stashIndex, path, contextLines); });
-                                 }
-                                 return loaded;
-                             })
+                           [actor, stashIndex = stash->index, path = file->path, isImage,
+                            isBinaryImage = file->isBinaryImage, contextLines = m_diffContextLines] {
+                               LoadedFileDiff loaded;
+                               if (isImage) loaded.images = actor->loadStashBinaryImageDiff(stashIndex, path);
+                               if (!isBinaryImage) {
+                                   loaded.hunks = quietly(
+                                       [&] { return actor->loadStashFileDiff(stashIndex, path, contextLines); });
+                               }
+                               return loaded;
+                           })
         .then(this, [this, ticket, stashID, fileID](const LoadedFileDiff& loaded) {
             if (!m_stashFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
             if (loaded.images) setImageDiff(loaded.images);

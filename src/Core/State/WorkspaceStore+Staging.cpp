@@ -4,9 +4,6 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 
-
-#include <algorithm>
-
 namespace {
 
 using LineKeys = QList<RepositoryActor::LineSelectionKey>;
