@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 namespace {
 
 struct ListedFile {
@@ -108,6 +110,25 @@ TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
 
     EXPECT_TRUE(actor.loadStashFileDiff(1, "empty.txt", 3).isEmpty());
     EXPECT_TRUE(actor.loadStashFileDiff(0, "untracked.txt", 3).isEmpty());  // that stash has no untracked part
+}
+
+TEST(RepositoryActorCommitContents, ListsATrackedStashWhereGitRefusesTheUntrackedOption) {
+    TempRepo repo;
+    repo.commitFile("tracked", "a\n", "base");
+    repo.writeFile("tracked", "b\n");
+    repo.writeFile("untracked.txt", "u\n");
+    repo.git({"stash", "push", "-u", "-q"});
+    // A git that does not know the option (older than 2.32) exits 129 on it.
+    const QString script = repo.filePath("old-git");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --include-untracked ] && exit 129; done\n"
+               "exec git \"$@\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const RepositoryActor actor(repo.path(), GitCLIExecutor(script));
+    EXPECT_EQ(listed(actor.loadStashFiles(0)), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 1}}));
 }
 
 TEST(RepositoryActorCommitContents, ReadsTheBytesOfAnImageBeforeAndAfter) {
