@@ -34,13 +34,22 @@ TEST_F(WorkspaceStoreStaging, TogglingAFileMovesTheWholePathWithoutAToast) {
     repo.writeFile("f.txt", "ONE\ntwo\nTHREE\n");
     reload();
 
+    // The refresh after the git work shows the path on one side only. (Polling `git status` instead would
+    // race the store's git for the index lock.)
+    const auto onlyOnSide = [&](bool staged) {
+        return waitFor([&] {
+            const QList<FileChange> files = repository().workingCopyFiles;
+            return files.size() == 1 && files[0].isStaged == staged;
+        });
+    };
     store.toggleStageFile(entry("f.txt", false).id);
-    ASSERT_TRUE(waitFor([&] { return repo.statusPorcelain() == "M  f.txt"; })) << repo.statusPorcelain().toStdString();
+    ASSERT_TRUE(onlyOnSide(true));
+    EXPECT_EQ(repo.statusPorcelain(), "M  f.txt");
     EXPECT_EQ(repo.showIndexFile("f.txt"), "ONE\ntwo\nTHREE");
 
-    reload();
     store.toggleStageFile(entry("f.txt", true).id);
-    ASSERT_TRUE(waitFor([&] { return repo.statusPorcelain() == " M f.txt"; })) << repo.statusPorcelain().toStdString();
+    ASSERT_TRUE(onlyOnSide(false));
+    EXPECT_EQ(repo.statusPorcelain(), " M f.txt");
     EXPECT_EQ(repo.showIndexFile("f.txt"), "one\ntwo\nthree");
 
     // An id that names no entry does nothing; the toast after it is the next operation's own.
