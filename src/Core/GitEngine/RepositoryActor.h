@@ -172,6 +172,12 @@ public:
     virtual void stashApply(int index, bool pop) const;
     virtual void stashDrop(int index) const;
 
+    // --- Discarding a staged change (RepositoryActor+DiscardStaged.cpp) ---
+    // Takes the path's staged change (and, for a rename, that of its old path) back out of the index and
+    // the working tree, keeping edits made on top of it; refused with git's error, changing nothing, when
+    // those edits overlap the change.
+    virtual void discardStagedChanges(const QString& path, const std::optional<QString>& oldPath) const;
+
 protected:
     // Runs git in the repository folder (the common case of every operation above).
     GitCLIResult git(const QStringList& arguments, const GitRunOptions& options = {}) const;

@@ -70,11 +70,7 @@ std::optional<FileChange> WorkspaceStore::selectedWorkingCopyFile() const {
 std::optional<Commit> WorkspaceStore::selectedCommit() const {
     const auto repository = activeRepository();
     if (!repository) return std::nullopt;
-    // The history shown: search results of a git search, else the scoped history, else the whole one.
-    const QList<Commit>& shown = m_historySearchMode != HistorySearchMode::message && m_pickaxeSearchResults
-                                     ? *m_pickaxeSearchResults
-                                     : m_scopedCommits ? *m_scopedCommits
-                                                       : repository->commits;
+    const QList<Commit>& shown = activeCommitPool(*repository);
     if (m_selectedCommitID) {
         for (const QList<Commit>* pool : {&shown, &repository->commits}) {
             const auto found = std::find_if(pool->cbegin(), pool->cend(),

@@ -43,6 +43,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QUuid>
@@ -378,6 +379,74 @@ private:
 public:
 
     // --- Git actions: staging, selections, history, composer ---
+    // Staging, discarding and conflict side picks (WorkspaceStore+Staging.cpp). Each acts on the active
+    // repository and returns at once; the outcome reaches the user through the refresh and a toast. Files
+    // are named by their working-copy entry (a partially staged path has a staged and an unstaged one),
+    // lines by the ids the diff viewer shows.
+    void toggleStageFile(const QUuid& fileID);
+    void stageAllFiles();
+    void unstageAllFiles();
+    // An unstaged entry loses its working-tree edits (an untracked file is deleted); a staged entry loses
+    // its staged change in the index and the working tree, and keeps edits made on top of it.
+    void discardFile(const FileChange& file);
+    void stageSelectedLines(const QUuid& fileID, const QSet<QUuid>& lineIDs);
+    void unstageSelectedLines(const QUuid& fileID, const QSet<QUuid>& lineIDs);
+    void discardSelectedLines(const QUuid& fileID, const QSet<QUuid>& lineIDs);
+    void toggleStageHunk(const QUuid& fileID, const QUuid& hunkID);
+    void discardHunk(const QUuid& fileID, const QUuid& hunkID);
+    void toggleSingleLine(const QUuid& fileID, const DiffLine& line);
+    void resolveConflict(const FileChange& file, bool useOurs);
+
+    // Selections and diff loading (WorkspaceStore+Selections.cpp). The select operations set the
+    // selection and start its load; the loaders write onto the records they loaded for, found again by
+    // id. A loader's future finishes once its result is applied or dropped, and never holds an error: a
+    // failed load changes nothing and says nothing. A result that arrives after a newer load of its kind
+    // started, or after another repository became active, is dropped.
+    void selectWorkingCopyFile(const QUuid& fileID);
+    QFuture<void> loadDiffForSelectedWorkingCopyFile();
+    void selectCommit(const QUuid& commitID);
+    QFuture<void> loadDetailsForSelectedCommit();
+    void selectCommitFile(const QUuid& fileID);
+    void selectStash(const QUuid& stashID);
+    QFuture<void> loadDetailsForSelectedStash();
+    void selectStashFile(const QUuid& fileID);
+
+    // History scope and paging (WorkspaceStore+History.cpp).
+    // The commits the history column lists: a git search's results as they are, else the scoped or whole
+    // history filtered by the search text.
+    QList<Commit> filteredCommits() const;
+    // Loads the history of the branch or tag chosen in the sidebar into `scopedCommits`, or drops the scope.
+    QFuture<void> loadCommitsForSidebarSelection();
+    // Asks for 250 more commits: a visible refresh, then the scoped history again when one is shown.
+    void loadMoreCommits();
+
+private:
+    // Staging
+    struct IndexOperationToast {
+        QString title;
+        QString symbol;
+    };
+    void runIndexOperation(const RepositoryItem& repository, std::function<void(const RepositoryActor&)> work,
+                           std::optional<IndexOperationToast> success);
+    std::optional<FileChange> activeWorkingCopyFile(const QUuid& fileID) const;
+    // Selections
+    // The history shown, where the selected commit is looked for first: a git search's results, else the
+    // scoped history, else the repository's.
+    const QList<Commit>& activeCommitPool(const RepositoryItem& repository) const;
+    std::optional<Commit> findCommit(const QUuid& commitID) const;
+    void mutateCommit(const QUuid& commitID, const std::function<void(Commit&)>& change);
+    QFuture<void> loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID);
+    QFuture<void> loadDiffForStashFile(const QUuid& stashID, const QUuid& fileID);
+    void setImageDiff(const std::optional<BinaryImagePair>& images);
+    LoadTickets m_workingCopyDiffLoads;
+    LoadTickets m_commitDetailLoads;
+    LoadTickets m_commitFileDiffLoads;
+    LoadTickets m_stashDetailLoads;
+    LoadTickets m_stashFileDiffLoads;
+    // History
+    LoadTickets m_scopedHistoryLoads;
+
+public:
 
     // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
 

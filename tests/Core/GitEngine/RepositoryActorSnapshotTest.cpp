@@ -232,6 +232,30 @@ TEST(RepositoryActorSnapshot, FailsWithTheStatusErrorWhenTheFolderIsNoRepository
     }
 }
 
+TEST(RepositoryActorSnapshot, EveryReadButTheStatusDegradesToAnEmptyPart) {
+    TempRepo repo;
+    repo.commitFile("file.txt", "one\n", "first");
+    repo.tag("v1");
+    repo.addRemote("origin", "https://example.invalid/repo.git");
+    repo.writeFile("file.txt", "one\ntwo\n");
+    // A git whose every run but the status fails as a damaged repository would.
+    TempRepo tools(TempRepo::Kind::empty);
+    const QString failingGit = tools.filePath("git");
+    tools.writeFile("git", "#!/bin/sh\ncase \"$1\" in status) exec " + GitCLIExecutor::resolveGitPath().toUtf8() +
+                               " \"$@\";; esac\necho 'fatal: bad object' >&2\nexit 128\n");
+    ASSERT_TRUE(QFile::setPermissions(failingGit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const RepositorySnapshot snapshot = RepositoryActor(repo.path(), GitCLIExecutor(failingGit)).loadFullSnapshot(250);
+    EXPECT_EQ(snapshot.currentBranch, "main");
+    ASSERT_EQ(snapshot.workingCopyFiles.size(), 1);
+    EXPECT_EQ(snapshot.workingCopyFiles[0].additions, 0);
+    EXPECT_TRUE(snapshot.branches.isEmpty());
+    EXPECT_TRUE(snapshot.tags.isEmpty());
+    EXPECT_TRUE(snapshot.commits.isEmpty());
+    EXPECT_TRUE(snapshot.stashes.isEmpty());
+    EXPECT_TRUE(snapshot.remoteURL.isEmpty());
+}
+
 TEST(RepositoryActorSnapshot, LeavesTheIndexAsItFindsIt) {
     TempRepo repo;
     repo.commitFile("tracked.txt", "content\n", "first");

@@ -1,0 +1,266 @@
+// The full snapshot of a large repository (50,000 files, over 100,000 commits), which every refresh of the
+// active repository loads, next to git's own time for each of its nine reads run alone. The nine reads run
+// at once, so the snapshot should cost little more than the slowest of them: the "ratio" counter of
+// BM_FullSnapshot is its median time over the median time of the slowest read run alone in between.
+//
+// The repository is made once with `git fast-import` and kept in /tmp (delete the folder to make it anew).
+// The reads are not written out here a second time: a first snapshot runs through a recording stand-in
+// for git that notes each run's arguments and environment, and exactly those runs are replayed alone.
+#include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString kRepositoryFolder = QStringLiteral("/tmp/kelvo-bench-snapshot-v3");
+constexpr int kFileCount = 50000;
+constexpr int kMainlineCommits = 100000;
+constexpr int kHistoryLimit = 250;  // the store's default history length
+
+GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
+
+GitCLIResult git(const QString& folder, const QStringList& arguments, const GitRunOptions& options = {}) {
+    return systemGit().run(QStringList{"-c", "user.name=Bench", "-c", "user.email=bench@kelvo.test"} + arguments,
+                           folder, options);
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QByteArray filePath(int index) {
+    // 250 modules of 4 parts of 50 files.
+    return QStringLiteral("src/module%1/part%2/file%3.txt")
+        .arg(index / 200, 3, 10, QChar('0'))
+        .arg(index / 50 % 4)
+        .arg(index, 5, 10, QChar('0'))
+        .toUtf8();
+}
+
+QByteArray fileContent(int index, int version) {
+    QByteArray content = "file " + QByteArray::number(index) + ", version " + QByteArray::number(version) + "\n";
+    for (int line = 0; line < 6; ++line) content += "a line of text that stays the same " + QByteArray::number(line) + "\n";
+    return content;
+}
+
+void appendData(QByteArray& stream, const QByteArray& data) {
+    stream += "data " + QByteArray::number(data.size()) + "\n" + data + "\n";
+}
+
+void appendCommit(QByteArray& stream, const QByteArray& branch, int mark, int time, const QByteArray& message,
+                  int from, int merge, const QList<std::pair<int, int>>& changes) {
+    stream += "commit " + branch + "\nmark :" + QByteArray::number(mark) + "\n";
+    stream += "committer Bench <bench@kelvo.test> " + QByteArray::number(1500000000 + time * 60) + " +0000\n";
+    appendData(stream, message);
+    if (from > 0) stream += "from :" + QByteArray::number(from) + "\n";
+    if (merge > 0) stream += "merge :" + QByteArray::number(merge) + "\n";
+    for (const auto& [file, version] : changes) {
+        stream += "M 100644 inline " + filePath(file) + "\n";
+        appendData(stream, fileContent(file, version));
+    }
+    stream += "\n";
+}
+
+// A main line of 100,000 commits that each change one file, a topic branch of five commits merged back
+// every thousand commits, a tag every two thousand, remote-tracking branches and an origin remote; then a
+// working copy with staged, unstaged and untracked changes and a stash.
+void generateRepository(const QString& folder) {
+    git(QDir::rootPath(), {"init", "--quiet", "-b", "main", folder});
+    QByteArray stream;
+    QList<std::pair<int, int>> everyFile;
+    for (int file = 0; file < kFileCount; ++file) everyFile.append({file, 0});
+    appendCommit(stream, "refs/heads/main", 1, 1, "Initial import", 0, 0, everyFile);
+    constexpr int topicMarkBase = 1000000;
+    int time = 1;
+    for (int commit = 2; commit <= kMainlineCommits; ++commit) {
+        int merge = 0;
+        if (commit % 1000 == 0) {
+            const int topic = commit / 1000;
+            const QByteArray branch = "refs/heads/topic-" + QByteArray::number(topic);
+            for (int step = 0; step < 5; ++step) {
+                const int mark = topicMarkBase + topic * 10 + step;
+                appendCommit(stream, branch, mark, ++time, "Topic " + QByteArray::number(topic) + " step " + QByteArray::number(step),
+                             step == 0 ? commit - 20 : 0, 0, {{(topic * 131 + step) % kFileCount, commit + step}});
+            }
+            merge = topicMarkBase + topic * 10 + 4;
+        }
+        appendCommit(stream, "refs/heads/main", commit, ++time,
+                     (merge ? "Merge topic " : "Change ") + QByteArray::number(commit), 0, merge,
+                     {{commit * 7919 % kFileCount, commit}});
+        if (commit % 2000 == 0) stream += "reset refs/tags/release-" + QByteArray::number(commit / 2000) + "\nfrom :" + QByteArray::number(commit) + "\n\n";
+    }
+    stream += "reset refs/remotes/origin/main\nfrom :" + QByteArray::number(kMainlineCommits - 40) + "\n\n";
+    for (int topic = 90; topic < 100; ++topic)
+        stream += "reset refs/remotes/origin/topic-" + QByteArray::number(topic) + "\nfrom :" +
+                  QByteArray::number(topicMarkBase + topic * 10 + 4) + "\n\n";
+    GitRunOptions importOptions;
+    importOptions.standardInput = QString::fromUtf8(stream);
+    // fast-import frees and reallocates large buffers for every commit; with glibc's default trimming each
+    // round trip returns the memory to the system and asks for it again, which costs minutes on a virtual
+    // machine. Keeping the heap's top makes the import take seconds.
+    importOptions.extraEnvironment = {{"MALLOC_TRIM_THRESHOLD_", "268435456"}, {"MALLOC_TOP_PAD_", "67108864"}};
+    git(folder, {"fast-import", "--quiet"}, importOptions);
+
+    git(folder, {"reset", "--hard", "--quiet"});
+    git(folder, {"remote", "add", "origin", "https://example.invalid/bench/large.git"});
+    git(folder, {"branch", "--quiet", "--set-upstream-to=origin/main", "main"});
+    for (int file = 0; file < 5; ++file) writeFile(folder + "/" + filePath(file * 997), "set aside\n");
+    git(folder, {"stash", "push", "--quiet", "-m", "set aside"});
+    // A hundred changed files, thirty of them staged and then changed again.
+    QStringList staged;
+    for (int file = 0; file < 100; ++file) {
+        writeFile(folder + "/" + filePath(file * 491), fileContent(file * 491, -1) + "an added line\n");
+        if (file < 30) staged.append(QString::fromUtf8(filePath(file * 491)));
+    }
+    git(folder, QStringList{"add", "--"} + staged);
+    for (const QString& path : staged)
+        writeFile(folder + "/" + path, fileContent(0, -2) + "an added line\nand one more\n");
+    for (int file = 0; file < 20; ++file) writeFile(QStringLiteral("%1/notes/new note %2.txt").arg(folder).arg(file), "draft\n");
+    // Files written in the same second as the index are "racily clean" and would be read again by every
+    // status; one status a little later records them as clean for good.
+    QThread::sleep(2);
+    git(folder, {"status", "--porcelain"});
+}
+
+const QString& repository() {
+    static const QString folder = [] {
+        if (!QFileInfo::exists(kRepositoryFolder + "/.git/kelvo-bench-complete")) {
+            const QString partial = kRepositoryFolder + ".partial";
+            QDir(partial).removeRecursively();
+            QDir(kRepositoryFolder).removeRecursively();
+            generateRepository(partial);
+            writeFile(partial + "/.git/kelvo-bench-complete", "");
+            if (!QDir().rename(partial, kRepositoryFolder)) throw std::runtime_error("cannot move the repository in place");
+            // The index records the working tree's folder only through stat data, which a move keeps.
+        }
+        return kRepositoryFolder;
+    }();
+    return folder;
+}
+
+// One git run as the snapshot makes it.
+struct RecordedRun {
+    QStringList arguments;
+    GitRunOptions options;
+};
+
+// Runs one snapshot through a stand-in for git that writes each run's arguments (NUL-separated) and the
+// variables that shape it to a file of its own, then hands over to git.
+const QList<RecordedRun>& snapshotRuns() {
+    static const QList<RecordedRun> runs = [] {
+        const QString recorder = QStringLiteral("/tmp/kelvo-bench-snapshot-recorder");
+        QDir(recorder).removeRecursively();
+        QDir().mkpath(recorder + "/runs");
+        writeFile(recorder + "/git",
+                  "#!/bin/sh\n"
+                  "record=$(mktemp \"" + recorder.toUtf8() + "/runs/run.XXXXXX\")\n"
+                  "printf '%s\\0%s\\0%s\\0%s\\0' \"$GIT_OPTIONAL_LOCKS\" \"$GIT_CONFIG_COUNT\" \"$GIT_CONFIG_KEY_0\" "
+                  "\"$GIT_CONFIG_VALUE_0\" > \"$record\"\n"
+                  "for argument in \"$@\"; do printf '%s\\0' \"$argument\"; done >> \"$record\"\n"
+                  "exec " + GitCLIExecutor::resolveGitPath().toUtf8() + " \"$@\"\n");
+        QFile::setPermissions(recorder + "/git", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        RepositoryActor(repository(), GitCLIExecutor(recorder + "/git")).loadFullSnapshot(kHistoryLimit);
+
+        QList<RecordedRun> recorded;
+        for (const QFileInfo& entry : QDir(recorder + "/runs").entryInfoList(QDir::Files)) {
+            QFile file(entry.filePath());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            QList<QByteArray> fields = file.readAll().split('\0');
+            if (!fields.isEmpty() && fields.last().isEmpty()) fields.removeLast();
+            if (fields.size() < 5) continue;
+            RecordedRun run;
+            run.options.isBackgroundRead = fields[0] == "0";
+            run.options.allowNonZeroExit = true;
+            if (!fields[1].isEmpty())
+                run.options.extraEnvironment = {{"GIT_CONFIG_COUNT", QString::fromUtf8(fields[1])},
+                                                {"GIT_CONFIG_KEY_0", QString::fromUtf8(fields[2])},
+                                                {"GIT_CONFIG_VALUE_0", QString::fromUtf8(fields[3])}};
+            for (const QByteArray& argument : fields.mid(4)) run.arguments.append(QString::fromUtf8(argument));
+            recorded.append(run);
+        }
+        std::sort(recorded.begin(), recorded.end(),
+                  [](const RecordedRun& a, const RecordedRun& b) { return a.arguments.join(' ') < b.arguments.join(' '); });
+        if (recorded.size() != 9) throw std::runtime_error("the snapshot did not make nine runs");
+        return recorded;
+    }();
+    return runs;
+}
+
+QString shortLabel(const QStringList& arguments) {
+    QString label = arguments.join(' ');
+    return label.size() > 60 ? label.left(60) + "..." : label;
+}
+
+double runAloneMilliseconds(const RecordedRun& run) {
+    QElapsedTimer clock;
+    clock.start();
+    benchmark::DoNotOptimize(systemGit().run(run.arguments, repository(), run.options));
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// Each of the snapshot's nine reads alone, as the snapshot runs it.
+void BM_SnapshotReadAlone(benchmark::State& state) {
+    const RecordedRun& run = snapshotRuns().at(int(state.range(0)));
+    state.SetLabel(shortLabel(run.arguments).toStdString());
+    for (auto _ : state) benchmark::DoNotOptimize(systemGit().run(run.arguments, repository(), run.options));
+}
+BENCHMARK(BM_SnapshotReadAlone)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole snapshot: nine reads at once, parsing, the count merge, the graph of 250 commits and the
+// operation and bisect probes. The slowest read is found first; then every snapshot is paired with one run
+// of that read alone, outside the timing, so both see the same load on the machine.
+void BM_FullSnapshot(benchmark::State& state) {
+    const RepositoryActor actor(repository(), systemGit());
+    const RecordedRun* slowest = nullptr;
+    double slowestMedian = 0;
+    for (const RecordedRun& run : snapshotRuns()) {
+        QList<double> times;
+        for (int sample = 0; sample < 3; ++sample) times.append(runAloneMilliseconds(run));
+        if (median(times) > slowestMedian) {
+            slowestMedian = median(times);
+            slowest = &run;
+        }
+    }
+    QList<double> snapshotTimes;
+    QList<double> slowestTimes;
+    RepositorySnapshot snapshot;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        snapshot = actor.loadFullSnapshot(kHistoryLimit);
+        snapshotTimes.append(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        slowestTimes.append(runAloneMilliseconds(*slowest));
+        state.ResumeTiming();
+    }
+    state.SetLabel(("slowest read: " + shortLabel(slowest->arguments)).toStdString());
+    state.counters["snapshot_median_ms"] = median(snapshotTimes);
+    state.counters["slowest_alone_median_ms"] = median(slowestTimes);
+    state.counters["ratio"] = median(snapshotTimes) / median(slowestTimes);
+    // What one snapshot holds, to show it read the whole repository.
+    state.counters["files"] = double(snapshot.workingCopyFiles.size());
+    state.counters["commits"] = double(snapshot.commits.size());
+    state.counters["branches"] = double(snapshot.branches.size());
+    state.counters["tags"] = double(snapshot.tags.size());
+}
+BENCHMARK(BM_FullSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+
+}  // namespace

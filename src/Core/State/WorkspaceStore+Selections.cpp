@@ -1,0 +1,274 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/State/BackgroundWork.h"
+#include "Core/State/ElementWithID.h"
+
+#include <exception>
+
+namespace {
+
+// Loading for display never reports a failure: a load that fails yields nothing, and what is shown stays.
+template <typename Load>
+auto quietly(Load&& load) -> std::optional<decltype(load())> {
+    try {
+        return load();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// What one file's load brought: the image's two sides when it is an image, the hunks when it has text.
+struct LoadedFileDiff {
+    std::optional<BinaryImagePair> images;
+    std::optional<QList<DiffHunk>> hunks;
+};
+
+} // namespace
+
+// --- Commit lookup and update ---
+
+const QList<Commit>& WorkspaceStore::activeCommitPool(const RepositoryItem& repository) const {
+    if (m_historySearchMode != HistorySearchMode::message && m_pickaxeSearchResults) return *m_pickaxeSearchResults;
+    if (m_scopedCommits) return *m_scopedCommits;
+    return repository.commits;
+}
+
+std::optional<Commit> WorkspaceStore::findCommit(const QUuid& commitID) const {
+    if (m_pickaxeSearchResults) {
+        if (auto found = elementWithID(*m_pickaxeSearchResults, commitID)) return found;
+    }
+    if (m_scopedCommits) {
+        if (auto found = elementWithID(*m_scopedCommits, commitID)) return found;
+    }
+    if (const auto repository = activeRepository()) return elementWithID(repository->commits, commitID);
+    return std::nullopt;
+}
+
+void WorkspaceStore::mutateCommit(const QUuid& commitID, const std::function<void(Commit&)>& change) {
+    // Ids are made anew by every load, so a commit normally lives in one list; each list holding it changes.
+    if (m_pickaxeSearchResults && elementWithID(*m_pickaxeSearchResults, commitID)) {
+        QList<Commit> results = *m_pickaxeSearchResults;
+        change(editableElementWithID(results, commitID));
+        setPickaxeSearchResults(std::move(results));
+    }
+    if (m_scopedCommits && elementWithID(*m_scopedCommits, commitID)) {
+        QList<Commit> scoped = *m_scopedCommits;
+        change(editableElementWithID(scoped, commitID));
+        setScopedCommits(std::move(scoped));
+    }
+    const auto index = activeRepositoryIndex();
+    if (!index || !elementWithID(std::as_const(m_repositories)[*index].commits, commitID)) return;
+    mutateRepositories([&](QList<RepositoryItem>& repositories) {
+        change(editableElementWithID(repositories[*index].commits, commitID));
+    });
+}
+
+void WorkspaceStore::setImageDiff(const std::optional<BinaryImagePair>& images) {
+    setActiveImageDiffBefore(images ? images->before : std::nullopt);
+    setActiveImageDiffAfter(images ? images->after : std::nullopt);
+}
+
+// --- Working copy ---
+
+void WorkspaceStore::selectWorkingCopyFile(const QUuid& fileID) {
+    setSelectedFileID(fileID);
+    loadDiffForSelectedWorkingCopyFile();
+}
+
+QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
+    const auto repository = activeRepository();
+    const auto file = selectedWorkingCopyFile();
+    if (!repository || !file) {
+        setImageDiff(std::nullopt);
+        return QtFuture::makeReadyFuture();
+    }
+    const bool isImage = file->supportsVisualImageDiff();
+    if (!isImage) setImageDiff(std::nullopt);
+    const LoadTicket ticket = m_workingCopyDiffLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool,
+                           [actor, file = *file, isImage, ignoreWhitespace = m_ignoreWhitespace,
+                            contextLines = m_diffContextLines] {
+                               LoadedFileDiff loaded;
+                               if (isImage) loaded.images = actor->loadBinaryImageDiff(file.path);
+                               // A binary image has no text to show; an SVG file has both.
+                               if (!file.isBinaryImage) {
+                                   loaded.hunks = quietly([&] {
+                                       return actor->loadWorkingCopyDiff(file, ignoreWhitespace, contextLines);
+                                   });
+                               }
+                               return loaded;
+                           })
+        .then(this, [this, ticket, fileID = file->id](const LoadedFileDiff& loaded) {
+            if (!m_workingCopyDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
+            if (loaded.images) setImageDiff(loaded.images);
+            if (!loaded.hunks) return;
+            const auto index = activeRepositoryIndex();
+            if (!index || !elementWithID(std::as_const(m_repositories)[*index].workingCopyFiles, fileID)) return;
+            mutateRepositories([&](QList<RepositoryItem>& repositories) {
+                editableElementWithID(repositories[*index].workingCopyFiles, fileID).hunks = *loaded.hunks;
+            });
+        });
+}
+
+// --- History ---
+
+void WorkspaceStore::selectCommit(const QUuid& commitID) {
+    setSelectedCommitID(commitID);
+    // Files already loaded are preselected at once; the load below moves the selection to the new list.
+    const auto commit = selectedCommit();
+    const bool hasLoadedFiles = commit && commit->id == commitID && !commit->changedFiles.isEmpty();
+    setSelectedCommitFileID(hasLoadedFiles ? std::optional(commit->changedFiles.first().id) : std::nullopt);
+    loadDetailsForSelectedCommit();
+}
+
+QFuture<void> WorkspaceStore::loadDetailsForSelectedCommit() {
+    const auto repository = activeRepository();
+    const auto commit = selectedCommit();
+    if (!repository || !commit) return QtFuture::makeReadyFuture();
+    const LoadTicket ticket = m_commitDetailLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool,
+                           [actor, sha = commit->sha] {
+                               return quietly([&] { return actor->loadCommitChangedFiles(sha); });
+                           })
+        .then(this,
+              [this, ticket, commitID = commit->id](const std::optional<QList<FileChange>>& files) {
+                  if (!files || !m_commitDetailLoads.isCurrent(ticket, m_activeRepositoryID))
+                      return QtFuture::makeReadyFuture();
+                  // Another commit chosen meanwhile: this result is late, whichever load it came from.
+                  const auto selected = selectedCommit();
+                  if (!selected || selected->id != commitID) return QtFuture::makeReadyFuture();
+                  mutateCommit(commitID, [&](Commit& loaded) { loaded.changedFiles = *files; });
+                  if (files->isEmpty()) {
+                      setSelectedCommitFileID(std::nullopt);
+                      return QtFuture::makeReadyFuture();
+                  }
+                  setSelectedCommitFileID(files->first().id);
+                  return loadCommitFileDiff(commitID, files->first().id);
+              })
+        .unwrap();
+}
+
+void WorkspaceStore::selectCommitFile(const QUuid& fileID) {
+    setSelectedCommitFileID(fileID);
+    if (const auto commit = selectedCommit()) loadCommitFileDiff(commit->id, fileID);
+}
+
+QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID) {
+    const auto repository = activeRepository();
+    if (!repository) return QtFuture::makeReadyFuture();
+    const auto commit = findCommit(commitID);
+    if (!commit) return QtFuture::makeReadyFuture();
+    const auto file = elementWithID(commit->changedFiles, fileID);
+    if (!file) return QtFuture::makeReadyFuture();
+    const bool isImage = file->supportsVisualImageDiff();
+    if (!isImage) setImageDiff(std::nullopt);
+    // A commit never changes, so its file's hunks are loaded once per list of changed files.
+    const bool needsHunks = !file->isBinaryImage && file->hunks.isEmpty();
+    if (!isImage && !needsHunks) return QtFuture::makeReadyFuture();
+    const LoadTicket ticket = m_commitFileDiffLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool,
+                           [actor, sha = commit->sha, path = file->path, isImage, needsHunks,
+                            contextLines = m_diffContextLines] {
+                               LoadedFileDiff loaded;
+                               if (isImage) loaded.images = actor->loadCommitBinaryImageDiff(sha, path);
+                               if (needsHunks) {
+                                   loaded.hunks =
+                                       quietly([&] { return actor->loadCommitFileDiff(sha, path, contextLines); });
+                               }
+                               return loaded;
+                           })
+        .then(this, [this, ticket, commitID, fileID](const LoadedFileDiff& loaded) {
+            if (!m_commitFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
+            if (loaded.images) setImageDiff(loaded.images);
+            if (!loaded.hunks) return;
+            const auto commit = findCommit(commitID);
+            if (!commit || !elementWithID(commit->changedFiles, fileID)) return;
+            mutateCommit(commitID, [&](Commit& loadedFor) {
+                editableElementWithID(loadedFor.changedFiles, fileID).hunks = *loaded.hunks;
+            });
+        });
+}
+
+// --- Stashes ---
+
+void WorkspaceStore::selectStash(const QUuid& stashID) {
+    setSelectedStashID(stashID);
+    setSelectedStashFileID(std::nullopt);
+    loadDetailsForSelectedStash();
+}
+
+QFuture<void> WorkspaceStore::loadDetailsForSelectedStash() {
+    const auto repository = activeRepository();
+    const auto stash = selectedStash();
+    if (!repository || !stash) return QtFuture::makeReadyFuture();
+    const LoadTicket ticket = m_stashDetailLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool,
+                           [actor, index = stash->index] {
+                               return quietly([&] { return actor->loadStashFiles(index); });
+                           })
+        .then(this,
+              [this, ticket, stashID = stash->id](const std::optional<QList<FileChange>>& files) {
+                  if (!files || !m_stashDetailLoads.isCurrent(ticket, m_activeRepositoryID))
+                      return QtFuture::makeReadyFuture();
+                  // Another stash chosen meanwhile: this result is late, whichever load it came from.
+                  const auto selected = selectedStash();
+                  if (!selected || selected->id != stashID) return QtFuture::makeReadyFuture();
+                  const auto index = *activeRepositoryIndex();
+                  mutateRepositories([&](QList<RepositoryItem>& repositories) {
+                      editableElementWithID(repositories[index].stashes, stashID).files = *files;
+                  });
+                  std::optional<FileChange> chosen;
+                  if (m_selectedStashFileID) chosen = elementWithID(*files, *m_selectedStashFileID);
+                  if (!chosen && !files->isEmpty()) chosen = files->first();
+                  setSelectedStashFileID(chosen ? std::optional(chosen->id) : std::nullopt);
+                  if (!chosen) return QtFuture::makeReadyFuture();
+                  return loadDiffForStashFile(stashID, chosen->id);
+              })
+        .unwrap();
+}
+
+void WorkspaceStore::selectStashFile(const QUuid& fileID) {
+    setSelectedStashFileID(fileID);
+    if (const auto stash = selectedStash()) loadDiffForStashFile(stash->id, fileID);
+}
+
+QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const QUuid& fileID) {
+    const auto repository = activeRepository();
+    if (!repository) return QtFuture::makeReadyFuture();
+    const auto stash = elementWithID(repository->stashes, stashID);
+    if (!stash) return QtFuture::makeReadyFuture();
+    const auto file = elementWithID(stash->files, fileID);
+    if (!file) return QtFuture::makeReadyFuture();
+    const bool isImage = file->supportsVisualImageDiff();
+    if (!isImage) setImageDiff(std::nullopt);
+    const LoadTicket ticket = m_stashFileDiffLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool,
+                           [actor, stashIndex = stash->index, path = file->path, isImage,
+                            isBinaryImage = file->isBinaryImage, contextLines = m_diffContextLines] {
+                               LoadedFileDiff loaded;
+                               if (isImage) loaded.images = actor->loadStashBinaryImageDiff(stashIndex, path);
+                               if (!isBinaryImage) {
+                                   loaded.hunks = quietly(
+                                       [&] { return actor->loadStashFileDiff(stashIndex, path, contextLines); });
+                               }
+                               return loaded;
+                           })
+        .then(this, [this, ticket, stashID, fileID](const LoadedFileDiff& loaded) {
+            if (!m_stashFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
+            if (loaded.images) setImageDiff(loaded.images);
+            if (!loaded.hunks) return;
+            const auto index = activeRepositoryIndex();
+            if (!index) return;
+            const auto stash = elementWithID(std::as_const(m_repositories)[*index].stashes, stashID);
+            if (!stash || !elementWithID(stash->files, fileID)) return;
+            mutateRepositories([&](QList<RepositoryItem>& repositories) {
+                StashEntry& loadedFor = editableElementWithID(repositories[*index].stashes, stashID);
+                editableElementWithID(loadedFor.files, fileID).hunks = *loaded.hunks;
+            });
+        });
+}
