@@ -7,6 +7,7 @@ DiffHunk additionOnlyHunk(const QList<QStringView>& lines, const QString& contex
     hunk.lines.reserve(lines.size());
     int number = 0;
     for (const QStringView line : lines)
-        hunk.lines.append(DiffLine{.kind = DiffLine::Kind::addition, .newLineNumber = ++number, .content = line.toString()});
+        hunk.lines.append(
+            DiffLine{.kind = DiffLine::Kind::addition, .newLineNumber = ++number, .content = line.toString()});
     return hunk;
 }

@@ -1,12 +1,12 @@
 #include "Core/GitEngine/GitActivityLog.h"
 
-#include "Core/GitEngine/CredentialMasking.h"
+#include "Core/Models/CredentialMasking.h"
+#include "Core/Models/GraphemeText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
 #include <QThread>
 
 #include <algorithm>
@@ -14,27 +14,18 @@
 
 namespace {
 
-// The index just past the first `count` user-perceived characters, or nothing when there are fewer.
-std::optional<qsizetype> endOfCharacters(const QString& text, int count) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (int seen = 0; seen < count; ++seen)
-        if (finder.toNextBoundary() < 0) return std::nullopt;
-    return finder.position();
-}
-
-// Trims the output, masks credentials and keeps the first 600 characters. Only a prefix of the output
-// is masked, since outputs can be megabytes: the prefix is extended to the end of any URL authority it
-// cuts into (masking never reaches past that), and doubled while masking left it too short.
+// Trims the output, masks credentials and keeps the first 600 characters. Only a head of the output is
+// masked, since outputs can be megabytes: the head ends at white space, which no URL runs across, and
+// is doubled while masking left it too short.
 QString snippet(QStringView output) {
     const QStringView trimmed = output.trimmed();
     qsizetype take = 2 * GitActivityLog::maxSnippetCharacters;
     while (true) {
         qsizetype end = std::min(take, trimmed.size());
-        while (end < trimmed.size() && !CredentialMasking::endsURLAuthority(trimmed[end])) ++end;
-        const QString masked = CredentialMasking::maskURLCredentials(trimmed.first(end));
-        const auto cut = endOfCharacters(masked, GitActivityLog::maxSnippetCharacters);
-        if (cut) return masked.first(*cut);
-        if (end == trimmed.size()) return masked;
+        while (end < trimmed.size() && !trimmed[end].isSpace()) ++end;
+        const QString masked = maskURLCredentials(trimmed.first(end));
+        const QString shown = GraphemeText::leading(masked, GitActivityLog::maxSnippetCharacters);
+        if (shown.size() < masked.size() || end == trimmed.size()) return shown;
         take *= 2;
     }
 }
@@ -43,7 +34,7 @@ QString commandText(const QStringList& arguments) {
     const qsizetype shown = std::min<qsizetype>(arguments.size(), GitActivityLog::maxCommandArguments);
     QString text = "git " + arguments.first(shown).join(u' ');
     if (arguments.size() > shown) text += u" \u2026";
-    return CredentialMasking::maskURLCredentials(text);
+    return maskURLCredentials(text);
 }
 
 QString repositoryNameOf(const std::optional<QString>& workingFolder) {

@@ -41,7 +41,14 @@ private:
     int m_next = 0;
 };
 
-// The working buffers of one layout, reused from row to row so a row allocates only its edge lists.
+// An edge list equal to `candidate` shares its storage: in long stretches of history a row's edges repeat
+// the row above, and a history of 100,000 rows should not hold 200,000 copies of the same few edges.
+QList<GraphEdge> sharedEdges(const std::vector<GraphEdge>& edges, const QList<GraphEdge>& candidate) {
+    if (std::equal(edges.cbegin(), edges.cend(), candidate.cbegin(), candidate.cend())) return candidate;
+    return QList<GraphEdge>(edges.cbegin(), edges.cend());
+}
+
+// The working buffers of one layout, reused from row to row so a row allocates at most its edge lists.
 class LaneLayout {
 public:
     CommitGraphLayout layOut(const Commit& commit) {
@@ -56,12 +63,9 @@ public:
         const int color = lane >= 0 ? m_rails[lane].colorIndex : m_colors.take();
         if (lane < 0) lane = railCount;
 
-        CommitGraphLayout layout;
-        layout.lane = lane;
-        layout.colorIndex = color;
-        layout.topEdges.reserve(railCount);
+        m_topEdges.clear();
         for (int index = 0; index < railCount; ++index)
-            layout.topEdges.append({index, m_matches[index] ? lane : index, m_rails[index].colorIndex});
+            m_topEdges.push_back({index, m_matches[index] ? lane : index, m_rails[index].colorIndex});
 
         // Rails that end in this commit's dot leave their slots empty.
         m_slots.assign(std::max(railCount, lane + 1), Slot{});
@@ -82,18 +86,24 @@ public:
             m_nextRails.push_back(m_slots[index].rail);
         }
 
-        layout.bottomEdges.reserve(railCount + qsizetype(m_links.size()));
+        m_bottomEdges.clear();
         for (int index = 0; index < railCount; ++index)
             if (!m_matches[index])
-                layout.bottomEdges.append({index, m_compactedIndex[index], m_rails[index].colorIndex});
+                m_bottomEdges.push_back({index, m_compactedIndex[index], m_rails[index].colorIndex});
         for (const ParentLink& link : m_links)
-            layout.bottomEdges.append({lane, m_compactedIndex[link.slot], link.colorIndex});
+            m_bottomEdges.push_back({lane, m_compactedIndex[link.slot], link.colorIndex});
 
         int maxLane = lane;
-        for (const GraphEdge& edge : layout.topEdges) maxLane = std::max({maxLane, edge.fromLane, edge.toLane});
-        for (const GraphEdge& edge : layout.bottomEdges) maxLane = std::max({maxLane, edge.fromLane, edge.toLane});
-        layout.maxLane = maxLane;
+        for (const GraphEdge& edge : m_topEdges) maxLane = std::max({maxLane, edge.fromLane, edge.toLane});
+        for (const GraphEdge& edge : m_bottomEdges) maxLane = std::max({maxLane, edge.fromLane, edge.toLane});
 
+        CommitGraphLayout layout;
+        layout.lane = lane;
+        layout.colorIndex = color;
+        layout.topEdges = sharedEdges(m_topEdges, m_previousBottomEdges);
+        layout.bottomEdges = sharedEdges(m_bottomEdges, layout.topEdges);
+        layout.maxLane = maxLane;
+        m_previousBottomEdges = layout.bottomEdges;
         m_rails.swap(m_nextRails);
         return layout;
     }
@@ -137,6 +147,9 @@ private:
     std::vector<Slot> m_slots;
     std::vector<ParentLink> m_links;
     std::vector<int> m_compactedIndex;  // per slot: its lane in the next row, -1 when empty
+    std::vector<GraphEdge> m_topEdges;
+    std::vector<GraphEdge> m_bottomEdges;
+    QList<GraphEdge> m_previousBottomEdges;
     ColorCounter m_colors;
 };
 

@@ -3,7 +3,9 @@
 #include "Core/GitEngine/GitParsers+Lanes.h"
 
 #include <QDateTime>
+#include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -77,13 +79,41 @@ std::optional<QDateTime> parseInternetDateTime(QStringView text) {
     return QDateTime::fromSecsSinceEpoch(localSeconds - offsetSeconds, Qt::UTC);
 }
 
-QStringList splitParents(QStringView field) {
+// One shared string per distinct text: a history repeats a few author names and e-mail addresses many
+// thousand times, and each commit's hash was already read as a parent of a commit above it. Sharing them
+// saves most of the allocations (and memory) of a long history. Keys view the output, which outlives the
+// pool.
+class TextPool {
+public:
+    QString text(QStringView text) {
+        if (const auto found = m_texts.constFind(text); found != m_texts.cend()) return *found;
+        QString owned = text.toString();
+        m_texts.insert(text, owned);
+        return owned;
+    }
+
+    // A hash read as a parent waits here for its own record, which takes it out again; so the pool holds
+    // about as many hashes as the graph has open lines.
+    QString parentHash(QStringView hash) { return text(hash); }
+    QString commitHash(QStringView hash) {
+        const auto found = m_texts.find(hash);
+        if (found == m_texts.end()) return hash.toString();
+        QString shared = std::move(*found);
+        m_texts.erase(found);
+        return shared;
+    }
+
+private:
+    QHash<QStringView, QString> m_texts;
+};
+
+QStringList splitParents(QStringView field, TextPool& hashes) {
     QStringList parents;
     qsizetype start = 0;
     while (start < field.size()) {
         qsizetype end = field.indexOf(u' ', start);
         if (end < 0) end = field.size();
-        if (end > start) parents.append(field.sliced(start, end - start).toString());
+        if (end > start) parents.append(hashes.parentHash(field.sliced(start, end - start)));
         start = end + 1;
     }
     return parents;
@@ -101,7 +131,7 @@ QStringView withoutPrefix(QStringView text, QStringView prefix) {
     return text.startsWith(prefix) ? text.sliced(prefix.size()) : text;
 }
 
-void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView piece) {
+void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView item) {
     using Kind = CommitRefBadge::Kind;
     constexpr QStringView headArrow = u"HEAD -> ";
     constexpr QStringView tagMark = u"tag: ";
@@ -109,19 +139,33 @@ void appendDecorationBadges(QList<CommitRefBadge>& badges, QStringView piece) {
     constexpr QStringView remoteNamespace = u"refs/remotes/";
     constexpr QStringView tagNamespace = u"refs/tags/";
 
-    if (piece.startsWith(headArrow)) {
+    if (item.startsWith(headArrow)) {
         appendBadge(badges, u"HEAD", Kind::head);
-        appendBadge(badges, withoutPrefix(piece.sliced(headArrow.size()), localNamespace), Kind::localBranch);
-    } else if (piece == u"HEAD") {
-        appendBadge(badges, piece, Kind::head);
-    } else if (piece.startsWith(tagMark)) {
-        appendBadge(badges, withoutPrefix(piece.sliced(tagMark.size()), tagNamespace), Kind::tag);
-    } else if (piece.startsWith(localNamespace)) {
-        appendBadge(badges, piece.sliced(localNamespace.size()), Kind::localBranch);
-    } else if (piece.startsWith(remoteNamespace)) {
+        appendBadge(badges, withoutPrefix(item.sliced(headArrow.size()), localNamespace), Kind::localBranch);
+    } else if (item == u"HEAD") {
+        appendBadge(badges, item, Kind::head);
+    } else if (item.startsWith(tagMark)) {
+        appendBadge(badges, withoutPrefix(item.sliced(tagMark.size()), tagNamespace), Kind::tag);
+    } else if (item.startsWith(localNamespace)) {
+        appendBadge(badges, item.sliced(localNamespace.size()), Kind::localBranch);
+    } else if (item.startsWith(remoteNamespace)) {
         // A remote's symbolic HEAD ("origin/HEAD") repeats the branch it points at.
-        if (!piece.endsWith(u"/HEAD")) appendBadge(badges, piece.sliced(remoteNamespace.size()), Kind::remoteBranch);
+        if (!item.endsWith(u"/HEAD")) appendBadge(badges, item.sliced(remoteNamespace.size()), Kind::remoteBranch);
     }
+}
+
+// How many commits to make room for, so the result is sized once: growing a list of large records step by
+// step moves every record several times and touches far more memory than the result needs. The count of
+// record separators is capped by what real records can take (a full hash and a date alone are 60
+// characters), so text made of separators cannot ask for memory out of proportion to its own size.
+qsizetype expectedRecordCount(QStringView output) {
+    constexpr qsizetype shortestRealRecord = 60;
+    const qsizetype cap = output.size() / shortestRealRecord + 1;
+    qsizetype count = 0;
+    for (qsizetype at = output.indexOf(recordSeparator); at >= 0 && count < cap;
+         at = output.indexOf(recordSeparator, at + 1))
+        ++count;
+    return std::min(count + 1, cap);
 }
 
 } // namespace
@@ -133,8 +177,8 @@ QList<CommitRefBadge> parseDecorations(QStringView decorations) {
     while (start < decorations.size()) {
         qsizetype end = decorations.indexOf(u", ", start);
         if (end < 0) end = decorations.size();
-        const QStringView piece = decorations.sliced(start, end - start).trimmed();
-        if (!piece.isEmpty()) appendDecorationBadges(badges, piece);
+        const QStringView item = decorations.sliced(start, end - start).trimmed();
+        if (!item.isEmpty()) appendDecorationBadges(badges, item);
         start = end + 2;
     }
     return badges;
@@ -142,7 +186,10 @@ QList<CommitRefBadge> parseDecorations(QStringView decorations) {
 
 QList<Commit> parseCommitLog(QStringView output) {
     QList<Commit> commits;
+    commits.reserve(expectedRecordCount(output));
     std::optional<QDateTime> now;  // read once, only when some date does not parse
+    TextPool hashes;
+    TextPool people;
 
     qsizetype recordStart = 0;
     while (recordStart < output.size()) {
@@ -165,11 +212,11 @@ QList<Commit> parseCommitLog(QStringView output) {
         }
         if (fieldCount < requiredFieldCount) continue;
 
-        Commit commit;
-        commit.sha = fields[0].toString();
-        commit.parentSHAs = splitParents(fields[1]);
-        commit.authorName = fields[2].toString();
-        commit.authorEmail = fields[3].toString();
+        Commit& commit = commits.emplace_back();
+        commit.sha = hashes.commitHash(fields[0]);
+        commit.parentSHAs = splitParents(fields[1], hashes);
+        commit.authorName = people.text(fields[2]);
+        commit.authorEmail = people.text(fields[3]);
         if (auto date = parseInternetDateTime(fields[4])) {
             commit.date = *date;
         } else {
@@ -181,7 +228,6 @@ QList<Commit> parseCommitLog(QStringView output) {
         if (fieldCount > 7) commit.body = fields[7].trimmed().toString();
         if (fieldCount > 8) commit.signatureStatus = commitSignatureStatusFromGitCode(fields[8]);
         if (fieldCount > 9) commit.signer = fields[9].trimmed().toString();
-        commits.append(std::move(commit));
     }
     return computeDAGLanes(std::move(commits));
 }

@@ -2,23 +2,25 @@
 
 // Reading `git log` output into the commits the history shows.
 //
-// The parser expects the output of git run (never through a shell) with exactly these options, the revision
-// selection and limit being the caller's business:
+// The parser expects the output of git run (never through a shell) with these options; the revision
+// selection and limit are the caller's. The full history, for example, is the argument vector
 //
-//     git log --no-color --no-show-signature --decorate=full --encoding=UTF-8
-//             <revision selection, --topo-order, -n <limit>, ...> <format>
+//     "log" "--no-color" "--no-show-signature" "--decorate=full" "--encoding=UTF-8"
+//     "--exclude=refs/stash" "--all" "--topo-order" "-n" "<limit>" "<format>"
 //
-// <format> is ONE argument: "--format=" followed by the placeholders
+// where <format> is ONE argument of 44 characters: "--format=" followed by the placeholders
 //
 //     %H  %P  %an  %ae  %aI  %D  %s  %b  %G?  %GS
 //
-// with the character U+001F (unit separator) between each two of them and U+001E (record separator) after
-// the last, so every commit ends with U+001E. The file history (`log --follow`) leaves out "%G?" and "%GS";
-// its commits come out unsigned. The options pin what user configuration could change: colour codes,
-// signature output printed into the log (log.showSignature), a non-UTF-8 output encoding
-// (i18n.logOutputEncoding), and short ref names. Full ref names are what make decorations unambiguous: a
-// local branch "bugfix/x" ("refs/heads/bugfix/x") and a remote-tracking branch "origin/x"
-// ("refs/remotes/origin/x") look alike once shortened.
+// with the character U+001F (unit separator) between each two of them and the character U+001E (record
+// separator) after the last, so every commit ends with U+001E. The file history ("log" "--follow" ...)
+// leaves out "%G?" and "%GS" (36 characters); its commits come out unsigned.
+//
+// The four options pin what user configuration could otherwise change: colour codes, signature checks
+// printed into the log (log.showSignature), a non-UTF-8 output encoding (i18n.logOutputEncoding), and
+// shortened ref names. Full ref names are what make decorations unambiguous: a local branch "bugfix/x"
+// ("refs/heads/bugfix/x") and a remote-tracking branch "origin/x" ("refs/remotes/origin/x") look alike
+// once shortened.
 
 #include "Core/Models/CommitModels.h"
 

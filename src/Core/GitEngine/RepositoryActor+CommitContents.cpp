@@ -8,6 +8,7 @@
 #include "Core/GitEngine/RegularFile.h"
 #include "Core/GitEngine/TextLines.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
+#include "Core/Models/RefModels.h"
 
 #include <QDir>
 
@@ -15,16 +16,18 @@
 
 namespace {
 
-QString stashReference(int index) { return QStringLiteral("stash@{%1}").arg(index); }
+QString stashReference(int index) { return StashEntry{.index = index}.refName(); }
 
 // Name-status and numstat of one comparison, read into its changed files.
-QList<FileChange> changedFiles(const std::optional<GitCLIResult>& nameStatus, const std::optional<GitCLIResult>& numstat) {
+QList<FileChange> changedFiles(const std::optional<GitCLIResult>& nameStatus,
+                               const std::optional<GitCLIResult>& numstat) {
     return GitParsers::parseCommitChangedFiles(nameStatus ? nameStatus->stdout : QString(),
                                                numstat ? numstat->stdout : QString());
 }
 
 // Starts a read whose failure to start git counts as no output (nothing), and whose exit status is kept.
-QFuture<std::optional<GitCLIResult>> startRead(const GitCLIExecutor& cli, const QString& folder, QStringList arguments) {
+QFuture<std::optional<GitCLIResult>> startRead(const GitCLIExecutor& cli, const QString& folder,
+                                               QStringList arguments) {
     return GitRunPool::start([&cli, folder, arguments = std::move(arguments)]() -> std::optional<GitCLIResult> {
         try {
             return cli.run(arguments, folder, {.allowNonZeroExit = true});
@@ -34,8 +37,10 @@ QFuture<std::optional<GitCLIResult>> startRead(const GitCLIExecutor& cli, const 
     });
 }
 
-QFuture<std::optional<QByteArray>> startRawRead(const GitCLIExecutor& cli, const QString& folder, QStringList arguments) {
-    return GitRunPool::start([&cli, folder, arguments = std::move(arguments)] { return cli.runRawData(arguments, folder); });
+QFuture<std::optional<QByteArray>> startRawRead(const GitCLIExecutor& cli, const QString& folder,
+                                                QStringList arguments) {
+    return GitRunPool::start(
+        [&cli, folder, arguments = std::move(arguments)] { return cli.runRawData(arguments, folder); });
 }
 
 }  // namespace
@@ -48,7 +53,8 @@ QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) co
     return changedFiles(nameStatus.result(), numstat.result());
 }
 
-QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines) const {
+QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath,
+                                                    int contextLines) const {
     const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines) +
                                       QStringList{"--end-of-options", sha, "--", literalPathspec(filePath)},
                                   {.allowNonZeroExit = true});
@@ -57,8 +63,8 @@ QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QS
 
 QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
     const auto load = [this, stash = stashReference(index)](const QStringList& options) {
-        auto nameStatus = startRead(m_cli, m_repositoryURL, QStringList{"stash", "show"} + options +
-                                                                QStringList{"--name-status", "-z", stash});
+        auto nameStatus = startRead(m_cli, m_repositoryURL,
+                                    QStringList{"stash", "show"} + options + QStringList{"--name-status", "-z", stash});
         auto numstat = startRead(m_cli, m_repositoryURL,
                                  QStringList{"stash", "show"} + options + QStringList{"--numstat", "-z", stash});
         return std::pair{nameStatus.result(), numstat.result()};

@@ -34,11 +34,11 @@ QString pathInsideWorkingTree(const QString& root, const QString& relativePath) 
     const QString path = QDir::cleanPath(cleanRoot + u'/' + relativePath);
     if (!path.startsWith(cleanRoot + u'/')) throw refuse();
 
-    const QString canonicalRoot = QFileInfo(cleanRoot).canonicalFilePath();
+    // A folder that does not exist holds nothing to remove; one that does must really lie inside the tree.
     const QString canonicalFolder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (canonicalRoot.isEmpty() || canonicalFolder.isEmpty() ||
-        (canonicalFolder != canonicalRoot && !canonicalFolder.startsWith(canonicalRoot + u'/')))
-        throw refuse();
+    if (canonicalFolder.isEmpty()) return path;
+    const QString canonicalRoot = QFileInfo(cleanRoot).canonicalFilePath();
+    if (canonicalFolder != canonicalRoot && !canonicalFolder.startsWith(canonicalRoot + u'/')) throw refuse();
     return path;
 }
 

@@ -20,9 +20,8 @@ const std::optional<int>& sideNumber(DiffLine::Kind kind, const std::optional<in
 }
 
 bool sameLine(const Key& key, const DiffLine& line) {
-    return key.content == line.content &&
-           sideNumber(key.kind, key.oldLineNumber, key.newLineNumber) ==
-               sideNumber(line.kind, line.oldLineNumber, line.newLineNumber);
+    const std::optional<int>& keyNumber = sideNumber(key.kind, key.oldLineNumber, key.newLineNumber);
+    return key.content == line.content && keyNumber == sideNumber(line.kind, line.oldLineNumber, line.newLineNumber);
 }
 
 // The lines of `hunks` that the keys choose, one line per key at most. Every key first looks for its
@@ -69,9 +68,9 @@ void RepositoryActor::applyMatchingLines(const QList<LineSelectionKey>& targets,
 void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntracked,
                                          const QList<LineSelectionKey>& targets, int contextLines) const {
     if (isUntracked) intentToAdd(filePath);
-    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
-                                      QStringList{"--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
+    const GitCLIResult diff =
+        git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
+            {.allowNonZeroExit = true});
     applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, true, false);
 }
 
@@ -85,8 +84,8 @@ void RepositoryActor::unstageSpecificLines(const QString& filePath, const QList<
 
 void RepositoryActor::discardSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
                                            int contextLines) const {
-    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
-                                      QStringList{"--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
+    const GitCLIResult diff =
+        git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
+            {.allowNonZeroExit = true});
     applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, false, true);
 }

@@ -122,8 +122,8 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
     // commit yet), the staged change, else the unstaged one.
     const QString& primary = head.exitCode == 0 && !head.stdout.trimmed().isEmpty() ? head.stdout
-                             : !stagedOutput.stdout.trimmed().isEmpty()            ? stagedOutput.stdout
-                                                                                   : unstagedOutput.stdout;
+                             : !stagedOutput.stdout.trimmed().isEmpty()             ? stagedOutput.stdout
+                                                                                    : unstagedOutput.stdout;
     QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(primary, false);
     markStagedLines(hunks, GitParsers::parseUnifiedDiff(unstagedOutput.stdout, false),
                     GitParsers::parseUnifiedDiff(stagedOutput.stdout, true));
@@ -131,7 +131,8 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
 }
 
 QList<DiffHunk> RepositoryActor::loadUntrackedFilePreview(const QString& relativePath) const {
-    const std::optional<QByteArray> content = readRegularFile(QDir(m_repositoryURL).filePath(relativePath), previewMaxBytes);
+    const std::optional<QByteArray> content =
+        readRegularFile(QDir(m_repositoryURL).filePath(relativePath), previewMaxBytes);
     if (!content) return {};
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(*content);

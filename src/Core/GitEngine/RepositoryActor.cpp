@@ -1,6 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
-#include "Core/GitEngine/GitOutputText.h"
+#include "Core/GitEngine/FileSystemError.h"
+#include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "Core/GitEngine/GitParsers+Refs.h"
 #include "Core/GitEngine/GitParsers+Status.h"
@@ -59,12 +60,6 @@ const QHash<QString, QString> noIndexRefresh{{"GIT_CONFIG_COUNT", "1"},
                                              {"GIT_CONFIG_KEY_0", "diff.autoRefreshIndex"},
                                              {"GIT_CONFIG_VALUE_0", "false"}};
 
-QString commitLogFormat() {
-    const QString separator(GitOutputText::fieldSeparator);
-    return "--format=" + QStringList{"%H", "%P", "%an", "%ae", "%aI", "%D", "%s", "%b", "%G?", "%GS"}.join(separator) +
-           QChar(0x1E);
-}
-
 // Each changed file takes the line counts of its own side: a path with staged and unstaged edits is
 // listed twice and gets the counts of each.
 void mergeLineCounts(QList<FileChange>& files, const QHash<QString, NumstatCounts>& staged,
@@ -117,10 +112,9 @@ void RepositoryActor::clone(const QString& remoteURL, const QString& destination
 void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor& cli) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
-    // The folder could not be made, so git is never started; callers handle one error family.
     if (error)
-        throw GitCLIError::launchFailed("git init -b main",
-                                        "Cannot create the folder " + folder + ": " + QString::fromStdString(error.message()));
+        throw FileSystemError(folder, QStringLiteral("The folder \u201C%1\u201D could not be created: %2")
+                                          .arg(folder, QString::fromStdString(error.message())));
     cli.run({"init", "-b", "main"}, folder);
 }
 
@@ -143,9 +137,8 @@ RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
                       "refs/tags"});
     auto submodules = read({"submodule", "status"});
     auto stashes = read({"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI"});
-    auto history = read({"log", "--no-color", "--no-show-signature", "--decorate=full", "--encoding=UTF-8",
-                         "--exclude=refs/stash", "--all", "--topo-order", "-n", QString::number(commitLimit),
-                         commitLogFormat(), "--"});
+    auto history = read(QStringList{"log"} + GitLogArguments::history() +
+                        QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n", QString::number(commitLimit), "--"});
     auto originURL = read({"remote", "get-url", "origin"});
 
     // Without the status there is no snapshot; its error is thrown once every other read has ended.

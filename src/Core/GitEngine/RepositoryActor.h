@@ -153,6 +153,9 @@ public:
     virtual void checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) const;
 
     // --- Fetch, pull and push (RepositoryActor+Transfers.cpp) ---
+    // Git's progress lines from both output streams reach `onProgress` on the calling thread. A branch whose
+    // upstream on the remote pushed to has another name is pushed onto that upstream, never to a new branch
+    // of its local name; push() publishes a current branch without an upstream with "-u".
     virtual void fetchAll(const ProgressHandler& onProgress = {}) const;
     virtual void pull(bool rebase, const ProgressHandler& onProgress = {}) const;
     virtual void pullWithOptions(const QString& remote, const std::optional<QString>& branch, bool rebase, bool ffOnly,

@@ -1,10 +1,10 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/State/BackgroundWork.h"
 #include "Core/State/LocalPath.h"
 #include "Core/State/SelectionCarryOver.h"
 
 #include <QMetaObject>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -62,10 +62,12 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
 
     const LoadTicket ticket = m_snapshotLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool, [actor, limit = m_historyCommitLimit] { return actor->loadFullSnapshot(limit); })
+    return runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit] { return actor->loadFullSnapshot(limit); })
         .then(this, [this, ticket](const RepositorySnapshot& snapshot) { applyActiveSnapshot(ticket, snapshot); })
         .onFailed(this, [this, ticket, silent](const GitCLIError& error) {
-            if (!silent && m_snapshotLoads.isCurrent(ticket, m_activeRepositoryID)) {
+            // The person who asked hears of the failure while that repository is shown, even when a newer
+            // (silent) load has started meanwhile.
+            if (!silent && m_activeRepositoryID == ticket.repositoryID) {
                 showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
             }
         })
@@ -109,7 +111,7 @@ QFuture<void> WorkspaceStore::loadActiveRemotes() {
 
     const LoadTicket ticket = m_remoteLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return QtConcurrent::run(&m_gitPool, [actor] { return actor->loadRemotes(); })
+    return runInBackground(m_gitPool, [actor] { return actor->loadRemotes(); })
         .then(this,
               [this, ticket](const QList<GitRemote>& remotes) {
                   if (m_remoteLoads.isCurrent(ticket, m_activeRepositoryID)) setActiveRemotes(remotes);
@@ -123,7 +125,7 @@ void WorkspaceStore::refreshAllLibrarySummariesInBackground() {
         // The ticket makes a full load that starts later for this repository (it was opened) win.
         const LoadTicket ticket = m_snapshotLoads.begin(repository.id);
         const auto actor = actorFor(repository);
-        QtConcurrent::run(&m_summaryPool, [actor] { return actor->loadFullSnapshot(summaryCommitLimit); })
+        runInBackground(m_summaryPool, [actor] { return actor->loadFullSnapshot(summaryCommitLimit); })
             .then(this,
                   [this, ticket](const RepositorySnapshot& snapshot) {
                       if (!m_snapshotLoads.isLatest(ticket) || m_activeRepositoryID == ticket.repositoryID) return;

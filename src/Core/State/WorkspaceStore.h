@@ -5,7 +5,8 @@
 //
 // Each property is observed on its own (StoreProperty.h gives the change rule). Operations resolve the
 // active repository, take its actor, run the blocking git work on the store's pool and continue on the
-// main thread; a result that arrives after the active repository or the request changed is dropped
+// main thread (runInBackground in BackgroundWork.h keeps the work's own exception types for the failure
+// handlers); a result that arrives after the active repository or the request changed is dropped
 // (LoadTickets). Long operations hold a GitOperationToken, which keeps `isRunningGitOperation` raised.
 //
 // The class is implemented in feature files, WorkspaceStore+<Feature>.cpp, one per section below.
@@ -24,6 +25,7 @@
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
+#include "Core/State/BackgroundWork.h"
 #include "Core/State/BranchActionPrompt.h"
 #include "Core/State/GitOperationToken.h"
 #include "Core/State/LoadTickets.h"
@@ -290,10 +292,10 @@ private:
 
     LoadTickets m_amendMessageLoads;
 
-protected:
+private:
+    // Counts the continuations delivered to the store (see the destructor).
     bool event(QEvent* event) override;
 
-private:
     // Start-up
     void restoreWorkspace();
     // Refresh

@@ -236,6 +236,10 @@ TEST_F(GitCLIExecutorTest, FeedsStandardInputWhileDrainingOutput) {
     const GitCLIResult answers = git.run({"cat-file", "--batch-check"}, repo.path(), {.standardInput = input});
     EXPECT_EQ(answers.stdout.count('\n'), requests);
     EXPECT_TRUE(answers.stdout.startsWith(repo.head() + " commit "));
+
+    // Input that git never reads: writing it fails once git has gone, and must not end this process.
+    EXPECT_EQ(git.run({"rev-parse", "HEAD"}, repo.path(), {.standardInput = QString(8'000'000, u'x')}).stdout,
+              repo.head() + "\n");
 }
 
 TEST_F(GitCLIExecutorTest, DrainsMegabytesOnBothStreams) {

@@ -296,15 +296,18 @@ TEST(CommitLogParser, SurvivesGarbageAndTruncatedOutput) {
         for (const Commit& commit : commits) EXPECT_TRUE(commit.date.isValid());
     }
 
+    // Separators alone: nothing to read, and no memory asked for in proportion to their number.
+    EXPECT_TRUE(GitParsers::parseCommitLog(QString(4'000'000, QChar(0x1E))).isEmpty());
+
     // Random text drawn mostly from the characters the format gives meaning to, and random bytes.
     QRandomGenerator random(7);
-    const QStringList pieces = {QString(QChar(0x1E)), QString(QChar(0x1F)), " ", "\n", ", ", "HEAD -> ", "HEAD",
+    const QStringList fragments = {QString(QChar(0x1E)), QString(QChar(0x1F)), " ", "\n", ", ", "HEAD -> ", "HEAD",
                                 "tag: ", "refs/heads/", "refs/remotes/", "/HEAD", "2024-05-01T10:00:00Z", "+02:00",
                                 "G", "abc", QString(QChar(0xD800)), QString(QChar(0xDC00))};
     for (int round = 0; round < 300; ++round) {
         QString text;
         const int count = int(random.bounded(200));
-        for (int index = 0; index < count; ++index) text += pieces[random.bounded(int(pieces.size()))];
+        for (int index = 0; index < count; ++index) text += fragments[random.bounded(int(fragments.size()))];
         QByteArray bytes(int(random.bounded(400)), Qt::Uninitialized);
         for (char& byte : bytes) byte = char(random.bounded(256));
         for (const QString& input : {text, QString::fromUtf8(bytes)}) {

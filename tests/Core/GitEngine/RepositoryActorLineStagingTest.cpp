@@ -115,9 +115,8 @@ TEST(RepositoryActorLineStaging, StagesLinesSpreadOverSeveralHunksWithoutContext
     repo.writeFile("f", working);
     const RepositoryActor actor = actorFor(repo);
     const FileChange file = modifiedFile("f");
-    const QList<Key> keys = shownKeys(actor, file, 0, [](const DiffLine& line) {
-        return line.kind != Kind::context && line.content != "top";
-    });
+    const QList<Key> keys = shownKeys(
+        actor, file, 0, [](const DiffLine& line) { return line.kind != Kind::context && line.content != "top"; });
     ASSERT_EQ(keys.size(), 4);  // A, A2, L12, B: each applied patch would shift the next one's lines
 
     actor.stageSpecificLines("f", false, keys, 0);
@@ -180,10 +179,11 @@ TEST(RepositoryActorLineStaging, DiscardsAChosenDeletionAndTheLastLineWithoutNew
     repo.commitFile("f", "a\nb\nc\n", "base");
     repo.writeFile("f", "a\nc\nd");
     const RepositoryActor actor = actorFor(repo);
-    actor.discardSpecificLines("f", shownKeys(actor, modifiedFile("f"), 3, [](const DiffLine& line) {
-                                   return line.content == "b" || line.content == "d";
-                               }),
-                               3);
+    actor.discardSpecificLines(
+        "f",
+        shownKeys(actor, modifiedFile("f"), 3,
+                  [](const DiffLine& line) { return line.content == "b" || line.content == "d"; }),
+        3);
     EXPECT_EQ(repo.readFile("f"), "a\nb\nc\n");
 }
 

@@ -1,4 +1,5 @@
 #include "Core/GitEngine/RepositoryActor.h"
+#include "Core/GitEngine/FileSystemError.h"
 
 #include "support/TempRepo.h"
 
@@ -93,7 +94,7 @@ TEST(RepositoryActorInit, CreatesMissingFoldersAndAMainBranch) {
 TEST(RepositoryActorInit, AFolderThatCannotBeMadeFailsBeforeGitRuns) {
     TempRepo parent(TempRepo::Kind::empty);
     parent.writeFile("occupied", "a file, not a folder\n");
-    EXPECT_THROW(RepositoryActor::initRepository(parent.filePath("occupied/repo"), systemGit()), GitCLIError);
+    EXPECT_THROW(RepositoryActor::initRepository(parent.filePath("occupied/repo"), systemGit()), FileSystemError);
     EXPECT_FALSE(QFileInfo::exists(parent.filePath(".git")));
 }
 

@@ -48,11 +48,12 @@ TEST(RepositoryActorWorkingCopyDiff, MarksEachLineWithItsSideWhenAFileHasStagedA
 
     // Both entries of the file show the same change from HEAD to the working tree.
     for (const bool isStaged : {true, false}) {
-        const QList<DiffHunk> hunks = actorFor(repo).loadWorkingCopyDiff(entry("f", FileStatus::modified, isStaged), false, 1);
+        const QList<DiffHunk> hunks =
+            actorFor(repo).loadWorkingCopyDiff(entry("f", FileStatus::modified, isStaged), false, 1);
         ASSERT_EQ(hunks.size(), 2);
-        EXPECT_EQ(shownLines(hunks[0]), (QList<ShownLine>{context(2, 2, "line 2"), deleted(3, "line 3", true),
-                                                          added(3, "S", true), context(4, 4, "line 4"),
-                                                          added(5, "U", false), context(5, 6, "line 5")}));
+        EXPECT_EQ(shownLines(hunks[0]),
+                  (QList<ShownLine>{context(2, 2, "line 2"), deleted(3, "line 3", true), added(3, "S", true),
+                                    context(4, 4, "line 4"), added(5, "U", false), context(5, 6, "line 5")}));
         EXPECT_FALSE(hunks[0].isStaged);  // a hunk with lines of both sides
         EXPECT_EQ(shownLines(hunks[1]),
                   (QList<ShownLine>{context(11, 12, "line 11"), added(13, "U2", false), context(12, 14, "line 12")}));
@@ -66,8 +67,8 @@ TEST(RepositoryActorWorkingCopyDiff, AHunkIsStagedWhenAllItsChangedLinesAre) {
         bool stageFirstEdit;
         bool stageSecondEdit;
     };
-    for (const Case& c : {Case{"all staged", true, true}, Case{"all unstaged", false, false},
-                          Case{"first hunk staged", true, false}}) {
+    for (const Case& c :
+         {Case{"all staged", true, true}, Case{"all unstaged", false, false}, Case{"first hunk staged", true, false}}) {
         SCOPED_TRACE(c.name);
         TempRepo repo;
         repo.commitFile("f", numberedLines(20), "base");
@@ -143,7 +144,8 @@ TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
         SCOPED_TRACE(c.name);
         TempRepo repo;
         repo.writeFile("new.txt", c.content);
-        const QList<DiffHunk> hunks = actorFor(repo).loadWorkingCopyDiff(entry("new.txt", FileStatus::untracked), false, 3);
+        const QList<DiffHunk> hunks =
+            actorFor(repo).loadWorkingCopyDiff(entry("new.txt", FileStatus::untracked), false, 3);
         ASSERT_EQ(hunks.size(), 1);
         EXPECT_EQ(hunks[0].header, c.header);
         EXPECT_EQ(hunks[0].contextSymbol, "New untracked file");

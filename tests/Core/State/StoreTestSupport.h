@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
 
 class StoreTest : public testing::Test {
 protected:
@@ -55,6 +57,17 @@ protected:
         }
         ADD_FAILURE() << "no repository " << id.toString().toStdString();
         return {};
+    }
+
+    // Waits until the library has stopped changing for a second: the file watcher's refreshes too
+    // have been applied.
+    static void settle(WorkspaceStore& store) {
+        QSignalSpy changes(&store, &WorkspaceStore::repositoriesChanged);
+        qsizetype seen = -1;
+        while (seen != changes.count()) {
+            seen = changes.count();
+            QTest::qWait(1000);
+        }
     }
 
     // Refreshes the active repository and waits until the result is applied.

@@ -1,0 +1,22 @@
+// What the runner adds to every git run over the bare spawn of BM_SpawnGitVersionRaw (SpawnBench.cpp):
+// the pipes and their draining, the pinned environment, decoding and the activity-log entry.
+#include <benchmark/benchmark.h>
+
+#include "Core/GitEngine/GitCLIExecutor.h"
+
+#include <QCoreApplication>
+
+static void BM_GitRunnerVersion(benchmark::State& state) {
+    // The log receives entries through the main thread's event queue, as in the application.
+    static int argc = 1;
+    static char name[] = "kelvo_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+
+    const GitCLIExecutor git(GitCLIExecutor::resolveGitPath());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(git.run({"--version"}));
+        QCoreApplication::sendPostedEvents();  // records the entry, as the main loop would
+    }
+}
+BENCHMARK(BM_GitRunnerVersion)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,180 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "WorkingCopyActorTesting.h"
+#include "support/TempRepo.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+struct ListedFile {
+    QString path;
+    FileStatus status;
+    int additions;
+    int deletions;
+
+    bool operator==(const ListedFile&) const = default;
+};
+
+void PrintTo(const ListedFile& file, std::ostream* out) {
+    *out << rawValue(file.status).toStdString() << ' ' << file.path.toStdString() << " +" << file.additions << " -"
+         << file.deletions;
+}
+
+QList<ListedFile> listed(const QList<FileChange>& files) {
+    QList<ListedFile> result;
+    for (const FileChange& file : files) result.append({file.path, file.status, file.additions, file.deletions});
+    return result;
+}
+
+// Bytes no text decoding would keep intact.
+const QByteArray imageBefore("\x89PNG\r\n\x1a\n\x00\x01\xff", 11);
+const QByteArray imageAfter("\x89PNG\r\n\x1a\n\x00\x02\xfe\xfd", 12);
+
+}  // namespace
+
+TEST(RepositoryActorCommitContents, ListsTheFilesOfACommit) {
+    TempRepo repo;
+    repo.writeFile("a.txt", "1\n2\n");
+    repo.writeFile("odd name\t.txt", "x\n");
+    repo.stageAll();
+    const QString root = repo.commit("root");
+    repo.writeFile("a.txt", "1\nchanged\nnew\n");
+    repo.removeFile("odd name\t.txt");
+    repo.stageAll();
+    const QString second = repo.commit("second");
+    const RepositoryActor actor = actorFor(repo);
+
+    EXPECT_EQ(listed(actor.loadCommitChangedFiles(root)),
+              (QList<ListedFile>{{"a.txt", FileStatus::added, 2, 0}, {"odd name\t.txt", FileStatus::added, 1, 0}}));
+    EXPECT_EQ(
+        listed(actor.loadCommitChangedFiles(second)),
+        (QList<ListedFile>{{"a.txt", FileStatus::modified, 2, 1}, {"odd name\t.txt", FileStatus::deleted, 0, 1}}));
+    for (const QString& unknown : {QString(), QString("0123abc"), QString("--all")}) {
+        SCOPED_TRACE(unknown.toStdString());
+        EXPECT_TRUE(actor.loadCommitChangedFiles(unknown).isEmpty());
+        EXPECT_TRUE(actor.loadCommitFileDiff(unknown, "a.txt", 3).isEmpty());
+    }
+    EXPECT_TRUE(actorWithoutGit(repo).loadCommitChangedFiles(second).isEmpty());
+}
+
+TEST(RepositoryActorCommitContents, ReadsTheDiffOfOneFileOfACommit) {
+    TempRepo repo;
+    repo.commitFile("f", "1\n2\n3\n4\n5\n6\n7\n8\n", "base");
+    repo.writeFile("other", "o\n");
+    repo.writeFile("f", "1\n2\n3\nfour\n5\n6\n7\n8\n");
+    repo.stageAll();
+    const QString sha = repo.commit("change");
+    const RepositoryActor actor = actorFor(repo);
+
+    const QList<DiffHunk> hunks = actor.loadCommitFileDiff(sha, "f", 3);
+    ASSERT_EQ(hunks.size(), 1);
+    EXPECT_EQ(hunks[0].header, "@@ -1,7 +1,7 @@");
+    EXPECT_TRUE(hunks[0].isStaged);
+    EXPECT_EQ(actor.loadCommitFileDiff(sha, "f", 0).value(0).header, "@@ -4 +4 @@");
+    EXPECT_TRUE(actor.loadCommitFileDiff(sha, "untouched", 3).isEmpty());
+    EXPECT_THROW(actorWithoutGit(repo).loadCommitFileDiff(sha, "f", 3), GitCLIError);
+}
+
+TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
+    TempRepo repo;
+    repo.commitFile("tracked", "a\nb\n", "base");
+    repo.writeFile("tracked", "a\nB\n");
+    repo.writeFile("untracked.txt", "one\ntwo\nthree\n");
+    repo.writeFile("empty.txt", "");
+    repo.git({"stash", "push", "-u", "-q"});
+    repo.writeFile("tracked", "a\nb\nc\n");
+    repo.stash();  // stash@{0}, without untracked files; the first one is stash@{1} now
+    const RepositoryActor actor = actorFor(repo);
+
+    EXPECT_EQ(listed(actor.loadStashFiles(1)), (QList<ListedFile>{{"empty.txt", FileStatus::added, 0, 0},
+                                                                  {"tracked", FileStatus::modified, 1, 1},
+                                                                  {"untracked.txt", FileStatus::added, 3, 0}}));
+    EXPECT_EQ(listed(actor.loadStashFiles(0)), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 0}}));
+    EXPECT_TRUE(actor.loadStashFiles(7).isEmpty());
+
+    const QList<DiffHunk> tracked = actor.loadStashFileDiff(1, "tracked", 3);
+    ASSERT_EQ(tracked.size(), 1);
+    EXPECT_EQ(tracked[0].header, "@@ -1,2 +1,2 @@");
+
+    const QList<DiffHunk> untracked = actor.loadStashFileDiff(1, "untracked.txt", 3);
+    ASSERT_EQ(untracked.size(), 1);
+    EXPECT_EQ(untracked[0].header, "@@ -0,0 +1,4 @@");
+    EXPECT_EQ(untracked[0].contextSymbol, "");
+    EXPECT_EQ(shownLines(untracked[0]), (QList<ShownLine>{{DiffLine::Kind::addition, std::nullopt, 1, "one", false},
+                                                          {DiffLine::Kind::addition, std::nullopt, 2, "two", false},
+                                                          {DiffLine::Kind::addition, std::nullopt, 3, "three", false},
+                                                          {DiffLine::Kind::addition, std::nullopt, 4, "", false}}));
+
+    EXPECT_TRUE(actor.loadStashFileDiff(1, "empty.txt", 3).isEmpty());
+    EXPECT_TRUE(actor.loadStashFileDiff(0, "untracked.txt", 3).isEmpty());  // that stash has no untracked part
+}
+
+TEST(RepositoryActorCommitContents, ListsATrackedStashWhereGitRefusesTheUntrackedOption) {
+    TempRepo repo;
+    repo.commitFile("tracked", "a\n", "base");
+    repo.writeFile("tracked", "b\n");
+    repo.writeFile("untracked.txt", "u\n");
+    repo.git({"stash", "push", "-u", "-q"});
+    // A git that does not know the option (older than 2.32) exits 129 on it.
+    const QString script = repo.filePath("old-git");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --include-untracked ] && exit 129; done\n"
+               "exec git \"$@\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const RepositoryActor actor(repo.path(), GitCLIExecutor(script));
+    EXPECT_EQ(listed(actor.loadStashFiles(0)), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 1}}));
+}
+
+TEST(RepositoryActorCommitContents, ReadsTheBytesOfAnImageBeforeAndAfter) {
+    TempRepo repo;
+    const QString added = repo.commitFile("pic.png", imageBefore, "add");
+    const QString changed = repo.commitFile("pic.png", imageAfter, "change");
+    const RepositoryActor actor = actorFor(repo);
+
+    const BinaryImagePair atRoot = actor.loadCommitBinaryImageDiff(added, "pic.png");
+    EXPECT_FALSE(atRoot.before);
+    EXPECT_EQ(atRoot.after, imageBefore);
+    const BinaryImagePair atChange = actor.loadCommitBinaryImageDiff(changed, "pic.png");
+    EXPECT_EQ(atChange.before, imageBefore);
+    EXPECT_EQ(atChange.after, imageAfter);
+    const BinaryImagePair unknown = actor.loadCommitBinaryImageDiff("--all", "pic.png");
+    EXPECT_FALSE(unknown.before || unknown.after);
+
+    // The working copy: HEAD against the file on disk.
+    repo.writeFile("pic.png", imageBefore);
+    repo.writeFile("new.png", imageAfter);
+    BinaryImagePair working = actor.loadBinaryImageDiff("pic.png");
+    EXPECT_EQ(working.before, imageAfter);
+    EXPECT_EQ(working.after, imageBefore);
+    working = actor.loadBinaryImageDiff("new.png");
+    EXPECT_FALSE(working.before);
+    EXPECT_EQ(working.after, imageAfter);
+    repo.removeFile("pic.png");
+    working = actor.loadBinaryImageDiff("pic.png");
+    EXPECT_EQ(working.before, imageAfter);
+    EXPECT_FALSE(working.after);
+}
+
+TEST(RepositoryActorCommitContents, ReadsTheBytesOfAStashedImage) {
+    TempRepo repo;
+    repo.commitFile("pic.png", imageBefore, "add");
+    repo.writeFile("pic.png", imageAfter);
+    repo.writeFile("only-untracked.png", imageAfter);
+    repo.git({"stash", "push", "-u", "-q"});
+    const RepositoryActor actor = actorFor(repo);
+
+    const BinaryImagePair tracked = actor.loadStashBinaryImageDiff(0, "pic.png");
+    EXPECT_EQ(tracked.before, imageBefore);
+    EXPECT_EQ(tracked.after, imageAfter);
+    const BinaryImagePair untracked = actor.loadStashBinaryImageDiff(0, "only-untracked.png");
+    EXPECT_FALSE(untracked.before);
+    EXPECT_EQ(untracked.after, imageAfter);
+    const BinaryImagePair missing = actor.loadStashBinaryImageDiff(3, "pic.png");
+    EXPECT_FALSE(missing.before || missing.after);
+}

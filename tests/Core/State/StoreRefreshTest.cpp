@@ -1,0 +1,270 @@
+#include "StoreTestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using StoreRefresh = StoreTest;
+
+// Holds its full loads back, the first `slowLoads` of them by `delay`, to let a test change the store
+// while a load runs.
+class SlowActor final : public RepositoryActor {
+public:
+    SlowActor(const QString& folder, int slowLoads, std::chrono::milliseconds delay)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())), m_slowLoads(slowLoads), m_delay(delay) {}
+
+    RepositorySnapshot loadFullSnapshot(int commitLimit) const override {
+        RepositorySnapshot snapshot = RepositoryActor::loadFullSnapshot(commitLimit);
+        if (m_loads.fetch_add(1) < m_slowLoads) QThread::msleep(static_cast<unsigned long>(m_delay.count()));
+        ++m_finished;
+        return snapshot;
+    }
+
+    int finishedLoads() const { return m_finished; }
+
+private:
+    int m_slowLoads;
+    std::chrono::milliseconds m_delay;
+    mutable std::atomic<int> m_loads{0};
+    mutable std::atomic<int> m_finished{0};
+};
+
+QStringList paths(const QList<FileChange>& files) {
+    QStringList result;
+    for (const FileChange& file : files) result.append(file.path + (file.isStaged ? " (staged)" : ""));
+    return result;
+}
+
+std::optional<FileChange> fileWithID(const RepositoryItem& item, const std::optional<QUuid>& id) {
+    for (const FileChange& file : item.workingCopyFiles) {
+        if (file.id == id) return file;
+    }
+    return std::nullopt;
+}
+
+// A store with the given repositories in its library, the first one opened and loaded.
+struct OpenedStore {
+    explicit OpenedStore(const QList<RepositoryItem>& items) {
+        store.setRepositories(items);
+        store.openRepository(items.first().id);
+    }
+    WorkspaceStore store;
+};
+
+bool waitForLoadedBranch(WorkspaceStore& store, const QUuid& id) {
+    return waitFor([&] {
+        for (const RepositoryItem& item : store.repositories()) {
+            if (item.id == id) return item.currentBranch == "main";
+        }
+        return false;
+    });
+}
+
+TEST_F(StoreRefresh, CarriesTheFileAndCommitSelectionsOverReloads) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "one\n", "Add a");
+    const QString firstSHA = repository.commitFile("b.txt", "one\n", "Add b");
+    repository.writeFile("a.txt", "two\n");
+    OpenedStore opened({itemFor(repository, "repo")});
+    WorkspaceStore& store = opened.store;
+    const QUuid id = store.repositories()[0].id;
+    ASSERT_TRUE(waitForLoadedBranch(store, id));
+    // Each step changes the folder, refreshes and waits for the watcher's refreshes too.
+    const auto afterRefresh = [&] {
+        refreshAndWait(store);
+        settle(store);
+    };
+    auto selectedFile = [&] { return fileWithID(itemNamed(store, id), store.selectedFileID()); };
+    ASSERT_TRUE(selectedFile());
+    EXPECT_EQ(selectedFile()->path, "a.txt");
+    EXPECT_FALSE(selectedFile()->isStaged);
+
+    repository.stage({"a.txt"});
+    afterRefresh();
+    ASSERT_TRUE(selectedFile()) << paths(itemNamed(store, id).workingCopyFiles).join(", ").toStdString();
+    EXPECT_TRUE(selectedFile()->isStaged) << "followed to the staged side";
+
+    repository.writeFile("a.txt", "three\n");
+    afterRefresh();
+    const QList<FileChange> bothSides = itemNamed(store, id).workingCopyFiles;
+    ASSERT_EQ(bothSides.size(), 2) << paths(bothSides).join(", ").toStdString();
+    const auto unstagedA = std::find_if(bothSides.cbegin(), bothSides.cend(),
+                                        [](const FileChange& file) { return !file.isStaged; });
+    store.setSelectedFileID(unstagedA->id);
+    afterRefresh();
+    EXPECT_EQ(selectedFile()->path, "a.txt");
+    EXPECT_FALSE(selectedFile()->isStaged) << "a path on both sides keeps the side chosen";
+
+    // The history: the selection stays on its commit when a new one lands on top.
+    const auto commitWithSHA = [&](const QString& sha) {
+        for (const Commit& commit : itemNamed(store, id).commits) {
+            if (commit.sha == sha) return std::optional<QUuid>(commit.id);
+        }
+        return std::optional<QUuid>();
+    };
+    store.setSelectedCommitID(commitWithSHA(firstSHA));
+    repository.runGit({"commit", "-q", "-am", "Change a"});
+    afterRefresh();
+    EXPECT_EQ(store.selectedCommitID(), commitWithSHA(firstSHA));
+    EXPECT_EQ(itemNamed(store, id).commits.size(), 3);
+
+    repository.runGit({"reset", "-q", "--hard", "HEAD~2"});
+    afterRefresh();
+    EXPECT_EQ(store.selectedCommitID(), itemNamed(store, id).commits.first().id) << "reset away: the newest";
+    EXPECT_EQ(store.selectedFileID(), std::nullopt) << "clean working copy";
+}
+
+TEST_F(StoreRefresh, OnlyAVisibleRefreshReportsAFailedLoad) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "one\n", "Add a");
+    OpenedStore opened({itemFor(repository, "repo")});
+    WorkspaceStore& store = opened.store;
+    ASSERT_TRUE(waitForLoadedBranch(store, store.repositories()[0].id));
+    const RepositoryItem before = store.repositories()[0];
+    ASSERT_TRUE(QDir(repository.filePath(".git")).removeRecursively());
+
+    QSignalSpy toasts(&store, &WorkspaceStore::toastChanged);
+    refreshAndWait(store, /*silent*/ true);
+    EXPECT_EQ(toasts.count(), 0);
+    EXPECT_EQ(store.repositories()[0], before) << "a failed load changes nothing";
+
+    refreshAndWait(store, /*silent*/ false);
+    EXPECT_EQ(toasts.count(), 1);
+    ASSERT_TRUE(store.toast());
+    EXPECT_TRUE(store.toast()->isError);
+    EXPECT_EQ(store.toast()->symbol, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(store.toast()->title.isEmpty());
+    EXPECT_EQ(store.repositories()[0], before);
+}
+
+// Fails every load the way git fails when it reaches a server with credentials in its URL.
+class FailingActor final : public RepositoryActor {
+public:
+    explicit FailingActor(const QString& folder)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())) {}
+
+    RepositorySnapshot loadFullSnapshot(int) const override {
+        throw GitCLIError::nonZeroExit("git fetch https://kelvo:s3cr3t-token@git.example.test/repo.git", 128,
+                                       "fatal: unable to access 'https://kelvo:s3cr3t-token@git.example.test/repo.git/'\n");
+    }
+};
+
+TEST_F(StoreRefresh, AReportedFailureNeverShowsCredentials) {
+    WorkspaceStore store;
+    const RepositoryItem item{.name = "repo", .localPath = "/nonexistent/kelvo/repo"};
+    store.setRepositories({item});
+    store.setActiveRepositoryID(item.id);
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) {
+        actors.insert(item.id, std::make_shared<FailingActor>(item.localPath));
+    });
+
+    refreshAndWait(store, /*silent*/ false);
+    ASSERT_TRUE(store.toast());
+    EXPECT_TRUE(store.toast()->title.contains("git.example.test")) << store.toast()->title.toStdString();
+    EXPECT_FALSE(store.toast()->title.contains("s3cr3t-token")) << store.toast()->title.toStdString();
+}
+
+TEST_F(StoreRefresh, ALateLoadNeverWritesIntoTheRepositoryActiveNow) {
+    TempRepo slow;
+    slow.commitFile("slow.txt", "one\n", "Slow");
+    slow.writeFile("only-in-slow.txt", "x\n");
+    TempRepo fast;
+    fast.commitFile("fast.txt", "one\n", "Fast");
+    fast.writeFile("only-in-fast.txt", "x\n");
+    fast.addRemote("origin", "https://example.test/fast.git");
+
+    WorkspaceStore store;
+    const RepositoryItem slowItem = itemFor(slow, "slow"), fastItem = itemFor(fast, "fast");
+    store.setRepositories({slowItem, fastItem});
+    const auto slowActor = std::make_shared<SlowActor>(slow.path(), 1, 1500ms);
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(slowItem.id, slowActor); });
+
+    store.openRepository(slowItem.id);
+    store.openRepository(fastItem.id);
+    ASSERT_TRUE(waitForLoadedBranch(store, fastItem.id));
+    ASSERT_TRUE(waitFor([&] { return !store.activeRemotes().isEmpty(); }));
+    EXPECT_EQ(slowActor->finishedLoads(), 0) << "the fast repository was shown before the slow load ended";
+    ASSERT_TRUE(waitForLoadedBranch(store, slowItem.id));
+
+    const auto selected = fileWithID(itemNamed(store, fastItem.id), store.selectedFileID());
+    ASSERT_TRUE(selected) << "the selection names a file of the repository shown";
+    EXPECT_EQ(selected->path, "only-in-fast.txt");
+    EXPECT_EQ(store.activeRemotes()[0].name, "origin");
+    EXPECT_EQ(paths(itemNamed(store, fastItem.id).workingCopyFiles), QStringList{"only-in-fast.txt"});
+    // The slow repository's own record does get what was loaded for it.
+    EXPECT_EQ(paths(itemNamed(store, slowItem.id).workingCopyFiles), QStringList{"only-in-slow.txt"});
+}
+
+TEST_F(StoreRefresh, AnOlderLoadOfTheSameRepositoryIsDroppedWhenANewerOneStarted) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "one\n", "Add a");
+    WorkspaceStore store;
+    const RepositoryItem item = itemFor(repository, "repo");
+    store.setRepositories({item});
+    store.setActiveRepositoryID(item.id);
+    const auto actor = std::make_shared<SlowActor>(repository.path(), 1, 1500ms);
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(item.id, actor); });
+
+    auto older = store.refreshActiveRepository(true);
+    QThread::msleep(300);  // the older load has read the folder before the new file appears
+    repository.writeFile("new.txt", "x\n");
+    auto newer = store.refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return older.isFinished() && newer.isFinished(); }));
+
+    EXPECT_EQ(actor->finishedLoads(), 2);
+    EXPECT_EQ(paths(itemNamed(store, item.id).workingCopyFiles), QStringList{"new.txt"});
+}
+
+TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "one\n", "Add a");
+    OpenedStore opened({itemFor(repository, "repo")});
+    WorkspaceStore& store = opened.store;
+    ASSERT_TRUE(waitForLoadedBranch(store, store.repositories()[0].id));
+    QTest::qWait(600);  // the opening refresh and anything it woke have settled
+
+    QSignalSpy reloads(&store, &WorkspaceStore::repositoriesChanged);
+    QSignalSpy toasts(&store, &WorkspaceStore::toastChanged);
+    for (int index = 0; index < 10; ++index) repository.writeFile(QString("file%1.txt").arg(index), "x\n");
+    ASSERT_TRUE(waitFor([&] { return reloads.count() > 0; }));
+    QTest::qWait(800);
+    EXPECT_EQ(reloads.count(), 1);
+    EXPECT_EQ(store.repositories()[0].workingCopyFiles.size(), 10);
+    EXPECT_EQ(toasts.count(), 0);
+
+    repository.writeFile(".git/objects/kelvo-test-object", "x");
+    QTest::qWait(800);
+    EXPECT_EQ(reloads.count(), 1) << "the object store does not count";
+
+    QSignalSpy watcher(&store, &WorkspaceStore::fsMonitorChanged);
+    store.closeTab(store.repositories()[0].id);
+    EXPECT_EQ(watcher.count(), 1) << "closing the last tab drops the watcher";
+    repository.writeFile("after-close.txt", "x\n");
+    QTest::qWait(800);
+    EXPECT_EQ(reloads.count(), 1);
+}
+
+TEST_F(StoreRefresh, OtherRepositoriesGetASummaryAtStart) {
+    TempRepo active;
+    active.commitFile("a.txt", "one\n", "Add a");
+    TempRepo other;
+    for (int index = 0; index < 12; ++index) other.commitAllowEmpty(QString("Commit %1").arg(index));
+    const PersistedRepositoryRef activeRef = referenceTo(active.path(), "active"),
+                                 otherRef = referenceTo(other.path(), "other");
+    WorkspacePersistence::save({.repositories = {activeRef, otherRef}, .activeRepositoryID = activeRef.id});
+
+    WorkspaceStore store;
+    ASSERT_TRUE(waitForLoadedBranch(store, otherRef.id));
+    EXPECT_EQ(itemNamed(store, otherRef.id).commits.size(), 10);
+    EXPECT_EQ(itemNamed(store, otherRef.id).commits.first().subject, "Commit 11");
+    ASSERT_TRUE(waitForLoadedBranch(store, activeRef.id));
+    EXPECT_EQ(itemNamed(store, activeRef.id).commits.size(), 1);
+}
+
+} // namespace
