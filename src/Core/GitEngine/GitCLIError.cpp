@@ -28,6 +28,13 @@ GitCLIError GitCLIError::notAGitRepository(const QString& path) {
     return error;
 }
 
+GitCLIError GitCLIError::invalidArgument(const QString& message) {
+    GitCLIError error(Kind::invalidArgument);
+    error.m_message = message;
+    error.describe();
+    return error;
+}
+
 QString GitCLIError::errorDescription() const {
     switch (m_kind) {
     case Kind::nonZeroExit: {
@@ -38,6 +45,8 @@ QString GitCLIError::errorDescription() const {
         return "Failed to launch git: " + m_underlying;
     case Kind::notAGitRepository:
         return "Not a Git repository: " + m_path;
+    case Kind::invalidArgument:
+        return m_message;
     }
     return {};
 }

@@ -10,11 +10,13 @@
 // credentials of any URL masked; `standardError` is git's output as written, for callers that read it.
 class GitCLIError final : public std::exception {
 public:
-    enum class Kind { nonZeroExit, launchFailed, notAGitRepository };
+    enum class Kind { nonZeroExit, launchFailed, notAGitRepository, invalidArgument };
 
     static GitCLIError nonZeroExit(const QString& command, qint32 exitCode, const QString& standardError);
     static GitCLIError launchFailed(const QString& command, const QString& underlying);
     static GitCLIError notAGitRepository(const QString& path);
+    // A value from outside that would change what the command does (a name read as an option); nothing ran.
+    static GitCLIError invalidArgument(const QString& message);
 
     Kind kind() const { return m_kind; }
     const QString& command() const { return m_command; }            // nonZeroExit, launchFailed
@@ -22,6 +24,7 @@ public:
     const QString& standardError() const { return m_standardError; } // nonZeroExit, untrimmed
     const QString& underlying() const { return m_underlying; }      // launchFailed
     const QString& path() const { return m_path; }                  // notAGitRepository
+    const QString& message() const { return m_message; }            // invalidArgument
 
     QString errorDescription() const;
     const char* what() const noexcept override { return m_what.constData(); }
@@ -36,5 +39,6 @@ private:
     QString m_standardError;
     QString m_underlying;
     QString m_path;
+    QString m_message;
     QByteArray m_what;
 };
