@@ -78,7 +78,7 @@ void WorkspaceStore::setAmendEnabled(bool on) {
     // so its message is read from git. It fills the draft only while amending is still on and the draft
     // still blank: text typed meanwhile wins.
     const auto ticket = m_amendMessageLoads.begin(repository->id);
-    QtConcurrent::run(&m_gitPool, [actor = actorFor(*repository)] { return readHeadCommit(*actor); })
+    runInBackground(m_gitPool, [actor = actorFor(*repository)] { return readHeadCommit(*actor); })
         .then(this, [this, ticket, isBlankDraft](const std::optional<Commit>& head) {
             if (!head || !m_isAmendEnabled || !isBlankDraft()) return;
             if (!m_amendMessageLoads.isCurrent(ticket, m_activeRepositoryID)) return;
