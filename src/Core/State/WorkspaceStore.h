@@ -448,7 +448,89 @@ private:
 
 public:
 
+    // --- Commit composer (WorkspaceStore+Composer.cpp) ---
+    // Commits the staged changes with the draft (or amends the latest commit), holding the busy flag until
+    // it is reported. A blank summary, or nothing staged without amending, is refused with a toast.
+    void commitStagedChanges();
+    // Switches amending. Switching on puts the draft aside and fills a blank draft with the message of
+    // HEAD's commit once git has read it; switching off puts the saved draft back.
+    void setAmendEnabled(bool on);
+    // The template for the next generated message: the selected one, else the first of the list, else
+    // the first built-in one.
+    CommitMessageTemplate selectedTemplate() const;
+    // Appends a template with a trimmed, non-blank name and selects it; a blank short label takes the name.
+    void addCommitTemplate(const QString& name, const QString& shortLabel, const QString& prompt);
+    // Replaces the template of the same id; an unknown id changes nothing.
+    void updateCommitTemplate(const CommitMessageTemplate& commitTemplate);
+    // Removes the template unless it is the only one; a removed selection falls to the first template.
+    void deleteCommitTemplate(const QUuid& id);
+
     // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
+
+    // --- Branches (WorkspaceStore+Branches.cpp) ---
+    // Typed names (create, rename) are trimmed and their spaces become hyphens; a blank name does nothing.
+    // Checkout, delete (with a known tip) and merge leave an undo record; merge and rebase reload the
+    // repository also when they fail, so a stop on conflicts is on screen before the error toast.
+    void checkoutBranch(const Branch& branch);
+    void createBranch(const QString& name, bool checkout);
+    void deleteBranch(const Branch& branch, bool force);
+    void renameBranch(const Branch& branch, const QString& newName);
+    // On the branch's remote, "origin" when it names none.
+    void deleteRemoteBranch(const Branch& branch);
+    // Merges `name` into the checked-out branch.
+    void mergeBranch(const QString& name);
+    // Rebases the checked-out branch onto `name`.
+    void rebaseOnto(const QString& name);
+    // A branch row's drop: `draggedText` is the dragged row's branch id. Accepted (the prompt set) when it
+    // names another local branch of the active repository.
+    bool dropBranch(const QString& draggedText, const Branch& target);
+    // The answers to `branchDropPrompt`: both act on the checked-out branch and clear the prompt.
+    // Cancelling is assigning none.
+    void mergeDroppedBranch();
+    void rebaseOntoDroppedBranch();
+
+    // --- Commits and tags (WorkspaceStore+CommitsAndTags.cpp) ---
+    // Cherry-pick and revert reload the repository also when they fail, so an operation git left in
+    // progress is on screen before the error toast.
+    void cherryPickCommit(const Commit& commit);
+    void revertCommit(const Commit& commit);
+    void checkoutCommit(const Commit& commit);
+    void performReset(const Commit& commit, GitResetMode mode);
+    // Puts the commit's mail-formatted patch on the clipboard as plain text.
+    void copyCommitPatch(const Commit& commit);
+    // A lightweight tag at `at`, or an annotated one when `message` is not blank; a blank name does nothing.
+    void createTag(const QString& name, const QString& message, const QString& at);
+    void deleteTag(const TagItem& tag);
+    // To "origin", as an ordinary run: no transfer record, no reload.
+    void pushTag(const TagItem& tag);
+
+    // --- Undo history (WorkspaceStore+UndoHistory.cpp) ---
+    // The undoable git actions since launch, newest first, at most `undoHistoryLimit`, for every
+    // repository together. Changed only in place.
+    KELVO_STORE_PROPERTY(QList<GitUndoAction>, undoStack, UndoStack, {})
+public:
+    static constexpr qsizetype undoHistoryLimit = 25;
+    // Puts the record first; the oldest falls off beyond the limit.
+    void recordUndoAction(const GitUndoAction& action);
+
+private:
+    // How a plain git action ends (WorkspaceStore+GitAction.h): run `work` on the git pool; on success
+    // `onSuccess(result)` on the main thread, then the silent reload when asked, then the toast that
+    // `successToast(result)` builds (so it can read the reloaded state); on failure the reload when asked,
+    // then the error's description as an error toast.
+    struct GitActionRefresh {
+        bool afterSuccess = true;
+        bool afterFailure = false;
+    };
+    template <typename Work, typename OnSuccess, typename SuccessToast>
+    void runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess, SuccessToast successToast);
+    void finishGitAction(bool refresh, std::function<ToastMessage()> toast);
+    // The commit HEAD points at, read from git; none before the first commit or when git cannot be run.
+    static std::optional<Commit> readHeadCommit(const RepositoryActor& actor);
+    // The name the active repository has checked out now, "HEAD" without an active repository.
+    QString activeCurrentBranchOrHead() const;
+
+    LoadTickets m_amendMessageLoads;
 
 private:
     // Counts the continuations delivered to the store (see the destructor).

@@ -1,0 +1,163 @@
+#include "Core/State/WorkspaceStore+GitAction.h"
+
+#include "Core/Models/ShortCommitID.h"
+#include "Core/Models/UndoIdentityModels.h"
+
+#include <QDateTime>
+
+namespace {
+
+// A typed branch name as git gets it: trimmed, with its spaces turned into hyphens.
+QString normalizedBranchName(const QString& typed) {
+    QString name = typed.trimmed();
+    return name.replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+const QString branchSymbol = QStringLiteral("arrow.triangle.branch");
+
+} // namespace
+
+void WorkspaceStore::checkoutBranch(const Branch& branch) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const auto actor = actorFor(*repository);
+    const QString previousBranch = repository->currentBranch;
+    runGitAction(
+        [actor, name = branch.name] {
+            const auto previousHead = readHeadCommit(*actor);
+            actor->checkoutBranch(name);
+            return previousHead ? previousHead->sha : QString();
+        },
+        {},
+        [this, name = branch.name, previousBranch](const QString& previousHeadSHA) {
+            recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::checkout,
+                                           .title = QStringLiteral("Switched to ") + name,
+                                           .detail = QStringLiteral("Switch back to ") + previousBranch,
+                                           .previousHeadSHA = previousHeadSHA,
+                                           .previousBranchName = previousBranch,
+                                           .timestamp = QDateTime::currentDateTimeUtc()});
+        },
+        [name = branch.name](const QString&) {
+            return ToastMessage{.title = QStringLiteral("Checked out ") + name, .symbol = branchSymbol};
+        });
+}
+
+void WorkspaceStore::createBranch(const QString& name, bool checkout) {
+    const QString branchName = normalizedBranchName(name);
+    if (branchName.isEmpty()) return;
+    const auto repository = activeRepository();
+    if (!repository) return;
+    runGitAction([actor = actorFor(*repository), branchName, checkout] { actor->createBranch(branchName, checkout); },
+                 {}, [] {},
+                 [branchName] {
+                     return ToastMessage{.title = QStringLiteral("Created branch ") + branchName, .symbol = branchSymbol};
+                 });
+}
+
+void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    runGitAction([actor = actorFor(*repository), name = branch.name, force] { actor->deleteBranch(name, force); }, {},
+                 [this, branch] {
+                     // Without a known tip there is nothing to recreate the branch at.
+                     if (branch.lastCommitShortSHA.isEmpty()) return;
+                     recordUndoAction(GitUndoAction{
+                         .kind = GitUndoAction::Kind::deleteBranch,
+                         .title = QStringLiteral("Deleted branch ") + branch.name,
+                         .detail = QStringLiteral("Recreate %1 at %2").arg(branch.name, shortCommitID(branch.lastCommitShortSHA)),
+                         .previousHeadSHA = branch.lastCommitShortSHA,
+                         .affectedBranchName = branch.name,
+                         .timestamp = QDateTime::currentDateTimeUtc()});
+                 },
+                 [name = branch.name] {
+                     return ToastMessage{.title = QStringLiteral("Deleted branch ") + name, .symbol = QStringLiteral("trash")};
+                 });
+}
+
+void WorkspaceStore::renameBranch(const Branch& branch, const QString& newName) {
+    const QString normalizedName = normalizedBranchName(newName);
+    if (normalizedName.isEmpty()) return;
+    const auto repository = activeRepository();
+    if (!repository) return;
+    runGitAction(
+        [actor = actorFor(*repository), oldName = branch.name, normalizedName] {
+            actor->renameBranch(oldName, normalizedName);
+        },
+        {}, [] {},
+        [oldName = branch.name, normalizedName] {
+            return ToastMessage{.title = QStringLiteral("Renamed %1 \u2192 %2").arg(oldName, normalizedName),
+                                .symbol = QStringLiteral("pencil")};
+        });
+}
+
+void WorkspaceStore::deleteRemoteBranch(const Branch& branch) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const QString remote = branch.remoteName.value_or(QStringLiteral("origin"));
+    runGitAction([actor = actorFor(*repository), remote, name = branch.name] { actor->deleteRemoteBranch(remote, name); },
+                 {}, [] {},
+                 [remote, name = branch.name] {
+                     return ToastMessage{.title = QStringLiteral("Deleted %1/%2").arg(remote, name),
+                                         .symbol = QStringLiteral("trash")};
+                 });
+}
+
+void WorkspaceStore::mergeBranch(const QString& name) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    runGitAction(
+        [actor = actorFor(*repository), name] {
+            const auto previousHead = readHeadCommit(*actor);
+            actor->mergeBranch(name);
+            return previousHead ? previousHead->sha : QString();
+        },
+        {.afterSuccess = true, .afterFailure = true},
+        [this, name](const QString& previousHeadSHA) {
+            recordUndoAction(GitUndoAction{
+                .kind = GitUndoAction::Kind::merge,
+                .title = QStringLiteral("Merged ") + name,
+                .detail = QStringLiteral("Reset HEAD back to pre-merge ") + shortCommitID(previousHeadSHA),
+                .previousHeadSHA = previousHeadSHA,
+                .timestamp = QDateTime::currentDateTimeUtc()});
+        },
+        [this, name](const QString&) {
+            return ToastMessage{.title = QStringLiteral("Merged %1 into %2").arg(name, activeCurrentBranchOrHead()),
+                                .symbol = QStringLiteral("arrow.triangle.merge")};
+        });
+}
+
+void WorkspaceStore::rebaseOnto(const QString& name) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    runGitAction([actor = actorFor(*repository), name] { actor->rebaseOnto(name); },
+                 {.afterSuccess = true, .afterFailure = true}, [] {},
+                 [this, name] {
+                     return ToastMessage{.title = QStringLiteral("Rebased %1 onto %2").arg(activeCurrentBranchOrHead(), name),
+                                         .symbol = QStringLiteral("arrow.triangle.swap")};
+                 });
+}
+
+bool WorkspaceStore::dropBranch(const QString& draggedText, const Branch& target) {
+    const QUuid draggedID(draggedText);
+    if (draggedID.isNull() || draggedID == target.id) return false;
+    const auto repository = activeRepository();
+    if (!repository) return false;
+    for (const Branch& branch : repository->branches) {
+        if (branch.isRemote || branch.id != draggedID) continue;
+        setBranchDropPrompt(BranchActionPrompt{.sourceBranch = branch, .targetBranch = target});
+        return true;
+    }
+    return false;
+}
+
+void WorkspaceStore::mergeDroppedBranch() {
+    if (!m_branchDropPrompt) return;
+    mergeBranch(m_branchDropPrompt->sourceBranch.name);
+    setBranchDropPrompt(std::nullopt);
+}
+
+void WorkspaceStore::rebaseOntoDroppedBranch() {
+    if (!m_branchDropPrompt) return;
+    rebaseOnto(m_branchDropPrompt->sourceBranch.name);
+    setBranchDropPrompt(std::nullopt);
+}

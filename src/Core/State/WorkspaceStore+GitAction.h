@@ -1,0 +1,41 @@
+#pragma once
+
+// The shape every plain git action of the store shares (included by the feature files that use it): the
+// blocking git work runs on the store's pool, everything after it on the main thread.
+
+#include "Core/GitEngine/GitCLIError.h"
+#include "Core/State/BackgroundWork.h"
+#include "Core/State/WorkspaceStore.h"
+
+#include <QFuture>
+
+#include <type_traits>
+#include <utility>
+
+template <typename Work, typename OnSuccess, typename SuccessToast>
+void WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess,
+                                  SuccessToast successToast) {
+    using Result = std::invoke_result_t<Work>;
+    runInBackground(m_gitPool, std::move(work))
+        .then(this, [this, refresh, onSuccess = std::move(onSuccess),
+                     successToast = std::move(successToast)](QFuture<Result> done) mutable {
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    done.waitForFinished();  // rethrows the work's failure
+                    onSuccess();
+                    finishGitAction(refresh.afterSuccess, std::move(successToast));
+                } else {
+                    Result result = done.result();  // rethrows the work's failure
+                    onSuccess(result);
+                    finishGitAction(refresh.afterSuccess, [successToast = std::move(successToast),
+                                                           result = std::move(result)] { return successToast(result); });
+                }
+            } catch (const GitCLIError& error) {
+                finishGitAction(refresh.afterFailure, [description = error.errorDescription()] {
+                    return ToastMessage{.title = description,
+                                        .symbol = QStringLiteral("exclamationmark.triangle.fill"),
+                                        .isError = true};
+                });
+            }
+        });
+}
