@@ -504,11 +504,7 @@ public:
     // To "origin", as an ordinary run: no transfer record, no reload.
     void pushTag(const TagItem& tag);
 
-    // --- Undo history (WorkspaceStore+UndoHistory.cpp) ---
-    // The undoable git actions since launch, newest first, at most `undoHistoryLimit`, for every
-    // repository together. Changed only in place.
-    KELVO_STORE_PROPERTY(QList<GitUndoAction>, undoStack, UndoStack, {})
-public:
+    // --- Undo history (WorkspaceStore+UndoHistory.cpp); `undoStack` itself sits with the tool state ---
     static constexpr qsizetype undoHistoryLimit = 25;
     // Puts the record first; the oldest falls off beyond the limit.
     void recordUndoAction(const GitUndoAction& action);
