@@ -7,6 +7,7 @@
 // The reads are not written out here a second time: a first snapshot runs through a recording stand-in
 // for git that notes each run's arguments and environment, and exactly those runs are replayed alone.
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include <benchmark/benchmark.h>
@@ -211,6 +212,18 @@ double runAloneMilliseconds(const RecordedRun& run) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The nine runs started together and awaited, with nothing parsed: what git's processes cost one another
+// when they run at once, which is the floor under the snapshot.
+double runAllAtOnceMilliseconds() {
+    QElapsedTimer clock;
+    clock.start();
+    QList<QFuture<GitCLIResult>> runs;
+    for (const RecordedRun& run : snapshotRuns())
+        runs.append(GitRunPool::start([run] { return systemGit().run(run.arguments, repository(), run.options); }));
+    for (QFuture<GitCLIResult>& run : runs) run.waitForFinished();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values[values.size() / 2];
@@ -226,7 +239,8 @@ BENCHMARK(BM_SnapshotReadAlone)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)
 
 // The whole snapshot: nine reads at once, parsing, the count merge, the graph of 250 commits and the
 // operation and bisect probes. The slowest read is found first; then every snapshot is paired with one run
-// of that read alone, outside the timing, so both see the same load on the machine.
+// of that read alone and one of the nine bare runs at once, outside the timing, so all three see the same
+// load on the machine.
 void BM_FullSnapshot(benchmark::State& state) {
     const RepositoryActor actor(repository(), systemGit());
     const RecordedRun* slowest = nullptr;
@@ -241,6 +255,7 @@ void BM_FullSnapshot(benchmark::State& state) {
     }
     QList<double> snapshotTimes;
     QList<double> slowestTimes;
+    QList<double> allAtOnceTimes;
     RepositorySnapshot snapshot;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -249,12 +264,15 @@ void BM_FullSnapshot(benchmark::State& state) {
         snapshotTimes.append(double(clock.nsecsElapsed()) / 1e6);
         state.PauseTiming();
         slowestTimes.append(runAloneMilliseconds(*slowest));
+        allAtOnceTimes.append(runAllAtOnceMilliseconds());
         state.ResumeTiming();
     }
     state.SetLabel(("slowest read: " + shortLabel(slowest->arguments)).toStdString());
     state.counters["snapshot_median_ms"] = median(snapshotTimes);
     state.counters["slowest_alone_median_ms"] = median(slowestTimes);
     state.counters["ratio"] = median(snapshotTimes) / median(slowestTimes);
+    state.counters["nine_at_once_median_ms"] = median(allAtOnceTimes);
+    state.counters["ratio_to_nine_at_once"] = median(snapshotTimes) / median(allAtOnceTimes);
     // What one snapshot holds, to show it read the whole repository.
     state.counters["files"] = double(snapshot.workingCopyFiles.size());
     state.counters["commits"] = double(snapshot.commits.size());
