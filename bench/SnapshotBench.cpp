@@ -53,7 +53,8 @@ QByteArray filePath(int index) {
 
 QByteArray fileContent(int index, int version) {
     QByteArray content = "file " + QByteArray::number(index) + ", version " + QByteArray::number(version) + "\n";
-    for (int line = 0; line < 6; ++line) content += "a line of text that stays the same " + QByteArray::number(line) + "\n";
+    for (int line = 0; line < 6; ++line)
+        content += "a line of text that stays the same " + QByteArray::number(line) + "\n";
     return content;
 }
 
@@ -93,7 +94,8 @@ void generateRepository(const QString& folder) {
             const QByteArray branch = "refs/heads/topic-" + QByteArray::number(topic);
             for (int step = 0; step < 5; ++step) {
                 const int mark = topicMarkBase + topic * 10 + step;
-                appendCommit(stream, branch, mark, ++time, "Topic " + QByteArray::number(topic) + " step " + QByteArray::number(step),
+                appendCommit(stream, branch, mark, ++time,
+                             "Topic " + QByteArray::number(topic) + " step " + QByteArray::number(step),
                              step == 0 ? commit - 20 : 0, 0, {{(topic * 131 + step) % kFileCount, commit + step}});
             }
             merge = topicMarkBase + topic * 10 + 4;
@@ -101,7 +103,9 @@ void generateRepository(const QString& folder) {
         appendCommit(stream, "refs/heads/main", commit, ++time,
                      (merge ? "Merge topic " : "Change ") + QByteArray::number(commit), 0, merge,
                      {{commit * 7919 % kFileCount, commit}});
-        if (commit % 2000 == 0) stream += "reset refs/tags/release-" + QByteArray::number(commit / 2000) + "\nfrom :" + QByteArray::number(commit) + "\n\n";
+        if (commit % 2000 == 0)
+            stream += "reset refs/tags/release-" + QByteArray::number(commit / 2000) + "\nfrom :" +
+                      QByteArray::number(commit) + "\n\n";
     }
     stream += "reset refs/remotes/origin/main\nfrom :" + QByteArray::number(kMainlineCommits - 40) + "\n\n";
     for (int topic = 90; topic < 100; ++topic)
@@ -129,7 +133,8 @@ void generateRepository(const QString& folder) {
     git(folder, QStringList{"add", "--"} + staged);
     for (const QString& path : staged)
         writeFile(folder + "/" + path, fileContent(0, -2) + "an added line\nand one more\n");
-    for (int file = 0; file < 20; ++file) writeFile(QStringLiteral("%1/notes/new note %2.txt").arg(folder).arg(file), "draft\n");
+    for (int file = 0; file < 20; ++file)
+        writeFile(QStringLiteral("%1/notes/new note %2.txt").arg(folder).arg(file), "draft\n");
     // Files written in the same second as the index are "racily clean" and would be read again by every
     // status; one status a little later records them as clean for good.
     QThread::sleep(2);
@@ -144,8 +149,9 @@ const QString& repository() {
             QDir(kRepositoryFolder).removeRecursively();
             generateRepository(partial);
             writeFile(partial + "/.git/kelvo-bench-complete", "");
-            if (!QDir().rename(partial, kRepositoryFolder)) throw std::runtime_error("cannot move the repository in place");
-            // The index records the working tree's folder only through stat data, which a move keeps.
+            if (!QDir().rename(partial, kRepositoryFolder))
+                throw std::runtime_error("cannot move the repository in place");
+            // A move keeps every file's stat data, so the index still finds the working tree clean.
         }
         return kRepositoryFolder;
     }();
@@ -192,8 +198,9 @@ const QList<RecordedRun>& snapshotRuns() {
             for (const QByteArray& argument : fields.mid(4)) run.arguments.append(QString::fromUtf8(argument));
             recorded.append(run);
         }
-        std::sort(recorded.begin(), recorded.end(),
-                  [](const RecordedRun& a, const RecordedRun& b) { return a.arguments.join(' ') < b.arguments.join(' '); });
+        std::sort(recorded.begin(), recorded.end(), [](const RecordedRun& a, const RecordedRun& b) {
+            return a.arguments.join(' ') < b.arguments.join(' ');
+        });
         if (recorded.size() != 9) throw std::runtime_error("the snapshot did not make nine runs");
         return recorded;
     }();
