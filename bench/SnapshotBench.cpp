@@ -7,6 +7,7 @@
 // The reads are not written out here a second time: a first snapshot runs through a recording stand-in
 // for git that notes each run's arguments and environment, and exactly those runs are replayed alone.
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,8 @@ QByteArray filePath(int index) {
 
 QByteArray fileContent(int index, int version) {
     QByteArray content = "file " + QByteArray::number(index) + ", version " + QByteArray::number(version) + "\n";
-    for (int line = 0; line < 6; ++line) content += "a line of text that stays the same " + QByteArray::number(line) + "\n";
+    for (int line = 0; line < 6; ++line)
+        content += "a line of text that stays the same " + QByteArray::number(line) + "\n";
     return content;
 }
 
@@ -92,7 +94,8 @@ void generateRepository(const QString& folder) {
             const QByteArray branch = "refs/heads/topic-" + QByteArray::number(topic);
             for (int step = 0; step < 5; ++step) {
                 const int mark = topicMarkBase + topic * 10 + step;
-                appendCommit(stream, branch, mark, ++time, "Topic " + QByteArray::number(topic) + " step " + QByteArray::number(step),
+                appendCommit(stream, branch, mark, ++time,
+                             "Topic " + QByteArray::number(topic) + " step " + QByteArray::number(step),
                              step == 0 ? commit - 20 : 0, 0, {{(topic * 131 + step) % kFileCount, commit + step}});
             }
             merge = topicMarkBase + topic * 10 + 4;
@@ -100,7 +103,9 @@ void generateRepository(const QString& folder) {
         appendCommit(stream, "refs/heads/main", commit, ++time,
                      (merge ? "Merge topic " : "Change ") + QByteArray::number(commit), 0, merge,
                      {{commit * 7919 % kFileCount, commit}});
-        if (commit % 2000 == 0) stream += "reset refs/tags/release-" + QByteArray::number(commit / 2000) + "\nfrom :" + QByteArray::number(commit) + "\n\n";
+        if (commit % 2000 == 0)
+            stream += "reset refs/tags/release-" + QByteArray::number(commit / 2000) + "\nfrom :" +
+                      QByteArray::number(commit) + "\n\n";
     }
     stream += "reset refs/remotes/origin/main\nfrom :" + QByteArray::number(kMainlineCommits - 40) + "\n\n";
     for (int topic = 90; topic < 100; ++topic)
@@ -128,7 +133,8 @@ void generateRepository(const QString& folder) {
     git(folder, QStringList{"add", "--"} + staged);
     for (const QString& path : staged)
         writeFile(folder + "/" + path, fileContent(0, -2) + "an added line\nand one more\n");
-    for (int file = 0; file < 20; ++file) writeFile(QStringLiteral("%1/notes/new note %2.txt").arg(folder).arg(file), "draft\n");
+    for (int file = 0; file < 20; ++file)
+        writeFile(QStringLiteral("%1/notes/new note %2.txt").arg(folder).arg(file), "draft\n");
     // Files written in the same second as the index are "racily clean" and would be read again by every
     // status; one status a little later records them as clean for good.
     QThread::sleep(2);
@@ -143,8 +149,9 @@ const QString& repository() {
             QDir(kRepositoryFolder).removeRecursively();
             generateRepository(partial);
             writeFile(partial + "/.git/kelvo-bench-complete", "");
-            if (!QDir().rename(partial, kRepositoryFolder)) throw std::runtime_error("cannot move the repository in place");
-            // The index records the working tree's folder only through stat data, which a move keeps.
+            if (!QDir().rename(partial, kRepositoryFolder))
+                throw std::runtime_error("cannot move the repository in place");
+            // A move keeps every file's stat data, so the index still finds the working tree clean.
         }
         return kRepositoryFolder;
     }();
@@ -191,8 +198,9 @@ const QList<RecordedRun>& snapshotRuns() {
             for (const QByteArray& argument : fields.mid(4)) run.arguments.append(QString::fromUtf8(argument));
             recorded.append(run);
         }
-        std::sort(recorded.begin(), recorded.end(),
-                  [](const RecordedRun& a, const RecordedRun& b) { return a.arguments.join(' ') < b.arguments.join(' '); });
+        std::sort(recorded.begin(), recorded.end(), [](const RecordedRun& a, const RecordedRun& b) {
+            return a.arguments.join(' ') < b.arguments.join(' ');
+        });
         if (recorded.size() != 9) throw std::runtime_error("the snapshot did not make nine runs");
         return recorded;
     }();
@@ -211,6 +219,18 @@ double runAloneMilliseconds(const RecordedRun& run) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The nine runs started together and awaited, with nothing parsed: what git's processes cost one another
+// when they run at once, which is the floor under the snapshot.
+double runAllAtOnceMilliseconds() {
+    QElapsedTimer clock;
+    clock.start();
+    QList<QFuture<GitCLIResult>> runs;
+    for (const RecordedRun& run : snapshotRuns())
+        runs.append(GitRunPool::start([run] { return systemGit().run(run.arguments, repository(), run.options); }));
+    for (QFuture<GitCLIResult>& run : runs) run.waitForFinished();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values[values.size() / 2];
@@ -226,7 +246,8 @@ BENCHMARK(BM_SnapshotReadAlone)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)
 
 // The whole snapshot: nine reads at once, parsing, the count merge, the graph of 250 commits and the
 // operation and bisect probes. The slowest read is found first; then every snapshot is paired with one run
-// of that read alone, outside the timing, so both see the same load on the machine.
+// of that read alone and one of the nine bare runs at once, outside the timing, so all three see the same
+// load on the machine.
 void BM_FullSnapshot(benchmark::State& state) {
     const RepositoryActor actor(repository(), systemGit());
     const RecordedRun* slowest = nullptr;
@@ -241,6 +262,7 @@ void BM_FullSnapshot(benchmark::State& state) {
     }
     QList<double> snapshotTimes;
     QList<double> slowestTimes;
+    QList<double> allAtOnceTimes;
     RepositorySnapshot snapshot;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -249,12 +271,15 @@ void BM_FullSnapshot(benchmark::State& state) {
         snapshotTimes.append(double(clock.nsecsElapsed()) / 1e6);
         state.PauseTiming();
         slowestTimes.append(runAloneMilliseconds(*slowest));
+        allAtOnceTimes.append(runAllAtOnceMilliseconds());
         state.ResumeTiming();
     }
     state.SetLabel(("slowest read: " + shortLabel(slowest->arguments)).toStdString());
     state.counters["snapshot_median_ms"] = median(snapshotTimes);
     state.counters["slowest_alone_median_ms"] = median(slowestTimes);
     state.counters["ratio"] = median(snapshotTimes) / median(slowestTimes);
+    state.counters["nine_at_once_median_ms"] = median(allAtOnceTimes);
+    state.counters["ratio_to_nine_at_once"] = median(snapshotTimes) / median(allAtOnceTimes);
     // What one snapshot holds, to show it read the whole repository.
     state.counters["files"] = double(snapshot.workingCopyFiles.size());
     state.counters["commits"] = double(snapshot.commits.size());

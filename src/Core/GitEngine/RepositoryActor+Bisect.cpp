@@ -43,8 +43,8 @@ BisectState RepositoryActor::detectBisectState(const QString& lastMessage) const
             return QString();
         }
     });
-    const QStringList logLines =
-        bisectLogLines(GitDirectoryFiles::readUTF8Text(gitDirectory.filePath(QStringLiteral("BISECT_LOG"))).value_or(QString()));
+    const auto log = GitDirectoryFiles::readUTF8Text(gitDirectory.filePath(QStringLiteral("BISECT_LOG")));
+    const QStringList logLines = bisectLogLines(log.value_or(QString()));
     const QString head = headRead.result().trimmed();
     const QList<QStringView> fields = GitOutputText::fields(head);
 

@@ -138,7 +138,8 @@ RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
     auto submodules = read({"submodule", "status"});
     auto stashes = read({"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI"});
     auto history = read(QStringList{"log"} + GitLogArguments::history() +
-                        QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n", QString::number(commitLimit), "--"});
+                        QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n",
+                                    QString::number(commitLimit), "--"});
     auto originURL = read({"remote", "get-url", "origin"});
 
     // Without the status there is no snapshot; its error is thrown once every other read has ended.
@@ -152,7 +153,8 @@ RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
 
     const auto staged = GitParsers::parseNumstat(stagedCounts.result());
     const auto unstaged = GitParsers::parseNumstat(unstagedCounts.result());
-    ParsedStatusSnapshot parsedStatus = GitParsers::parseStatusPorcelainV2(std::get<GitCLIResult>(statusOutcome).stdout);
+    ParsedStatusSnapshot parsedStatus =
+        GitParsers::parseStatusPorcelainV2(std::get<GitCLIResult>(statusOutcome).stdout);
     mergeLineCounts(parsedStatus.files, staged, unstaged);
 
     RepositorySnapshot snapshot;

@@ -17,12 +17,14 @@ TEST(RepositoryActorBisect, ReadsARunningSessionFromGitsOwnFiles) {
     repo.git({"bisect", "start", "HEAD", good});
     repo.git({"bisect", "good"});
 
-    const BisectState state = RepositoryActor(repo.path(), systemGit()).detectBisectState("Bisecting: 0 revisions left");
+    const RepositoryActor actor(repo.path(), systemGit());
+    const BisectState state = actor.detectBisectState("Bisecting: 0 revisions left");
     EXPECT_TRUE(state.isActive);
     EXPECT_EQ(state.currentSHA, repo.head());
     EXPECT_EQ(state.currentSubject, repo.git({"log", "-1", "--format=%s"}));
     EXPECT_EQ(state.lastMessage, "Bisecting: 0 revisions left");
-    const QStringList expectedLines = QString::fromUtf8(repo.readFile(".git/BISECT_LOG")).split('\n', Qt::SkipEmptyParts);
+    const QStringList expectedLines =
+        QString::fromUtf8(repo.readFile(".git/BISECT_LOG")).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(state.logLines, expectedLines);
     EXPECT_EQ(state.logLines.size(), 5);  // the bad and good marks and the start command, then one good mark
 }

@@ -49,10 +49,13 @@ TEST(RepositoryActorOperationState, TheFirstMarkerInOrderWins) {
                           Case{{"rebase-apply/"}, RepositoryOperationState::rebasing}}) {
         TempRepo repo;
         for (const QString& marker : c.markers) {
-            if (marker.endsWith('/')) ASSERT_TRUE(QDir(repo.filePath(".git")).mkdir(marker.chopped(1)));  // empty folder
-            else repo.writeFile(".git/" + marker, "0000000000000000000000000000000000000000\n");
+            if (marker.endsWith('/'))  // an empty folder
+                ASSERT_TRUE(QDir(repo.filePath(".git")).mkdir(marker.chopped(1)));
+            else
+                repo.writeFile(".git/" + marker, "0000000000000000000000000000000000000000\n");
         }
-        EXPECT_EQ(RepositoryActor(repo.path(), systemGit()).detectOperationState(), c.state) << c.markers.join(' ').toStdString();
+        EXPECT_EQ(RepositoryActor(repo.path(), systemGit()).detectOperationState(), c.state)
+            << c.markers.join(' ').toStdString();
     }
 }
 
@@ -68,7 +71,8 @@ TEST(RepositoryActorOperationState, FollowsAGitdirFileOnlyWhenItIsExactlyOne) {
                           Case{"gitdir: /abs/\xff\n", ownDotGit},
                           Case{"", ownDotGit}}) {
         folder.writeFile(".git", c.content);
-        EXPECT_EQ(RepositoryActor(folder.path(), systemGit()).resolveGitDirURL(), c.gitDirectory) << c.content.toStdString();
+        EXPECT_EQ(RepositoryActor(folder.path(), systemGit()).resolveGitDirURL(), c.gitDirectory)
+            << c.content.toStdString();
     }
 }
 

@@ -37,7 +37,8 @@ TEST(RepositoryActorValidate, ReturnsTheTopLevelOfAnyFolderInsideTheWorkingTree)
     TempRepo repo;
     repo.commitFile("src/deep/file.txt", "x\n", "first");
     for (const QString& folder : {repo.path(), repo.filePath("src"), repo.filePath("src/deep")})
-        EXPECT_EQ(canonical(RepositoryActor::validateRepository(folder, systemGit())), canonical(repo.path())) << folder.toStdString();
+        EXPECT_EQ(canonical(RepositoryActor::validateRepository(folder, systemGit())), canonical(repo.path()))
+            << folder.toStdString();
 }
 
 TEST(RepositoryActorValidate, RefusesFoldersWithoutAWorkingTreeNamingTheGivenFolder) {
