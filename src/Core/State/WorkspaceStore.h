@@ -554,4 +554,21 @@ private:
     // Repositories whose folder was missing at start: left out of the library, yet written back by every
     // save, so an unmounted disk does not make them disappear.
     QList<PersistedRepositoryRef> m_unavailableRepositories;
+
+    // --- ui-shell: the main window's folder line, the request lists the sidebar opens, incoming links ---
+    // (WorkspaceStore+MainWindow.cpp)
+public:
+    // The folder of the active repository; none without an active repository, for one in no folder, or
+    // when its folder no longer exists.
+    std::optional<LogicalFolder> activeFolder() const;
+    // Reload the active repository's pull or merge requests. There is no hosting-service sign-in to load
+    // them with yet, so they leave the lists as they are; they report their own failures once they load.
+    QFuture<void> refreshPullRequests(bool silent);
+    QFuture<void> refreshMergeRequests(bool silent);
+    // Makes a branch's or tag's history still loading for the sidebar stale, so it cannot set its scope
+    // after the user has moved on to another destination.
+    void discardPendingScopedHistory();
+    // A link the application was opened with (a kelvogit: URL from the desktop). Links are not followed
+    // yet: every one is ignored.
+    void handleIncomingURL(const QUrl& url);
 };

@@ -1,0 +1,55 @@
+#include "UI/App/KelvoGitApp.h"
+
+#include "Core/State/WorkspaceStore.h"
+#include "UI/App/InitialVisibleFrameConfigurator.h"
+#include "UI/App/SettingsWindow.h"
+#include "UI/MainWindow/MainWindow.h"
+
+#include <QCoreApplication>
+
+KelvoGitApp::KelvoGitApp(QObject* parent) : QObject(parent) {}
+
+KelvoGitApp::~KelvoGitApp() = default;
+
+WorkspaceStore& KelvoGitApp::store() {
+    if (!m_store) {
+        m_store = std::make_unique<WorkspaceStore>();
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_store.get(),
+                &WorkspaceStore::shutdownCleanly);
+    }
+    return *m_store;
+}
+
+MainWindow& KelvoGitApp::mainWindow() {
+    if (!m_mainWindow) {
+        m_mainWindow = std::make_unique<MainWindow>(store());
+        new InitialVisibleFrameConfigurator(*m_mainWindow);
+    }
+    return *m_mainWindow;
+}
+
+SettingsWindow& KelvoGitApp::settingsWindow() {
+    if (!m_settingsWindow) m_settingsWindow = std::make_unique<SettingsWindow>(store());
+    return *m_settingsWindow;
+}
+
+void KelvoGitApp::showSettingsWindow() {
+    SettingsWindow& window = settingsWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void KelvoGitApp::openLaunchArguments(const QStringList& arguments) {
+    mainWindow().bringToFront();
+    for (const QUrl& url : urlsInArguments(arguments)) store().handleIncomingURL(url);
+}
+
+QList<QUrl> KelvoGitApp::urlsInArguments(const QStringList& arguments) {
+    QList<QUrl> urls;
+    for (const QString& argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty()) urls.append(url);
+    }
+    return urls;
+}
