@@ -554,4 +554,25 @@ private:
     // Repositories whose folder was missing at start: left out of the library, yet written back by every
     // save, so an unmounted disk does not make them disappear.
     QList<PersistedRepositoryRef> m_unavailableRepositories;
+
+    // --- ui-menus: sheet openers (WorkspaceStore+SheetOpeners.cpp) ---
+    // The menus open these sheets through their features' openers. Until a feature arrives, its opener
+    // here only presents the sheet; the feature's own opener, which also loads what the sheet shows,
+    // replaces it.
+public:
+    void runPreCommitAIReview();
+    void explainWorkingCopyDiff();
+    void openWorktreesManager();
+    void openLFSManager();
+    // None for either ref: the feature's default refs.
+    void openCompareSheet(const std::optional<QString>& baseRef, const std::optional<QString>& compareRef);
+    void openStackedBranchesSheet();
+    void openSubmodulesManager();
+    // The sheet starts at `commitSHA`; none: at the newest loaded commit.
+    void openPatchArchiveSheet(const std::optional<QString>& commitSHA);
+    void openHooksManager();
+    void openRepositoryAnalytics();
+    // None for the title: the feature names the inspector after the repository's host.
+    void openCIInspector(const std::optional<QString>& headSHA, const std::optional<QString>& title);
+    void openReflogInspector();
 };

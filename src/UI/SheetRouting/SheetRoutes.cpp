@@ -1,0 +1,128 @@
+#include "UI/SheetRouting/SheetRoutes.h"
+
+#include "UI/SheetRouting/PlaceholderSheet.h"
+
+namespace {
+
+// What a placeholder says it was opened for.
+QString describe(const Commit& commit) {
+    return commit.subject.isEmpty() ? commit.shortSHA() : commit.shortSHA() + QStringLiteral(" ") + commit.subject;
+}
+QString describe(const Branch& branch) { return branch.name; }
+QString describe(const LogicalFolder& folder) { return folder.name; }
+QString describe(const QString& path) { return path; }
+
+// Builds a PlaceholderSheet, for a flag route or an item route alike.
+struct Placeholder {
+    QString sheetName;
+    QString title;
+
+    QDialog* operator()(WorkspaceStore&, QWidget* window) const {
+        return new PlaceholderSheet(sheetName, title, {}, window);
+    }
+    template <typename Item>
+    QDialog* operator()(WorkspaceStore&, QWidget* window, const Item& item) const {
+        return new PlaceholderSheet(sheetName, title, describe(item), window);
+    }
+};
+
+SheetRoute flag(const QString& sheetName, SheetProperty<bool> property, const QString& title) {
+    return flagSheetRoute(sheetName, property, Placeholder{sheetName, title});
+}
+
+template <typename Item>
+SheetRoute item(const QString& sheetName, SheetProperty<std::optional<Item>> property, const QString& title) {
+    return itemSheetRoute<Item>(sheetName, property, Placeholder{sheetName, title});
+}
+
+}  // namespace
+
+QList<SheetRoute> applicationSheetRoutes() {
+    return {
+        flag("QuickActionModal", SHEET_PROPERTY(isCommandPalettePresented, IsCommandPalettePresented),
+             QObject::tr("Quick Open / Command Palette")),
+        flag("NewBranchSheet", SHEET_PROPERTY(isNewBranchSheetPresented, IsNewBranchSheetPresented),
+             QObject::tr("New Branch")),
+        flag("FolderEditorSheet", SHEET_PROPERTY(isNewFolderSheetPresented, IsNewFolderSheetPresented),
+             QObject::tr("New Folder")),
+        item<LogicalFolder>("FolderEditorSheet", SHEET_PROPERTY(editingFolder, EditingFolder),
+                            QObject::tr("Edit Folder")),
+        flag("NewStashSheet", SHEET_PROPERTY(isNewStashSheetPresented, IsNewStashSheetPresented),
+             QObject::tr("Save Stash")),
+        flag("CloneRepositorySheet", SHEET_PROPERTY(isCloneSheetPresented, IsCloneSheetPresented),
+             QObject::tr("Clone Repository")),
+        flag("ScanRepositoriesSheet",
+             SHEET_PROPERTY(isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented),
+             QObject::tr("Scan Folder for Repositories")),
+        flag("AutoGroupRepositoriesSheet", SHEET_PROPERTY(isAutoGroupSheetPresented, IsAutoGroupSheetPresented),
+             QObject::tr("Auto-Group Repositories")),
+        flag("ReflogSheetView", SHEET_PROPERTY(isReflogSheetPresented, IsReflogSheetPresented),
+             QObject::tr("Git Reflog & Recovery")),
+        flag("PullOptionsSheet", SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented),
+             QObject::tr("Pull with Options")),
+        flag("PushOptionsSheet", SHEET_PROPERTY(isPushSheetPresented, IsPushSheetPresented),
+             QObject::tr("Push with Options")),
+        flag("RemotesManagerSheet", SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented),
+             QObject::tr("Manage Remotes")),
+        flag("CreatePullRequestSheet", SHEET_PROPERTY(isCreatePRSheetPresented, IsCreatePRSheetPresented),
+             QObject::tr("Create Pull Request")),
+        flag("CreateGitHubRepositorySheet",
+             SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented),
+             QObject::tr("Create Repository on GitHub")),
+        flag("CreateMergeRequestSheet", SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented),
+             QObject::tr("Create Merge Request")),
+        flag("CreateGitLabProjectSheet",
+             SHEET_PROPERTY(isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented),
+             QObject::tr("Create Project on GitLab")),
+        flag("WorktreesManagerSheet", SHEET_PROPERTY(isWorktreesSheetPresented, IsWorktreesSheetPresented),
+             QObject::tr("Git Worktrees")),
+        flag("BisectManagerSheet", SHEET_PROPERTY(isBisectSheetPresented, IsBisectSheetPresented),
+             QObject::tr("Visual Git Bisect")),
+        flag("GitLFSManagerSheet", SHEET_PROPERTY(isLFSSheetPresented, IsLFSSheetPresented),
+             QObject::tr("Git LFS Manager")),
+        flag("PreCommitAIReviewSheet", SHEET_PROPERTY(isAIReviewSheetPresented, IsAIReviewSheetPresented),
+             QObject::tr("Pre-Commit AI Code Review")),
+        flag("AIExplainSheet", SHEET_PROPERTY(isAIExplainSheetPresented, IsAIExplainSheetPresented),
+             QObject::tr("Explain with AI")),
+        flag("GitTransferOutputSheet",
+             SHEET_PROPERTY(isTransferOutputSheetPresented, IsTransferOutputSheetPresented),
+             QObject::tr("Transfer Output")),
+        flag("CompareRefsSheet", SHEET_PROPERTY(isCompareSheetPresented, IsCompareSheetPresented),
+             QObject::tr("Compare Branches / Commits")),
+        flag("SmartUndoHistorySheet", SHEET_PROPERTY(isUndoHistorySheetPresented, IsUndoHistorySheetPresented),
+             QObject::tr("Smart Undo History")),
+        flag("GitIdentityProfilesSheet",
+             SHEET_PROPERTY(isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented),
+             QObject::tr("Git Profiles & SSH Keys")),
+        flag("SubmodulesManagerSheet", SHEET_PROPERTY(isSubmodulesSheetPresented, IsSubmodulesSheetPresented),
+             QObject::tr("Submodules Manager")),
+        flag("PatchesAndArchiveSheet",
+             SHEET_PROPERTY(isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented),
+             QObject::tr("Patches & Export Archive")),
+        flag("GitHooksManagerSheet", SHEET_PROPERTY(isHooksSheetPresented, IsHooksSheetPresented),
+             QObject::tr("Git Hooks Manager")),
+        flag("RepoAnalyticsSheet", SHEET_PROPERTY(isAnalyticsSheetPresented, IsAnalyticsSheetPresented),
+             QObject::tr("Repository Analytics")),
+        flag("CIPipelineInspectorSheet",
+             SHEET_PROPERTY(isCIInspectorSheetPresented, IsCIInspectorSheetPresented),
+             QObject::tr("CI Pipelines & Live Logs")),
+        flag("StackedBranchesSheet",
+             SHEET_PROPERTY(isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented),
+             QObject::tr("Stacked Branches & Restack")),
+        item<LogicalFolder>("FolderBatchBranchSheet",
+                            SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder),
+                            QObject::tr("Batch Branch in Folder")),
+        item<Commit>("InteractiveRebaseSheet",
+                     SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit),
+                     QObject::tr("Interactive Rebase")),
+        item<QString>("ConflictResolverSheet", SHEET_PROPERTY(conflictResolverFilePath, ConflictResolverFilePath),
+                      QObject::tr("Resolve Conflicts")),
+        item<Commit>("ResetCommitSheet", SHEET_PROPERTY(resetTargetCommit, ResetTargetCommit),
+                     QObject::tr("Reset to Commit")),
+        item<Commit>("CreateTagSheet", SHEET_PROPERTY(tagTargetCommit, TagTargetCommit), QObject::tr("New Tag")),
+        item<Branch>("RenameBranchSheet", SHEET_PROPERTY(renameTargetBranch, RenameTargetBranch),
+                     QObject::tr("Rename Branch")),
+        item<QString>("FileHistoryBlameSheet", SHEET_PROPERTY(inspectedFilePath, InspectedFilePath),
+                      QObject::tr("File History & Blame")),
+    };
+}
