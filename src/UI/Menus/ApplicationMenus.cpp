@@ -155,7 +155,8 @@ void installRepositoryMenu(QMenuBar& bar, WorkspaceStore& store) {
             {QObject::tr("Save Stash…"), keys(Qt::CTRL | Qt::ALT | Qt::Key_S),
              [&store] { store.setIsNewStashSheetPresented(true); }},
             separator,
-            {QObject::tr("Stage All Changes"), keys(Qt::CTRL | Qt::ALT | Qt::Key_A), [&store] { store.stageAllFiles(); }},
+            {QObject::tr("Stage All Changes"), keys(Qt::CTRL | Qt::ALT | Qt::Key_A),
+             [&store] { store.stageAllFiles(); }},
             {QObject::tr("Unstage All Changes"), {}, [&store] { store.unstageAllFiles(); }},
         });
 }

@@ -47,8 +47,8 @@ SheetProperty<T> sheetProperty(const T& (WorkspaceStore::*get)() const, void (Wo
     return {get, set, changed};
 }
 
-// SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented): the members of one store property.
-#define SHEET_PROPERTY(name, Name)                                                                             \
+// KELVO_SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented): the members of one store property.
+#define KELVO_SHEET_PROPERTY(name, Name)                                                                       \
     sheetProperty(&WorkspaceStore::name, &WorkspaceStore::set##Name, &WorkspaceStore::name##Changed)
 
 namespace SheetRouteDetail {

@@ -123,7 +123,9 @@ TEST_F(ApplicationMenusTest, OffersEveryItemInOrderWithItsShortcut) {
     install(recordingServices());
 
     Items titles;
-    for (const QAction* action : window->menuBar()->actions()) titles.push_back(shownText(action->text()).toStdString());
+    for (const QAction* action : window->menuBar()->actions()) {
+        titles.push_back(shownText(action->text()).toStdString());
+    }
     EXPECT_EQ(titles, Items({"File", "View", "Repository", "Help"}));
 
     EXPECT_EQ(itemsOf(menu("File")), Items({
