@@ -554,4 +554,31 @@ private:
     // Repositories whose folder was missing at start: left out of the library, yet written back by every
     // save, so an unmounted disk does not make them disappear.
     QList<PersistedRepositoryRef> m_unavailableRepositories;
+
+    // --- Library folders and cloning (WorkspaceStore+LibraryFolders.cpp, +Clone.cpp) ---
+public:
+    // A blank name (after trimming) does nothing. The folder is appended, shown in the library, saved and
+    // reported with a toast; name and subtitle are stored trimmed.
+    void createLogicalFolder(const QString& name, const QString& subtitle, const QString& symbolName, FolderTint tint);
+    // Replaces name, subtitle, symbol and tint of the folder with that id; a blank name or an unknown id
+    // does nothing.
+    void updateLogicalFolder(const QUuid& id, const QString& name, const QString& subtitle, const QString& symbolName,
+                             FolderTint tint);
+    // Removes the folder; its repositories stay in the library, in no folder. Saves and toasts even for an
+    // unknown id.
+    void deleteLogicalFolder(const QUuid& id);
+
+    // Clones `remoteURL` (trimmed; blank does nothing) into `destinationParent`/`folderName` with the busy
+    // flag raised, then adds the clone through addRealLocalRepository. A directory name that is not one
+    // folder name (CloneDestination.h) is refused with an error toast before git runs. The future finishes
+    // once the outcome is reported and never holds an error.
+    QFuture<void> cloneRepository(const QString& remoteURL, const QString& destinationParent,
+                                  const QString& folderName, const std::optional<QUuid>& logicalFolderID);
+    // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
+    // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
+    // shows, else none), saves and opens it. Reports with a toast; the future never holds an error.
+    QFuture<void> addRealLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
+
+private:
+    void addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID);
 };
