@@ -28,5 +28,3 @@ void WorkspaceStore::openRepositoryAnalytics() { setIsAnalyticsSheetPresented(tr
 void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::optional<QString>&) {
     setIsCIInspectorSheetPresented(true);
 }
-
-void WorkspaceStore::openReflogInspector() { setIsReflogSheetPresented(true); }

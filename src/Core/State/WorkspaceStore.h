@@ -504,6 +504,39 @@ public:
     // To "origin", as an ordinary run: no transfer record, no reload.
     void pushTag(const TagItem& tag);
 
+    // --- Stashes (WorkspaceStore+Stashes.cpp) ---
+    // Light actions: no busy flag, no undo record, no selection set. A chosen stash is acted on only while
+    // its stash@{n} still names the same stash commit; when the list changed meanwhile nothing is done, the
+    // repository is reloaded and a toast says so.
+    // Refused with a toast when the last refresh found no changed path.
+    void createStash(const QString& message, bool includeUntracked);
+    void applyStash(const StashEntry& stash, bool pop);
+    // The toolbar's button: applies (or pops) the newest stash; a toast when there is none.
+    void popLatestStash(bool pop);
+    void dropStash(const StashEntry& stash);
+    // Stashes the file's path alone, untracked content included.
+    void stashSingleFile(const FileChange& file);
+
+    // --- Remotes (WorkspaceStore+Remotes.cpp) ---
+    // Fetch, pull and push run as tracked transfers (runTrackedTransfer). A branch whose upstream on the
+    // remote pushed to has another name is pushed onto that upstream.
+    // `action` is "Fetch", "Pull", "PullRebase" or "Push", compared exactly; any other text does nothing.
+    void performRemoteAction(const QString& action);
+    // The push after the user chose between a force push with lease and an unconditional one.
+    void performConfirmedForcePush(bool withLease);
+    // Without a remote, git pulls by its own configuration and `branch` is not passed either.
+    void pullWithOptions(const QString& remote, const std::optional<QString>& branch, bool rebase, bool ffOnly);
+    // Without a remote, git pushes by its own configuration and `branch` is not passed either.
+    void pushWithOptions(const QString& remote, const QString& branch, bool setUpstream, bool forceWithLease,
+                         bool pushTags);
+    // Changing the remotes: the list is reloaded, then the repository, then a toast reports; a failure
+    // (git's refusal, or a name or URL that would be read as an option) is an error toast, nothing reloaded.
+    // The typed name and URL lose their surrounding spaces and tabs.
+    void addRemote(const QString& name, const QString& url);
+    void removeRemote(const QString& name);
+    // The typed URL loses its surrounding spaces and tabs.
+    void updateRemoteURL(const QString& name, const QString& url);
+
     // --- Undo history (WorkspaceStore+UndoHistory.cpp); `undoStack` itself sits with the tool state ---
     static constexpr qsizetype undoHistoryLimit = 25;
     // Puts the record first; the oldest falls off beyond the limit.
@@ -555,6 +588,33 @@ private:
     // save, so an unmounted disk does not make them disappear.
     QList<PersistedRepositoryRef> m_unavailableRepositories;
 
+    // --- Library folders and cloning (WorkspaceStore+LibraryFolders.cpp, +Clone.cpp) ---
+public:
+    // A blank name (after trimming) does nothing. The folder is appended, shown in the library, saved and
+    // reported with a toast; name and subtitle are stored trimmed.
+    void createLogicalFolder(const QString& name, const QString& subtitle, const QString& symbolName, FolderTint tint);
+    // Replaces name, subtitle, symbol and tint of the folder with that id; a blank name or an unknown id
+    // does nothing.
+    void updateLogicalFolder(const QUuid& id, const QString& name, const QString& subtitle, const QString& symbolName,
+                             FolderTint tint);
+    // Removes the folder; its repositories stay in the library, in no folder. Saves and toasts even for an
+    // unknown id.
+    void deleteLogicalFolder(const QUuid& id);
+
+    // Clones `remoteURL` (trimmed; blank does nothing) into `destinationParent`/`folderName` with the busy
+    // flag raised, then adds the clone through addRealLocalRepository. A directory name that is not one
+    // folder name (CloneDestination.h) is refused with an error toast before git runs. The future finishes
+    // once the outcome is reported and never holds an error.
+    QFuture<void> cloneRepository(const QString& remoteURL, const QString& destinationParent,
+                                  const QString& folderName, const std::optional<QUuid>& logicalFolderID);
+    // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
+    // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
+    // shows, else none), saves and opens it. Reports with a toast; the future never holds an error.
+    QFuture<void> addRealLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
+
+private:
+    void addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID);
+
     // --- ui-menus: sheet openers (WorkspaceStore+SheetOpeners.cpp) ---
     // The menus open these sheets through their features' openers. Until a feature arrives, its opener
     // here only presents the sheet; the feature's own opener, which also loads what the sheet shows,
@@ -574,5 +634,4 @@ public:
     void openRepositoryAnalytics();
     // None for the title: the feature names the inspector after the repository's host.
     void openCIInspector(const std::optional<QString>& headSHA, const std::optional<QString>& title);
-    void openReflogInspector();
 };
