@@ -1,6 +1,7 @@
 #include "UI/Menus/ApplicationMenus.h"
 
 #include "Core/State/WorkspaceStore.h"
+#include "UI/Support/OpenLocalRepositoryPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,16 +55,17 @@ std::function<void()> showWorkspaceAt(WorkspaceStore& store, RepoSidebarDestinat
     };
 }
 
-void installFileMenu(QMenuBar& bar, WorkspaceStore& store, const ApplicationMenuServices& services) {
+void installFileMenu(QMainWindow& window, QMenuBar& bar, WorkspaceStore& store,
+                     const ApplicationMenuServices& services) {
     addMenu(bar, QObject::tr("&File"),
             {
-                // Awaits the library's folder chooser and WorkspaceStore::presentOpenLocalRepositoryPanel().
-                {QObject::tr("Open Local Repository…"), keys(Qt::CTRL | Qt::Key_O), {}},
+                {QObject::tr("Open Local Repository…"), keys(Qt::CTRL | Qt::Key_O),
+                 [&window, &store] { presentOpenLocalRepositoryPanel(window, store, std::nullopt); }},
                 {QObject::tr("Scan Folder for Repositories…"), keys(Qt::CTRL | Qt::ALT | Qt::Key_O),
                  [&store] { store.setIsScanRepositoriesSheetPresented(true); }},
                 {QObject::tr("Clone Repository…"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                  [&store] { store.setIsCloneSheetPresented(true); }},
-                // Awaits the library's folder chooser and WorkspaceStore::initNewLocalRepository().
+                // Awaits WorkspaceStore::initNewLocalRepository() and its folder chooser.
                 {QObject::tr("Initialize New Repository…"), {}, {}},
                 {QObject::tr("Create Repository on GitHub…"), {},
                  [&store] { store.setIsCreateGitHubRepoSheetPresented(true); }},
@@ -142,11 +144,13 @@ void installRepositoryMenu(QMenuBar& bar, WorkspaceStore& store) {
             {QObject::tr("Toggle Git Activity Console"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Y), {}},
             {QObject::tr("Open Repository in Preferred Editor"), {}, {}},
             separator,
-            // Await WorkspaceStore::performRemoteAction().
-            {QObject::tr("Fetch"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F), {}},
-            {QObject::tr("Pull"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L), {}},
+            {QObject::tr("Fetch"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+             [&store] { store.performRemoteAction(QStringLiteral("Fetch")); }},
+            {QObject::tr("Pull"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+             [&store] { store.performRemoteAction(QStringLiteral("Pull")); }},
             {QObject::tr("Pull with Options…"), {}, [&store] { store.setIsPullSheetPresented(true); }},
-            {QObject::tr("Push"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P), {}},
+            {QObject::tr("Push"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+             [&store] { store.performRemoteAction(QStringLiteral("Push")); }},
             {QObject::tr("Push with Options…"), {}, [&store] { store.setIsPushSheetPresented(true); }},
             {QObject::tr("Manage Remotes…"), {}, [&store] { store.setIsRemotesSheetPresented(true); }},
             separator,
@@ -196,7 +200,7 @@ namespace ApplicationMenus {
 void install(QMainWindow& window, WorkspaceStore& store, ApplicationMenuServices services) {
     auto* bar = new QMenuBar(&window);
     bar->setObjectName(QStringLiteral("applicationMenuBar"));
-    installFileMenu(*bar, store, services);
+    installFileMenu(window, *bar, store, services);
     installViewMenu(*bar, services);
     installRepositoryMenu(*bar, store);
     installHelpMenu(*bar, store, services);

@@ -1,6 +1,9 @@
 #include "UI/SheetRouting/SheetRoutes.h"
 
 #include "UI/SheetRouting/PlaceholderSheet.h"
+#include "UI/Sheets/CloneRepositorySheet.h"
+#include "UI/Sheets/FolderEditorSheet.h"
+#include "UI/Sheets/NewBranchSheet.h"
 
 namespace {
 
@@ -30,6 +33,13 @@ SheetRoute flag(const QString& sheetName, SheetProperty<bool> property, const QS
     return flagSheetRoute(sheetName, property, Placeholder{sheetName, title});
 }
 
+// A sheet of this build that is made with the store alone.
+template <typename Sheet>
+SheetRoute flag(const QString& sheetName, SheetProperty<bool> property) {
+    return flagSheetRoute(sheetName, property,
+                          [](WorkspaceStore& store, QWidget* window) -> QDialog* { return new Sheet(store, window); });
+}
+
 template <typename Item>
 SheetRoute item(const QString& sheetName, SheetProperty<std::optional<Item>> property, const QString& title) {
     return itemSheetRoute<Item>(sheetName, property, Placeholder{sheetName, title});
@@ -41,16 +51,19 @@ QList<SheetRoute> applicationSheetRoutes() {
     return {
         flag("QuickActionModal", KELVO_SHEET_PROPERTY(isCommandPalettePresented, IsCommandPalettePresented),
              QObject::tr("Quick Open / Command Palette")),
-        flag("NewBranchSheet", KELVO_SHEET_PROPERTY(isNewBranchSheetPresented, IsNewBranchSheetPresented),
-             QObject::tr("New Branch")),
-        flag("FolderEditorSheet", KELVO_SHEET_PROPERTY(isNewFolderSheetPresented, IsNewFolderSheetPresented),
-             QObject::tr("New Folder")),
-        item<LogicalFolder>("FolderEditorSheet", KELVO_SHEET_PROPERTY(editingFolder, EditingFolder),
-                            QObject::tr("Edit Folder")),
+        flag<NewBranchSheet>("NewBranchSheet",
+                             KELVO_SHEET_PROPERTY(isNewBranchSheetPresented, IsNewBranchSheetPresented)),
+        flag<FolderEditorSheet>("FolderEditorSheet",
+                                KELVO_SHEET_PROPERTY(isNewFolderSheetPresented, IsNewFolderSheetPresented)),
+        itemSheetRoute<LogicalFolder>(
+            "FolderEditorSheet", KELVO_SHEET_PROPERTY(editingFolder, EditingFolder),
+            [](WorkspaceStore& store, QWidget* window, const LogicalFolder& folder) -> QDialog* {
+                return new FolderEditorSheet(store, folder, window);
+            }),
         flag("NewStashSheet", KELVO_SHEET_PROPERTY(isNewStashSheetPresented, IsNewStashSheetPresented),
              QObject::tr("Save Stash")),
-        flag("CloneRepositorySheet", KELVO_SHEET_PROPERTY(isCloneSheetPresented, IsCloneSheetPresented),
-             QObject::tr("Clone Repository")),
+        flag<CloneRepositorySheet>("CloneRepositorySheet",
+                                   KELVO_SHEET_PROPERTY(isCloneSheetPresented, IsCloneSheetPresented)),
         flag("ScanRepositoriesSheet",
              KELVO_SHEET_PROPERTY(isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented),
              QObject::tr("Scan Folder for Repositories")),

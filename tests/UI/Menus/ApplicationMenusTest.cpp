@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -200,10 +201,9 @@ TEST_F(ApplicationMenusTest, EveryWiredItemIsEnabledWhetherOrNotARepositoryIsOpe
     ASSERT_FALSE(store->activeRepository().has_value());
 
     // Items whose store operation is not in this build yet.
-    const QStringList unwired = {"Open Local Repository…", "Initialize New Repository…", "Generate AI Commit Message",
+    const QStringList unwired = {"Initialize New Repository…", "Generate AI Commit Message",
                                  "Smart Undo Last Git Action", "Toggle Built-in Terminal",
-                                 "Toggle Git Activity Console", "Open Repository in Preferred Editor", "Fetch",
-                                 "Pull", "Push"};
+                                 "Toggle Git Activity Console", "Open Repository in Preferred Editor"};
     for (const char* title : {"File", "View", "Repository", "Help"}) {
         for (const QAction* action : menu(title)->actions()) {
             if (action->isSeparator()) continue;
@@ -392,4 +392,46 @@ TEST_F(ApplicationMenusTest, StagingAndRefreshActOnTheActiveRepository) {
     EXPECT_TRUE(waitFor([&] { return shownEntries() == QStringList({"new.txt staged"}); }));
     choose("Repository", "Unstage All Changes");
     EXPECT_TRUE(waitFor([&] { return shownEntries() == QStringList({"new.txt unstaged"}); }));
+}
+
+TEST_F(ApplicationMenusTest, RemoteItemsStartTheirTransfers) {
+    TempRepo repo;
+    repo.commitFile("README.md", "hello\n", "Initial commit");
+    const RepositoryItem repository{.name = "repo", .localPath = repo.path()};
+    store->setRepositories({repository});
+    store->setActiveRepositoryID(repository.id);
+    install(recordingServices());
+
+    struct Case { const char* title; const char* command; };
+    for (const Case& c : {Case{"Fetch", "git fetch --all --prune --progress"}, Case{"Pull", "git pull --progress"},
+                          Case{"Push", "git push --progress"}}) {
+        choose("Repository", c.title);
+        ASSERT_TRUE(store->activeTransferOperation().has_value()) << c.title;
+        EXPECT_EQ(store->activeTransferOperation()->commandSummary, c.command);
+        // Without a remote the transfer may fail; either way it ends before the next one starts.
+        EXPECT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); })) << c.title;
+        store->dismissTransferOperation();
+    }
+}
+
+TEST_F(ApplicationMenusTest, OpenLocalRepositoryAddsTheChosenFolderToTheLibrary) {
+    TempRepo repo;
+    repo.commitFile("README.md", "hello\n", "Initial commit");
+    install(recordingServices());
+
+    choose("File", "Open Local Repository…");
+    auto* panel = window->findChild<QFileDialog*>("openLocalRepositoryPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
+
+    panel->selectFile(repo.path());
+    static_cast<QDialog*>(panel)->accept();  // QFileDialog hides accept(); the dialog's is the same slot
+    EXPECT_TRUE(waitFor([&] {
+        return store->repositories().size() == 1 &&
+               QFileInfo(store->repositories().first().localPath).canonicalFilePath() ==
+                   QFileInfo(repo.path()).canonicalFilePath();
+    }));
+    EXPECT_FALSE(store->repositories().isEmpty() || store->repositories().first().logicalFolderID.has_value());
 }

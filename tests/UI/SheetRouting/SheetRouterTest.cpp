@@ -4,6 +4,9 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
+#include "UI/Sheets/CloneRepositorySheet.h"
+#include "UI/Sheets/FolderEditorSheet.h"
+#include "UI/Sheets/NewBranchSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,11 +23,13 @@
 
 namespace {
 
-// Which sheet a dialog is: the name a placeholder stands in for, else the dialog's class.
+// Which sheet a dialog is: the name a placeholder stands in for, else the sheet's class.
 QString kindOf(const QDialog* sheet) {
-    if (!sheet) return {};
     if (const auto* placeholder = qobject_cast<const PlaceholderSheet*>(sheet)) return placeholder->sheetName();
-    return QString::fromLatin1(sheet->metaObject()->className());
+    if (dynamic_cast<const NewBranchSheet*>(sheet)) return "NewBranchSheet";
+    if (dynamic_cast<const FolderEditorSheet*>(sheet)) return "FolderEditorSheet";
+    if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
+    return {};
 }
 
 // Lets the sheets that were closed be deleted.
@@ -169,6 +174,21 @@ TEST_F(SheetRouterTest, EachPropertyPresentsItsSheetAndClosingWritesItBack) {
         flushDeletions();
         EXPECT_TRUE(second.isNull());
     }
+}
+
+TEST_F(SheetRouterTest, TheFolderEditorCreatesFromTheFlagAndEditsTheFolderTheStoreHolds) {
+    store->setIsNewFolderSheetPresented(true);
+    const auto* creating = dynamic_cast<const FolderEditorSheet*>(router->presentedSheet());
+    ASSERT_NE(creating, nullptr);
+    EXPECT_FALSE(creating->isEditing());
+    router->presentedSheet()->reject();
+
+    store->setEditingFolder(folderNamed("Clients"));
+    const auto* editing = dynamic_cast<const FolderEditorSheet*>(router->presentedSheet());
+    ASSERT_NE(editing, nullptr);
+    EXPECT_TRUE(editing->isEditing());
+    router->presentedSheet()->reject();
+    EXPECT_FALSE(store->editingFolder().has_value());
 }
 
 TEST_F(SheetRouterTest, AnItemOrPathSheetIsBuiltWithWhatThePropertyHolds) {
