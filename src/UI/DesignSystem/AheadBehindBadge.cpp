@@ -52,12 +52,15 @@ QList<AheadBehindBadge::Metric> AheadBehindBadge::metrics(int ahead, int behind,
 }
 
 QSizeF AheadBehindBadge::badgeSize(int ahead, int behind) {
-    const QList<Metric> shown = metrics(ahead, behind, QPalette());
+    return sizeOf(metrics(ahead, behind, QPalette()), countsFont());
+}
+
+QSizeF AheadBehindBadge::sizeOf(const QList<Metric>& shown, const QFont& font) {
     if (shown.isEmpty()) return {};
     qreal width = 0;
     qreal height = 0;
     for (const Metric& metric : shown) {
-        const QSizeF label = CompactMetricLabelStyle::size(metric.title, countsFont());
+        const QSizeF label = CompactMetricLabelStyle::size(metric.title, font);
         width += label.width();
         height = std::max(height, label.height());
     }
@@ -68,15 +71,16 @@ QSizeF AheadBehindBadge::badgeSize(int ahead, int behind) {
 void AheadBehindBadge::paint(QPainter& painter, const QRectF& rect, int ahead, int behind, const QPalette& palette) {
     const QList<Metric> shown = metrics(ahead, behind, palette);
     if (shown.isEmpty()) return;
-    const QSizeF extent = badgeSize(ahead, behind);
+    const QFont font = countsFont();
+    const QSizeF extent = sizeOf(shown, font);
     const QRectF badge(rect.left(), rect.center().y() - extent.height() / 2, extent.width(), extent.height());
     ShapePainting::fillCapsule(painter, badge, KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
 
     qreal x = badge.left() + horizontalPadding;
     for (const Metric& metric : shown) {
-        const qreal width = CompactMetricLabelStyle::size(metric.title, countsFont()).width();
+        const qreal width = CompactMetricLabelStyle::size(metric.title, font).width();
         const QRectF label(x, badge.top() + verticalPadding, width, badge.height() - 2 * verticalPadding);
-        CompactMetricLabelStyle::paint(painter, label, metric.symbolName, metric.title, countsFont(), metric.color);
+        CompactMetricLabelStyle::paint(painter, label, metric.symbolName, metric.title, font, metric.color);
         x += width + metricSpacing;
     }
 }

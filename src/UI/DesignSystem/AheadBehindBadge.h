@@ -43,6 +43,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static QSizeF sizeOf(const QList<Metric>& shown, const QFont& font);
+
     int m_ahead = 0;
     int m_behind = 0;
 };
