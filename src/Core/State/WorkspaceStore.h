@@ -31,6 +31,7 @@
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
+#include "Core/Platform/ApplicationLauncher.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/BranchActionPrompt.h"
 #include "Core/State/GitOperationToken.h"
@@ -190,8 +191,10 @@ public:
     void shutdownCleanly();
 
     // --- Refresh and file watching (WorkspaceStore+Refresh.cpp) ---
-    // Reloads the active repository whole and carries the selections over. The future finishes once the
-    // result is applied, dropped or reported; it never holds an error.
+    // Reloads the active repository whole, carries the selections over (the sidebar's branch, tag or
+    // submodule by name or path) and reloads the selected file's diff and the selected commit's or stash's
+    // details. The future finishes once the result and those details are applied, dropped or reported; it
+    // never holds an error.
     QFuture<void> refreshActiveRepository(bool silent);
     // Replaces `activeRemotes` with the active repository's remotes; a failure leaves them as they were.
     QFuture<void> loadActiveRemotes();
@@ -504,10 +507,79 @@ public:
     // To "origin", as an ordinary run: no transfer record, no reload.
     void pushTag(const TagItem& tag);
 
+    // --- Stashes (WorkspaceStore+Stashes.cpp) ---
+    // Light actions: no busy flag, no undo record, no selection set. A chosen stash is acted on only while
+    // its stash@{n} still names the same stash commit; when the list changed meanwhile nothing is done, the
+    // repository is reloaded and a toast says so.
+    // Refused with a toast when the last refresh found no changed path.
+    void createStash(const QString& message, bool includeUntracked);
+    void applyStash(const StashEntry& stash, bool pop);
+    // The toolbar's button: applies (or pops) the newest stash; a toast when there is none.
+    void popLatestStash(bool pop);
+    void dropStash(const StashEntry& stash);
+    // Stashes the file's path alone, untracked content included.
+    void stashSingleFile(const FileChange& file);
+
+    // --- Remotes (WorkspaceStore+Remotes.cpp) ---
+    // Fetch, pull and push run as tracked transfers (runTrackedTransfer). A branch whose upstream on the
+    // remote pushed to has another name is pushed onto that upstream.
+    // `action` is "Fetch", "Pull", "PullRebase" or "Push", compared exactly; any other text does nothing.
+    void performRemoteAction(const QString& action);
+    // The push after the user chose between a force push with lease and an unconditional one.
+    void performConfirmedForcePush(bool withLease);
+    // Without a remote, git pulls by its own configuration and `branch` is not passed either.
+    void pullWithOptions(const QString& remote, const std::optional<QString>& branch, bool rebase, bool ffOnly);
+    // Without a remote, git pushes by its own configuration and `branch` is not passed either.
+    void pushWithOptions(const QString& remote, const QString& branch, bool setUpstream, bool forceWithLease,
+                         bool pushTags);
+    // Changing the remotes: the list is reloaded, then the repository, then a toast reports; a failure
+    // (git's refusal, or a name or URL that would be read as an option) is an error toast, nothing reloaded.
+    // The typed name and URL lose their surrounding spaces and tabs.
+    void addRemote(const QString& name, const QString& url);
+    void removeRemote(const QString& name);
+    // The typed URL loses its surrounding spaces and tabs.
+    void updateRemoteURL(const QString& name, const QString& url);
+
     // --- Undo history (WorkspaceStore+UndoHistory.cpp); `undoStack` itself sits with the tool state ---
     static constexpr qsizetype undoHistoryLimit = 25;
     // Puts the record first; the oldest falls off beyond the limit.
     void recordUndoAction(const GitUndoAction& action);
+
+    // --- Inspectors and reflog undo (WorkspaceStore+Inspectors.cpp) ---
+    // Shows the file inspector on the repository-relative `path` (tab 0 blame, any other the history) and
+    // loads the blame at HEAD and the history of the path; a load that fails leaves its list empty.
+    void openFileInspector(const QString& path, int tab);
+    // Shows the reflog sheet and loads the reflog.
+    void openReflogInspector();
+    // Loads HEAD's 80 newest reflog entries into `reflogEntries`; a failure keeps the previous entries.
+    QFuture<void> refreshReflog();
+    // Takes HEAD back to where it was before its latest move in the reflog. A checkout is undone by
+    // switching back to the branch (or detached commit) it left, so no branch is ever reset onto another
+    // branch's commit; any other move resets the current branch (mixed) to its previous position, which
+    // leaves the undone changes unstaged in the working tree.
+    void undoLastGitAction();
+
+    // --- External applications and ignore rules (WorkspaceStore+ExternalApps.cpp) ---
+    // Opens the repository folder in the named application, or shows it in the file manager for "Finder".
+    void openActiveRepoInExternalApp(const QString& appName);
+    // The same with the application of "kelvo.preferredTerminal" or "kelvo.preferredMergeTool".
+    void openActiveRepoInPreferredTerminal();
+    void openActiveRepoInPreferredMergeTool();
+    // Opens one working-copy file in the named application, or with none in the desktop's default one.
+    void openFileInExternalEditor(const QString& path, const std::optional<QString>& appName);
+    // Appends `pattern` (trimmed) to the ignore file at the repository root unless a line already holds it,
+    // then reloads the repository. GitIgnorePatterns builds patterns that match one path only.
+    void addIgnoreRule(const QString& pattern, IgnoreFileTarget target);
+    // Replaces how applications are started; the desktop's own launcher until then.
+    void setApplicationLauncher(std::shared_ptr<ApplicationLauncher> launcher);
+
+private:
+    // Inspectors
+    LoadTickets m_fileInspectorLoads;
+    LoadTickets m_reflogLoads;
+    // External applications
+    ApplicationLauncher& applicationLauncher();
+    std::shared_ptr<ApplicationLauncher> m_applicationLauncher;
 
 private:
     // How a plain git action ends (WorkspaceStore+GitAction.h): run `work` on the git pool; on success
@@ -537,7 +609,10 @@ private:
     // Refresh
     void configureWatcherAndRefreshActiveRepo();
     void stopFileWatcher();
-    void applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
+    // Answers whether the snapshot was applied to the active repository.
+    bool applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
+    // What follows an applied snapshot: the selections' details, then the remote list.
+    QFuture<void> reloadAfterActiveSnapshot();
     // Tabs
     void syncInitialSelectionsForActiveRepo();
     // Long operations
@@ -554,6 +629,53 @@ private:
     // Repositories whose folder was missing at start: left out of the library, yet written back by every
     // save, so an unmounted disk does not make them disappear.
     QList<PersistedRepositoryRef> m_unavailableRepositories;
+
+    // --- Library folders and cloning (WorkspaceStore+LibraryFolders.cpp, +Clone.cpp) ---
+public:
+    // A blank name (after trimming) does nothing. The folder is appended, shown in the library, saved and
+    // reported with a toast; name and subtitle are stored trimmed.
+    void createLogicalFolder(const QString& name, const QString& subtitle, const QString& symbolName, FolderTint tint);
+    // Replaces name, subtitle, symbol and tint of the folder with that id; a blank name or an unknown id
+    // does nothing.
+    void updateLogicalFolder(const QUuid& id, const QString& name, const QString& subtitle, const QString& symbolName,
+                             FolderTint tint);
+    // Removes the folder; its repositories stay in the library, in no folder. Saves and toasts even for an
+    // unknown id.
+    void deleteLogicalFolder(const QUuid& id);
+
+    // Clones `remoteURL` (trimmed; blank does nothing) into `destinationParent`/`folderName` with the busy
+    // flag raised, then adds the clone through addRealLocalRepository. A directory name that is not one
+    // folder name (CloneDestination.h) is refused with an error toast before git runs. The future finishes
+    // once the outcome is reported and never holds an error.
+    QFuture<void> cloneRepository(const QString& remoteURL, const QString& destinationParent,
+                                  const QString& folderName, const std::optional<QUuid>& logicalFolderID);
+    // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
+    // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
+    // shows, else none), saves and opens it. Reports with a toast; the future never holds an error.
+    QFuture<void> addRealLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
+
+private:
+    void addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID);
+
+    // --- ui-menus: sheet openers (WorkspaceStore+SheetOpeners.cpp) ---
+    // The menus open these sheets through their features' openers. Until a feature arrives, its opener
+    // here only presents the sheet; the feature's own opener, which also loads what the sheet shows,
+    // replaces it.
+public:
+    void runPreCommitAIReview();
+    void explainWorkingCopyDiff();
+    void openWorktreesManager();
+    void openLFSManager();
+    // None for either ref: the feature's default refs.
+    void openCompareSheet(const std::optional<QString>& baseRef, const std::optional<QString>& compareRef);
+    void openStackedBranchesSheet();
+    void openSubmodulesManager();
+    // The sheet starts at `commitSHA`; none: at the newest loaded commit.
+    void openPatchArchiveSheet(const std::optional<QString>& commitSHA);
+    void openHooksManager();
+    void openRepositoryAnalytics();
+    // None for the title: the feature names the inspector after the repository's host.
+    void openCIInspector(const std::optional<QString>& headSHA, const std::optional<QString>& title);
 
     // --- ui-shell: the main window's folder line, the request lists the sidebar opens, incoming links ---
     // (WorkspaceStore+MainWindow.cpp)
