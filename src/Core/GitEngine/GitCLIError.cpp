@@ -30,7 +30,8 @@ GitCLIError GitCLIError::notAGitRepository(const QString& path) {
 
 GitCLIError GitCLIError::invalidArgument(const QString& message) {
     GitCLIError error(Kind::invalidArgument);
-    error.m_message = message;
+    // The refused value may be a URL with credentials in it.
+    error.m_message = maskURLCredentials(message);
     error.describe();
     return error;
 }

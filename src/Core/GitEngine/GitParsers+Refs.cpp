@@ -152,6 +152,7 @@ QList<StashEntry> parseStashes(QStringView output) {
             .message = (message.isEmpty() ? subject : message).toString(),
             .branchName = branchName.toString(),
             .date = parseISO8601DateOrNow(field[2]),
+            .sha = field.size() > 3 ? field[3].trimmed().toString() : QString(),
         });
     }
     return stashes;

@@ -35,8 +35,9 @@ QList<TagItem> parseTags(QStringView output);
 QList<SubmoduleItem> parseSubmodules(QStringView output);
 
 // Stashes, newest first, each with its index in git's stash list.
-//   stash list --no-show-signature --format=%gd%x1f%gs%x1f%aI
-// The index is the line's position, so the output must hold one line per stash from stash@{0} on.
+//   stash list --no-show-signature --format=%gd%x1f%gs%x1f%aI%x1f%H
+// The index is the line's position, so the output must hold one line per stash from stash@{0} on. The
+// hash (the fourth field) is optional: without it a stash's `sha` is empty.
 QList<StashEntry> parseStashes(QStringView output);
 
 // Remotes, one per name, in the order the names first occur.

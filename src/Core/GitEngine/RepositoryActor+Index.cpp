@@ -14,14 +14,6 @@
 
 namespace {
 
-QString trimmedSpacesAndTabs(QStringView text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    return text.sliced(start, end - start).toString();
-}
-
 // The absolute path of `relativePath` inside the working tree at `root`. Refuses a path that leaves the
 // tree, by ".." or by a folder that is a symbolic link to somewhere else, or that names the tree itself.
 QString pathInsideWorkingTree(const QString& root, const QString& relativePath) {
@@ -82,7 +74,7 @@ bool RepositoryActor::appendIgnorePattern(const QString& pattern, IgnoreFileTarg
     const QString text = QStringDecoder(QStringDecoder::Utf8).decode(content);
     const QList<QStringView> lines = TextLines::split(text);
     if (std::any_of(lines.begin(), lines.end(),
-                    [&trimmedPattern](QStringView line) { return trimmedSpacesAndTabs(line) == trimmedPattern; }))
+                    [&trimmedPattern](QStringView line) { return TextLines::trimmedSpacesAndTabs(line) == trimmedPattern; }))
         return false;
 
     if (!content.isEmpty() && !content.endsWith('\n')) content += '\n';

@@ -136,7 +136,7 @@ RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
                       "%1f%(contents:subject)",
                       "refs/tags"});
     auto submodules = read({"submodule", "status"});
-    auto stashes = read({"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI"});
+    auto stashes = read({"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
     auto history = read(QStringList{"log"} + GitLogArguments::history() +
                         QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n",
                                     QString::number(commitLimit), "--"});

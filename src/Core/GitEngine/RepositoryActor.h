@@ -172,6 +172,12 @@ public:
     virtual void stashApply(int index, bool pop) const;
     virtual void stashDrop(int index) const;
 
+    // --- Stash identity (RepositoryActor+StashIdentity.cpp) ---
+    // The full hash of the stash commit that stash@{index} names now; none when there is no such stash.
+    // An index names another stash once stashes are saved or dropped, so a caller acting on a listed stash
+    // compares this with the hash it listed.
+    virtual std::optional<QString> stashCommitSHA(int index) const;
+
     // --- Discarding a staged change (RepositoryActor+DiscardStaged.cpp) ---
     // Takes the path's staged change (and, for a rename, that of its old path) back out of the index and
     // the working tree, keeping edits made on top of it; refused with git's error, changing nothing, when

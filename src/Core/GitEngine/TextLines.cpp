@@ -24,4 +24,12 @@ QList<QStringView> split(QStringView text) {
     return lines;
 }
 
+QString trimmedSpacesAndTabs(QStringView text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    return text.sliced(start, end - start).toString();
+}
+
 }  // namespace TextLines

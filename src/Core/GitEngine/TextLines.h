@@ -2,10 +2,11 @@
 
 #include <QChar>
 #include <QList>
+#include <QString>
 #include <QStringView>
 
-// Splitting file text into lines the way people read it, for texts read from files rather than from git's
-// diffs (an untracked file, an ignore file).
+// Splitting text into lines the way people read it, and trimming such lines, for texts read from files or
+// typed rather than from git's diffs (an untracked file, an ignore file, a remote's name).
 namespace TextLines {
 
 // Line feed, carriage return, vertical tab, form feed, next line (U+0085), line separator (U+2028) and
@@ -15,5 +16,8 @@ bool isLineBreak(QChar character);
 // The lines of `text`: every line-break character ends a line, except that a carriage return followed by
 // a line feed is one break. A final break leaves a last empty line; an empty text is one empty line.
 QList<QStringView> split(QStringView text);
+
+// `text` without the spaces and tabs at either end; other white space (line breaks included) is kept.
+QString trimmedSpacesAndTabs(QStringView text);
 
 }  // namespace TextLines

@@ -54,7 +54,8 @@ QString StashEntry::refName() const {
 }
 
 size_t qHash(const StashEntry& stash, size_t seed) {
-    return qHashMulti(seed, stash.id, stash.index, stash.message, stash.branchName, stash.date, stash.files);
+    return qHashMulti(seed, stash.id, stash.index, stash.message, stash.branchName, stash.date, stash.files,
+                      stash.sha);
 }
 
 // ---- GitRemote

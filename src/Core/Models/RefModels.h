@@ -74,6 +74,9 @@ struct StashEntry {
     QString branchName{};  // the branch the stash was made on
     QDateTime date{};
     QList<FileChange> files{};  // only when they travel with the record
+    // Full hash of the stash commit. An index names another stash once the list changes; the hash tells
+    // whether `refName()` still names this one.
+    QString sha{};
 
     QString refName() const;  // "stash@{<index>}", the name git arguments use
 

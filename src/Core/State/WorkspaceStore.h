@@ -504,6 +504,39 @@ public:
     // To "origin", as an ordinary run: no transfer record, no reload.
     void pushTag(const TagItem& tag);
 
+    // --- Stashes (WorkspaceStore+Stashes.cpp) ---
+    // Light actions: no busy flag, no undo record, no selection set. A chosen stash is acted on only while
+    // its stash@{n} still names the same stash commit; when the list changed meanwhile nothing is done, the
+    // repository is reloaded and a toast says so.
+    // Refused with a toast when the last refresh found no changed path.
+    void createStash(const QString& message, bool includeUntracked);
+    void applyStash(const StashEntry& stash, bool pop);
+    // The toolbar's button: applies (or pops) the newest stash; a toast when there is none.
+    void popLatestStash(bool pop);
+    void dropStash(const StashEntry& stash);
+    // Stashes the file's path alone, untracked content included.
+    void stashSingleFile(const FileChange& file);
+
+    // --- Remotes (WorkspaceStore+Remotes.cpp) ---
+    // Fetch, pull and push run as tracked transfers (runTrackedTransfer). A branch whose upstream on the
+    // remote pushed to has another name is pushed onto that upstream.
+    // `action` is "Fetch", "Pull", "PullRebase" or "Push", compared exactly; any other text does nothing.
+    void performRemoteAction(const QString& action);
+    // The push after the user chose between a force push with lease and an unconditional one.
+    void performConfirmedForcePush(bool withLease);
+    // Without a remote, git pulls by its own configuration and `branch` is not passed either.
+    void pullWithOptions(const QString& remote, const std::optional<QString>& branch, bool rebase, bool ffOnly);
+    // Without a remote, git pushes by its own configuration and `branch` is not passed either.
+    void pushWithOptions(const QString& remote, const QString& branch, bool setUpstream, bool forceWithLease,
+                         bool pushTags);
+    // Changing the remotes: the list is reloaded, then the repository, then a toast reports; a failure
+    // (git's refusal, or a name or URL that would be read as an option) is an error toast, nothing reloaded.
+    // The typed name and URL lose their surrounding spaces and tabs.
+    void addRemote(const QString& name, const QString& url);
+    void removeRemote(const QString& name);
+    // The typed URL loses its surrounding spaces and tabs.
+    void updateRemoteURL(const QString& name, const QString& url);
+
     // --- Undo history (WorkspaceStore+UndoHistory.cpp); `undoStack` itself sits with the tool state ---
     static constexpr qsizetype undoHistoryLimit = 25;
     // Puts the record first; the oldest falls off beyond the limit.

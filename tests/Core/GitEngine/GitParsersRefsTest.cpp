@@ -17,7 +17,7 @@ const QStringList tagListing{
     "for-each-ref",
     "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)%1f%(contents:subject)",
     "refs/tags"};
-const QStringList stashListing{"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI"};
+const QStringList stashListing{"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI%x1f%H"};
 
 // Joins fields with U+001F, the separator of every listing format.
 QString record(std::initializer_list<const char*> fields) {
@@ -283,6 +283,7 @@ TEST(StashParser, ReadsBranchAndMessageFromTheSubject) {
         EXPECT_EQ(stashes[0].message, c.message) << c.subject;
         EXPECT_EQ(stashes[0].date, QDateTime(QDate(2024, 5, 1), QTime(10, 30), Qt::UTC)) << c.subject;
         EXPECT_TRUE(stashes[0].files.isEmpty());
+        EXPECT_TRUE(stashes[0].sha.isEmpty()) << "a listing without the hash field";
     }
 }
 
@@ -334,6 +335,8 @@ TEST(StashParser, ReadsARealStashList) {
     EXPECT_TRUE(stashes[2].message.endsWith(" first")) << stashes[2].message.toStdString();
     const qint64 stashTime = repo.git({"log", "-1", "--format=%at", "stash@{2}"}).toLongLong();
     EXPECT_EQ(stashes[2].date, QDateTime::fromSecsSinceEpoch(stashTime, Qt::UTC));
+    for (const StashEntry& stash : stashes)
+        EXPECT_EQ(stash.sha, repo.git({"rev-parse", stash.refName()})) << stash.refName().toStdString();
 }
 
 TEST(RemoteParser, CombinesFetchAndPushLines) {

@@ -64,4 +64,19 @@ TEST(RepositoryActorNameGuard, RefusesNamesThatGitWouldReadAsOptions) {
     }
 }
 
+// The refusal names the value it refused; a URL's credentials never show in it.
+TEST(RepositoryActorNameGuard, ARefusedURLIsNamedWithItsCredentialsMasked) {
+    const TempRepo repo;
+    const RepositoryActor actor(repo.path(), GitCLIExecutor(repo.filePath("no-git-here")));
+    try {
+        actor.setRemoteURL("origin", "-https://user:s3cret@example.invalid/r.git");
+        ADD_FAILURE() << "accepted the URL";
+    } catch (const GitCLIError& error) {
+        EXPECT_EQ(error.kind(), GitCLIError::Kind::invalidArgument);
+        EXPECT_TRUE(error.errorDescription().contains("-https://***@example.invalid/r.git"))
+            << error.errorDescription().toStdString();
+        EXPECT_FALSE(QString::fromUtf8(error.what()).contains("s3cret"));
+    }
+}
+
 }  // namespace
