@@ -184,6 +184,10 @@ public:
     // those edits overlap the change.
     virtual void discardStagedChanges(const QString& path, const std::optional<QString>& oldPath) const;
 
+    // --- Local branch lookup (RepositoryActor+BranchLookup.cpp) ---
+    // Whether refs/heads/<name> exists: `name` is a local branch, not a tag, remote branch or commit.
+    virtual bool hasLocalBranch(const QString& name) const;
+
 protected:
     // Runs git in the repository folder (the common case of every operation above).
     GitCLIResult git(const QStringList& arguments, const GitRunOptions& options = {}) const;

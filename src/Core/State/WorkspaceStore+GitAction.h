@@ -3,6 +3,7 @@
 // The shape every plain git action of the store shares (included by the feature files that use it): the
 // blocking git work runs on the store's pool, everything after it on the main thread.
 
+#include "Core/GitEngine/FileSystemError.h"
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/WorkspaceStore.h"
@@ -19,6 +20,13 @@ void WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, OnSuccess
     runInBackground(m_gitPool, std::move(work))
         .then(this, [this, refresh, onSuccess = std::move(onSuccess),
                      successToast = std::move(successToast)](QFuture<Result> done) mutable {
+            const auto fail = [this, refresh](const QString& description) {
+                finishGitAction(refresh.afterFailure, [description] {
+                    return ToastMessage{.title = description,
+                                        .symbol = QStringLiteral("exclamationmark.triangle.fill"),
+                                        .isError = true};
+                });
+            };
             try {
                 if constexpr (std::is_void_v<Result>) {
                     done.waitForFinished();  // rethrows the work's failure
@@ -31,11 +39,9 @@ void WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, OnSuccess
                                                            result = std::move(result)] { return successToast(result); });
                 }
             } catch (const GitCLIError& error) {
-                finishGitAction(refresh.afterFailure, [description = error.errorDescription()] {
-                    return ToastMessage{.title = description,
-                                        .symbol = QStringLiteral("exclamationmark.triangle.fill"),
-                                        .isError = true};
-                });
+                fail(error.errorDescription());
+            } catch (const FileSystemError& error) {  // a file the actor writes itself (an ignore file)
+                fail(error.errorDescription());
             }
         });
 }

@@ -2,7 +2,6 @@
 
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
-#include "Core/State/SidebarSelectionCarryOver.h"
 
 #include <algorithm>
 
@@ -108,12 +107,8 @@ QFuture<void> WorkspaceStore::loadCommitsForSidebarSelection() {
 
 void WorkspaceStore::loadMoreCommits() {
     mutateHistoryCommitLimit([](int& limit) { limit += commitsPerPage; });
-    refreshActiveRepository(false).then(this, [this, before = activeRepository()] {
-        if (!m_scopedCommits) return;
-        // The reload gave the branches and tags new ids; the scoped one is found again by its name.
-        const auto after = activeRepository();
-        if (before && after && before->id == after->id)
-            setSidebarSelection(carriedSidebarSelection(m_sidebarSelection, *before, *after));
-        loadCommitsForSidebarSelection();
+    // The refresh finds the scoped branch or tag again among the reloaded ones.
+    refreshActiveRepository(false).then(this, [this] {
+        if (m_scopedCommits) loadCommitsForSidebarSelection();
     });
 }

@@ -3,6 +3,7 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/LocalPath.h"
 #include "Core/State/SelectionCarryOver.h"
+#include "Core/State/SidebarSelectionCarryOver.h"
 
 #include <QMetaObject>
 
@@ -63,7 +64,12 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
     const LoadTicket ticket = m_snapshotLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit] { return actor->loadFullSnapshot(limit); })
-        .then(this, [this, ticket](const RepositorySnapshot& snapshot) { applyActiveSnapshot(ticket, snapshot); })
+        .then(this,
+              [this, ticket](const RepositorySnapshot& snapshot) {
+                  if (!applyActiveSnapshot(ticket, snapshot)) return QtFuture::makeReadyFuture();
+                  return reloadAfterActiveSnapshot();
+              })
+        .unwrap()
         .onFailed(this, [this, ticket, silent](const GitCLIError& error) {
             // The person who asked hears of the failure while that repository is shown, even when a newer
             // (silent) load has started meanwhile.
@@ -74,13 +80,14 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
         .onFailed(this, [] {});  // anything else a load may throw: the item keeps its previous state
 }
 
-void WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot) {
+bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot) {
     // A newer load of this repository has started: its result is the one to show.
-    if (!m_snapshotLoads.isLatest(ticket)) return;
+    if (!m_snapshotLoads.isLatest(ticket)) return false;
     const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
                                     [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
-    if (index == m_repositories.cend()) return;  // removed from the library meanwhile
+    if (index == m_repositories.cend()) return false;  // removed from the library meanwhile
     const qsizetype position = index - m_repositories.cbegin();
+    const RepositoryItem before = *index;
 
     // The selections are read now rather than when the load started, so a choice the user made during
     // the load is the one carried over.
@@ -96,13 +103,33 @@ void WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const Reposit
 
     // The repository's own record is up to date; the store-wide state belongs to whichever repository is
     // active now.
-    if (!isActive) return;
+    if (!isActive) return false;
     setActiveOperationState(snapshot.operationState);
     setBisectState(snapshot.bisectState);
     setSelectedFileID(carriedFileSelection(snapshot.workingCopyFiles, rememberedFile));
     setSelectedCommitID(carriedCommitSelection(snapshot.commits, rememberedSHA));
+    // The reload gave the branches, tags and submodules new ids; the sidebar's choice is found again.
+    setSidebarSelection(carriedSidebarSelection(m_sidebarSelection, before, std::as_const(m_repositories)[position]));
+    return true;
+}
 
-    loadActiveRemotes();
+QFuture<void> WorkspaceStore::reloadAfterActiveSnapshot() {
+    // The details of the new records are loaded again: the working copy's diff whatever the sidebar shows,
+    // then the stash's or the commit's details when the sidebar shows those.
+    return loadDiffForSelectedWorkingCopyFile()
+        .then(this,
+              [this] {
+                  switch (m_sidebarSelection.kind()) {
+                  case RepoSidebarDestination::Kind::stashes:
+                      return loadDetailsForSelectedStash();
+                  case RepoSidebarDestination::Kind::workingCopy:
+                      return QtFuture::makeReadyFuture();
+                  default:
+                      return loadDetailsForSelectedCommit();
+                  }
+              })
+        .unwrap()
+        .then(this, [this] { loadActiveRemotes(); });
 }
 
 QFuture<void> WorkspaceStore::loadActiveRemotes() {

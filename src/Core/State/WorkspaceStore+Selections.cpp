@@ -2,20 +2,9 @@
 
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
-
-#include <exception>
+#include "Core/State/QuietLoad.h"
 
 namespace {
-
-// Loading for display never reports a failure: a load that fails yields nothing, and what is shown stays.
-template <typename Load>
-auto quietly(Load&& load) -> std::optional<decltype(load())> {
-    try {
-        return load();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 // What one file's load brought: the image's two sides when it is an image, the hunks when it has text.
 struct LoadedFileDiff {

@@ -31,6 +31,7 @@
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
+#include "Core/Platform/ApplicationLauncher.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/BranchActionPrompt.h"
 #include "Core/State/GitOperationToken.h"
@@ -190,8 +191,10 @@ public:
     void shutdownCleanly();
 
     // --- Refresh and file watching (WorkspaceStore+Refresh.cpp) ---
-    // Reloads the active repository whole and carries the selections over. The future finishes once the
-    // result is applied, dropped or reported; it never holds an error.
+    // Reloads the active repository whole, carries the selections over (the sidebar's branch, tag or
+    // submodule by name or path) and reloads the selected file's diff and the selected commit's or stash's
+    // details. The future finishes once the result and those details are applied, dropped or reported; it
+    // never holds an error.
     QFuture<void> refreshActiveRepository(bool silent);
     // Replaces `activeRemotes` with the active repository's remotes; a failure leaves them as they were.
     QFuture<void> loadActiveRemotes();
@@ -542,6 +545,42 @@ public:
     // Puts the record first; the oldest falls off beyond the limit.
     void recordUndoAction(const GitUndoAction& action);
 
+    // --- Inspectors and reflog undo (WorkspaceStore+Inspectors.cpp) ---
+    // Shows the file inspector on the repository-relative `path` (tab 0 blame, any other the history) and
+    // loads the blame at HEAD and the history of the path; a load that fails leaves its list empty.
+    void openFileInspector(const QString& path, int tab);
+    // Shows the reflog sheet and loads the reflog.
+    void openReflogInspector();
+    // Loads HEAD's 80 newest reflog entries into `reflogEntries`; a failure keeps the previous entries.
+    QFuture<void> refreshReflog();
+    // Takes HEAD back to where it was before its latest move in the reflog. A checkout is undone by
+    // switching back to the branch (or detached commit) it left, so no branch is ever reset onto another
+    // branch's commit; any other move resets the current branch (mixed) to its previous position, which
+    // leaves the undone changes unstaged in the working tree.
+    void undoLastGitAction();
+
+    // --- External applications and ignore rules (WorkspaceStore+ExternalApps.cpp) ---
+    // Opens the repository folder in the named application, or shows it in the file manager for "Finder".
+    void openActiveRepoInExternalApp(const QString& appName);
+    // The same with the application of "kelvo.preferredTerminal" or "kelvo.preferredMergeTool".
+    void openActiveRepoInPreferredTerminal();
+    void openActiveRepoInPreferredMergeTool();
+    // Opens one working-copy file in the named application, or with none in the desktop's default one.
+    void openFileInExternalEditor(const QString& path, const std::optional<QString>& appName);
+    // Appends `pattern` (trimmed) to the ignore file at the repository root unless a line already holds it,
+    // then reloads the repository. GitIgnorePatterns builds patterns that match one path only.
+    void addIgnoreRule(const QString& pattern, IgnoreFileTarget target);
+    // Replaces how applications are started; the desktop's own launcher until then.
+    void setApplicationLauncher(std::shared_ptr<ApplicationLauncher> launcher);
+
+private:
+    // Inspectors
+    LoadTickets m_fileInspectorLoads;
+    LoadTickets m_reflogLoads;
+    // External applications
+    ApplicationLauncher& applicationLauncher();
+    std::shared_ptr<ApplicationLauncher> m_applicationLauncher;
+
 private:
     // How a plain git action ends (WorkspaceStore+GitAction.h): run `work` on the git pool; on success
     // `onSuccess(result)` on the main thread, then the silent reload when asked, then the toast that
@@ -570,7 +609,10 @@ private:
     // Refresh
     void configureWatcherAndRefreshActiveRepo();
     void stopFileWatcher();
-    void applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
+    // Answers whether the snapshot was applied to the active repository.
+    bool applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
+    // What follows an applied snapshot: the selections' details, then the remote list.
+    QFuture<void> reloadAfterActiveSnapshot();
     // Tabs
     void syncInitialSelectionsForActiveRepo();
     // Long operations

@@ -229,7 +229,9 @@ TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
     ASSERT_TRUE(waitForLoadedBranch(store, store.repositories()[0].id));
     QTest::qWait(600);  // the opening refresh and anything it woke have settled
 
-    QSignalSpy reloads(&store, &WorkspaceStore::repositoriesChanged);
+    // Every applied snapshot gives the files new ids and so moves the file selection, once per refresh
+    // (the library itself changes again when the selected file's diff arrives).
+    QSignalSpy reloads(&store, &WorkspaceStore::selectedFileIDChanged);
     QSignalSpy toasts(&store, &WorkspaceStore::toastChanged);
     for (int index = 0; index < 10; ++index) repository.writeFile(QString("file%1.txt").arg(index), "x\n");
     ASSERT_TRUE(waitFor([&] { return reloads.count() > 0; }));

@@ -125,14 +125,15 @@ TEST_F(WorkspaceStoreSelections, LateWorkingCopyResultsAreDropped) {
     repo.writeFile("logo.png", pngBytes);
     reload();
 
-    // A newer load of another file makes the first one late.
-    store.setSelectedFileID(entry("a.txt", false).id);
-    const QFuture<void> superseded = store.loadDiffForSelectedWorkingCopyFile();
+    // A newer load of another file makes the first one late. (The reload loaded the diff of a.txt, the
+    // file it selected, so b.txt is the one whose load is made late.)
     store.setSelectedFileID(entry("b.txt", false).id);
+    const QFuture<void> superseded = store.loadDiffForSelectedWorkingCopyFile();
+    store.setSelectedFileID(entry("a.txt", false).id);
     const QFuture<void> latest = store.loadDiffForSelectedWorkingCopyFile();
     ASSERT_TRUE(finishes(superseded) && finishes(latest));
-    EXPECT_TRUE(entry("a.txt", false).hunks.isEmpty());
-    EXPECT_FALSE(entry("b.txt", false).hunks.isEmpty());
+    EXPECT_TRUE(entry("b.txt", false).hunks.isEmpty());
+    EXPECT_FALSE(entry("a.txt", false).hunks.isEmpty());
 
     // Another repository became active while the image loaded.
     const RepositoryItem other{.name = "other", .localPath = repo.path()};

@@ -1,0 +1,83 @@
+#include "Core/State/WorkspaceStore+GitAction.h"
+
+#include "Core/Platform/DesktopApplicationLauncher.h"
+#include "Core/State/LocalPath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+// The settings screen's name of the default terminal differs from the application's own name.
+const QString defaultTerminalSetting = QStringLiteral("iTerm2");
+
+QString preferredApplication(const QString& key, const QString& fallback) {
+    return QSettings().value(key, fallback).toString();
+}
+
+} // namespace
+
+void WorkspaceStore::setApplicationLauncher(std::shared_ptr<ApplicationLauncher> launcher) {
+    m_applicationLauncher = std::move(launcher);
+}
+
+ApplicationLauncher& WorkspaceStore::applicationLauncher() {
+    if (!m_applicationLauncher) m_applicationLauncher = std::make_shared<DesktopApplicationLauncher>();
+    return *m_applicationLauncher;
+}
+
+void WorkspaceStore::openActiveRepoInExternalApp(const QString& appName) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const QString folder = expandedLocalPath(repository->localPath);
+    if (!QFileInfo::exists(folder)) {
+        showToast(QStringLiteral("Directory not found on disk: ") + repository->localPath,
+                  QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+        return;
+    }
+    if (appName == u"Finder")
+        applicationLauncher().revealInFileManager(folder);
+    else
+        applicationLauncher().openInApplication(appName, folder);
+}
+
+void WorkspaceStore::openActiveRepoInPreferredTerminal() {
+    const QString terminal = preferredApplication(QStringLiteral("kelvo.preferredTerminal"), defaultTerminalSetting);
+    openActiveRepoInExternalApp(terminal == defaultTerminalSetting ? QStringLiteral("iTerm") : terminal);
+}
+
+void WorkspaceStore::openActiveRepoInPreferredMergeTool() {
+    openActiveRepoInExternalApp(
+        preferredApplication(QStringLiteral("kelvo.preferredMergeTool"), QStringLiteral("Kaleidoscope")));
+}
+
+void WorkspaceStore::openFileInExternalEditor(const QString& path, const std::optional<QString>& appName) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const QString filePath = QDir::cleanPath(expandedLocalPath(repository->localPath) + u'/' + path);
+    if (!QFileInfo::exists(filePath)) {
+        showToast(QStringLiteral("File no longer exists on disk"), QStringLiteral("exclamationmark.triangle"),
+                  /*isError*/ true);
+        return;
+    }
+    if (appName)
+        applicationLauncher().openInApplication(*appName, filePath);
+    else
+        applicationLauncher().openWithDefaultApplication(filePath);
+}
+
+void WorkspaceStore::addIgnoreRule(const QString& pattern, IgnoreFileTarget target) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    // Reloaded also when the pattern was there already, so files it ignores leave the working copy.
+    runGitAction([actor = actorFor(*repository), pattern, target] { return actor->appendIgnorePattern(pattern, target); },
+                 {.afterSuccess = true, .afterFailure = false}, [](bool) {},
+                 [pattern, fileName = rawValue(target)](bool appended) {
+                     if (appended)
+                         return ToastMessage{.title = QStringLiteral("Added \u201C%1\u201D to %2").arg(pattern, fileName),
+                                             .symbol = QStringLiteral("eye.slash.fill")};
+                     return ToastMessage{.title = QStringLiteral("\u201C%1\u201D is already in %2").arg(pattern, fileName),
+                                         .symbol = QStringLiteral("info.circle")};
+                 });
+}

@@ -1,0 +1,122 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/GitEngine/GitCLIError.h"
+#include "Core/State/BackgroundWork.h"
+#include "Core/State/QuietLoad.h"
+
+namespace {
+
+constexpr int fileHistoryLimit = 100;
+constexpr int reflogSheetLimit = 80;
+// The newest entry is where HEAD is; the one after it is where HEAD was before.
+constexpr int reflogUndoLimit = 3;
+
+// The branch (or, when HEAD was detached, the commit) a checkout left: "moving from <old> to <new>".
+// Names of branches hold no blanks, so the first " to " ends the old one.
+std::optional<QString> positionLeftByCheckout(const ReflogEntry& entry) {
+    if (entry.action != u"checkout") return std::nullopt;
+    static const QString prefix = QStringLiteral("moving from ");
+    if (!entry.message.startsWith(prefix)) return std::nullopt;
+    const qsizetype end = entry.message.indexOf(QStringLiteral(" to "), prefix.size());
+    if (end <= prefix.size()) return std::nullopt;
+    return entry.message.mid(prefix.size(), end - prefix.size());
+}
+
+// Moves HEAD back to `previous`, the reflog entry before the newest one. After a checkout the branch that
+// was left is checked out again, or the commit HEAD was detached at: resetting would move the branch
+// checked out now onto the commit of the branch that was left.
+void returnTo(const RepositoryActor& actor, const ReflogEntry& newest, const ReflogEntry& previous) {
+    if (newest.action == u"checkout") {
+        const auto left = positionLeftByCheckout(newest);
+        if (left && actor.hasLocalBranch(*left))
+            actor.checkoutBranch(*left);
+        else
+            actor.checkoutCommit(previous.sha);
+        return;
+    }
+    actor.reset(previous.sha, GitResetMode::mixed);
+}
+
+} // namespace
+
+void WorkspaceStore::openFileInspector(const QString& path, int tab) {
+    setInspectedFilePath(path);
+    setInspectedFileTab(tab);
+    setInspectedBlameLines({});
+    setInspectedFileCommits({});
+    const auto repository = activeRepository();
+    // Without a repository there is nothing to load, and the sheet shows its empty state, not a spinner.
+    if (!repository) {
+        setIsLoadingFileInspector(false);
+        return;
+    }
+    setIsLoadingFileInspector(true);
+
+    // Only the latest opening writes: a slow load of the file opened before never fills this one's lists.
+    const LoadTicket ticket = m_fileInspectorLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    // Both loads start now and run side by side; the blame is stored first, whichever finishes first.
+    QFuture<QList<Commit>> history = runInBackground(m_gitPool, [actor, path] {
+        return quietly([&] { return actor->loadFileHistory(path, fileHistoryLimit); }).value_or(QList<Commit>());
+    });
+    runInBackground(m_gitPool,
+                    [actor, path] {
+                        return quietly([&] { return actor->loadBlame(path, QStringLiteral("HEAD")); })
+                            .value_or(QList<BlameLine>());
+                    })
+        .then(this,
+              [this, ticket, history](const QList<BlameLine>& blame) {
+                  if (m_fileInspectorLoads.isCurrent(ticket, m_activeRepositoryID)) setInspectedBlameLines(blame);
+                  return history;
+              })
+        .unwrap()
+        .then(this, [this, ticket](const QList<Commit>& commits) {
+            if (!m_fileInspectorLoads.isCurrent(ticket, m_activeRepositoryID)) return;
+            setInspectedFileCommits(commits);
+            setIsLoadingFileInspector(false);
+        });
+}
+
+void WorkspaceStore::openReflogInspector() {
+    setIsReflogSheetPresented(true);
+    refreshReflog();
+}
+
+QFuture<void> WorkspaceStore::refreshReflog() {
+    const auto repository = activeRepository();
+    if (!repository) return QtFuture::makeReadyFuture();
+    const LoadTicket ticket = m_reflogLoads.begin(repository->id);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_gitPool, [actor] { return quietly([&] { return actor->loadReflog(reflogSheetLimit); }); })
+        .then(this, [this, ticket](const std::optional<QList<ReflogEntry>>& entries) {
+            if (entries && m_reflogLoads.isCurrent(ticket, m_activeRepositoryID)) setReflogEntries(*entries);
+        });
+}
+
+void WorkspaceStore::undoLastGitAction() {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const auto actor = actorFor(*repository);
+    runInBackground(m_gitPool,
+                    [actor]() -> std::optional<ReflogEntry> {
+                        const QList<ReflogEntry> entries = actor->loadReflog(reflogUndoLimit);
+                        if (entries.size() < 2) return std::nullopt;
+                        returnTo(*actor, entries[0], entries[1]);
+                        return entries[1];
+                    })
+        .then(this,
+              [this](const std::optional<ReflogEntry>& restored) {
+                  if (!restored) {
+                      showToast(QStringLiteral("Nothing to undo in Git reflog"), QStringLiteral("arrow.uturn.backward"));
+                      return;
+                  }
+                  finishGitAction(true, [entry = *restored] {
+                      return ToastMessage{.title = QStringLiteral("Undid to %1 (%2: %3)")
+                                                       .arg(entry.selector, entry.shortSHA(), entry.action),
+                                          .symbol = QStringLiteral("arrow.uturn.backward.circle.fill")};
+                  });
+              })
+        .onFailed(this, [this](const GitCLIError& error) {
+            showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+        });
+}
