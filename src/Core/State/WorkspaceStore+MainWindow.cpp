@@ -1,13 +1,10 @@
 #include "Core/State/WorkspaceStore.h"
 
-#include "Core/State/ElementWithID.h"
-
 #include <QUrl>
 
 std::optional<LogicalFolder> WorkspaceStore::activeFolder() const {
     const auto repository = activeRepository();
-    if (!repository || !repository->logicalFolderID) return std::nullopt;
-    return elementWithID(m_logicalFolders, *repository->logicalFolderID);
+    return repository ? folder(*repository) : std::nullopt;
 }
 
 QFuture<void> WorkspaceStore::refreshPullRequests(bool /*silent*/) {
