@@ -1,5 +1,7 @@
 #include "Core/Platform/SingleInstanceChannel.h"
 #include "UI/App/KelvoGitApp.h"
+#include "UI/DesignSystem/BrandMark.h"
+#include "UI/SoftwareUpdate/UpdateAlerts.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +18,8 @@ int main(int argc, char* argv[]) {
     SingleInstanceChannel instanceChannel(SingleInstanceChannel::defaultServerName());
     if (instanceChannel.handOverOrListen(arguments)) return 0;
 
+    QApplication::setWindowIcon(BrandMark::applicationIcon());
+    UpdateAlerts::install();
     KelvoGitApp app;
     QObject::connect(&instanceChannel, &SingleInstanceChannel::argumentsReceived, &app,
                      &KelvoGitApp::openLaunchArguments);

@@ -1,9 +1,14 @@
 #include "UI/App/KelvoGitApp.h"
 
+#include "Core/Platform/KelvoUpdaterController.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/About/AboutWindow.h"
+#include "UI/About/KelvoAboutWindowController.h"
 #include "UI/App/InitialVisibleFrameConfigurator.h"
 #include "UI/App/SettingsWindow.h"
+#include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
+#include "UI/Menus/ApplicationMenus.h"
 
 #include <QCoreApplication>
 
@@ -24,8 +29,30 @@ MainWindow& KelvoGitApp::mainWindow() {
     if (!m_mainWindow) {
         m_mainWindow = std::make_unique<MainWindow>(store());
         new InitialVisibleFrameConfigurator(*m_mainWindow);
+        installMenus(*m_mainWindow);
     }
     return *m_mainWindow;
+}
+
+void KelvoGitApp::installMenus(MainWindow& window) {
+    using Columns = MainSplitView::ColumnVisibility;
+    MainSplitView& splitView = window.splitView();
+    ApplicationMenus::install(
+        window, store(),
+        ApplicationMenuServices{
+            .showAbout = [] { KelvoAboutWindowController::shared().show(); },
+            .showSettings = [this] { showSettingsWindow(); },
+            .isSidebarVisible = [&splitView] { return splitView.columnVisibility() == Columns::all; },
+            .setSidebarVisible =
+                [&splitView](bool visible) {
+                    splitView.setColumnVisibility(visible ? Columns::all : Columns::doubleColumn);
+                },
+            // Reading the update check's state makes its one instance.
+            .canCheckForUpdates = [] { return KelvoUpdaterController::shared().canCheckForUpdates(); },
+            .checkForUpdates = [] { KelvoUpdaterController::shared().checkForUpdates(); },
+            // The command-line launcher comes with the launcher installer; until then its item is disabled.
+            .installCommandLineTool = {},
+        });
 }
 
 SettingsWindow& KelvoGitApp::settingsWindow() {

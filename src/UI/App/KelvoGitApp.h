@@ -38,6 +38,9 @@ public:
     static QList<QUrl> urlsInArguments(const QStringList& arguments);
 
 private:
+    // The menu bar of the main window, with the services it reaches outside the store.
+    void installMenus(MainWindow& window);
+
     // Declared first, so the windows that use it are destroyed before it.
     std::unique_ptr<WorkspaceStore> m_store;
     std::unique_ptr<MainWindow> m_mainWindow;

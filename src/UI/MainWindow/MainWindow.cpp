@@ -1,6 +1,9 @@
 #include "UI/MainWindow/MainWindow.h"
 
+#include "UI/Dialogs/ConfirmationDialogController.h"
 #include "UI/MainWindow/MainSplitView.h"
+#include "UI/SheetRouting/SheetRouter.h"
+#include "UI/Toast/ToastOverlayView.h"
 
 MainWindow::MainWindow(WorkspaceStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_splitView(new MainSplitView(store, this)) {
@@ -22,11 +25,14 @@ void MainWindow::bringToFront() {
 }
 
 void MainWindow::attachChrome() {
-    // In the order the window stacks them:
-    //   the toolbar:        addToolBar(new MainToolbar(m_store, this)), showing splitView().windowSubtitleText()
-    //   the tab strip:      addToolBarBreak(); a toolbar row holding new RepositoryTabStrip(m_store, this)
-    //   the toast overlay:  new ToastOverlayView(m_store, m_splitView)   (over the library, workspace and dock)
-    //   the sheets:         new SheetRouter(m_store, this)
-    //   the dialogs:        new ConfirmationDialogController(m_store, this)
-    //   the menus:          ApplicationMenus::install(*this, m_store, ...)
+    // Not built yet, and attached here first when they are: the toolbar,
+    //     addToolBar(new MainToolbar(m_store, this)), whose label "windowSubtitle" shows
+    //     splitView().windowSubtitleText() on every splitView().titlesChanged();
+    // and under it the tab strip,
+    //     addToolBarBreak(), then a toolbar row holding new RepositoryTabStrip(m_store, this).
+
+    // Over the split view's whole content, so a toast lies over the library, the workspace and the dock.
+    new ToastOverlayView(m_store, m_splitView);
+    new SheetRouter(m_store, this);
+    new ConfirmationDialogController(m_store, this);
 }

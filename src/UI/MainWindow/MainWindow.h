@@ -22,8 +22,9 @@ public:
     void bringToFront();
 
 private:
-    // Builds the window chrome that other areas provide: the toolbar, the tab strip, the toast overlay, the
-    // sheets, the confirmation dialogs and the menus.
+    // Builds the window chrome that other areas provide, in the order it stacks: the toolbar, the tab strip,
+    // the toast overlay, the sheets and the confirmation dialogs. (The menus, which reach the application's
+    // other windows, are installed by the application.)
     void attachChrome();
 
     WorkspaceStore& m_store;

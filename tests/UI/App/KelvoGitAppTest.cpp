@@ -7,7 +7,9 @@
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <QScreen>
 #include <QSettings>
@@ -92,6 +94,30 @@ TEST_F(Application, LaunchArgumentsRaiseTheWindowAndTheirURLsReachTheStore) {
     app.openLaunchArguments({});
     EXPECT_FALSE(app.mainWindow().isMinimized()) << "a minimised window comes back";
     EXPECT_TRUE(app.mainWindow().isVisible());
+}
+
+TEST_F(Application, TheMenusReachTheSettingsWindowAndTheSidebar) {
+    KelvoGitApp app;
+    MainWindow& window = app.mainWindow();
+    const auto action = [&](const QString& text) -> QAction* {
+        for (QAction* candidate : window.menuBar()->findChildren<QAction*>()) {
+            if (candidate->text() == text) return candidate;
+        }
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+        return nullptr;
+    };
+
+    QAction* settings = action("Settings\u2026");
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    EXPECT_TRUE(app.settingsWindow().isVisible());
+
+    QAction* sidebar = action("Show Sidebar");
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->trigger();
+    EXPECT_EQ(window.splitView().columnVisibility(), MainSplitView::ColumnVisibility::doubleColumn);
+    sidebar->trigger();
+    EXPECT_EQ(window.splitView().columnVisibility(), MainSplitView::ColumnVisibility::all);
 }
 
 class InitialFrame : public testing::Test {

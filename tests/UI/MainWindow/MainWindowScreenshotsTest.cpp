@@ -4,16 +4,30 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "UI/App/InitialVisibleFrameConfigurator.h"
+#include "UI/App/KelvoGitApp.h"
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
 
 #include <QImage>
 #include <QPixmap>
+#include <QSettings>
 
 namespace {
 
+// The window as the application opens it, menus included, at its default size (as on any launch after
+// the first).
 class MainWindowScreenshots : public MainWindowTest {
 protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
+    }
+    void TearDown() override {
+        QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
+        MainWindowTest::TearDown();
+    }
+
     // Three repositories, two of them in the folder "Work"; "kelvo" has a branch, a tag, a stash and a change.
     void writeLibrary() {
         const QUuid work = QUuid::createUuid();
@@ -73,19 +87,20 @@ protected:
 };
 
 TEST_F(MainWindowScreenshots, EmptyLibrary) {
-    WorkspaceStore store;
-    MainWindow window(store);
-    render(window, "library-empty");
+    KelvoGitApp app;
+    render(app.mainWindow(), "library-empty");
 }
 
 TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
     writeLibrary();
-    WorkspaceStore store;
-    MainWindow window(store);
+    KelvoGitApp app;
+    WorkspaceStore& store = app.store();
+    MainWindow& window = app.mainWindow();
     render(window, "library");
 
     store.openRepository(kelvoID);
     ASSERT_TRUE(waitFor([&] { return store.activeRepository() && !store.activeRepository()->commits.isEmpty(); }));
+    store.showToast("Opened kelvo", "folder.fill");
     render(window, "repository");
 
     store.setSidebarSelection(RepoSidebarDestination::historyAll());

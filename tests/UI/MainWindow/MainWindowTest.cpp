@@ -4,6 +4,9 @@
 #include "UI/MainWindow/MainWindow.h"
 #include "UI/MainWindow/PlaceholderView.h"
 
+#include "UI/Toast/ToastOverlayView.h"
+
+#include <QDialog>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -165,6 +168,26 @@ TEST_F(MainWindowFrame, HiddenSidebarStaysHiddenAcrossAVisitToTheLibrary) {
 
     window.splitView().toggleSidebar();
     EXPECT_TRUE(sidebar()->isVisible());
+}
+
+TEST_F(MainWindowFrame, ToastsSheetsAndDialogsReachTheLibraryScreenToo) {
+    WorkspaceStore store;
+    MainWindow window(store);
+    window.show();
+    auto* overlay = window.splitView().findChild<ToastOverlayView*>();
+    ASSERT_NE(overlay, nullptr) << "over the split view: the library, the workspace and the dock";
+
+    store.showToast("Fetched all remotes", "arrow.down.circle");
+    ASSERT_TRUE(overlay->shownToast());
+    EXPECT_EQ(overlay->shownToast()->title, "Fetched all remotes");
+
+    store.setInspectedFilePath("README.md");
+    ASSERT_TRUE(waitFor([&] {
+        const auto* sheet = window.findChild<QDialog*>();
+        return sheet && sheet->isVisible();
+    })) << "a sheet over the library";
+    window.findChild<QDialog*>()->reject();
+    EXPECT_TRUE(waitFor([&] { return !store.inspectedFilePath(); })) << "closing it clears its property";
 }
 
 } // namespace
