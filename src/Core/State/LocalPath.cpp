@@ -7,3 +7,12 @@ QString expandedLocalPath(const QString& storedPath) {
     if (storedPath.startsWith(u"~/")) return QDir::homePath() + storedPath.mid(1);
     return storedPath;
 }
+
+QString abbreviatedLocalPath(const QString& path) {
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == u"/") return path;
+    if (path == home) return QStringLiteral("~");
+    if (path.startsWith(home) && path.size() > home.size() && path.at(home.size()) == u'/')
+        return u'~' + path.mid(home.size());
+    return path;
+}

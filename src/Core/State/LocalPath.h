@@ -5,3 +5,7 @@
 // A repository's stored path with a leading "~" (alone or followed by "/") replaced by the user's home
 // folder; any other path is returned as it is.
 QString expandedLocalPath(const QString& storedPath);
+
+// The inverse, for storing: a path inside the user's home folder with the home folder written "~"; any
+// other path (and every path when the home folder is the root) is returned as it is.
+QString abbreviatedLocalPath(const QString& path);

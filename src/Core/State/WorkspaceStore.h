@@ -630,4 +630,90 @@ private:
     // Repositories whose folder was missing at start: left out of the library, yet written back by every
     // save, so an unmounted disk does not make them disappear.
     QList<PersistedRepositoryRef> m_unavailableRepositories;
+
+    // --- Library folders and cloning (WorkspaceStore+LibraryFolders.cpp, +Clone.cpp) ---
+public:
+    // A blank name (after trimming) does nothing. The folder is appended, shown in the library, saved and
+    // reported with a toast; name and subtitle are stored trimmed.
+    void createLogicalFolder(const QString& name, const QString& subtitle, const QString& symbolName, FolderTint tint);
+    // Replaces name, subtitle, symbol and tint of the folder with that id; a blank name or an unknown id
+    // does nothing.
+    void updateLogicalFolder(const QUuid& id, const QString& name, const QString& subtitle, const QString& symbolName,
+                             FolderTint tint);
+    // Removes the folder; its repositories stay in the library, in no folder. Saves and toasts even for an
+    // unknown id.
+    void deleteLogicalFolder(const QUuid& id);
+
+    // Clones `remoteURL` (trimmed; blank does nothing) into `destinationParent`/`folderName` with the busy
+    // flag raised, then adds the clone through addRealLocalRepository. A directory name that is not one
+    // folder name (CloneDestination.h) is refused with an error toast before git runs. The future finishes
+    // once the outcome is reported and never holds an error.
+    QFuture<void> cloneRepository(const QString& remoteURL, const QString& destinationParent,
+                                  const QString& folderName, const std::optional<QUuid>& logicalFolderID);
+    // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
+    // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
+    // shows, else none), saves and opens it. Reports with a toast; the future never holds an error.
+    QFuture<void> addRealLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
+
+private:
+    void addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID);
+
+    // --- ui-menus: sheet openers (WorkspaceStore+SheetOpeners.cpp) ---
+    // The menus open these sheets through their features' openers. Until a feature arrives, its opener
+    // here only presents the sheet; the feature's own opener, which also loads what the sheet shows,
+    // replaces it.
+public:
+    void runPreCommitAIReview();
+    void explainWorkingCopyDiff();
+    void openWorktreesManager();
+    void openLFSManager();
+    // None for either ref: the feature's default refs.
+    void openCompareSheet(const std::optional<QString>& baseRef, const std::optional<QString>& compareRef);
+    void openStackedBranchesSheet();
+    void openSubmodulesManager();
+    // The sheet starts at `commitSHA`; none: at the newest loaded commit.
+    void openPatchArchiveSheet(const std::optional<QString>& commitSHA);
+    void openHooksManager();
+    void openRepositoryAnalytics();
+    // None for the title: the feature names the inspector after the repository's host.
+    void openCIInspector(const std::optional<QString>& headSHA, const std::optional<QString>& title);
+
+    // --- ui-chrome: force-push confirmation, push remote, a repository's folder, dock toggles ---
+    // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)
+    // Raised by the toolbar's Force Push; the force-push confirmation is shown while it is true and lowers
+    // it when it closes.
+    KELVO_STORE_PROPERTY(bool, isForcePushConfirmationPresented, IsForcePushConfirmationPresented, false)
+
+public:
+    // Where a push of `branch` goes when the caller names no remote: its upstream's remote, else the
+    // default remote ("origin" when the active repository has one, else its first remote, else "origin").
+    QString pushRemote(const Branch& branch) const;
+    // That remote for the branch checked out in the active repository; none without an active repository.
+    std::optional<QString> activeBranchRemote() const;
+    // The folder the repository belongs to; none when it is in no folder or its folder no longer exists.
+    std::optional<LogicalFolder> folder(const RepositoryItem& repository) const;
+    // Hide the bottom dock when it shows that tab, else show it on that tab; then `isActivityConsolePresented`
+    // tells whether the dock shows the console. Each property is assigned only when it changes.
+    void toggleEmbeddedTerminal();
+    void toggleBottomGitConsole();
+
+private:
+    void toggleBottomDock(BottomDockTab tab);
+
+    // --- ui-shell: the main window's folder line, the request lists the sidebar opens, incoming links ---
+    // (WorkspaceStore+MainWindow.cpp)
+public:
+    // The folder of the active repository; none without an active repository, for one in no folder, or
+    // when its folder no longer exists.
+    std::optional<LogicalFolder> activeFolder() const;
+    // Reload the active repository's pull or merge requests. There is no hosting-service sign-in to load
+    // them with yet, so they leave the lists as they are; they report their own failures once they load.
+    QFuture<void> refreshPullRequests(bool silent);
+    QFuture<void> refreshMergeRequests(bool silent);
+    // Makes a branch's or tag's history still loading for the sidebar stale, so it cannot set its scope
+    // after the user has moved on to another destination.
+    void discardPendingScopedHistory();
+    // A link the application was opened with (a kelvogit: URL from the desktop). Links are not followed
+    // yet: every one is ignored.
+    void handleIncomingURL(const QUrl& url);
 };

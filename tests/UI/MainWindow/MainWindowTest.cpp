@@ -1,11 +1,193 @@
-#include <gtest/gtest.h>
+#include "MainWindowTestSupport.h"
 
+#include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
+#include "UI/MainWindow/PlaceholderView.h"
 
-TEST(MainWindow, OpensTitledAtDefaultSize) {
-    MainWindow window;
+#include "UI/Toast/ToastOverlayView.h"
+
+#include <QDialog>
+#include <QSplitter>
+#include <QStackedWidget>
+
+namespace {
+
+using MainWindowFrame = MainWindowTest;
+
+QWidget* shownScreen(const MainWindow& window) {
+    return window.findChild<QStackedWidget*>("screens")->currentWidget();
+}
+
+TEST_F(MainWindowFrame, OpensAtItsDefaultSizeAndNeverShrinksBelowItsMinimum) {
+    WorkspaceStore store;
+    MainWindow window(store);
     window.show();
-    EXPECT_EQ(window.windowTitle(), "Repositories");
     EXPECT_EQ(window.size(), QSize(1440, 900));
     EXPECT_EQ(window.minimumSize(), QSize(1040, 650));
+    window.resize(800, 500);
+    EXPECT_EQ(window.size(), QSize(1040, 650));
 }
+
+TEST_F(MainWindowFrame, TitleAndSubtitleNameTheLibraryOrTheOpenRepository) {
+    const LogicalFolder work{.name = "Work"};
+    struct Case {
+        const char* what;
+        std::function<void(WorkspaceStore&)> prepare;
+        QString title;
+        QString subtitle;
+    };
+    const QList<Case> cases{
+        {"an empty library", [](WorkspaceStore&) {}, "Repositories", "0 repositories \u00b7 0 folders"},
+        {"a library of twelve in three folders",
+         [](WorkspaceStore& store) {
+             QList<RepositoryItem> twelve;
+             for (int i = 0; i < 12; ++i) twelve.append(repositoryNamed(QString::number(i)));
+             store.setRepositories(twelve);
+             store.setLogicalFolders({LogicalFolder{.name = "a"}, LogicalFolder{.name = "b"}, LogicalFolder{.name = "c"}});
+         },
+         "Repositories", "12 repositories \u00b7 3 folders"},
+        {"the workspace mode without an active repository",
+         [](WorkspaceStore& store) {
+             store.setRepositories({repositoryNamed("kelvo")});
+             store.setScreenMode(AppScreenMode::repositoryWorkspace);
+         },
+         "Repositories", "1 repositories \u00b7 0 folders"},
+        {"an active repository while the library is shown",
+         [](WorkspaceStore& store) {
+             const RepositoryItem item = repositoryNamed("kelvo");
+             store.setRepositories({item});
+             store.setActiveRepositoryID(item.id);
+         },
+         "Repositories", "1 repositories \u00b7 0 folders"},
+        {"a repository in no folder",
+         [](WorkspaceStore& store) {
+             const RepositoryItem item = repositoryNamed("kelvo");
+             store.setRepositories({item});
+             showWorkspaceOf(store, item);
+         },
+         "kelvo", "Ungrouped \u2014 main"},
+        {"a repository in a folder",
+         [&](WorkspaceStore& store) {
+             const RepositoryItem item = repositoryNamed("kelvo", "feature/x", work.id);
+             store.setLogicalFolders({work});
+             store.setRepositories({item});
+             showWorkspaceOf(store, item);
+         },
+         "kelvo", "Work \u2014 feature/x"},
+        {"a repository whose folder was deleted",
+         [](WorkspaceStore& store) {
+             const RepositoryItem item = repositoryNamed("kelvo", "main", QUuid::createUuid());
+             store.setRepositories({item});
+             showWorkspaceOf(store, item);
+         },
+         "kelvo", "Ungrouped \u2014 main"},
+    };
+    for (const Case& c : cases) {
+        WorkspaceStore store;
+        MainWindow window(store);
+        c.prepare(store);
+        EXPECT_EQ(window.windowTitle(), c.title) << c.what;
+        EXPECT_EQ(window.splitView().windowSubtitleText(), c.subtitle) << c.what;
+    }
+}
+
+TEST_F(MainWindowFrame, ShowsTheWorkspaceOnlyForAnActiveRepositoryInWorkspaceMode) {
+    WorkspaceStore store;
+    MainWindow window(store);
+    window.show();
+    EXPECT_EQ(shownScreen(window)->objectName(), "RepositoriesLibraryView");
+
+    const RepositoryItem kelvo = repositoryNamed("kelvo"), other = repositoryNamed("other");
+    store.setRepositories({kelvo, other});
+    showWorkspaceOf(store, kelvo);
+    EXPECT_EQ(shownScreen(window)->objectName(), "workspaceSplitter");
+    EXPECT_TRUE(window.findChild<QWidget*>("RepoSidebarView")->isVisible());
+    EXPECT_EQ(window.windowTitle(), "kelvo");
+
+    store.setActiveRepositoryID(other.id);
+    EXPECT_EQ(window.windowTitle(), "other");
+
+    store.setRepositories({kelvo});  // the active repository leaves the library
+    EXPECT_EQ(shownScreen(window)->objectName(), "RepositoriesLibraryView");
+    EXPECT_EQ(window.windowTitle(), "Repositories");
+
+    store.setActiveRepositoryID(kelvo.id);
+    store.setScreenMode(AppScreenMode::repositoriesLibrary);
+    EXPECT_EQ(shownScreen(window)->objectName(), "RepositoriesLibraryView");
+    EXPECT_EQ(window.windowTitle(), "Repositories");
+}
+
+TEST_F(MainWindowFrame, BottomDockIsShownWhileEitherDockFlagIsSetAndBuiltAnewEachTime) {
+    WorkspaceStore store;
+    MainWindow window(store);
+    window.show();
+    const auto dock = [&] { return window.findChild<PlaceholderView*>("KelvoBottomDockView"); };
+    EXPECT_EQ(dock(), nullptr);
+
+    store.setIsBottomDockPresented(true);
+    ASSERT_NE(dock(), nullptr);
+    QPointer<PlaceholderView> first = dock();
+    QCoreApplication::processEvents();  // lays the dock out
+    EXPECT_EQ(first->height(), 240);
+    EXPECT_EQ(first->width(), window.splitView().width()) << "across the full width";
+    store.setIsActivityConsolePresented(true);
+    store.setIsBottomDockPresented(false);
+    EXPECT_EQ(dock(), first.data()) << "one flag still holds it";
+
+    store.setIsActivityConsolePresented(false);
+    deleteReplacedViews();
+    EXPECT_EQ(dock(), nullptr);
+    EXPECT_TRUE(first.isNull());
+
+    store.setIsActivityConsolePresented(true);
+    ASSERT_NE(dock(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dock()->isVisible());
+}
+
+TEST_F(MainWindowFrame, HiddenSidebarStaysHiddenAcrossAVisitToTheLibrary) {
+    WorkspaceStore store;
+    const RepositoryItem kelvo = repositoryNamed("kelvo");
+    store.setRepositories({kelvo});
+    showWorkspaceOf(store, kelvo);
+    MainWindow window(store);
+    window.show();
+    const auto sidebar = [&] { return window.findChild<QWidget*>("RepoSidebarView"); };
+    EXPECT_EQ(window.splitView().columnVisibility(), MainSplitView::ColumnVisibility::all);
+
+    window.splitView().toggleSidebar();
+    EXPECT_FALSE(sidebar()->isVisible());
+    store.setScreenMode(AppScreenMode::repositoriesLibrary);
+    showWorkspaceOf(store, kelvo);
+    EXPECT_FALSE(sidebar()->isVisible());
+    EXPECT_EQ(window.splitView().columnVisibility(), MainSplitView::ColumnVisibility::doubleColumn);
+
+    MainWindow another(store);
+    another.show();
+    EXPECT_TRUE(another.findChild<QWidget*>("RepoSidebarView")->isVisible()) << "a new window shows every column";
+
+    window.splitView().toggleSidebar();
+    EXPECT_TRUE(sidebar()->isVisible());
+}
+
+TEST_F(MainWindowFrame, ToastsSheetsAndDialogsReachTheLibraryScreenToo) {
+    WorkspaceStore store;
+    MainWindow window(store);
+    window.show();
+    auto* overlay = window.splitView().findChild<ToastOverlayView*>();
+    ASSERT_NE(overlay, nullptr) << "over the split view: the library, the workspace and the dock";
+
+    store.showToast("Fetched all remotes", "arrow.down.circle");
+    ASSERT_TRUE(overlay->shownToast());
+    EXPECT_EQ(overlay->shownToast()->title, "Fetched all remotes");
+
+    store.setInspectedFilePath("README.md");
+    ASSERT_TRUE(waitFor([&] {
+        const auto* sheet = window.findChild<QDialog*>();
+        return sheet && sheet->isVisible();
+    })) << "a sheet over the library";
+    window.findChild<QDialog*>()->reject();
+    EXPECT_TRUE(waitFor([&] { return !store.inspectedFilePath(); })) << "closing it clears its property";
+}
+
+} // namespace

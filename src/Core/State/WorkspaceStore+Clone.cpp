@@ -1,0 +1,78 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/State/CloneDestination.h"
+#include "Core/State/LocalPath.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
+
+GitCLIExecutor resolvedGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
+
+}  // namespace
+
+QFuture<void> WorkspaceStore::cloneRepository(const QString& remoteURL, const QString& destinationParent,
+                                              const QString& folderName,
+                                              const std::optional<QUuid>& logicalFolderID) {
+    const QString address = remoteURL.trimmed();
+    if (address.isEmpty()) return QtFuture::makeReadyFuture();
+    // An empty name, "..", or a name with "/" would clone into the parent itself or beside it.
+    if (const auto problem = cloneDirectoryNameProblem(folderName)) {
+        showToast(*problem, failureSymbol, /*isError*/ true);
+        return QtFuture::makeReadyFuture();
+    }
+    const QString destination = cloneDestinationPath(destinationParent, folderName);
+
+    // Busy until the clone is in the library or its failure is reported.
+    GitOperationToken busy = beginGitOperation();
+    return runInBackground(m_gitPool, [address, destination] { RepositoryActor::clone(address, destination, resolvedGit()); })
+        .then(this,
+              [this, destination, logicalFolderID, busy](QFuture<void> cloned) {
+                  try {
+                      cloned.waitForFinished();  // rethrows git's failure
+                  } catch (const GitCLIError& error) {
+                      showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
+                      return QtFuture::makeReadyFuture();
+                  }
+                  return addRealLocalRepository(destination, logicalFolderID).then(this, [busy] {});
+              })
+        .unwrap();
+}
+
+QFuture<void> WorkspaceStore::addRealLocalRepository(const QString& folder,
+                                                     const std::optional<QUuid>& logicalFolderID) {
+    return runInBackground(m_gitPool, [folder] { return RepositoryActor::validateRepository(folder, resolvedGit()); })
+        .then(this, [this, logicalFolderID](const QString& topLevel) { addValidatedRepository(topLevel, logicalFolderID); })
+        .onFailed(this, [this](const GitCLIError& error) {
+            showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
+        });
+}
+
+void WorkspaceStore::addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID) {
+    // The same folder is the same repository: compared as git reports it, with the stored "~" expanded.
+    const auto known = std::find_if(m_repositories.cbegin(), m_repositories.cend(), [&](const RepositoryItem& item) {
+        return expandedLocalPath(item.localPath) == topLevelFolder;
+    });
+    if (known != m_repositories.cend()) {
+        const RepositoryItem existing = *known;
+        openRepository(existing.id);
+        showToast(QStringLiteral("Opened ") + existing.name, QStringLiteral("folder.fill"));
+        return;
+    }
+
+    const RepositoryItem added{
+        .name = QFileInfo(topLevelFolder).fileName(),
+        .localPath = abbreviatedLocalPath(topLevelFolder),
+        .logicalFolderID = logicalFolderID ? logicalFolderID : m_libraryFilter.folderID(),
+        .currentBranch = QStringLiteral("\u2026"),
+    };
+    mutateRepositories([&](QList<RepositoryItem>& repositories) { repositories.prepend(added); });
+    persistWorkspace();
+    openRepository(added.id);
+    showToast(QStringLiteral("Added repository \u201C") + added.name + QStringLiteral("\u201D"),
+              QStringLiteral("checkmark.seal.fill"));
+}

@@ -1,0 +1,22 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include <QUrl>
+
+std::optional<LogicalFolder> WorkspaceStore::activeFolder() const {
+    const auto repository = activeRepository();
+    return repository ? folder(*repository) : std::nullopt;
+}
+
+QFuture<void> WorkspaceStore::refreshPullRequests(bool /*silent*/) {
+    return QtFuture::makeReadyFuture();
+}
+
+QFuture<void> WorkspaceStore::refreshMergeRequests(bool /*silent*/) {
+    return QtFuture::makeReadyFuture();
+}
+
+void WorkspaceStore::discardPendingScopedHistory() {
+    if (m_activeRepositoryID) m_scopedHistoryLoads.begin(*m_activeRepositoryID);
+}
+
+void WorkspaceStore::handleIncomingURL(const QUrl& /*url*/) {}

@@ -1,0 +1,30 @@
+#include "Core/State/WorkspaceStore.h"
+
+void WorkspaceStore::runPreCommitAIReview() { setIsAIReviewSheetPresented(true); }
+
+void WorkspaceStore::explainWorkingCopyDiff() { setIsAIExplainSheetPresented(true); }
+
+void WorkspaceStore::openWorktreesManager() { setIsWorktreesSheetPresented(true); }
+
+void WorkspaceStore::openLFSManager() { setIsLFSSheetPresented(true); }
+
+void WorkspaceStore::openCompareSheet(const std::optional<QString>&, const std::optional<QString>&) {
+    setIsCompareSheetPresented(true);
+}
+
+void WorkspaceStore::openStackedBranchesSheet() { setIsStackedBranchesSheetPresented(true); }
+
+void WorkspaceStore::openSubmodulesManager() { setIsSubmodulesSheetPresented(true); }
+
+void WorkspaceStore::openPatchArchiveSheet(const std::optional<QString>& commitSHA) {
+    setPatchArchiveInitialCommitSHA(commitSHA);
+    setIsPatchArchiveSheetPresented(true);
+}
+
+void WorkspaceStore::openHooksManager() { setIsHooksSheetPresented(true); }
+
+void WorkspaceStore::openRepositoryAnalytics() { setIsAnalyticsSheetPresented(true); }
+
+void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::optional<QString>&) {
+    setIsCIInspectorSheetPresented(true);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// Fills the screen's available area (all of it but panels and docks) with a main window, once per user
+// account: the first time a window it watches is shown, unless the user default
+// "kelvo.window.didApplyInitialVisibleFrame" says it was done before. Every later launch keeps the size
+// the window opens at. The key is written before the frame is applied, so a quit in between still counts;
+// with no screen at all nothing is written and the next window tries again.
+//
+// The application installs it on the main windows it opens; windows made elsewhere (tests) keep their size.
+class InitialVisibleFrameConfigurator final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* appliedKey = "kelvo.window.didApplyInitialVisibleFrame";
+
+    // Watches `window`, which owns the configurator, until it is first shown.
+    explicit InitialVisibleFrameConfigurator(QWidget& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void windowAttached();
+
+    QWidget& m_window;
+    bool m_didNotify = false;
+};

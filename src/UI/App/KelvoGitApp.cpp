@@ -1,0 +1,82 @@
+#include "UI/App/KelvoGitApp.h"
+
+#include "Core/Platform/KelvoUpdaterController.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/About/AboutWindow.h"
+#include "UI/About/KelvoAboutWindowController.h"
+#include "UI/App/InitialVisibleFrameConfigurator.h"
+#include "UI/App/SettingsWindow.h"
+#include "UI/MainWindow/MainSplitView.h"
+#include "UI/MainWindow/MainWindow.h"
+#include "UI/Menus/ApplicationMenus.h"
+
+#include <QCoreApplication>
+
+KelvoGitApp::KelvoGitApp(QObject* parent) : QObject(parent) {}
+
+KelvoGitApp::~KelvoGitApp() = default;
+
+WorkspaceStore& KelvoGitApp::store() {
+    if (!m_store) {
+        m_store = std::make_unique<WorkspaceStore>();
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_store.get(),
+                &WorkspaceStore::shutdownCleanly);
+    }
+    return *m_store;
+}
+
+MainWindow& KelvoGitApp::mainWindow() {
+    if (!m_mainWindow) {
+        m_mainWindow = std::make_unique<MainWindow>(store());
+        new InitialVisibleFrameConfigurator(*m_mainWindow);
+        installMenus(*m_mainWindow);
+    }
+    return *m_mainWindow;
+}
+
+void KelvoGitApp::installMenus(MainWindow& window) {
+    using Columns = MainSplitView::ColumnVisibility;
+    MainSplitView& splitView = window.splitView();
+    ApplicationMenus::install(
+        window, store(),
+        ApplicationMenuServices{
+            .showAbout = [] { KelvoAboutWindowController::shared().show(); },
+            .showSettings = [this] { showSettingsWindow(); },
+            .isSidebarVisible = [&splitView] { return splitView.columnVisibility() == Columns::all; },
+            .setSidebarVisible =
+                [&splitView](bool visible) {
+                    splitView.setColumnVisibility(visible ? Columns::all : Columns::doubleColumn);
+                },
+            // Reading the update check's state makes its one instance.
+            .canCheckForUpdates = [] { return KelvoUpdaterController::shared().canCheckForUpdates(); },
+            .checkForUpdates = [] { KelvoUpdaterController::shared().checkForUpdates(); },
+            // The command-line launcher comes with the launcher installer; until then its item is disabled.
+            .installCommandLineTool = {},
+        });
+}
+
+SettingsWindow& KelvoGitApp::settingsWindow() {
+    if (!m_settingsWindow) m_settingsWindow = std::make_unique<SettingsWindow>(store());
+    return *m_settingsWindow;
+}
+
+void KelvoGitApp::showSettingsWindow() {
+    SettingsWindow& window = settingsWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void KelvoGitApp::openLaunchArguments(const QStringList& arguments) {
+    mainWindow().bringToFront();
+    for (const QUrl& url : urlsInArguments(arguments)) store().handleIncomingURL(url);
+}
+
+QList<QUrl> KelvoGitApp::urlsInArguments(const QStringList& arguments) {
+    QList<QUrl> urls;
+    for (const QString& argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty()) urls.append(url);
+    }
+    return urls;
+}

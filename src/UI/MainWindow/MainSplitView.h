@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class CentrePaneView;
+class DetailPaneView;
+class QSplitter;
+class QStackedWidget;
+class QVBoxLayout;
+class WorkspaceStore;
+
+// The content of the main window. It shows the repository library, or the three-column workspace of the
+// active repository (sidebar | centre | detail), with the bottom dock under either across the full width.
+// What it shows follows the store alone: the workspace needs the workspace screen mode and an active
+// repository, anything else shows the library. It also answers the window's title and subtitle, and
+// starts the load a newly chosen sidebar destination needs.
+//
+// The column visibility is this view's own state: it outlives a visit to the library, so a sidebar the
+// user hid stays hidden when the workspace comes back, and a new window starts with every column shown.
+class MainSplitView final : public QWidget {
+    Q_OBJECT
+public:
+    enum class ColumnVisibility {
+        all,           // sidebar, centre and detail
+        doubleColumn,  // centre and detail; the sidebar is hidden
+    };
+
+    explicit MainSplitView(WorkspaceStore& store, QWidget* parent = nullptr);
+
+    bool isShowingWorkspace() const;
+
+    // "Repositories" over the library, the active repository's name over its workspace.
+    QString windowTitleText() const;
+    // Over the library "12 repositories · 3 folders"; over a workspace the repository's folder ("Ungrouped"
+    // for none), " — " and its current branch.
+    QString windowSubtitleText() const;
+
+    ColumnVisibility columnVisibility() const { return m_columnVisibility; }
+    void setColumnVisibility(ColumnVisibility visibility);
+    void toggleSidebar();
+
+signals:
+    // The title or the subtitle may read differently now.
+    void titlesChanged();
+    void columnVisibilityChanged();
+
+private:
+    void followScreen();
+    void followDock();
+    void buildWorkspace();
+    void applyColumnVisibility();
+
+    WorkspaceStore& m_store;
+    QVBoxLayout* m_layout;
+    QStackedWidget* m_screens;
+    QWidget* m_library;
+    // Built the first time the workspace is shown, then kept with its column state.
+    QSplitter* m_workspace = nullptr;
+    QWidget* m_sidebar = nullptr;
+    CentrePaneView* m_centrePane = nullptr;
+    DetailPaneView* m_detailPane = nullptr;
+    // Built anew each time the dock is shown, so its own state lasts only while it is shown.
+    QWidget* m_dock = nullptr;
+    ColumnVisibility m_columnVisibility = ColumnVisibility::all;
+};

@@ -1,0 +1,24 @@
+#include "UI/Sheets/ElidedLabel.h"
+
+#include <QPainter>
+
+ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), m_mode(mode) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+    setText(text);
+    setToolTip(text.toHtmlEscaped());
+}
+
+QSize ElidedLabel::sizeHint() const { return {0, fontMetrics().height()}; }
+
+QSize ElidedLabel::minimumSizeHint() const { return sizeHint(); }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), m_mode, area.width()));
+}

@@ -1,0 +1,75 @@
+#include "UI/Sheets/NewBranchSheet.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/Sheets/ElidedLabel.h"
+#include "UI/Sheets/SheetStyle.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NewBranchSheet::NewBranchSheet(WorkspaceStore& store, QWidget* parent) : QDialog(parent), m_store(store) {
+    setObjectName("newBranchSheet");
+    setWindowTitle(QStringLiteral("Create New Branch"));
+    QVBoxLayout* column = SheetStyle::installColumn(*this, 390);
+    column->addLayout(SheetStyle::headerRow(QStringLiteral("arrow.triangle.branch"), QStringLiteral("Create New Branch"), this));
+
+    m_subtitle = new ElidedLabel(Qt::ElideMiddle, this);
+    m_subtitle->setObjectName("subtitleLabel");
+    m_subtitle->setFont(SheetStyle::font(font(), 12));
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(m_subtitle);
+
+    m_nameField = new QLineEdit(QStringLiteral("feature/"), this);
+    m_nameField->setObjectName("branchNameField");
+    m_nameField->setPlaceholderText(QStringLiteral("Branch name (use / to group in sidebar)"));
+    column->addWidget(m_nameField);
+
+    // git would read a name beginning with "-" as an option: say so here rather than after closing.
+    m_nameProblem = SheetStyle::problemLabel("branchNameProblem", this);
+    column->addWidget(m_nameProblem);
+
+    m_checkout = new QCheckBox(QStringLiteral("Checkout new branch immediately"), this);
+    m_checkout->setObjectName("checkoutCheckBox");
+    m_checkout->setChecked(true);
+    column->addWidget(m_checkout);
+
+    m_createButton = SheetStyle::addButtonRow(*column, *this, QStringLiteral("Create Branch")).confirm;
+    m_createButton->setObjectName("createBranchButton");
+    connect(m_createButton, &QPushButton::clicked, this, &NewBranchSheet::create);
+    connect(m_nameField, &QLineEdit::textChanged, this, &NewBranchSheet::validate);
+
+    connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &NewBranchSheet::showStartingPoint);
+    connect(&m_store, &WorkspaceStore::repositoriesChanged, this, &NewBranchSheet::showStartingPoint);
+    showStartingPoint();
+    validate();
+    m_nameField->setFocus();
+}
+
+void NewBranchSheet::showStartingPoint() {
+    const auto repository = m_store.activeRepository();
+    m_subtitle->setFullText(QStringLiteral("Starting from %1 in %2")
+                                .arg(repository ? repository->currentBranch : QStringLiteral("HEAD"),
+                                     repository ? repository->name : QStringLiteral("Repository")));
+}
+
+void NewBranchSheet::validate() {
+    const QString trimmed = m_nameField->text().trimmed();
+    const auto problem = optionLikeNameProblem(trimmed, QStringLiteral("branch name"));
+    SheetStyle::setProblem(*m_nameProblem, problem.value_or(QString()));
+    m_createButton->setEnabled(!trimmed.isEmpty() && !problem);
+}
+
+void NewBranchSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) SheetStyle::refreshProblemColor(*m_nameProblem, palette());
+}
+
+void NewBranchSheet::create() {
+    m_store.createBranch(m_nameField->text(), m_checkout->isChecked());
+    accept();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class ElidedLabel;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class WorkspaceStore;
+
+// Names a new branch of the active repository, starting at its HEAD, and whether to switch to it. Hands
+// both to the store's createBranch and closes; the store cleans the name, runs git and reports.
+class NewBranchSheet final : public QDialog {
+public:
+    explicit NewBranchSheet(WorkspaceStore& store, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showStartingPoint();
+    void validate();
+    void create();
+
+    WorkspaceStore& m_store;
+    ElidedLabel* m_subtitle;
+    QLineEdit* m_nameField;
+    QLabel* m_nameProblem;
+    QCheckBox* m_checkout;
+    QPushButton* m_createButton;
+};

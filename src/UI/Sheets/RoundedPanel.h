@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+#include <functional>
+
+// A rounded rectangle filled and bordered (0.75 points) with colours taken from the palette when it
+// paints, holding other widgets.
+class RoundedPanel final : public QWidget {
+public:
+    using ColorRole = std::function<QColor(const QPalette&)>;
+    RoundedPanel(qreal radius, ColorRole fill, ColorRole border, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal m_radius;
+    ColorRole m_fill;
+    ColorRole m_border;
+};

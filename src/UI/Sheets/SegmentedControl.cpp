@@ -1,0 +1,78 @@
+#include "UI/Sheets/SegmentedControl.h"
+
+#include "UI/Sheets/SheetStyle.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+SegmentedControl::SegmentedControl(QStringList titles, QWidget* parent) : QWidget(parent), m_titles(std::move(titles)) {
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SegmentedControl::setCurrentIndex(int index) {
+    if (index < 0 || index >= m_titles.size() || index == m_currentIndex) return;
+    m_currentIndex = index;
+    update();
+    emit currentIndexChanged(index);
+}
+
+QRect SegmentedControl::segmentRect(int index) const {
+    const int count = int(m_titles.size());
+    if (count == 0) return {};
+    const int left = width() * index / count;
+    const int right = width() * (index + 1) / count;
+    return {left, 0, right - left, height()};
+}
+
+QSize SegmentedControl::sizeHint() const {
+    int widest = 0;
+    for (const QString& title : m_titles) widest = qMax(widest, fontMetrics().horizontalAdvance(title));
+    return {int(m_titles.size()) * (widest + 20), fontMetrics().height() + 8};
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF whole = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(SheetStyle::separator(palette()), 1));
+    painter.setBrush(SheetStyle::primary(palette(), 0.06));
+    painter.drawRoundedRect(whole, 6, 6);
+
+    const QRectF chosen = QRectF(segmentRect(m_currentIndex)).adjusted(2, 2, -2, -2);
+    painter.setPen(QPen(SheetStyle::separator(palette()), 0.75));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(chosen, 4.5, 4.5);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(chosen, 4.5, 4.5);
+    }
+
+    for (int index = 0; index < m_titles.size(); ++index) {
+        const bool isCurrent = index == m_currentIndex;
+        QFont segmentFont = font();
+        segmentFont.setWeight(isCurrent ? QFont::DemiBold : QFont::Normal);
+        painter.setFont(segmentFont);
+        painter.setPen(palette().color(isCurrent ? QPalette::WindowText : QPalette::PlaceholderText));
+        painter.drawText(segmentRect(index), Qt::AlignCenter, m_titles[index]);
+    }
+}
+
+void SegmentedControl::mousePressEvent(QMouseEvent* event) {
+    for (int index = 0; index < m_titles.size(); ++index) {
+        if (segmentRect(index).contains(event->position().toPoint())) {
+            setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+void SegmentedControl::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left: setCurrentIndex(m_currentIndex - 1); break;
+    case Qt::Key_Right: setCurrentIndex(m_currentIndex + 1); break;
+    default: QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+// A row of joined segments of which exactly one is chosen. Click a segment, or use the arrow keys while
+// it has the focus.
+class SegmentedControl final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SegmentedControl(QStringList titles, QWidget* parent = nullptr);
+
+    int currentIndex() const { return m_currentIndex; }
+    void setCurrentIndex(int index);
+    const QStringList& titles() const { return m_titles; }
+    QRect segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void currentIndexChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QStringList m_titles;
+    int m_currentIndex = 0;
+};

@@ -1,0 +1,108 @@
+#include "UI/Sheets/SheetStyle.h"
+
+#include "Core/Platform/StandardColors.h"
+#include "UI/Sheets/SymbolView.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace SheetStyle {
+
+QFont font(const QFont& base, int pixelSize, QFont::Weight weight) {
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QColor withOpacity(QColor color, qreal opacity) {
+    color.setAlphaF(color.alphaF() * opacity);
+    return color;
+}
+
+QColor primary(const QPalette& palette, qreal opacity) { return withOpacity(palette.color(QPalette::WindowText), opacity); }
+
+QColor separator(const QPalette& palette, qreal opacity) { return primary(palette, 0.16 * opacity); }
+
+QVBoxLayout* installColumn(QDialog& sheet, int width) {
+    sheet.setWindowModality(Qt::WindowModal);
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    // The width is fixed; the height is the content's, and follows it when rows appear or go.
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addStrut(width);
+    return column;
+}
+
+QHBoxLayout* headerRow(const QString& symbol, const QString& title, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(new SymbolView(symbol, 16, [](const QPalette& palette) { return StandardColors::accent(palette); },
+                                  parent));
+    auto* titleLabel = new QLabel(title, parent);
+    titleLabel->setObjectName("sheetTitle");
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setFont(font(parent->font(), 15, QFont::DemiBold));
+    row->addWidget(titleLabel);
+    row->addStretch();
+    return row;
+}
+
+QLabel* secondaryLabel(const QString& text, int pixelSize, QWidget* parent, QFont::Weight weight) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font(parent->font(), pixelSize, weight));
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
+QLabel* problemLabel(const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font(parent->font(), 11));
+    label->hide();
+    refreshProblemColor(*label, parent->palette());
+    return label;
+}
+
+void setProblem(QLabel& label, const QString& problem) {
+    label.setText(problem);
+    label.setVisible(!problem.isEmpty());
+}
+
+void refreshProblemColor(QLabel& label, const QPalette& palette) {
+    QPalette own = label.palette();
+    own.setColor(QPalette::WindowText, StandardColors::color(StandardColors::Name::red, palette));
+    label.setPalette(own);
+}
+
+Buttons addButtonRow(QBoxLayout& column, QDialog& sheet, const QString& confirmTitle, QWidget* leading) {
+    auto* row = new QHBoxLayout;
+    if (leading) row->addWidget(leading);
+    row->addStretch();
+
+    Buttons buttons;
+    buttons.cancel = new QPushButton(QStringLiteral("Cancel"), &sheet);
+    buttons.cancel->setObjectName("cancelButton");
+    // Return stays with the confirming button even while Cancel has the focus.
+    buttons.cancel->setAutoDefault(false);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
+    row->addWidget(buttons.cancel);
+
+    buttons.confirm = new QPushButton(confirmTitle, &sheet);
+    buttons.confirm->setObjectName("confirmButton");
+    buttons.confirm->setDefault(true);
+    row->addWidget(buttons.confirm);
+
+    column.addLayout(row);
+    return buttons;
+}
+
+}

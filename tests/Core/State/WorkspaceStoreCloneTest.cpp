@@ -1,0 +1,166 @@
+#include "StoreTestSupport.h"
+
+#include "Core/GitEngine/GitActivityLog.h"
+#include "Core/State/LocalPath.h"
+#include "support/TestEnvironment.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// A store with an empty library, a bare repository with one commit to clone from, and a parent folder
+// for the clones inside the (test) home folder. Every toast shown is kept, in order, and so is every
+// change of the busy flag.
+class StoreClone : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        work.commitFile("README.md", "hello\n", "First");
+        work.addRemote("origin", source.path());
+        work.git({"push", "origin", "main"});
+        ASSERT_TRUE(parent.isValid());
+
+        store = std::make_unique<WorkspaceStore>();
+        QObject::connect(store.get(), &WorkspaceStore::toastChanged, [this] {
+            if (store->toast()) toasts.append(*store->toast());
+        });
+        QObject::connect(store.get(), &WorkspaceStore::isRunningGitOperationChanged,
+                         [this] { busyChanges.append(store->isRunningGitOperation()); });
+    }
+    void TearDown() override {
+        store.reset();
+        StoreTest::TearDown();
+    }
+
+    void finish(QFuture<void> future) { ASSERT_TRUE(waitFor([&] { return future.isFinished(); })); }
+
+    QString destination(const QString& name) const { return parent.path() + '/' + name; }
+
+    TempRepo work;
+    TempRepo source{TempRepo::Kind::bare};
+    QTemporaryDir parent{TestEnvironment::homeDirectory() + "/clones-XXXXXX"};
+    std::unique_ptr<WorkspaceStore> store;
+    QList<ToastMessage> toasts;
+    QList<bool> busyChanges;
+};
+
+TEST_F(StoreClone, ClonesIntoTheParentAndOpensTheCloneFirstInTheLibraryInItsFolder) {
+    const LogicalFolder folder{.name = "Tools"};
+    store->setLogicalFolders({folder});
+    const RepositoryItem earlier{.name = "earlier", .localPath = "/nonexistent/earlier"};
+    store->setRepositories({earlier});
+
+    finish(store->cloneRepository("  " + source.path() + " \n", parent.path(), "tool", folder.id));
+
+    ASSERT_TRUE(QFileInfo::exists(destination("tool/README.md"))) << "the address was trimmed and cloned";
+    ASSERT_EQ(store->repositories().size(), 2);
+    const RepositoryItem added = store->repositories().first();
+    EXPECT_EQ(added.name, "tool");
+    EXPECT_EQ(added.localPath, abbreviatedLocalPath(destination("tool")));
+    EXPECT_TRUE(added.localPath.startsWith("~/")) << "stored with the home folder as ~";
+    EXPECT_EQ(added.logicalFolderID, folder.id);
+    EXPECT_EQ(store->activeRepositoryID(), added.id);
+    EXPECT_EQ(store->openTabRepositoryIDs(), QList<QUuid>{added.id});
+    EXPECT_EQ(store->screenMode(), AppScreenMode::repositoryWorkspace);
+    EXPECT_EQ(savedWorkspace().repositories.first().id, added.id);
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().title, "Added repository \u201Ctool\u201D");
+    EXPECT_EQ(toasts.last().symbol, "checkmark.seal.fill");
+    EXPECT_EQ(busyChanges, (QList<bool>{true, false})) << "busy from the start of the clone to the end of the add";
+}
+
+TEST_F(StoreClone, ABlankAddressDoesNothing) {
+    finish(store->cloneRepository(" \n\t", parent.path(), "tool", std::nullopt));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(busyChanges.isEmpty());
+    EXPECT_TRUE(QDir(parent.path()).isEmpty());
+}
+
+TEST_F(StoreClone, ADirectoryNameThatIsNotOneFolderIsRefusedBeforeGitRuns) {
+    for (const QString name : {"", ".", "..", "a/b", "../escape", "/tmp/elsewhere"}) {
+        toasts.clear();
+        finish(store->cloneRepository(source.path(), parent.path(), name, std::nullopt));
+        ASSERT_EQ(toasts.size(), 1) << name.toStdString();
+        EXPECT_TRUE(toasts[0].isError) << name.toStdString();
+        EXPECT_EQ(toasts[0].symbol, "exclamationmark.triangle.fill");
+    }
+    EXPECT_TRUE(busyChanges.isEmpty());
+    EXPECT_TRUE(QDir(parent.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(parent.path() + "/../escape"));
+    EXPECT_TRUE(store->repositories().isEmpty());
+}
+
+TEST_F(StoreClone, AFailedCloneReportsGitsMessageAddsNothingAndEndsBusy) {
+    ASSERT_TRUE(QDir().mkpath(destination("taken")));
+    QFile occupant(destination("taken/file"));
+    ASSERT_TRUE(occupant.open(QIODevice::WriteOnly));
+    occupant.close();
+
+    finish(store->cloneRepository(source.path(), parent.path(), "taken", std::nullopt));
+
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].title.contains("already exists")) << toasts[0].title.toStdString();
+    EXPECT_TRUE(toasts[0].isError);
+    EXPECT_TRUE(store->repositories().isEmpty());
+    EXPECT_EQ(busyChanges, (QList<bool>{true, false}));
+}
+
+TEST_F(StoreClone, AnAddressIsNeverReadAsAnOptionNorShowsItsCredentials) {
+    const QString marker = parent.path() + "/uploaded";
+    finish(store->cloneRepository("--upload-pack=touch " + marker, parent.path(), "option", std::nullopt));
+    EXPECT_FALSE(QFileInfo::exists(marker)) << "the address reached git as an option";
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].isError);
+    EXPECT_TRUE(toasts[0].title.contains("repository '--upload-pack=")) << "git read the address as the repository: "
+                                                                           << toasts[0].title.toStdString();
+
+    // Nothing listens on port 1: the clone fails at once, and neither the toast nor the log shows the token.
+    finish(store->cloneRepository("https://kelvo:s3cret-token@127.0.0.1:1/team/tool.git", parent.path(), "tool",
+                                  std::nullopt));
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_TRUE(toasts[1].isError);
+    EXPECT_FALSE(toasts[1].title.contains("s3cret")) << toasts[1].title.toStdString();
+    ASSERT_TRUE(waitFor([] {
+        const auto& entries = GitActivityLog::shared().entries();
+        return !entries.isEmpty() && entries.first().command.contains("127.0.0.1");
+    }));
+    const GitCommandLogEntry logged = GitActivityLog::shared().entries().first();
+    EXPECT_FALSE(logged.command.contains("s3cret")) << logged.command.toStdString();
+    EXPECT_FALSE(logged.stderrSnippet.contains("s3cret")) << logged.stderrSnippet.toStdString();
+}
+
+TEST_F(StoreClone, AddingAFolderOpensTheRepositoryTheLibraryHoldsAlready) {
+    const RepositoryItem known{.name = "Known", .localPath = work.path()};
+    store->setRepositories({known});
+
+    finish(store->addRealLocalRepository(work.path(), std::nullopt));
+
+    EXPECT_EQ(store->repositories().size(), 1);
+    EXPECT_EQ(store->activeRepositoryID(), known.id);
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().title, "Opened Known");
+    EXPECT_EQ(toasts.last().symbol, "folder.fill");
+}
+
+TEST_F(StoreClone, AddingWithoutAFolderFilesTheRepositoryInTheFolderTheLibraryShows) {
+    const LogicalFolder shown{.name = "Shown"};
+    store->setLogicalFolders({shown});
+    store->setLibraryFilter(LibraryFilter::folder(shown.id));
+    work.writeFile("sub/file.txt", "x");
+
+    finish(store->addRealLocalRepository(work.filePath("sub"), std::nullopt));
+
+    ASSERT_EQ(store->repositories().size(), 1);
+    EXPECT_EQ(store->repositories().first().localPath, work.path()) << "the top-level folder, not the subfolder";
+    EXPECT_EQ(store->repositories().first().logicalFolderID, shown.id);
+}
+
+TEST_F(StoreClone, AddingAFolderOutsideAnyRepositoryIsReported) {
+    finish(store->addRealLocalRepository(parent.path(), std::nullopt));
+    EXPECT_TRUE(store->repositories().isEmpty());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].title, "Not a Git repository: " + parent.path());
+    EXPECT_TRUE(toasts[0].isError);
+}
+
+} // namespace

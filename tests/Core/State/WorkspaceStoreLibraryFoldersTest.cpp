@@ -1,0 +1,119 @@
+#include "StoreTestSupport.h"
+
+namespace {
+
+// A store with an empty library that keeps every toast it shows, in order.
+class StoreLibraryFolders : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        store = std::make_unique<WorkspaceStore>();
+        QObject::connect(store.get(), &WorkspaceStore::toastChanged, [this] {
+            if (store->toast()) toasts.append(*store->toast());
+        });
+    }
+    void TearDown() override {
+        store.reset();
+        StoreTest::TearDown();
+    }
+
+    LogicalFolder folderWithID(const QUuid& id) const {
+        for (const LogicalFolder& folder : store->logicalFolders()) {
+            if (folder.id == id) return folder;
+        }
+        ADD_FAILURE() << "no folder " << id.toString().toStdString();
+        return {};
+    }
+
+    std::unique_ptr<WorkspaceStore> store;
+    QList<ToastMessage> toasts;
+};
+
+TEST_F(StoreLibraryFolders, CreatingAppendsTheTrimmedFolderShowsItAndSavesIt) {
+    const LogicalFolder existing{.name = "Existing"};
+    store->setLogicalFolders({existing});
+
+    store->createLogicalFolder("  \n Mobile Apps \t", "  phones  ", "iphone", FolderTint::coral);
+
+    ASSERT_EQ(store->logicalFolders().size(), 2);
+    const LogicalFolder created = store->logicalFolders().last();
+    EXPECT_EQ(created.name, "Mobile Apps");
+    EXPECT_EQ(created.subtitle, "phones");
+    EXPECT_EQ(created.symbolName, "iphone");
+    EXPECT_EQ(created.tint, FolderTint::coral);
+    EXPECT_TRUE(created.isExpanded);
+    EXPECT_FALSE(created.defaultIdentityID);
+    EXPECT_EQ(store->libraryFilter(), LibraryFilter::folder(created.id));
+    ASSERT_EQ(savedWorkspace().logicalFolders.size(), 2);
+    EXPECT_EQ(savedWorkspace().logicalFolders.last().name, "Mobile Apps");
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].title, "Created folder \u201CMobile Apps\u201D");
+    EXPECT_EQ(toasts[0].symbol, "folder.badge.plus");
+    EXPECT_FALSE(toasts[0].isError);
+}
+
+TEST_F(StoreLibraryFolders, ABlankNameOrAnUnknownFolderChangesNothing) {
+    const LogicalFolder folder{.name = "Kept", .symbolName = "folder.fill"};
+    store->setLogicalFolders({folder});
+
+    store->createLogicalFolder(" \n\t ", "subtitle", "folder.fill", FolderTint::ocean);
+    store->updateLogicalFolder(folder.id, "   ", "subtitle", "star.fill", FolderTint::pink);
+    store->updateLogicalFolder(QUuid::createUuid(), "Renamed", "", "star.fill", FolderTint::pink);
+
+    EXPECT_EQ(store->logicalFolders(), (QList<LogicalFolder>{folder}));
+    EXPECT_EQ(store->libraryFilter(), LibraryFilter::all());
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(workspaceFilePath())) << "nothing was saved";
+}
+
+TEST_F(StoreLibraryFolders, UpdatingReplacesTheFourValuesAndKeepsTheRest) {
+    const QUuid identity = QUuid::createUuid();
+    const LogicalFolder folder{.name = "Old", .subtitle = "old", .symbolName = "folder.fill",
+                               .tint = FolderTint::ocean, .isExpanded = false, .defaultIdentityID = identity};
+    store->setLogicalFolders({LogicalFolder{.name = "Other"}, folder});
+
+    store->updateLogicalFolder(folder.id, " New ", " new subtitle ", "leaf.fill", FolderTint::emerald);
+
+    const LogicalFolder updated = folderWithID(folder.id);
+    EXPECT_EQ(updated.name, "New");
+    EXPECT_EQ(updated.subtitle, "new subtitle");
+    EXPECT_EQ(updated.symbolName, "leaf.fill");
+    EXPECT_EQ(updated.tint, FolderTint::emerald);
+    EXPECT_FALSE(updated.isExpanded);
+    EXPECT_EQ(updated.defaultIdentityID, identity);
+    EXPECT_EQ(store->logicalFolders().indexOf(updated), 1) << "keeps its place";
+    EXPECT_EQ(savedWorkspace().logicalFolders[1].symbolName, "leaf.fill");
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].title, "Updated folder \u201CNew\u201D");
+    EXPECT_EQ(toasts[0].symbol, "leaf.fill") << "the toast shows the folder's new icon";
+}
+
+TEST_F(StoreLibraryFolders, DeletingUngroupsItsRepositoriesAndLeavesTheLibraryFilterOnAll) {
+    const LogicalFolder doomed{.name = "Doomed"}, kept{.name = "Kept"};
+    store->setLogicalFolders({doomed, kept});
+    const RepositoryItem inDoomed{.name = "a", .localPath = "/nonexistent/a", .logicalFolderID = doomed.id};
+    const RepositoryItem inKept{.name = "b", .localPath = "/nonexistent/b", .logicalFolderID = kept.id};
+    store->setRepositories({inDoomed, inKept});
+    store->setLibraryFilter(LibraryFilter::folder(doomed.id));
+
+    store->deleteLogicalFolder(doomed.id);
+
+    EXPECT_EQ(store->logicalFolders(), (QList<LogicalFolder>{kept}));
+    EXPECT_FALSE(itemNamed(*store, inDoomed.id).logicalFolderID) << "its repository stays, in no folder";
+    EXPECT_EQ(itemNamed(*store, inKept.id).logicalFolderID, kept.id);
+    EXPECT_EQ(store->libraryFilter(), LibraryFilter::all());
+    EXPECT_EQ(savedWorkspace().logicalFolders.size(), 1);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].title, "Deleted folder (repositories preserved)");
+    EXPECT_EQ(toasts[0].symbol, "trash");
+
+    // Another filter stays; an unknown id still saves and reports.
+    store->setLibraryFilter(LibraryFilter::favorites());
+    QFile::remove(workspaceFilePath());
+    store->deleteLogicalFolder(QUuid::createUuid());
+    EXPECT_EQ(store->libraryFilter(), LibraryFilter::favorites());
+    EXPECT_TRUE(QFileInfo::exists(workspaceFilePath()));
+    EXPECT_EQ(toasts.size(), 2);
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "Core/State/StoreTestSupport.h"
+
+#include "Core/Platform/SingleInstanceChannel.h"
+#include "UI/App/InitialVisibleFrameConfigurator.h"
+#include "UI/App/KelvoGitApp.h"
+#include "UI/App/SettingsWindow.h"
+#include "UI/MainWindow/MainSplitView.h"
+#include "UI/MainWindow/MainWindow.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QScreen>
+#include <QSettings>
+#include <QtConcurrent>
+
+namespace {
+
+using Application = StoreTest;
+
+// What the application does at quit, without quitting the test process.
+void announceQuit() {
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+}
+
+TEST_F(Application, MakesOneStoreOnFirstUseForEveryWindow) {
+    KelvoGitApp app;
+    EXPECT_FALSE(app.hasStore());
+
+    SettingsWindow& settings = app.settingsWindow();
+    ASSERT_TRUE(app.hasStore()) << "the Settings window may be the first to need it";
+    WorkspaceStore* store = &app.store();
+    EXPECT_EQ(settings.windowTitle(), "Settings");
+    EXPECT_NE(settings.findChild<QWidget*>("SettingsView"), nullptr);
+
+    app.mainWindow();
+    EXPECT_EQ(&app.store(), store);
+    store->setRepositories({RepositoryItem{.name = "kelvo", .localPath = "/nonexistent/kelvo"}});
+    EXPECT_EQ(app.mainWindow().splitView().windowSubtitleText(), "1 repositories \u00b7 0 folders")
+        << "the main window sees what the Settings window's store holds";
+}
+
+TEST_F(Application, SavesTheWorkspaceAtQuitOnceTheStoreExists) {
+    {
+        KelvoGitApp app;
+        announceQuit();
+        EXPECT_FALSE(app.hasStore()) << "quitting makes no store";
+        EXPECT_FALSE(QFileInfo::exists(workspaceFilePath()));
+    }
+    KelvoGitApp app;
+    const LogicalFolder folder{.name = "Work"};
+    app.store().setLogicalFolders({folder});
+    announceQuit();
+    ASSERT_TRUE(QFileInfo::exists(workspaceFilePath()));
+    ASSERT_EQ(savedWorkspace().logicalFolders.size(), 1);
+    EXPECT_EQ(savedWorkspace().logicalFolders[0].id, folder.id);
+}
+
+TEST_F(Application, LaunchArgumentsRaiseTheWindowAndTheirURLsReachTheStore) {
+    struct Case {
+        QStringList arguments;
+        QStringList urls;
+    };
+    const QList<Case> cases{
+        {{}, {}},
+        {{"kelvogit://open?path=/home/me/repo"}, {"kelvogit://open?path=/home/me/repo"}},
+        {{"/home/me/repo", "--verbose", "KELVOGIT://open", "https://example.com/x"},
+         // The store decides which schemes it follows; a scheme is compared without regard to case.
+         {"kelvogit://open", "https://example.com/x"}},
+    };
+    for (const Case& c : cases) {
+        QStringList urls;
+        for (const QUrl& url : KelvoGitApp::urlsInArguments(c.arguments)) urls.append(url.toString());
+        EXPECT_EQ(urls, c.urls) << c.arguments.join(' ').toStdString();
+    }
+
+    QTemporaryDir folder;
+    SingleInstanceChannel channel(QDir(folder.path()).filePath("instance"));
+    ASSERT_TRUE(channel.listen());
+    KelvoGitApp app;
+    QObject::connect(&channel, &SingleInstanceChannel::argumentsReceived, &app, &KelvoGitApp::openLaunchArguments);
+    EXPECT_FALSE(app.hasStore());
+
+    auto launch = QtConcurrent::run([name = QDir(folder.path()).filePath("instance")] {
+        return SingleInstanceChannel(name).handOver({"kelvogit://open?path=/tmp"});
+    });
+    ASSERT_TRUE(waitFor([&] { return launch.isFinished(); }));
+    EXPECT_TRUE(launch.result());
+    ASSERT_TRUE(app.hasStore());
+    EXPECT_TRUE(app.mainWindow().isVisible());
+
+    app.mainWindow().showMinimized();
+    app.openLaunchArguments({});
+    EXPECT_FALSE(app.mainWindow().isMinimized()) << "a minimised window comes back";
+    EXPECT_TRUE(app.mainWindow().isVisible());
+}
+
+TEST_F(Application, TheMenusReachTheSettingsWindowAndTheSidebar) {
+    KelvoGitApp app;
+    MainWindow& window = app.mainWindow();
+    const auto action = [&](const QString& text) -> QAction* {
+        for (QAction* candidate : window.menuBar()->findChildren<QAction*>()) {
+            if (candidate->text() == text) return candidate;
+        }
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+        return nullptr;
+    };
+
+    QAction* settings = action("Settings\u2026");
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    EXPECT_TRUE(app.settingsWindow().isVisible());
+
+    QAction* sidebar = action("Show Sidebar");
+    ASSERT_NE(sidebar, nullptr);
+    sidebar->trigger();
+    EXPECT_EQ(window.splitView().columnVisibility(), MainSplitView::ColumnVisibility::doubleColumn);
+    sidebar->trigger();
+    EXPECT_EQ(window.splitView().columnVisibility(), MainSplitView::ColumnVisibility::all);
+}
+
+class InitialFrame : public testing::Test {
+protected:
+    void SetUp() override { QSettings().remove(InitialVisibleFrameConfigurator::appliedKey); }
+    void TearDown() override { SetUp(); }
+
+    static bool applied() { return QSettings().value(InitialVisibleFrameConfigurator::appliedKey, false).toBool(); }
+
+    // A window watched from its creation, shown, and given the turn in which the frame is applied.
+    static void showWatched(QWidget& window) {
+        new InitialVisibleFrameConfigurator(window);
+        window.resize(300, 200);
+        window.show();
+        waitFor([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+};
+
+TEST_F(InitialFrame, TheFirstWindowEverFillsTheScreenOnce) {
+    QWidget first;
+    showWatched(first);
+    EXPECT_EQ(first.frameGeometry(), available());
+    EXPECT_TRUE(applied());
+
+    QWidget second;
+    showWatched(second);
+    EXPECT_EQ(second.size(), QSize(300, 200)) << "the key is set: a later window keeps its size";
+
+    first.hide();
+    first.resize(300, 200);
+    QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
+    first.show();
+    waitFor([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(first.size(), QSize(300, 200)) << "a window reports its first showing only";
+
+    QWidget third;
+    showWatched(third);
+    EXPECT_EQ(third.frameGeometry(), available()) << "without the key, the next window fills the screen again";
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// Renders the main window in its typical states, from a temporary workspace file and temporary git
+// repositories. Each test checks that the window renders at its size; with KELVO_SCREENSHOT_DIR set (see
+// scripts/screenshots) it also saves the image there, to be looked at.
+
+#include "MainWindowTestSupport.h"
+
+#include "UI/App/InitialVisibleFrameConfigurator.h"
+#include "UI/App/KelvoGitApp.h"
+#include "UI/MainWindow/MainSplitView.h"
+#include "UI/MainWindow/MainWindow.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QSettings>
+
+namespace {
+
+// The window as the application opens it, menus included, at its default size (as on any launch after
+// the first).
+class MainWindowScreenshots : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
+    }
+    void TearDown() override {
+        QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
+        MainWindowTest::TearDown();
+    }
+
+    // Three repositories, two of them in the folder "Work"; "kelvo" has a branch, a tag, a stash and a change.
+    void writeLibrary() {
+        const QUuid work = QUuid::createUuid();
+        kelvo.commitFile("README.md", "# Kelvo\n", "Start the project");
+        kelvo.commitFile("src/main.cpp", "int main() {}\n", "Add the entry point");
+        kelvo.tag("v0.1");
+        kelvo.createBranch("feature/sidebar");
+        kelvo.writeFile("README.md", "# Kelvo\n\nA stash.\n");
+        kelvo.stash("half-done readme");
+        kelvo.writeFile("src/main.cpp", "int main() { return 0; }\n");
+        tools.commitFile("Makefile", "all:\n", "Build file");
+        notes.commitFile("notes.md", "- one\n", "First note");
+
+        PersistedWorkspace workspace;
+        workspace.logicalFolders = {
+            PersistedLogicalFolder{.id = work, .name = "Work", .symbolName = "folder.fill", .tintRawValue = "ocean"},
+            PersistedLogicalFolder{.id = QUuid::createUuid(), .name = "Side projects", .symbolName = "sparkles",
+                                   .tintRawValue = "coral"},
+        };
+        workspace.repositories = {
+            PersistedRepositoryRef{.id = kelvoID, .name = "kelvo", .localPath = kelvo.path(), .logicalFolderID = work},
+            PersistedRepositoryRef{.id = QUuid::createUuid(), .name = "tools", .localPath = tools.path(),
+                                   .logicalFolderID = work},
+            PersistedRepositoryRef{.id = QUuid::createUuid(), .name = "notes", .localPath = notes.path()},
+        };
+        WorkspacePersistence::save(workspace);
+    }
+
+    static void render(MainWindow& window, const QString& name) {
+        window.show();
+        waitFor([] { return false; }, std::chrono::milliseconds(200));  // layouts and deferred deletes
+        const QImage image = window.grab().toImage();
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        EXPECT_EQ(image.size() / image.devicePixelRatio(), MainWindow::defaultSize) << name.toStdString();
+        const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+            // The title and subtitle live outside the content that a grab shows.
+            qInfo().noquote() << name + ".png:" << window.windowTitle() << "|"
+                              << window.splitView().windowSubtitleText();
+        }
+    }
+
+    // A dark desktop palette, to see the window as a dark-mode user does.
+    static QPalette darkPalette() {
+        QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
+        }
+        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+        palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
+        return palette;
+    }
+
+    TempRepo kelvo, tools, notes;
+    const QUuid kelvoID = QUuid::createUuid();
+};
+
+TEST_F(MainWindowScreenshots, EmptyLibrary) {
+    KelvoGitApp app;
+    render(app.mainWindow(), "library-empty");
+}
+
+TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
+    writeLibrary();
+    KelvoGitApp app;
+    WorkspaceStore& store = app.store();
+    MainWindow& window = app.mainWindow();
+    render(window, "library");
+
+    store.openRepository(kelvoID);
+    ASSERT_TRUE(waitFor([&] { return store.activeRepository() && !store.activeRepository()->commits.isEmpty(); }));
+    store.showToast("Opened kelvo", "folder.fill");
+    render(window, "repository");
+
+    store.setSidebarSelection(RepoSidebarDestination::historyAll());
+    store.setIsBottomDockPresented(true);
+    render(window, "repository-history-dock");
+
+    window.setPalette(darkPalette());
+    render(window, "repository-history-dock-dark");
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+// A store with an empty library for the main window's tests, and library records that need no git: the
+// tests set the store's properties directly, so nothing is loaded from disk.
+
+#include "Core/State/StoreTestSupport.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+class MainWindowTest : public StoreTest {
+protected:
+    static RepositoryItem repositoryNamed(const QString& name, const QString& branch = QStringLiteral("main"),
+                                          std::optional<QUuid> folderID = std::nullopt) {
+        return RepositoryItem{.name = name,
+                              .localPath = "/nonexistent/kelvo/" + name,
+                              .logicalFolderID = folderID,
+                              .currentBranch = branch};
+    }
+
+    // Shows the repository's workspace the way opening a tab leaves the store, without loading it.
+    static void showWorkspaceOf(WorkspaceStore& store, const RepositoryItem& repository) {
+        store.setActiveRepositoryID(repository.id);
+        store.setScreenMode(AppScreenMode::repositoryWorkspace);
+    }
+
+    // Views that were replaced are deleted on a later turn of the event loop.
+    static void deleteReplacedViews() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "Core/Platform/DataFolder.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/SheetRouting/PlaceholderSheet.h"
+#include "UI/SheetRouting/SheetRouter.h"
+#include "UI/Sheets/CloneRepositorySheet.h"
+#include "UI/Sheets/FolderEditorSheet.h"
+#include "UI/Sheets/NewBranchSheet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Which sheet a dialog is: the name a placeholder stands in for, else the sheet's class.
+QString kindOf(const QDialog* sheet) {
+    if (const auto* placeholder = qobject_cast<const PlaceholderSheet*>(sheet)) return placeholder->sheetName();
+    if (dynamic_cast<const NewBranchSheet*>(sheet)) return "NewBranchSheet";
+    if (dynamic_cast<const FolderEditorSheet*>(sheet)) return "FolderEditorSheet";
+    if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
+    return {};
+}
+
+// Lets the sheets that were closed be deleted.
+void flushDeletions() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+LogicalFolder folderNamed(const QString& name) { return LogicalFolder{.name = name}; }
+Commit commitWith(const QString& sha, const QString& subject) { return Commit{.sha = sha, .subject = subject}; }
+Branch branchNamed(const QString& name) { return Branch{.name = name}; }
+std::optional<QString> path(const char* text) { return QString::fromUtf8(text); }
+
+// One row of the sheet table as the store sees it: how to ask for the sheet and whether it is asked for.
+struct Route {
+    const char* property;
+    const char* kind;
+    std::function<void(WorkspaceStore&)> open;
+    std::function<bool(const WorkspaceStore&)> isOpen;
+    std::function<void(WorkspaceStore&)> clear;
+};
+
+#define FLAG(kind, name, Name)                                                                                 \
+    Route{#name, kind, [](WorkspaceStore& s) { s.set##Name(true); }, [](const WorkspaceStore& s) { return s.name(); }, \
+          [](WorkspaceStore& s) { s.set##Name(false); }}
+#define ITEM(kind, name, Name, value)                                                                          \
+    Route{#name, kind, [](WorkspaceStore& s) { s.set##Name(value); },                                          \
+          [](const WorkspaceStore& s) { return s.name().has_value(); },                                        \
+          [](WorkspaceStore& s) { s.mutate##Name([](auto& held) { held.reset(); }); }}
+
+const QList<Route>& allRoutes() {
+    static const QList<Route> routes = {
+        FLAG("QuickActionModal", isCommandPalettePresented, IsCommandPalettePresented),
+        FLAG("NewBranchSheet", isNewBranchSheetPresented, IsNewBranchSheetPresented),
+        FLAG("FolderEditorSheet", isNewFolderSheetPresented, IsNewFolderSheetPresented),
+        ITEM("FolderEditorSheet", editingFolder, EditingFolder, folderNamed("Work")),
+        FLAG("NewStashSheet", isNewStashSheetPresented, IsNewStashSheetPresented),
+        FLAG("CloneRepositorySheet", isCloneSheetPresented, IsCloneSheetPresented),
+        FLAG("ScanRepositoriesSheet", isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented),
+        FLAG("AutoGroupRepositoriesSheet", isAutoGroupSheetPresented, IsAutoGroupSheetPresented),
+        FLAG("ReflogSheetView", isReflogSheetPresented, IsReflogSheetPresented),
+        FLAG("PullOptionsSheet", isPullSheetPresented, IsPullSheetPresented),
+        FLAG("PushOptionsSheet", isPushSheetPresented, IsPushSheetPresented),
+        FLAG("RemotesManagerSheet", isRemotesSheetPresented, IsRemotesSheetPresented),
+        FLAG("CreatePullRequestSheet", isCreatePRSheetPresented, IsCreatePRSheetPresented),
+        FLAG("CreateGitHubRepositorySheet", isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented),
+        FLAG("CreateMergeRequestSheet", isCreateMRSheetPresented, IsCreateMRSheetPresented),
+        FLAG("CreateGitLabProjectSheet", isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented),
+        FLAG("WorktreesManagerSheet", isWorktreesSheetPresented, IsWorktreesSheetPresented),
+        FLAG("BisectManagerSheet", isBisectSheetPresented, IsBisectSheetPresented),
+        FLAG("GitLFSManagerSheet", isLFSSheetPresented, IsLFSSheetPresented),
+        FLAG("PreCommitAIReviewSheet", isAIReviewSheetPresented, IsAIReviewSheetPresented),
+        FLAG("AIExplainSheet", isAIExplainSheetPresented, IsAIExplainSheetPresented),
+        FLAG("GitTransferOutputSheet", isTransferOutputSheetPresented, IsTransferOutputSheetPresented),
+        FLAG("CompareRefsSheet", isCompareSheetPresented, IsCompareSheetPresented),
+        FLAG("SmartUndoHistorySheet", isUndoHistorySheetPresented, IsUndoHistorySheetPresented),
+        FLAG("GitIdentityProfilesSheet", isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented),
+        FLAG("SubmodulesManagerSheet", isSubmodulesSheetPresented, IsSubmodulesSheetPresented),
+        FLAG("PatchesAndArchiveSheet", isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented),
+        FLAG("GitHooksManagerSheet", isHooksSheetPresented, IsHooksSheetPresented),
+        FLAG("RepoAnalyticsSheet", isAnalyticsSheetPresented, IsAnalyticsSheetPresented),
+        FLAG("CIPipelineInspectorSheet", isCIInspectorSheetPresented, IsCIInspectorSheetPresented),
+        FLAG("StackedBranchesSheet", isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented),
+        ITEM("FolderBatchBranchSheet", batchBranchTargetFolder, BatchBranchTargetFolder, folderNamed("Clients")),
+        ITEM("InteractiveRebaseSheet", interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit,
+             commitWith("1111111aaaa", "Base")),
+        ITEM("ConflictResolverSheet", conflictResolverFilePath, ConflictResolverFilePath, path("src/a.c")),
+        ITEM("ResetCommitSheet", resetTargetCommit, ResetTargetCommit, commitWith("2222222bbbb", "Target")),
+        ITEM("CreateTagSheet", tagTargetCommit, TagTargetCommit, commitWith("3333333cccc", "Tagged")),
+        ITEM("RenameBranchSheet", renameTargetBranch, RenameTargetBranch, branchNamed("feature/x")),
+        ITEM("FileHistoryBlameSheet", inspectedFilePath, InspectedFilePath, path("README.md")),
+    };
+    return routes;
+}
+
+#undef FLAG
+#undef ITEM
+
+class SheetRouterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clearDataFolder();
+        store = std::make_unique<WorkspaceStore>();
+        window = std::make_unique<QMainWindow>();
+        window->resize(900, 600);
+        window->show();
+        router = new SheetRouter(*store, window.get());
+    }
+    void TearDown() override {
+        window.reset();
+        store.reset();
+        flushDeletions();
+        clearDataFolder();
+    }
+
+    static void clearDataFolder() {
+        const QString folder = DataFolder::kelvoDirectory();
+        if (QFileInfo(folder).isDir()) QDir(folder).removeRecursively();
+    }
+
+    QString detailShown() const {
+        const auto* label = router->presentedSheet()->findChild<QLabel*>("placeholderSheetDetail");
+        return label ? label->text() : QString();
+    }
+
+    std::unique_ptr<WorkspaceStore> store;
+    std::unique_ptr<QMainWindow> window;
+    SheetRouter* router = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SheetRouterTest, EachPropertyPresentsItsSheetAndClosingWritesItBack) {
+    ASSERT_EQ(allRoutes().size(), 38);
+    for (const Route& route : allRoutes()) {
+        SCOPED_TRACE(route.property);
+
+        // Asked for by the store: a window-modal sheet of the right kind over the window.
+        route.open(*store);
+        QPointer<QDialog> first = router->presentedSheet();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(kindOf(first), route.kind);
+        EXPECT_EQ(router->presentedSheetName(), route.kind);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(first->parentWidget(), window.get());
+
+        // Closed on the sheet: the property goes back to false or none, the sheet away.
+        first->reject();
+        EXPECT_FALSE(route.isOpen(*store));
+        EXPECT_EQ(router->presentedSheet(), nullptr);
+        flushDeletions();
+        EXPECT_TRUE(first.isNull());
+
+        // Asked for again: a sheet built afresh. Cleared by other code: that sheet closes.
+        route.open(*store);
+        QPointer<QDialog> second = router->presentedSheet();
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(second->isVisible());
+        route.clear(*store);
+        EXPECT_EQ(router->presentedSheet(), nullptr);
+        EXPECT_TRUE(second.isNull() || !second->isVisible());
+        flushDeletions();
+        EXPECT_TRUE(second.isNull());
+    }
+}
+
+TEST_F(SheetRouterTest, TheFolderEditorCreatesFromTheFlagAndEditsTheFolderTheStoreHolds) {
+    store->setIsNewFolderSheetPresented(true);
+    const auto* creating = dynamic_cast<const FolderEditorSheet*>(router->presentedSheet());
+    ASSERT_NE(creating, nullptr);
+    EXPECT_FALSE(creating->isEditing());
+    router->presentedSheet()->reject();
+
+    store->setEditingFolder(folderNamed("Clients"));
+    const auto* editing = dynamic_cast<const FolderEditorSheet*>(router->presentedSheet());
+    ASSERT_NE(editing, nullptr);
+    EXPECT_TRUE(editing->isEditing());
+    router->presentedSheet()->reject();
+    EXPECT_FALSE(store->editingFolder().has_value());
+}
+
+TEST_F(SheetRouterTest, AnItemOrPathSheetIsBuiltWithWhatThePropertyHolds) {
+    const Commit base = commitWith("abcdef0123", "Add parser");
+    store->setInteractiveRebaseBaseCommit(base);
+    QPointer<QDialog> sheet = router->presentedSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(detailShown(), "abcdef0 Add parser");
+
+    // The same record again, or the same record changed in place, keeps the sheet and what was typed in it.
+    Commit edited = base;
+    edited.subject = "Add the parser";
+    store->setInteractiveRebaseBaseCommit(edited);
+    EXPECT_EQ(router->presentedSheet(), sheet.data());
+
+    // Another record: the sheet is built afresh for it.
+    store->setInteractiveRebaseBaseCommit(commitWith("9876543210", "Other"));
+    ASSERT_NE(router->presentedSheet(), nullptr);
+    EXPECT_NE(router->presentedSheet(), sheet.data());
+    EXPECT_EQ(detailShown(), "9876543 Other");
+
+    // A path works the same way, on the library screen as in the workspace.
+    store->setInteractiveRebaseBaseCommit(std::nullopt);
+    ASSERT_EQ(store->screenMode(), AppScreenMode::repositoriesLibrary);
+    store->setConflictResolverFilePath(path("src/conflicted file.c"));
+    ASSERT_NE(router->presentedSheet(), nullptr);
+    EXPECT_EQ(detailShown(), "src/conflicted file.c");
+    store->setConflictResolverFilePath(path("src/other.c"));
+    EXPECT_EQ(detailShown(), "src/other.c");
+}
+
+TEST_F(SheetRouterTest, OneSheetAtATimeTheOthersWaitInTableOrder) {
+    store->setIsPushSheetPresented(true);
+    store->setIsNewBranchSheetPresented(true);
+    store->setTagTargetCommit(commitWith("3333333cccc", "Tagged"));
+
+    // The push sheet came first and stays up; the others wait with their properties still set.
+    EXPECT_EQ(router->presentedSheetName(), "PushOptionsSheet");
+    EXPECT_TRUE(store->isNewBranchSheetPresented());
+
+    router->presentedSheet()->reject();
+    EXPECT_FALSE(store->isPushSheetPresented());
+    EXPECT_EQ(router->presentedSheetName(), "NewBranchSheet");
+
+    // A waiting sheet cleared meanwhile never comes up.
+    store->setTagTargetCommit(std::nullopt);
+    router->presentedSheet()->reject();
+    EXPECT_EQ(router->presentedSheet(), nullptr);
+    EXPECT_FALSE(store->isNewBranchSheetPresented());
+}
+
+TEST_F(SheetRouterTest, ThePlaceholderClosesFromItsButtonAndWithEscape) {
+    store->setIsBisectSheetPresented(true);
+    QDialog* sheet = router->presentedSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* close = sheet->findChild<QPushButton*>("placeholderSheetClose");
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(store->isBisectSheetPresented());
+
+    store->setIsBisectSheetPresented(true);
+    ASSERT_NE(router->presentedSheet(), nullptr);
+    QTest::keyClick(router->presentedSheet(), Qt::Key_Escape);
+    EXPECT_FALSE(store->isBisectSheetPresented());
+    EXPECT_EQ(router->presentedSheet(), nullptr);
+}
+
+TEST_F(SheetRouterTest, APropertySetBeforeTheRouterExistsIsPresented) {
+    QMainWindow other;
+    store->setIsRemotesSheetPresented(true);
+    SheetRouter late(*store, &other);
+    EXPECT_EQ(late.presentedSheetName(), "RemotesManagerSheet");
+}

@@ -1,0 +1,108 @@
+#include "SheetTestSupport.h"
+
+#include "UI/Sheets/NewBranchSheet.h"
+#include "support/TempRepo.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// A store whose active repository is a real one with a first commit on main, loaded.
+class NewBranchSheetTest : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        repo.commitFile("README.md", "hello\n", "First");
+        const RepositoryItem item{.name = "widgets", .localPath = repo.path()};
+        store->setRepositories({item});
+        store->setActiveRepositoryID(item.id);
+        auto loaded = store->refreshActiveRepository(true);
+        ASSERT_TRUE(waitFor([&] { return loaded.isFinished(); }));
+    }
+
+    TempRepo repo;
+};
+
+TEST_F(NewBranchSheetTest, OpensWithFeatureSlashTickedAndSaysWhereTheBranchStarts) {
+    NewBranchSheet sheet(*store);
+    present(sheet);
+
+    EXPECT_EQ(child<QLineEdit>(sheet, "branchNameField")->text(), "feature/");
+    EXPECT_TRUE(child<QCheckBox>(sheet, "checkoutCheckBox")->isChecked());
+    EXPECT_TRUE(child<QPushButton>(sheet, "createBranchButton")->isEnabled());
+    EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Starting from main in widgets");
+
+    store->setActiveRepositoryID(std::nullopt);
+    EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Starting from HEAD in Repository")
+        << "follows the store while open";
+}
+
+TEST_F(NewBranchSheetTest, ABlankNameOrOneGitWouldReadAsAnOptionCannotBeCreated) {
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    auto* name = child<QLineEdit>(sheet, "branchNameField");
+    auto* create = child<QPushButton>(sheet, "createBranchButton");
+    auto* problem = child<QLabel>(sheet, "branchNameProblem");
+
+    retype(*name, "  ");
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_FALSE(problem->isVisible()) << "emptiness disables without a message";
+    retype(*name, "x");
+    EXPECT_TRUE(create->isEnabled());
+
+    retype(*name, " --force");
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_TRUE(problem->isVisible());
+    EXPECT_EQ(problem->text(), "The branch name \u201C--force\u201D begins with \u201C-\u201D, which git would read as an option.");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(sheet.isVisible());
+
+    retype(*name, "fix-1");
+    EXPECT_TRUE(create->isEnabled());
+    EXPECT_FALSE(problem->isVisible());
+}
+
+TEST_F(NewBranchSheetTest, ReturnCreatesTheBranchAsTheStoreCleansItAndSwitchesToIt) {
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    retype(*child<QLineEdit>(sheet, "branchNameField"), "  my new branch ");
+
+    QTest::keyClick(child<QLineEdit>(sheet, "branchNameField"), Qt::Key_Return);
+
+    EXPECT_FALSE(sheet.isVisible()) << "closes at once";
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last().title, "Created branch my-new-branch");
+    EXPECT_EQ(repo.currentBranch(), "my-new-branch");
+}
+
+TEST_F(NewBranchSheetTest, WithTheBoxClearedTheBranchIsCreatedWithoutSwitching) {
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    retype(*child<QLineEdit>(sheet, "branchNameField"), "feature/later");
+    QTest::mouseClick(child<QCheckBox>(sheet, "checkoutCheckBox"), Qt::LeftButton);
+
+    QTest::mouseClick(child<QPushButton>(sheet, "createBranchButton"), Qt::LeftButton);
+
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_TRUE(repo.branches().contains("feature/later"));
+    EXPECT_EQ(repo.currentBranch(), "main");
+}
+
+TEST_F(NewBranchSheetTest, EscapeClosesWithoutCreatingAnything) {
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    retype(*child<QLineEdit>(sheet, "branchNameField"), "never");
+
+    QTest::keyClick(child<QLineEdit>(sheet, "branchNameField"), Qt::Key_Escape);
+
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    waitFor([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(repo.branches(), QStringList{"main"});
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+} // namespace
