@@ -1,6 +1,9 @@
 #include "UI/Menus/ApplicationMenus.h"
 
+#include "Core/Platform/KelvoUpdaterController.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/About/AboutWindow.h"  // the controller's header needs the window's full type
+#include "UI/About/KelvoAboutWindowController.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 
 #include <QAction>
@@ -177,20 +180,20 @@ void installHelpMenu(QMenuBar& bar, WorkspaceStore& store, const ApplicationMenu
         };
     }
 
+    // Building the menu creates the shared update wrapper when it does not exist yet.
+    KelvoUpdaterController& updater = services.updater ? *services.updater : KelvoUpdaterController::shared();
+
     QMenu* menu = bar.addMenu(QObject::tr("&Help"));
-    addItem(*menu, {QObject::tr("About KelvoGit"), {}, services.showAbout});
-    QAction* checkForUpdates = addItem(*menu, {QObject::tr("Check for Updates…"), {}, services.checkForUpdates});
+    addItem(*menu, {QObject::tr("About KelvoGit"), {}, [] { KelvoAboutWindowController::shared().show(); }});
+    QAction* checkForUpdates =
+        addItem(*menu, {QObject::tr("Check for Updates…"), {}, [updater = &updater] { updater->checkForUpdates(); }});
     addItem(*menu, separator);
     addItem(*menu, {QObject::tr("Install Command Line Tool (“kelvogit”)…"), {}, installTool});
 
-    // Greyed exactly while the update wrapper cannot start a check. The item has no shortcut, so reading
-    // the wrapper whenever the menu opens keeps it current.
-    if (!services.checkForUpdates || !services.canCheckForUpdates) return;
-    const auto refresh = [checkForUpdates, canCheck = services.canCheckForUpdates] {
-        checkForUpdates->setEnabled(canCheck());
-    };
-    refresh();
-    QObject::connect(menu, &QMenu::aboutToShow, checkForUpdates, refresh);
+    // Greyed exactly while the wrapper cannot start a check.
+    checkForUpdates->setEnabled(updater.canCheckForUpdates());
+    QObject::connect(&updater, &KelvoUpdaterController::canCheckForUpdatesChanged, checkForUpdates,
+                     &QAction::setEnabled);
 }
 
 }  // namespace
