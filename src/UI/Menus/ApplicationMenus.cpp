@@ -15,8 +15,8 @@
 
 namespace {
 
-// One menu item. An item without an action is one whose store operation is not in this build yet; it
-// is shown disabled. An item without a title is a separator.
+// One menu item. An item without an action (its store operation or service is not in this build) is
+// shown disabled. An item without a title is a separator.
 struct MenuItem {
     QString title;
     QKeySequence shortcut;
@@ -39,10 +39,9 @@ QAction* addItem(QMenu& menu, const MenuItem& item) {
     return action;
 }
 
-QMenu* addMenu(QMenuBar& bar, const QString& title, const QList<MenuItem>& items) {
+void addMenu(QMenuBar& bar, const QString& title, const QList<MenuItem>& items) {
     QMenu* menu = bar.addMenu(title);
     for (const MenuItem& item : items) addItem(*menu, item);
-    return menu;
 }
 
 QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
