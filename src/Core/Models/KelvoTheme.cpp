@@ -8,14 +8,9 @@ QColor srgb(float red, float green, float blue) {
     return QColor::fromRgbF(red, green, blue, 1.0f);
 }
 
-QColor withOpacity(QColor color, float opacity) {
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
 // Lines of a diff are tinted lightly; their gutters a little more, in the same hue.
-constexpr float diffBackgroundOpacity = 0.14f;
-constexpr float diffGutterOpacity = 0.24f;
+constexpr qreal diffBackgroundOpacity = 0.14;
+constexpr qreal diffGutterOpacity = 0.24;
 
 } // namespace
 
@@ -69,6 +64,11 @@ QColor statusColor(FileStatus status, const QPalette& palette) {
     return coralSignal();
 }
 
+QColor withOpacity(QColor color, qreal opacity) {
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
 QColor diffAddBackground(const QPalette& palette) {
     return withOpacity(StandardColors::color(StandardColors::Name::green, palette), diffBackgroundOpacity);
 }
@@ -86,7 +86,7 @@ QColor diffDeleteGutter(const QPalette& palette) {
 }
 
 QColor diffHunkHeaderBackground(const QPalette& palette) {
-    return withOpacity(StandardColors::accent(palette), 0.08f);
+    return withOpacity(StandardColors::accent(palette), 0.08);
 }
 
 } // namespace KelvoTheme

@@ -31,4 +31,7 @@ QColor diffDeleteBackground(const QPalette& palette = QGuiApplication::palette()
 QColor diffDeleteGutter(const QPalette& palette = QGuiApplication::palette());
 QColor diffHunkHeaderBackground(const QPalette& palette = QGuiApplication::palette());
 
+// `color` with its opacity multiplied by `opacity`: the one way views tone down a theme or standard colour.
+QColor withOpacity(QColor color, qreal opacity);
+
 }

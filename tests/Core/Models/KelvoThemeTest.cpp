@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
@@ -41,6 +42,7 @@ TEST(KelvoTheme, LaneColourRepeatsAndMirrorsNegativeIndexes) {
     const auto& lanes = KelvoTheme::graphLaneColors();
     struct Case { qsizetype index; qsizetype lane; };
     for (const Case c : {Case{0, 0}, Case{5, 5}, Case{6, 0}, Case{13, 1}, Case{-1, 1}, Case{-6, 0}, Case{-7, 1},
+                         Case{std::numeric_limits<int>::min(), 2}, Case{std::numeric_limits<int>::max(), 1},
                          Case{std::numeric_limits<qsizetype>::min(), 2}, Case{std::numeric_limits<qsizetype>::max(), 1}})
         EXPECT_EQ(KelvoTheme::laneColor(c.index), lanes[c.lane]) << c.index;
 }
@@ -71,14 +73,21 @@ TEST(StandardColors, AppearanceIsJudgedFromTheWindowColour) {
 }
 
 TEST(KelvoTheme, StatusColoursUseStandardHuesAndConflictsTheSignalColour) {
-    const QPalette palette = paletteWithWindow(Qt::white);
     using StandardColors::Name;
-    struct Case { FileStatus status; QColor expected; };
-    for (const Case& c : {Case{FileStatus::modified, StandardColors::color(Name::orange, palette)},
-                          Case{FileStatus::added, StandardColors::color(Name::green, palette)},
-                          Case{FileStatus::deleted, StandardColors::color(Name::red, palette)},
-                          Case{FileStatus::renamed, StandardColors::color(Name::blue, palette)},
-                          Case{FileStatus::untracked, StandardColors::color(Name::teal, palette)},
-                          Case{FileStatus::conflicted, KelvoTheme::coralSignal()}})
-        EXPECT_EQ(KelvoTheme::statusColor(c.status, palette), c.expected) << rawValue(c.status).toStdString();
+    struct Case { FileStatus status; std::optional<Name> standard; };
+    const Case cases[] = {{FileStatus::modified, Name::orange}, {FileStatus::added, Name::green},
+                          {FileStatus::deleted, Name::red},     {FileStatus::renamed, Name::blue},
+                          {FileStatus::untracked, Name::teal},  {FileStatus::conflicted, std::nullopt}};
+    const QPalette light = paletteWithWindow(Qt::white);
+    const QPalette dark = paletteWithWindow(QColor(30, 30, 30));
+    for (const Case& c : cases) {
+        for (const QPalette& palette : {light, dark}) {
+            const QColor expected = c.standard ? StandardColors::color(*c.standard, palette) : KelvoTheme::coralSignal();
+            EXPECT_EQ(KelvoTheme::statusColor(c.status, palette), expected) << rawValue(c.status).toStdString();
+            EXPECT_EQ(KelvoTheme::statusColor(c.status, palette).alpha(), 255);
+        }
+        // The standard hues have a dark variant of their own; the signal colour is the same in both.
+        EXPECT_EQ(KelvoTheme::statusColor(c.status, light) != KelvoTheme::statusColor(c.status, dark),
+                  c.standard.has_value()) << rawValue(c.status).toStdString();
+    }
 }

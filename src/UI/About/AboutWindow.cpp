@@ -1,0 +1,17 @@
+#include "UI/About/AboutWindow.h"
+
+#include <QVBoxLayout>
+
+#include "UI/About/KelvoAboutView.h"
+#include "UI/DesignSystem/BrandMark.h"
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("aboutWindow");
+    setWindowTitle("About KelvoGit");
+    setWindowIcon(BrandMark::applicationIcon());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new KelvoAboutView(this));
+    setFixedSize(KelvoAboutView::fixedViewSize);
+}

@@ -1,0 +1,57 @@
+#include "UI/About/WebsiteLinkButton.h"
+
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+
+namespace {
+
+constexpr qreal iconPoints = 11;
+constexpr qreal spacing = 5;
+
+QFont linkFont() {
+    return DesignFonts::system(12.5, QFont::Medium);
+}
+
+} // namespace
+
+WebsiteLinkButton::WebsiteLinkButton(const QString& address, QWidget* parent)
+    : QAbstractButton(parent), m_url(address, QUrl::StrictMode) {
+    setObjectName("aboutWebsiteLink");
+    setText(address);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { QDesktopServices::openUrl(m_url); });
+}
+
+QSize WebsiteLinkButton::sizeHint() const {
+    const QFontMetricsF metrics(linkFont());
+    return {int(std::ceil(iconPoints + spacing + metrics.horizontalAdvance(text()))),
+            int(std::ceil(std::max(iconPoints, metrics.height())))};
+}
+
+void WebsiteLinkButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QColor color = StandardColors::accent(palette());
+    if (isDown()) color = color.darker(130);
+
+    const QRectF bounds = rect();
+    const QRectF icon(0, bounds.center().y() - iconPoints / 2, iconPoints, iconPoints);
+    painter.drawPixmap(icon.topLeft(), symbolPixmap(u"globe", icon.size(), color, devicePixelRatioF()));
+    painter.setFont(linkFont());
+    painter.setPen(color);
+    painter.drawText(bounds.adjusted(iconPoints + spacing, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}

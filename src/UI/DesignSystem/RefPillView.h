@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+#include "Core/Models/CommitModels.h"
+
+class QPainter;
+
+// The pill of a branch, tag or HEAD name on a commit: the kind's symbol and the name on one line, a name
+// too long for the space cut at its end. HEAD is the one solid pill (white on cobalt); the others are
+// tinted outlines in their own colour. Lists paint it through paint() from their delegates.
+class RefPillView final : public QWidget {
+    Q_OBJECT
+public:
+    struct Colors {
+        QColor foreground;
+        QColor background;
+        QColor border;
+        bool operator==(const Colors&) const = default;
+    };
+
+    explicit RefPillView(CommitRefBadge badge, QWidget* parent = nullptr);
+
+    const CommitRefBadge& badge() const { return m_badge; }
+    void setBadge(const CommitRefBadge& badge);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static QString symbolName(CommitRefBadge::Kind kind);
+    static Colors colors(CommitRefBadge::Kind kind, const QPalette& palette);
+    static QFont nameFont();
+    // The whole pill with its name uncut.
+    static QSizeF naturalSize(const CommitRefBadge& badge);
+    // The name as a pill at most `maximumWidth` wide shows it.
+    static QString shownName(const CommitRefBadge& badge, qreal maximumWidth);
+    // Draws the pill at the left of `rect`, centred on its height, no wider than `rect`.
+    static void paint(QPainter& painter, const QRectF& rect, const CommitRefBadge& badge, const QPalette& palette);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CommitRefBadge m_badge;
+};

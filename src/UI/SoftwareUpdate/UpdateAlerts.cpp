@@ -1,0 +1,76 @@
+#include "UI/SoftwareUpdate/UpdateAlerts.h"
+
+#include <QLabel>
+
+#include "Core/Models/CredentialMasking.h"
+#include "Core/Models/KelvoBrandInfo.h"
+
+namespace {
+
+QString appName() {
+    return KelvoBrandInfo::appName.toString();
+}
+
+// How a developer configures update checks for a build; ends with the feed address the build would read.
+QString notConfiguredNote(const KelvoUpdaterController& controller) {
+    return QStringList{
+        "Update checks are wired and ready.",
+        "",
+        "To enable live update checks from your S3-compatible bucket:",
+        "1. Configure the build with -DKELVO_UPDATE_FEED_URL set to the https address of the feed.",
+        "2. Publish your appcast.xml to:",
+        "   " + maskURLCredentials(controller.feedURLString()),
+    }.join(u'\n');
+}
+
+std::unique_ptr<QMessageBox> alert(QMessageBox::Icon icon, const QString& text, const QString& informativeText) {
+    auto box = std::make_unique<QMessageBox>(icon, appName(), text, QMessageBox::Ok);
+    box->setObjectName("updateAlert");
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(informativeText);
+    // Addresses and error texts are shown as written, never read as markup.
+    if (auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel"))
+        informative->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+} // namespace
+
+namespace UpdateAlerts {
+
+std::unique_ptr<QMessageBox> makeAlert(const UpdateCheckOutcome& outcome, const KelvoUpdaterController& controller) {
+    using Kind = UpdateCheckOutcome::Kind;
+    if (!outcome.userInitiated && outcome.kind != Kind::updateAvailable) return nullptr;
+    switch (outcome.kind) {
+    case Kind::notConfigured:
+        return alert(QMessageBox::Information, appName() + " " + controller.currentVersionLabel(),
+                     notConfiguredNote(controller));
+    case Kind::upToDate:
+        return alert(QMessageBox::Information, appName() + " is up to date.",
+                     "Version " + outcome.newestVersion + " is the newest version available. You have "
+                         + controller.currentVersionLabel() + ".");
+    case Kind::updateAvailable:
+        return alert(QMessageBox::Information, "A new version of " + appName() + " is available.",
+                     appName() + " " + outcome.newestVersion + " is available. You have "
+                         + controller.currentVersionLabel()
+                         + ". Install the new version through your system's package manager.");
+    case Kind::failed:
+        return alert(QMessageBox::Warning, "The update check failed.", outcome.errorDescription);
+    }
+    Q_UNREACHABLE();
+}
+
+void install(KelvoUpdaterController& controller) {
+    QObject::connect(&controller, &KelvoUpdaterController::checkFinished, &controller,
+                     [&controller](const UpdateCheckOutcome& outcome) {
+                         std::unique_ptr<QMessageBox> box = makeAlert(outcome, controller);
+                         if (!box) return;
+                         // Modal for the whole application, without a nested event loop: it deletes
+                         // itself when dismissed.
+                         box->setWindowModality(Qt::ApplicationModal);
+                         box->setAttribute(Qt::WA_DeleteOnClose);
+                         box.release()->show();
+                     });
+}
+
+}
