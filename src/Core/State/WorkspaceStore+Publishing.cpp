@@ -2,20 +2,6 @@
 
 #include "Core/GitEngine/GitCLIError.h"
 
-namespace {
-
-const QString origin = QStringLiteral("origin");
-
-// Where a branch without an upstream goes when the caller names no remote: "origin" when there is one,
-// else the first remote, else "origin" (git then names the problem).
-QString defaultRemote(const QList<GitRemote>& remotes) {
-    for (const GitRemote& remote : remotes)
-        if (remote.name == origin) return origin;
-    return remotes.isEmpty() ? origin : remotes.first().name;
-}
-
-}  // namespace
-
 void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote,
                                          bool forceWithLease) {
     const auto repository = activeRepository();
@@ -23,13 +9,7 @@ void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::option
     const auto actor = actorFor(*repository);
 
     const bool publishing = !branch.upstream || branch.upstream->isEmpty();
-    QString remote;
-    if (toRemote)
-        remote = *toRemote;
-    else if (!publishing && branch.upstream->contains(u'/'))
-        remote = branch.upstream->section(u'/', 0, 0);
-    else
-        remote = defaultRemote(m_activeRemotes);
+    const QString remote = toRemote ? *toRemote : pushRemote(branch);
 
     const QString& name = branch.name;
     const QString force = forceWithLease ? QStringLiteral(" --force-with-lease") : QString();

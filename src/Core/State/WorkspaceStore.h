@@ -677,4 +677,26 @@ public:
     void openRepositoryAnalytics();
     // None for the title: the feature names the inspector after the repository's host.
     void openCIInspector(const std::optional<QString>& headSHA, const std::optional<QString>& title);
+
+    // --- ui-chrome: force-push confirmation, push remote, a repository's folder, dock toggles ---
+    // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)
+    // Raised by the toolbar's Force Push; the force-push confirmation is shown while it is true and lowers
+    // it when it closes.
+    KELVO_STORE_PROPERTY(bool, isForcePushConfirmationPresented, IsForcePushConfirmationPresented, false)
+
+public:
+    // Where a push of `branch` goes when the caller names no remote: its upstream's remote, else the
+    // default remote ("origin" when the active repository has one, else its first remote, else "origin").
+    QString pushRemote(const Branch& branch) const;
+    // That remote for the branch checked out in the active repository; none without an active repository.
+    std::optional<QString> activeBranchRemote() const;
+    // The folder the repository belongs to; none when it is in no folder or its folder no longer exists.
+    std::optional<LogicalFolder> folder(const RepositoryItem& repository) const;
+    // Hide the bottom dock when it shows that tab, else show it on that tab; then `isActivityConsolePresented`
+    // tells whether the dock shows the console. Each property is assigned only when it changes.
+    void toggleEmbeddedTerminal();
+    void toggleBottomGitConsole();
+
+private:
+    void toggleBottomDock(BottomDockTab tab);
 };

@@ -1,0 +1,230 @@
+#include "UI/Toast/ToastOverlayView.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/SymbolIconProvider.h"
+#include "Core/State/WorkspaceStore.h"
+
+#include <QEasingCurve>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int topMargin = 10;           // between the window content's top edge and the pill
+constexpr int horizontalPadding = 13;
+constexpr int verticalPadding = 7;
+constexpr int itemSpacing = 7;
+constexpr qreal symbolPoints = 12;
+constexpr int maximumPillWidth = 560;   // long git messages wrap instead of spanning a wide window
+constexpr int windowSideMargin = 20;
+constexpr int maximumTitleLines = 2;
+// The pill's shadow: black at 0.14, blurred over 10 points, 4 points down; the margins leave it room.
+constexpr qreal shadowOpacity = 0.14;
+constexpr int shadowBlur = 10;
+constexpr int shadowOffset = 4;
+constexpr QMargins shadowMargins(shadowBlur, shadowBlur - shadowOffset, shadowBlur, shadowBlur + shadowOffset);
+constexpr int slideInMilliseconds = 200;
+constexpr int slideOutMilliseconds = 250;
+
+// The capsule behind the toast's row: a translucent fill of the window colour, a faint outline.
+class ToastPill final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);  // stroke inside the edge
+        const qreal radius = bounds.height() / 2;
+        QColor fill = palette().color(QPalette::Window);
+        fill.setAlphaF(0.94);
+        QColor outline = palette().color(QPalette::WindowText);
+        outline.setAlphaF(0.1);
+        painter.setPen(QPen(outline, 0.75));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(bounds, radius, radius);
+    }
+};
+
+QFont pixelFont(const QFont& base, qreal pixels, QFont::Weight weight) {
+    QFont font = base;
+    font.setPixelSize(qRound(pixels));
+    font.setWeight(weight);
+    return font;
+}
+
+// The title laid out in at most two lines of `width`; the second is cut with an ellipsis when more follows.
+QString fittedTitle(const QString& title, const QFont& font, int width) {
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maximumTitleLines - 1) {
+            // The last line allowed takes whatever is left, cut to fit.
+            const QString rest = title.mid(line.textStart()).simplified();
+            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << title.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+ToastOverlayView::ToastOverlayView(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+    Q_ASSERT(parent);
+    setObjectName(QStringLiteral("toastOverlay"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_pill = new ToastPill(this);
+    m_pill->setObjectName(QStringLiteral("toastPill"));
+
+    m_symbol = new QLabel(m_pill);
+    m_symbol->setObjectName(QStringLiteral("toastSymbol"));
+    m_title = new QLabel(m_pill);
+    m_title->setObjectName(QStringLiteral("toastTitle"));
+    m_title->setTextFormat(Qt::PlainText);  // shown verbatim, whatever git wrote
+    m_title->setFont(pixelFont(font(), 12, QFont::Medium));
+
+    auto* row = new QHBoxLayout(m_pill);
+    row->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
+    row->setSpacing(itemSpacing);
+    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    row->addWidget(m_title, 0, Qt::AlignVCenter);
+
+    m_opacity = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(m_opacity);
+
+    m_transition.setStartValue(0.0);
+    m_transition.setEndValue(1.0);
+    connect(&m_transition, &QVariantAnimation::valueChanged, this, [this] { place(); });
+    connect(&m_transition, &QVariantAnimation::finished, this, [this] {
+        if (m_transition.direction() == QAbstractAnimation::Backward) {
+            hide();
+            m_shown.reset();
+        }
+    });
+
+    parent->installEventFilter(this);
+    connect(&store, &WorkspaceStore::toastChanged, this, &ToastOverlayView::followStore);
+    hide();
+    followStore();
+}
+
+void ToastOverlayView::followStore() {
+    const auto& toast = m_store.toast();
+    if (toast) {
+        showContent(*toast);
+        const bool arriving = !isVisible() || m_transition.direction() == QAbstractAnimation::Backward;
+        show();
+        raise();
+        if (arriving) {
+            // From wherever it is now: a toast that comes back while the last one slides away turns round.
+            const QVariant current = m_transition.state() == QAbstractAnimation::Running ? m_transition.currentValue()
+                                                                                          : QVariant(0.0);
+            m_transition.stop();
+            m_transition.setDirection(QAbstractAnimation::Forward);
+            m_transition.setDuration(slideInMilliseconds);
+            m_transition.setEasingCurve(QEasingCurve::OutCubic);
+            m_transition.setStartValue(current);
+            m_transition.setEndValue(1.0);
+            m_transition.start();
+        }
+        place();
+    } else if (isVisible() && m_transition.direction() == QAbstractAnimation::Forward) {
+        const QVariant current =
+            m_transition.state() == QAbstractAnimation::Running ? m_transition.currentValue() : QVariant(1.0);
+        m_transition.stop();
+        m_transition.setDirection(QAbstractAnimation::Backward);
+        m_transition.setDuration(slideOutMilliseconds);
+        m_transition.setEasingCurve(QEasingCurve::InCubic);  // run backwards, it eases out
+        m_transition.setStartValue(0.0);
+        m_transition.setEndValue(current);
+        m_transition.start();
+    }
+}
+
+void ToastOverlayView::showContent(const ToastMessage& toast) {
+    m_shown = toast;
+    const QColor tint = toast.isError ? KelvoTheme::coralSignal() : KelvoTheme::aquamarine();
+    const qreal ratio = devicePixelRatioF();
+    m_symbol->setPixmap(QPixmap::fromImage(
+        SymbolIconProvider::image(toast.symbol, QSizeF(symbolPoints + 1, symbolPoints + 1), tint, ratio)));
+    layoutPill();
+}
+
+void ToastOverlayView::layoutPill() {
+    if (!m_shown) return;
+    const int available = parentWidget()->width() - 2 * windowSideMargin;
+    const int pillWidth = qMax(120, qMin(maximumPillWidth, available));
+    const int titleWidth = pillWidth - 2 * horizontalPadding - itemSpacing - qRound(symbolPoints + 1);
+    m_title->setText(fittedTitle(m_shown->title, m_title->font(), titleWidth));
+    m_pill->adjustSize();
+    resize(m_pill->size().grownBy(shadowMargins));
+    m_pill->move(shadowMargins.left(), shadowMargins.top());
+    place();
+}
+
+void ToastOverlayView::place() {
+    const qreal progress = m_transition.state() == QAbstractAnimation::Running ? m_transition.currentValue().toReal()
+                           : m_transition.direction() == QAbstractAnimation::Forward ? 1.0
+                                                                                     : 0.0;
+    const int x = (parentWidget()->width() - width()) / 2;
+    const int restingY = topMargin - shadowMargins.top();
+    // At 0 the pill's bottom edge is at the window's top edge.
+    const int hiddenY = -(shadowMargins.top() + m_pill->height());
+    move(x, qRound(hiddenY + (restingY - hiddenY) * progress));
+    m_opacity->setOpacity(qBound(0.0, progress, 1.0));
+}
+
+void ToastOverlayView::paintEvent(QPaintEvent*) {
+    // A blur stood in for by capsules growing outwards, each adding a little darkness: dense under the
+    // pill's edge, fading to nothing `shadowBlur` points beyond it. (A second graphics effect under the
+    // overlay's fade would have to be nested, which Qt cannot paint.)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF pill = QRectF(m_pill->geometry()).translated(0, shadowOffset);
+    constexpr int layers = shadowBlur + shadowBlur / 2;
+    const qreal layerOpacity = 1 - std::pow(1 - shadowOpacity, 1.0 / (layers * 0.6));
+    painter.setBrush(QColor::fromRgbF(0, 0, 0, layerOpacity));
+    for (int layer = 0; layer < layers; ++layer) {
+        const qreal grow = shadowBlur - layer;  // from `shadowBlur` outside the edge to half of it inside
+        const QRectF rect = pill.adjusted(-grow, -grow, grow, grow);
+        if (rect.height() <= 0) break;
+        painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+    }
+}
+
+bool ToastOverlayView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            layoutPill();
+        else if (event->type() == QEvent::ChildAdded && isVisible())
+            raise();  // stay over views added after the overlay
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToastOverlayView::changeEvent(QEvent* event) {
+    // A new palette (light or dark) or screen: the outline and fill repaint by themselves, the title's font
+    // metrics and the tinted symbol are redone.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+        if (m_shown) showContent(*m_shown);
+    }
+    QWidget::changeEvent(event);
+}

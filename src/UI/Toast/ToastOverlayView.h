@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Core/State/ToastMessage.h"
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QLabel;
+class WorkspaceStore;
+
+// The store's current toast as a pill at the top centre of `parent`, drawn over everything else in it.
+// It only shows: the store decides when a toast comes and goes. A new toast slides down from the top edge
+// while fading in; a cleared one slides back up and fades out; a toast replaced by another keeps its pill
+// and shows the new symbol and title in it. Clicks pass through to what lies below.
+class ToastOverlayView final : public QWidget {
+    Q_OBJECT
+public:
+    ToastOverlayView(WorkspaceStore& store, QWidget* parent);
+
+    // The toast the pill shows: the store's current one, or, while it slides away, the one that went.
+    const std::optional<ToastMessage>& shownToast() const { return m_shown; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void followStore();
+    void showContent(const ToastMessage& toast);
+    void layoutPill();
+    void place();
+
+    WorkspaceStore& m_store;
+    std::optional<ToastMessage> m_shown;
+    QWidget* m_pill = nullptr;
+    QLabel* m_symbol = nullptr;
+    QLabel* m_title = nullptr;
+    QGraphicsOpacityEffect* m_opacity = nullptr;
+    // 0: out of sight above the top edge and transparent; 1: in place and opaque.
+    QVariantAnimation m_transition;
+};
