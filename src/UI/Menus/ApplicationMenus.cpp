@@ -140,10 +140,11 @@ void installRepositoryMenu(QMenuBar& bar, WorkspaceStore& store) {
             {QObject::tr("Smart Undo Last Git Action"), keys(Qt::CTRL | Qt::ALT | Qt::Key_Z), {}},
             {QObject::tr("Smart Undo History…"), {}, [&store] { store.setIsUndoHistorySheetPresented(true); }},
             {QObject::tr("Git Reflog & Recovery…"), {}, [&store] { store.openReflogInspector(); }},
-            // Await WorkspaceStore::toggleEmbeddedTerminal(), toggleBottomGitConsole() and
-            // openActiveRepoInPreferredEditor().
-            {QObject::tr("Toggle Built-in Terminal"), keys(Qt::CTRL | Qt::Key_QuoteLeft), {}},
-            {QObject::tr("Toggle Git Activity Console"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Y), {}},
+            {QObject::tr("Toggle Built-in Terminal"), keys(Qt::CTRL | Qt::Key_QuoteLeft),
+             [&store] { store.toggleEmbeddedTerminal(); }},
+            {QObject::tr("Toggle Git Activity Console"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Y),
+             [&store] { store.toggleBottomGitConsole(); }},
+            // Awaits WorkspaceStore::openActiveRepoInPreferredEditor().
             {QObject::tr("Open Repository in Preferred Editor"), {}, {}},
             separator,
             {QObject::tr("Fetch"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),

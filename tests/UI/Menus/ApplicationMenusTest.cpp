@@ -225,8 +225,7 @@ TEST_F(ApplicationMenusTest, EveryWiredItemIsEnabledWhetherOrNotARepositoryIsOpe
 
     // Items whose store operation is not in this build yet.
     const QStringList unwired = {"Initialize New Repository…", "Generate AI Commit Message",
-                                 "Smart Undo Last Git Action", "Toggle Built-in Terminal",
-                                 "Toggle Git Activity Console", "Open Repository in Preferred Editor"};
+                                 "Smart Undo Last Git Action", "Open Repository in Preferred Editor"};
     for (const char* title : {"File", "View", "Repository", "Help"}) {
         for (const QAction* action : menu(title)->actions()) {
             if (action->isSeparator()) continue;
@@ -311,6 +310,10 @@ TEST_F(ApplicationMenusTest, EachItemSetsItsPropertyOrCallsItsOperation) {
         {"Repository", "Git Profiles & SSH Keys…", [](auto& s) { return s.isIdentityProfilesSheetPresented(); }},
         {"Repository", "Smart Undo History…", [](auto& s) { return s.isUndoHistorySheetPresented(); }},
         {"Repository", "Git Reflog & Recovery…", [](auto& s) { return s.isReflogSheetPresented(); }},
+        {"Repository", "Toggle Built-in Terminal",
+         [](auto& s) { return s.isBottomDockPresented() && s.activeBottomDockTab() == BottomDockTab::terminal; }},
+        {"Repository", "Toggle Git Activity Console",
+         [](auto& s) { return s.isActivityConsolePresented() && s.activeBottomDockTab() == BottomDockTab::console; }},
         {"Repository", "Pull with Options…", [](auto& s) { return s.isPullSheetPresented(); }},
         {"Repository", "Push with Options…", [](auto& s) { return s.isPushSheetPresented(); }},
         {"Repository", "Manage Remotes…", [](auto& s) { return s.isRemotesSheetPresented(); }},
