@@ -647,12 +647,12 @@ public:
     // Clones `remoteURL` (trimmed; blank does nothing) into `destinationParent`/`folderName` with the busy
     // flag raised, then adds the clone through addRealLocalRepository. A directory name that is not one
     // folder name (CloneDestination.h) is refused with an error toast before git runs. The future finishes
-    // once the outcome is reported and never holds an error.
+    // once the outcome is reported.
     QFuture<void> cloneRepository(const QString& remoteURL, const QString& destinationParent,
                                   const QString& folderName, const std::optional<QUuid>& logicalFolderID);
     // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
     // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
-    // shows, else none), saves and opens it. Reports with a toast; the future never holds an error.
+    // shows, else none), saves and opens it. Reports with a toast; the future finishes after the report.
     QFuture<void> addRealLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "Core/State/WorkspaceStore.h"
 #include "UI/Dialogs/BranchDropDialog.h"
+#include "UI/Dialogs/ForcePushDialog.h"
 
 namespace {
 
@@ -15,7 +16,10 @@ void dismiss(QDialog* dialog) {
 ConfirmationDialogController::ConfirmationDialogController(WorkspaceStore& store, QWidget* window)
     : QObject(window), m_store(store), m_window(window) {
     connect(&store, &WorkspaceStore::branchDropPromptChanged, this, &ConfirmationDialogController::syncBranchDrop);
+    connect(&store, &WorkspaceStore::isForcePushConfirmationPresentedChanged, this,
+            &ConfirmationDialogController::syncForcePush);
     syncBranchDrop();
+    syncForcePush();
 }
 
 void ConfirmationDialogController::syncBranchDrop() {
@@ -33,5 +37,19 @@ void ConfirmationDialogController::syncBranchDrop() {
         if (current && current->id == shownID)
             m_store.mutateBranchDropPrompt([](std::optional<BranchActionPrompt>& prompt) { prompt.reset(); });
     });
+    dialog->open();
+}
+
+void ConfirmationDialogController::syncForcePush() {
+    if (!m_store.isForcePushConfirmationPresented()) {
+        dismiss(m_forcePush);
+        return;
+    }
+    if (m_forcePush && m_forcePush->isVisible()) return;
+
+    auto* dialog = new ForcePushDialog(m_store, m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_forcePush = dialog;
+    connect(dialog, &QDialog::finished, this, [this] { m_store.setIsForcePushConfirmationPresented(false); });
     dialog->open();
 }

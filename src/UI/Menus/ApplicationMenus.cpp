@@ -1,6 +1,9 @@
 #include "UI/Menus/ApplicationMenus.h"
 
+#include "Core/Platform/KelvoUpdaterController.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/About/AboutWindow.h"  // the controller's header needs the window's full type
+#include "UI/About/KelvoAboutWindowController.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 
 #include <QAction>
@@ -12,8 +15,8 @@
 
 namespace {
 
-// One menu item. An item without an action is one whose store operation is not in this build yet; it
-// is shown disabled. An item without a title is a separator.
+// One menu item. An item without an action (its store operation or service is not in this build) is
+// shown disabled. An item without a title is a separator.
 struct MenuItem {
     QString title;
     QKeySequence shortcut;
@@ -36,10 +39,9 @@ QAction* addItem(QMenu& menu, const MenuItem& item) {
     return action;
 }
 
-QMenu* addMenu(QMenuBar& bar, const QString& title, const QList<MenuItem>& items) {
+void addMenu(QMenuBar& bar, const QString& title, const QList<MenuItem>& items) {
     QMenu* menu = bar.addMenu(title);
     for (const MenuItem& item : items) addItem(*menu, item);
-    return menu;
 }
 
 QKeySequence keys(QKeyCombination combination) { return QKeySequence(combination); }
@@ -138,10 +140,11 @@ void installRepositoryMenu(QMenuBar& bar, WorkspaceStore& store) {
             {QObject::tr("Smart Undo Last Git Action"), keys(Qt::CTRL | Qt::ALT | Qt::Key_Z), {}},
             {QObject::tr("Smart Undo History…"), {}, [&store] { store.setIsUndoHistorySheetPresented(true); }},
             {QObject::tr("Git Reflog & Recovery…"), {}, [&store] { store.openReflogInspector(); }},
-            // Await WorkspaceStore::toggleEmbeddedTerminal(), toggleBottomGitConsole() and
-            // openActiveRepoInPreferredEditor().
-            {QObject::tr("Toggle Built-in Terminal"), keys(Qt::CTRL | Qt::Key_QuoteLeft), {}},
-            {QObject::tr("Toggle Git Activity Console"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Y), {}},
+            {QObject::tr("Toggle Built-in Terminal"), keys(Qt::CTRL | Qt::Key_QuoteLeft),
+             [&store] { store.toggleEmbeddedTerminal(); }},
+            {QObject::tr("Toggle Git Activity Console"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Y),
+             [&store] { store.toggleBottomGitConsole(); }},
+            // Awaits WorkspaceStore::openActiveRepoInPreferredEditor().
             {QObject::tr("Open Repository in Preferred Editor"), {}, {}},
             separator,
             {QObject::tr("Fetch"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
@@ -177,20 +180,20 @@ void installHelpMenu(QMenuBar& bar, WorkspaceStore& store, const ApplicationMenu
         };
     }
 
+    // Building the menu creates the shared update wrapper when it does not exist yet.
+    KelvoUpdaterController& updater = services.updater ? *services.updater : KelvoUpdaterController::shared();
+
     QMenu* menu = bar.addMenu(QObject::tr("&Help"));
-    addItem(*menu, {QObject::tr("About KelvoGit"), {}, services.showAbout});
-    QAction* checkForUpdates = addItem(*menu, {QObject::tr("Check for Updates…"), {}, services.checkForUpdates});
+    addItem(*menu, {QObject::tr("About KelvoGit"), {}, [] { KelvoAboutWindowController::shared().show(); }});
+    QAction* checkForUpdates =
+        addItem(*menu, {QObject::tr("Check for Updates…"), {}, [updater = &updater] { updater->checkForUpdates(); }});
     addItem(*menu, separator);
     addItem(*menu, {QObject::tr("Install Command Line Tool (“kelvogit”)…"), {}, installTool});
 
-    // Greyed exactly while the update wrapper cannot start a check. The item has no shortcut, so reading
-    // the wrapper whenever the menu opens keeps it current.
-    if (!services.checkForUpdates || !services.canCheckForUpdates) return;
-    const auto refresh = [checkForUpdates, canCheck = services.canCheckForUpdates] {
-        checkForUpdates->setEnabled(canCheck());
-    };
-    refresh();
-    QObject::connect(menu, &QMenu::aboutToShow, checkForUpdates, refresh);
+    // Greyed exactly while the wrapper cannot start a check.
+    checkForUpdates->setEnabled(updater.canCheckForUpdates());
+    QObject::connect(&updater, &KelvoUpdaterController::canCheckForUpdatesChanged, checkForUpdates,
+                     &QAction::setEnabled);
 }
 
 }  // namespace

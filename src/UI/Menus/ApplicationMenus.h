@@ -1,13 +1,15 @@
 #pragma once
 
 // The menu bar of the main window: File, View, Repository and Help. The menus keep no state: every item
-// sets a store property, calls one store operation, or hands over to one of the shell's services below.
+// sets a store property, calls one store operation, opens a window of the shell (About, Settings) or hands
+// over to one of the services below.
 
 #include <QMainWindow>
 #include <QString>
 
 #include <functional>
 
+class KelvoUpdaterController;
 class WorkspaceStore;
 
 // What the command-line launcher installer reports.
@@ -19,17 +21,15 @@ struct CommandLineToolInstallation {
     bool operator==(const CommandLineToolInstallation&) const = default;
 };
 
-// The windows and tools the menus reach outside the store. A service left empty disables its item.
+// The windows and tools the menus reach outside the store. A function left empty disables its item.
 struct ApplicationMenuServices {
-    std::function<void()> showAbout;
     std::function<void()> showSettings;
     // The sidebar column of the workspace.
     std::function<bool()> isSidebarVisible;
     std::function<void(bool)> setSidebarVisible;
-    // The software-update wrapper: whether a check can start now, and starting one.
-    std::function<bool()> canCheckForUpdates;
-    std::function<void()> checkForUpdates;
     std::function<CommandLineToolInstallation()> installCommandLineTool;
+    // The update wrapper "Check for Updates…" follows: the application's shared one when none is given.
+    KelvoUpdaterController* updater = nullptr;
 };
 
 namespace ApplicationMenus {

@@ -4,6 +4,7 @@
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
 #include "UI/Sheets/NewBranchSheet.h"
+#include "UI/Sheets/NewStashSheet.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ QList<SheetRoute> applicationSheetRoutes() {
             [](WorkspaceStore& store, QWidget* window, const LogicalFolder& folder) -> QDialog* {
                 return new FolderEditorSheet(store, folder, window);
             }),
-        flag("NewStashSheet", KELVO_SHEET_PROPERTY(isNewStashSheetPresented, IsNewStashSheetPresented),
-             QObject::tr("Save Stash")),
+        flag<NewStashSheet>("NewStashSheet", KELVO_SHEET_PROPERTY(isNewStashSheetPresented, IsNewStashSheetPresented)),
         flag<CloneRepositorySheet>("CloneRepositorySheet",
                                    KELVO_SHEET_PROPERTY(isCloneSheetPresented, IsCloneSheetPresented)),
         flag("ScanRepositoriesSheet",

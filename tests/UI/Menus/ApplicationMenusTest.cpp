@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Core/Platform/DataFolder.h"
+#include "Core/Platform/KelvoUpdaterController.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/About/AboutWindow.h"
+#include "UI/About/KelvoAboutWindowController.h"
 #include "UI/Menus/ApplicationMenus.h"
 #include "UI/Support/ShortcutText.h"
+#include "support/FakeHttpServer.h"
 #include "support/TempRepo.h"
 #include "support/WaitFor.h"
 
@@ -14,6 +18,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +51,24 @@ std::vector<std::string> itemsOf(const QMenu* menu) {
 
 using Items = std::vector<std::string>;
 
+// Sends every request to the local fake server, keeping its path: the update wrapper only asks for https.
+class LocalNetwork final : public QNetworkAccessManager {
+public:
+    explicit LocalNetwork(QUrl server) : m_server(std::move(server)) {}
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& original, QIODevice* data) override {
+        QNetworkRequest request(original);
+        QUrl local = m_server;
+        local.setPath(original.url().path());
+        request.setUrl(local);
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+
+private:
+    QUrl m_server;
+};
+
 class ApplicationMenusTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -65,16 +90,14 @@ protected:
         if (QFileInfo(folder).isDir()) QDir(folder).removeRecursively();
     }
 
-    // Services that record what the menus asked of them.
+    // Services that record what the menus asked of them, with an update wrapper that names no feed.
     ApplicationMenuServices recordingServices() {
         return ApplicationMenuServices{
-            .showAbout = [this] { calls.append("showAbout"); },
             .showSettings = [this] { calls.append("showSettings"); },
             .isSidebarVisible = [this] { return sidebarVisible; },
             .setSidebarVisible = [this](bool visible) { sidebarVisible = visible; },
-            .canCheckForUpdates = [this] { return canCheckForUpdates; },
-            .checkForUpdates = [this] { calls.append("checkForUpdates"); },
             .installCommandLineTool = [this] { return installation; },
+            .updater = &unconfiguredUpdater,
         };
     }
 
@@ -114,8 +137,8 @@ protected:
     QList<ToastMessage> toasts;
     QMetaObject::Connection toastRecording;
     bool sidebarVisible = true;
-    bool canCheckForUpdates = true;
     CommandLineToolInstallation installation;
+    KelvoUpdaterController unconfiguredUpdater{KelvoUpdaterController::BuildSettings{"", "0.1.0", "1"}};
 };
 
 }  // namespace
@@ -202,8 +225,7 @@ TEST_F(ApplicationMenusTest, EveryWiredItemIsEnabledWhetherOrNotARepositoryIsOpe
 
     // Items whose store operation is not in this build yet.
     const QStringList unwired = {"Initialize New Repository…", "Generate AI Commit Message",
-                                 "Smart Undo Last Git Action", "Toggle Built-in Terminal",
-                                 "Toggle Git Activity Console", "Open Repository in Preferred Editor"};
+                                 "Smart Undo Last Git Action", "Open Repository in Preferred Editor"};
     for (const char* title : {"File", "View", "Repository", "Help"}) {
         for (const QAction* action : menu(title)->actions()) {
             if (action->isSeparator()) continue;
@@ -214,29 +236,49 @@ TEST_F(ApplicationMenusTest, EveryWiredItemIsEnabledWhetherOrNotARepositoryIsOpe
 }
 
 TEST_F(ApplicationMenusTest, ServicesLeftEmptyDisableTheirItems) {
-    install(ApplicationMenuServices{});
-    for (const auto& [menuTitle, title] :
-         {std::pair{"File", "Settings…"}, std::pair{"View", "Show Sidebar"}, std::pair{"Help", "About KelvoGit"},
-          std::pair{"Help", "Check for Updates…"}, std::pair{"Help", "Install Command Line Tool (“kelvogit”)…"}}) {
+    ApplicationMenuServices services;
+    services.updater = &unconfiguredUpdater;
+    install(services);
+    for (const auto& [menuTitle, title] : {std::pair{"File", "Settings…"}, std::pair{"View", "Show Sidebar"},
+                                           std::pair{"Help", "Install Command Line Tool (“kelvogit”)…"}}) {
         EXPECT_FALSE(item(menuTitle, title)->isEnabled()) << title;
     }
+    // An update wrapper that names no feed can still be asked: it answers with a note for the developer.
+    EXPECT_TRUE(item("Help", "Check for Updates…")->isEnabled());
 }
 
 TEST_F(ApplicationMenusTest, CheckForUpdatesIsGreyedExactlyWhileNoCheckCanStart) {
-    canCheckForUpdates = false;
-    install(recordingServices());
+    QSettings().setValue(KelvoUpdaterController::autoCheckSettingKey.toString(), false);
+    FakeHttpServer server;
+    server.enqueue({.status = 404, .headers = {}, .body = {}, .delay = std::chrono::milliseconds(1500)});
+    LocalNetwork network(server.url());
+    KelvoUpdaterController updater(KelvoUpdaterController::BuildSettings{"https://feed.test/appcast.xml", "0.1.0", "1"},
+                                   &network);
+    ApplicationMenuServices services = recordingServices();
+    services.updater = &updater;
+    install(services);
+
     QAction* check = item("Help", "Check for Updates…");
-    EXPECT_FALSE(check->isEnabled());
-
-    canCheckForUpdates = true;
-    Q_EMIT menu("Help")->aboutToShow();
-    EXPECT_TRUE(check->isEnabled());
+    ASSERT_TRUE(check->isEnabled());
     check->trigger();
-    EXPECT_EQ(calls, QStringList({"checkForUpdates"}));
-
-    canCheckForUpdates = false;
-    Q_EMIT menu("Help")->aboutToShow();
+    EXPECT_FALSE(updater.canCheckForUpdates());
     EXPECT_FALSE(check->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return updater.canCheckForUpdates(); }));
+    EXPECT_TRUE(check->isEnabled());
+    QSettings().remove(KelvoUpdaterController::autoCheckSettingKey.toString());
+}
+
+TEST_F(ApplicationMenusTest, AboutOpensTheOneAboutWindow) {
+    install(recordingServices());
+    choose("Help", "About KelvoGit");
+    AboutWindow* about = KelvoAboutWindowController::shared().window();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowTitle(), "About KelvoGit");
+
+    choose("Help", "About KelvoGit");
+    EXPECT_EQ(KelvoAboutWindowController::shared().window(), about);
+    about->close();
 }
 
 TEST_F(ApplicationMenusTest, EachItemSetsItsPropertyOrCallsItsOperation) {
@@ -268,6 +310,10 @@ TEST_F(ApplicationMenusTest, EachItemSetsItsPropertyOrCallsItsOperation) {
         {"Repository", "Git Profiles & SSH Keys…", [](auto& s) { return s.isIdentityProfilesSheetPresented(); }},
         {"Repository", "Smart Undo History…", [](auto& s) { return s.isUndoHistorySheetPresented(); }},
         {"Repository", "Git Reflog & Recovery…", [](auto& s) { return s.isReflogSheetPresented(); }},
+        {"Repository", "Toggle Built-in Terminal",
+         [](auto& s) { return s.isBottomDockPresented() && s.activeBottomDockTab() == BottomDockTab::terminal; }},
+        {"Repository", "Toggle Git Activity Console",
+         [](auto& s) { return s.isActivityConsolePresented() && s.activeBottomDockTab() == BottomDockTab::console; }},
         {"Repository", "Pull with Options…", [](auto& s) { return s.isPullSheetPresented(); }},
         {"Repository", "Push with Options…", [](auto& s) { return s.isPushSheetPresented(); }},
         {"Repository", "Manage Remotes…", [](auto& s) { return s.isRemotesSheetPresented(); }},
@@ -281,8 +327,7 @@ TEST_F(ApplicationMenusTest, EachItemSetsItsPropertyOrCallsItsOperation) {
     }
 
     choose("File", "Settings…");
-    choose("Help", "About KelvoGit");
-    EXPECT_EQ(calls, QStringList({"showSettings", "showAbout"}));
+    EXPECT_EQ(calls, QStringList({"showSettings"}));
 }
 
 TEST_F(ApplicationMenusTest, NavigationShowsTheWorkspaceAtTheChosenDestination) {

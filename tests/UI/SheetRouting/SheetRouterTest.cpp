@@ -7,6 +7,7 @@
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
 #include "UI/Sheets/NewBranchSheet.h"
+#include "UI/Sheets/NewStashSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,7 @@ namespace {
 QString kindOf(const QDialog* sheet) {
     if (const auto* placeholder = qobject_cast<const PlaceholderSheet*>(sheet)) return placeholder->sheetName();
     if (dynamic_cast<const NewBranchSheet*>(sheet)) return "NewBranchSheet";
+    if (dynamic_cast<const NewStashSheet*>(sheet)) return "NewStashSheet";
     if (dynamic_cast<const FolderEditorSheet*>(sheet)) return "FolderEditorSheet";
     if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
     return {};

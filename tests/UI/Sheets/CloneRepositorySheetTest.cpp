@@ -165,7 +165,7 @@ TEST_F(CloneRepositorySheetTest, SelectPutsTheSSHOrHTTPSAddressAndTheNameIntoThe
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(child<SegmentedControl>(sheet, "sourcePicker")->currentIndex(), 1);
 
-    QTest::mouseClick(child<QCheckBox>(sheet, "sshCheckBox"), Qt::LeftButton);
+    clickCheckBox(*child<QCheckBox>(sheet, "sshCheckBox"));
     clickSelect(sheet, 1);
     EXPECT_EQ(child<QLineEdit>(sheet, "remoteURLField")->text(), "https://github.com/team/site.git");
     EXPECT_EQ(child<QLineEdit>(sheet, "folderNameField")->text(), "site");

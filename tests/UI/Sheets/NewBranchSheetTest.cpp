@@ -82,7 +82,7 @@ TEST_F(NewBranchSheetTest, WithTheBoxClearedTheBranchIsCreatedWithoutSwitching) 
     NewBranchSheet sheet(*store);
     present(sheet);
     retype(*child<QLineEdit>(sheet, "branchNameField"), "feature/later");
-    QTest::mouseClick(child<QCheckBox>(sheet, "checkoutCheckBox"), Qt::LeftButton);
+    clickCheckBox(*child<QCheckBox>(sheet, "checkoutCheckBox"));
 
     QTest::mouseClick(child<QPushButton>(sheet, "createBranchButton"), Qt::LeftButton);
 

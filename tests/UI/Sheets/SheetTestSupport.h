@@ -10,6 +10,7 @@
 #include "support/WaitFor.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,11 @@ protected:
         } else {
             QTest::keyClicks(&field, text);
         }
+    }
+
+    // Clicks the check box on its box (its widget is wider than what it reacts to).
+    static void clickCheckBox(QCheckBox& box) {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(6, box.height() / 2));
     }
 
     // Shows the sheet and waits until it is on screen, as the router would present it.
