@@ -76,7 +76,7 @@ RepositoryTabButton::RepositoryTabButton(QWidget* parent) : QAbstractButton(pare
 void RepositoryTabButton::setContent(const Content& content) {
     if (content == m_content) return;
     m_content = content;
-    setText(content.name);
+    setText(QString(content.name).replace(u'&', QStringLiteral("&&")));  // a name's "&" is no mnemonic
     setProperty("repositoryID", content.repositoryID);
     m_close->setVisible(content.isClosable);
     setFixedSize(sizeHint());
