@@ -12,35 +12,42 @@ const QString pullSymbol = QStringLiteral("arrow.down.to.line");
 const QString pullRebaseSymbol = QStringLiteral("arrow.trianglehead.2.clockwise.rotate.90");
 const QString pushSymbol = QStringLiteral("arrow.up.to.line");
 
-// What one tracked transfer shows and runs.
-struct Transfer {
+// What one of the one-click remote actions shows and runs.
+struct RemoteAction {
     QString title;
     QString commandSummary;
     QString symbol;
     QString successTitle;
-    WorkspaceStore::TransferOperation operation;
+    std::function<void(const RepositoryActor&, const RepositoryActor::ProgressHandler&)> run;
 };
 
-std::optional<Transfer> remoteActionTransfer(const QString& action, const QString& branch,
-                                             const std::shared_ptr<RepositoryActor>& actor) {
+std::optional<RemoteAction> remoteAction(const QString& name, const QString& branch) {
     using Progress = RepositoryActor::ProgressHandler;
-    if (action == u"Fetch")
-        return Transfer{QStringLiteral("Fetching remotes"), QStringLiteral("git fetch --all --prune --progress"),
-                        QStringLiteral("arrow.down.circle"), QStringLiteral("Fetched all remotes"),
-                        [actor](const Progress& onProgress) { actor->fetchAll(onProgress); }};
-    if (action == u"Pull")
-        return Transfer{QStringLiteral("Pulling ") + branch, QStringLiteral("git pull --progress"), pullSymbol,
-                        QStringLiteral("Pulled ") + branch,
-                        [actor](const Progress& onProgress) { actor->pull(false, onProgress); }};
-    if (action == u"PullRebase")
-        return Transfer{QStringLiteral("Pulling ") + branch + QStringLiteral(" (rebase)"),
-                        QStringLiteral("git pull --rebase --progress"), pullRebaseSymbol,
-                        QStringLiteral("Pulled ") + branch + QStringLiteral(" with rebase"),
-                        [actor](const Progress& onProgress) { actor->pull(true, onProgress); }};
-    if (action == u"Push")
-        return Transfer{QStringLiteral("Pushing ") + branch, QStringLiteral("git push --progress"), pushSymbol,
-                        QStringLiteral("Pushed ") + branch,
-                        [actor](const Progress& onProgress) { actor->push(false, false, onProgress); }};
+    if (name == u"Fetch")
+        return RemoteAction{QStringLiteral("Fetching remotes"), QStringLiteral("git fetch --all --prune --progress"),
+                            QStringLiteral("arrow.down.circle"), QStringLiteral("Fetched all remotes"),
+                            [](const RepositoryActor& actor, const Progress& onProgress) {
+                                actor.fetchAll(onProgress);
+                            }};
+    if (name == u"Pull")
+        return RemoteAction{QStringLiteral("Pulling ") + branch, QStringLiteral("git pull --progress"), pullSymbol,
+                            QStringLiteral("Pulled ") + branch,
+                            [](const RepositoryActor& actor, const Progress& onProgress) {
+                                actor.pull(false, onProgress);
+                            }};
+    if (name == u"PullRebase")
+        return RemoteAction{QStringLiteral("Pulling ") + branch + QStringLiteral(" (rebase)"),
+                            QStringLiteral("git pull --rebase --progress"), pullRebaseSymbol,
+                            QStringLiteral("Pulled ") + branch + QStringLiteral(" with rebase"),
+                            [](const RepositoryActor& actor, const Progress& onProgress) {
+                                actor.pull(true, onProgress);
+                            }};
+    if (name == u"Push")
+        return RemoteAction{QStringLiteral("Pushing ") + branch, QStringLiteral("git push --progress"), pushSymbol,
+                            QStringLiteral("Pushed ") + branch,
+                            [](const RepositoryActor& actor, const Progress& onProgress) {
+                                actor.push(false, false, onProgress);
+                            }};
     return std::nullopt;
 }
 
@@ -69,10 +76,11 @@ QString quoted(const QString& name) { return QStringLiteral("“") + name + QStr
 void WorkspaceStore::performRemoteAction(const QString& action) {
     const auto repository = activeRepository();
     if (!repository) return;
-    auto transfer = remoteActionTransfer(action, repository->currentBranch, actorFor(*repository));
-    if (!transfer) return;
-    runTrackedTransfer(transfer->title, transfer->commandSummary, transfer->symbol, transfer->successTitle,
-                       std::move(transfer->operation));
+    const auto chosen = remoteAction(action, repository->currentBranch);
+    if (!chosen) return;
+    auto operation = [actor = actorFor(*repository),
+                      run = chosen->run](const RepositoryActor::ProgressHandler& onProgress) { run(*actor, onProgress); };
+    runTrackedTransfer(chosen->title, chosen->commandSummary, chosen->symbol, chosen->successTitle, operation);
 }
 
 void WorkspaceStore::performConfirmedForcePush(bool withLease) {
