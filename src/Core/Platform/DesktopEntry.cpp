@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 const QString desktopSuffix = QStringLiteral(".desktop");

@@ -53,7 +53,11 @@ void WorkspaceStore::openFileInspector(const QString& path, int tab) {
     setIsLoadingFileInspector(true);
 
     // Only the latest opening writes: a slow load of the file opened before never fills this one's lists.
-    const LoadTicket ticket = m_fileInspectorLoads.begin(repository->id);
+    // The sheet shows one file whatever its repository, so the openings are counted under one key; the
+    // lists are written only while the file's repository is still the active one, and the loading flag is
+    // lowered by the latest opening either way.
+    const LoadTicket ticket = m_fileInspectorLoads.begin(QUuid());
+    const QUuid repositoryID = repository->id;
     const auto actor = actorFor(*repository);
     // Both loads start now and run side by side; the blame is stored first, whichever finishes first.
     QFuture<QList<Commit>> history = runInBackground(m_gitPool, [actor, path] {
@@ -65,14 +69,15 @@ void WorkspaceStore::openFileInspector(const QString& path, int tab) {
                             .value_or(QList<BlameLine>());
                     })
         .then(this,
-              [this, ticket, history](const QList<BlameLine>& blame) {
-                  if (m_fileInspectorLoads.isCurrent(ticket, m_activeRepositoryID)) setInspectedBlameLines(blame);
+              [this, ticket, repositoryID, history](const QList<BlameLine>& blame) {
+                  if (m_fileInspectorLoads.isLatest(ticket) && m_activeRepositoryID == repositoryID)
+                      setInspectedBlameLines(blame);
                   return history;
               })
         .unwrap()
-        .then(this, [this, ticket](const QList<Commit>& commits) {
-            if (!m_fileInspectorLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-            setInspectedFileCommits(commits);
+        .then(this, [this, ticket, repositoryID](const QList<Commit>& commits) {
+            if (!m_fileInspectorLoads.isLatest(ticket)) return;
+            if (m_activeRepositoryID == repositoryID) setInspectedFileCommits(commits);
             setIsLoadingFileInspector(false);
         });
 }

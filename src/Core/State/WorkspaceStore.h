@@ -547,7 +547,8 @@ public:
 
     // --- Inspectors and reflog undo (WorkspaceStore+Inspectors.cpp) ---
     // Shows the file inspector on the repository-relative `path` (tab 0 blame, any other the history) and
-    // loads the blame at HEAD and the history of the path; a load that fails leaves its list empty.
+    // loads the blame at HEAD and the history of the path; a load that fails leaves its list empty. Only
+    // the latest opening fills the lists.
     void openFileInspector(const QString& path, int tab);
     // Shows the reflog sheet and loads the reflog.
     void openReflogInspector();
