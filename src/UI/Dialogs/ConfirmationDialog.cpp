@@ -8,12 +8,17 @@
 
 namespace {
 
+constexpr int dialogWidth = 420;
+constexpr QMargins dialogMargins(20, 18, 20, 16);
+
+// Texts wrap at one width, so every confirmation is as wide as the next whatever its branch names.
 QLabel* wrappedLabel(const QString& objectName, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);  // branch names are data, never markup
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setFixedWidth(dialogWidth - dialogMargins.left() - dialogMargins.right());
     return label;
 }
 
@@ -22,8 +27,6 @@ QLabel* wrappedLabel(const QString& objectName, QWidget* parent) {
 ConfirmationDialog::ConfirmationDialog(const QString& windowTitle, QWidget* parent) : QDialog(parent) {
     setWindowTitle(windowTitle);
     setWindowModality(Qt::WindowModal);
-    setMinimumWidth(400);
-    setMaximumWidth(520);
 
     m_heading = wrappedLabel(QStringLiteral("dialogHeading"), this);
     QFont headingFont = m_heading->font();
@@ -42,7 +45,7 @@ ConfirmationDialog::ConfirmationDialog(const QString& windowTitle, QWidget* pare
     m_choices->setSpacing(6);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setContentsMargins(dialogMargins);
     layout->setSpacing(8);
     layout->addWidget(m_heading);
     layout->addWidget(m_message);

@@ -1,8 +1,10 @@
 #include "UI/Toast/ToastOverlayView.h"
 
 #include "Core/Models/KelvoTheme.h"
-#include "Core/Platform/SymbolIconProvider.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -10,19 +12,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 
 #include <cmath>
 
 namespace {
 
-constexpr int topMargin = 10;           // between the window content's top edge and the pill
+constexpr int topMargin = 10;  // between the window content's top edge and the pill
 constexpr int horizontalPadding = 13;
 constexpr int verticalPadding = 7;
 constexpr int itemSpacing = 7;
-constexpr qreal symbolPoints = 12;
-constexpr int maximumPillWidth = 560;   // long git messages wrap instead of spanning a wide window
+constexpr qreal symbolSide = 13;       // a symbol set in a 12-point font
+constexpr int maximumPillWidth = 560;  // long git messages wrap instead of spanning a wide window
 constexpr int windowSideMargin = 20;
 constexpr int maximumTitleLines = 2;
 // The pill's shadow: black at 0.14, blurred over 10 points, 4 points down; the margins leave it room.
@@ -33,7 +34,8 @@ constexpr QMargins shadowMargins(shadowBlur, shadowBlur - shadowOffset, shadowBl
 constexpr int slideInMilliseconds = 200;
 constexpr int slideOutMilliseconds = 250;
 
-// The capsule behind the toast's row: a translucent fill of the window colour, a faint outline.
+// The capsule behind the toast's row: a nearly opaque fill of the window colour standing in for the
+// desktop's blurred material, and a faint outline in the primary colour.
 class ToastPill final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -44,22 +46,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF bounds = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);  // stroke inside the edge
         const qreal radius = bounds.height() / 2;
-        QColor fill = palette().color(QPalette::Window);
-        fill.setAlphaF(0.94);
-        QColor outline = palette().color(QPalette::WindowText);
-        outline.setAlphaF(0.1);
-        painter.setPen(QPen(outline, 0.75));
-        painter.setBrush(fill);
+        painter.setPen(QPen(KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.1), 0.75));
+        painter.setBrush(KelvoTheme::withOpacity(palette().color(QPalette::Window), 0.94));
         painter.drawRoundedRect(bounds, radius, radius);
     }
 };
-
-QFont pixelFont(const QFont& base, qreal pixels, QFont::Weight weight) {
-    QFont font = base;
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
 
 // The title laid out in at most two lines of `width`; the second is cut with an ellipsis when more follows.
 QString fittedTitle(const QString& title, const QFont& font, int width) {
@@ -98,7 +89,7 @@ ToastOverlayView::ToastOverlayView(WorkspaceStore& store, QWidget* parent) : QWi
     m_title = new QLabel(m_pill);
     m_title->setObjectName(QStringLiteral("toastTitle"));
     m_title->setTextFormat(Qt::PlainText);  // shown verbatim, whatever git wrote
-    m_title->setFont(pixelFont(font(), 12, QFont::Medium));
+    m_title->setFont(DesignFonts::system(12, QFont::Medium));
 
     auto* row = new QHBoxLayout(m_pill);
     row->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
@@ -161,9 +152,7 @@ void ToastOverlayView::followStore() {
 void ToastOverlayView::showContent(const ToastMessage& toast) {
     m_shown = toast;
     const QColor tint = toast.isError ? KelvoTheme::coralSignal() : KelvoTheme::aquamarine();
-    const qreal ratio = devicePixelRatioF();
-    m_symbol->setPixmap(QPixmap::fromImage(
-        SymbolIconProvider::image(toast.symbol, QSizeF(symbolPoints + 1, symbolPoints + 1), tint, ratio)));
+    m_symbol->setPixmap(symbolPixmap(toast.symbol, QSizeF(symbolSide, symbolSide), tint, devicePixelRatioF()));
     layoutPill();
 }
 
@@ -171,7 +160,7 @@ void ToastOverlayView::layoutPill() {
     if (!m_shown) return;
     const int available = parentWidget()->width() - 2 * windowSideMargin;
     const int pillWidth = qMax(120, qMin(maximumPillWidth, available));
-    const int titleWidth = pillWidth - 2 * horizontalPadding - itemSpacing - qRound(symbolPoints + 1);
+    const int titleWidth = pillWidth - 2 * horizontalPadding - itemSpacing - qRound(symbolSide);
     m_title->setText(fittedTitle(m_shown->title, m_title->font(), titleWidth));
     m_pill->adjustSize();
     resize(m_pill->size().grownBy(shadowMargins));

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QUuid>
+
+class StripButton;
+
+// One open repository in the tab strip: its folder's colour as a dot, its name, its checked-out branch, the
+// number of changed files when there are any and, while more than one tab is open, a close button. The
+// whole tab is clickable; the close button takes its own clicks.
+class RepositoryTabButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Content {
+        QUuid repositoryID;
+        QString name;
+        QString branch;
+        QColor tint;
+        int changedFileCount = 0;
+        bool hasConflicts = false;
+        bool isActive = false;
+        bool isClosable = false;
+
+        bool operator==(const Content&) const = default;
+    };
+
+    explicit RepositoryTabButton(QWidget* parent = nullptr);
+
+    void setContent(const Content& content);
+    const Content& content() const { return m_content; }
+
+    // The count shown, empty when there is no badge, and its colour.
+    QString countText() const;
+    QColor countColor() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void closeRequested(const QUuid& repositoryID);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Layout;
+    Layout layout() const;
+
+    Content m_content;
+    StripButton* m_close = nullptr;
+};

@@ -1,0 +1,227 @@
+#include "UI/TabStrip/RepositoryTabStrip.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/TabStrip/RepositoryTabButton.h"
+#include "UI/TabStrip/StripButton.h"
+#include "UI/TabStrip/StripColors.h"
+#include "UI/Support/ShortcutText.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int rowHeight = 33;
+constexpr int sideInset = 10;
+constexpr int itemSpacing = 4;
+
+// The tabs side by side, as wide as they need while there is room; a mouse wheel turned up and down
+// scrolls them sideways, as there is nothing to scroll vertically.
+class TabScrollArea final : public QScrollArea {
+public:
+    explicit TabScrollArea(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(false);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override {
+        return widget() ? QSize(widget()->sizeHint().width(), rowHeight) : QSize(0, rowHeight);
+    }
+    QSize minimumSizeHint() const override { return QSize(0, rowHeight); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        const QPoint delta = event->angleDelta();
+        const int steps = delta.x() != 0 ? delta.x() : delta.y();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - steps / 2);
+        event->accept();
+    }
+};
+
+// The short vertical line between the library button and the tabs.
+class StripDivider final : public QWidget {
+public:
+    explicit StripDivider(QWidget* parent) : QWidget(parent) { setFixedSize(1 + 2 * 3, 14); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRect(3, 0, 1, height()), StripColors::separator(palette()));
+    }
+};
+
+} // namespace
+
+RepositoryTabStrip::RepositoryTabStrip(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+    setObjectName(QStringLiteral("repositoryTabStrip"));
+    setFixedHeight(stripHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    m_libraryButton = new StripButton(this);
+    m_libraryButton->setObjectName(QStringLiteral("libraryButton"));
+    m_libraryButton->setToolTip(
+        ShortcutText::withShortcut(QStringLiteral("Repositories & Folders"), ShortcutText::fromGlyphs(u"⌘0")));
+    connect(m_libraryButton, &StripButton::clicked, this,
+            [this] { m_store.setScreenMode(AppScreenMode::repositoriesLibrary); });
+
+    m_scroll = new TabScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("repositoryTabScroll"));
+    auto* tabHost = new QWidget;
+    m_tabRow = new QHBoxLayout(tabHost);
+    m_tabRow->setContentsMargins(0, 0, 0, 0);
+    m_tabRow->setSpacing(itemSpacing);
+    m_tabRow->setSizeConstraint(QLayout::SetFixedSize);
+    m_scroll->setWidget(tabHost);
+    tabHost->setAutoFillBackground(false);  // the scroll area turns it on; the strip shows through
+    m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* addButton = new StripButton(this);
+    addButton->setObjectName(QStringLiteral("addRepositoryButton"));
+    addButton->setToolTip(
+        ShortcutText::withShortcut(QStringLiteral("Open Local Repository…"), ShortcutText::fromGlyphs(u"⌘O")));
+    addButton->setLook({.parts = {{.isSymbol = true,
+                                   .value = QStringLiteral("plus"),
+                                   .font = DesignFonts::system(11, QFont::DemiBold),
+                                   .tone = StripButton::Tone::secondary}},
+                        .fixedSize = QSize(24, 22),
+                        .background = StripButton::Background::faint,
+                        .cornerRadius = 5});
+    // Held back until the folder chooser that adds a repository to the library is connected to it.
+    addButton->setEnabled(false);
+
+    auto* quickOpenButton = new StripButton(this);
+    quickOpenButton->setObjectName(QStringLiteral("quickOpenButton"));
+    quickOpenButton->setToolTip(
+        ShortcutText::withShortcut(QStringLiteral("Open Command Palette"), ShortcutText::fromGlyphs(u"⌘K")));
+    quickOpenButton->setLook({.parts = {{.isSymbol = true,
+                                         .value = QStringLiteral("magnifyingglass"),
+                                         .font = DesignFonts::system(10),
+                                         .tone = StripButton::Tone::secondary},
+                                        {.value = QStringLiteral("Quick Open"),
+                                         .font = DesignFonts::system(11),
+                                         .tone = StripButton::Tone::secondary},
+                                        {.value = ShortcutText::native(ShortcutText::fromGlyphs(u"⌘K")),
+                                         .font = DesignFonts::monospaced(10),
+                                         .tone = StripButton::Tone::tertiary}},
+                              .spacing = 4,
+                              .horizontalPadding = 8,
+                              .verticalPadding = 3.5,
+                              .background = StripButton::Background::faint,
+                              .cornerRadius = 6});
+    connect(quickOpenButton, &StripButton::clicked, this, [this] { m_store.setIsCommandPalettePresented(true); });
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(sideInset, 0, sideInset, 0);
+    row->setSpacing(itemSpacing);
+    row->addWidget(m_libraryButton);
+    row->addWidget(new StripDivider(this));
+    row->addWidget(m_scroll);
+    row->addStretch(1);
+    row->addWidget(addButton);
+    row->addWidget(quickOpenButton);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 1);  // the hairline under the row
+    column->setSpacing(0);
+    column->addLayout(row);
+
+    for (const auto signal : {&WorkspaceStore::screenModeChanged, &WorkspaceStore::openTabRepositoryIDsChanged,
+                              &WorkspaceStore::repositoriesChanged, &WorkspaceStore::activeRepositoryIDChanged,
+                              &WorkspaceStore::logicalFoldersChanged})
+        connect(&store, signal, this, &RepositoryTabStrip::followStore);
+    followStore();
+}
+
+void RepositoryTabStrip::followStore() {
+    updateLibraryButton();
+    updateTabs();
+}
+
+void RepositoryTabStrip::updateLibraryButton() {
+    const bool libraryShown = m_store.screenMode() == AppScreenMode::repositoriesLibrary;
+    const auto tone = libraryShown ? StripButton::Tone::primary : StripButton::Tone::secondary;
+    const auto titleWeight = libraryShown ? QFont::DemiBold : QFont::Medium;
+    m_libraryButton->setLook({.parts = {{.isSymbol = true,
+                                         .value = QStringLiteral("square.grid.2x2"),
+                                         .font = DesignFonts::system(11, QFont::DemiBold),
+                                         .tone = tone},
+                                        {.value = QStringLiteral("Repositories"),
+                                         .font = DesignFonts::system(11.5, titleWeight),
+                                         .tone = tone}},
+                              .spacing = 5,
+                              .horizontalPadding = 10,
+                              .verticalPadding = 4.5,
+                              .background = libraryShown ? StripButton::Background::highlighted
+                                                         : StripButton::Background::none,
+                              .cornerRadius = 6});
+}
+
+void RepositoryTabStrip::updateTabs() {
+    const QList<QUuid>& openIDs = m_store.openTabRepositoryIDs();
+    const bool workspaceShown = m_store.screenMode() == AppScreenMode::repositoryWorkspace;
+    QList<RepositoryTabButton::Content> contents;
+    for (const QUuid& id : openIDs) {
+        // A tab whose repository left the library is not drawn at all.
+        const auto repository = std::find_if(m_store.repositories().cbegin(), m_store.repositories().cend(),
+                                             [&id](const RepositoryItem& item) { return item.id == id; });
+        if (repository == m_store.repositories().cend()) continue;
+        const auto folder = m_store.folder(*repository);
+        contents << RepositoryTabButton::Content{
+            .repositoryID = id,
+            .name = repository->name,
+            .branch = repository->currentBranch,
+            .tint = folder ? color(folder->tint) : KelvoTheme::cobalt(),
+            .changedFileCount = int(repository->workingCopyFiles.size()),
+            .hasConflicts = repository->conflictCount() > 0,
+            .isActive = workspaceShown && m_store.activeRepositoryID() == id,
+            // Counted over the ids, as the store closes by id; the last tab cannot be closed from here.
+            .isClosable = openIDs.size() >= 2,
+        };
+    }
+
+    while (m_tabs.size() > contents.size()) {
+        // Later: the tab going may be the one whose close button is still delivering its click.
+        RepositoryTabButton* tab = m_tabs.takeLast();
+        m_tabRow->removeWidget(tab);
+        tab->hide();
+        tab->deleteLater();
+    }
+    while (m_tabs.size() < contents.size()) {
+        auto* tab = new RepositoryTabButton(m_scroll->widget());
+        connect(tab, &RepositoryTabButton::clicked, this, [this, tab] {
+            m_store.openRepository(tab->content().repositoryID);
+        });
+        connect(tab, &RepositoryTabButton::closeRequested, this,
+                [this](const QUuid& repositoryID) { m_store.closeTab(repositoryID); });
+        m_tabRow->addWidget(tab);
+        m_tabs << tab;
+    }
+    for (qsizetype index = 0; index < contents.size(); ++index) m_tabs[index]->setContent(contents[index]);
+    m_scroll->widget()->adjustSize();
+    m_scroll->updateGeometry();
+}
+
+void RepositoryTabStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), StripColors::separator(palette()));
+}
+
+void RepositoryTabStrip::changeEvent(QEvent* event) {
+    // Fonts or colours of the desktop changed: every part measures and paints itself anew.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+        updateLibraryButton();
+        for (RepositoryTabButton* tab : m_tabs) tab->update();
+    }
+    QWidget::changeEvent(event);
+}
