@@ -658,7 +658,7 @@ public:
 private:
     void addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID);
 
-    // --- ui-menus: sheet openers (WorkspaceStore+SheetOpeners.cpp) ---
+    // --- Sheet openers (WorkspaceStore+SheetOpeners.cpp) ---
     // The menus open these sheets through their features' openers. Until a feature arrives, its opener
     // here only presents the sheet; the feature's own opener, which also loads what the sheet shows,
     // replaces it.
@@ -678,7 +678,7 @@ public:
     // None for the title: the feature names the inspector after the repository's host.
     void openCIInspector(const std::optional<QString>& headSHA, const std::optional<QString>& title);
 
-    // --- ui-chrome: force-push confirmation, push remote, a repository's folder, dock toggles ---
+    // --- Force-push confirmation, push remote, a repository's folder, dock toggles ---
     // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)
     // Raised by the toolbar's Force Push; the force-push confirmation is shown while it is true and lowers
     // it when it closes.
@@ -700,7 +700,7 @@ public:
 private:
     void toggleBottomDock(BottomDockTab tab);
 
-    // --- ui-shell: the main window's folder line, the request lists the sidebar opens, incoming links ---
+    // --- The main window's folder line, the request lists the sidebar opens, incoming links ---
     // (WorkspaceStore+MainWindow.cpp)
 public:
     // The folder of the active repository; none without an active repository, for one in no folder, or

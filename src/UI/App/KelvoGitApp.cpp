@@ -1,9 +1,6 @@
 #include "UI/App/KelvoGitApp.h"
 
-#include "Core/Platform/KelvoUpdaterController.h"
 #include "Core/State/WorkspaceStore.h"
-#include "UI/About/AboutWindow.h"
-#include "UI/About/KelvoAboutWindowController.h"
 #include "UI/App/InitialVisibleFrameConfigurator.h"
 #include "UI/App/SettingsWindow.h"
 #include "UI/MainWindow/MainSplitView.h"
@@ -40,16 +37,12 @@ void KelvoGitApp::installMenus(MainWindow& window) {
     ApplicationMenus::install(
         window, store(),
         ApplicationMenuServices{
-            .showAbout = [] { KelvoAboutWindowController::shared().show(); },
             .showSettings = [this] { showSettingsWindow(); },
             .isSidebarVisible = [&splitView] { return splitView.columnVisibility() == Columns::all; },
             .setSidebarVisible =
                 [&splitView](bool visible) {
                     splitView.setColumnVisibility(visible ? Columns::all : Columns::doubleColumn);
                 },
-            // Reading the update check's state makes its one instance.
-            .canCheckForUpdates = [] { return KelvoUpdaterController::shared().canCheckForUpdates(); },
-            .checkForUpdates = [] { KelvoUpdaterController::shared().checkForUpdates(); },
             // The command-line launcher comes with the launcher installer; until then its item is disabled.
             .installCommandLineTool = {},
         });

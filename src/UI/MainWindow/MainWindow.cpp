@@ -3,7 +3,11 @@
 #include "UI/Dialogs/ConfirmationDialogController.h"
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/SheetRouting/SheetRouter.h"
+#include "UI/TabStrip/RepositoryTabStrip.h"
 #include "UI/Toast/ToastOverlayView.h"
+#include "UI/Toolbar/MainToolbar.h"
+
+#include <QLayout>
 
 MainWindow::MainWindow(WorkspaceStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_splitView(new MainSplitView(store, this)) {
@@ -25,11 +29,24 @@ void MainWindow::bringToFront() {
 }
 
 void MainWindow::attachChrome() {
-    // Not built yet, and attached here first when they are: the toolbar,
-    //     addToolBar(new MainToolbar(m_store, this)), whose label "windowSubtitle" shows
-    //     splitView().windowSubtitleText() on every splitView().titlesChanged();
-    // and under it the tab strip,
-    //     addToolBarBreak(), then a toolbar row holding new RepositoryTabStrip(m_store, this).
+    auto* toolbar = new MainToolbar(m_store, this);
+    addToolBar(toolbar);
+    const auto showSubtitle = [this, toolbar] { toolbar->setSubtitle(m_splitView->windowSubtitleText()); };
+    connect(m_splitView, &MainSplitView::titlesChanged, toolbar, showSubtitle);
+    showSubtitle();
+
+    // The tab strip sits on a row of its own under the toolbar, fixed in place like the toolbar.
+    addToolBarBreak();
+    auto* tabRow = new QToolBar(this);
+    tabRow->setObjectName(QStringLiteral("tabStripRow"));
+    tabRow->setMovable(false);
+    tabRow->setFloatable(false);
+    tabRow->toggleViewAction()->setVisible(false);
+    tabRow->setContextMenuPolicy(Qt::PreventContextMenu);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->layout()->setContentsMargins(0, 0, 0, 0);
+    tabRow->addWidget(new RepositoryTabStrip(m_store, tabRow));
+    addToolBar(tabRow);
 
     // Over the split view's whole content, so a toast lies over the library, the workspace and the dock.
     new ToastOverlayView(m_store, m_splitView);

@@ -7,6 +7,7 @@
 #include "UI/Toast/ToastOverlayView.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -88,6 +89,7 @@ TEST_F(MainWindowFrame, TitleAndSubtitleNameTheLibraryOrTheOpenRepository) {
         c.prepare(store);
         EXPECT_EQ(window.windowTitle(), c.title) << c.what;
         EXPECT_EQ(window.splitView().windowSubtitleText(), c.subtitle) << c.what;
+        EXPECT_EQ(window.findChild<QLabel*>("windowSubtitle")->text(), c.subtitle) << c.what;
     }
 }
 
