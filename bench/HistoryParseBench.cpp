@@ -2,15 +2,16 @@
 // and lay out the graph of that output. Both are measured in one run on the same generated repository, and
 // our share of git's own time is reported as the counter "percent_of_git" (parse and layout; the goal is
 // under 10), and "with_decode_percent_of_git" adds the UTF-8 decoding of git's bytes, which the command
-// runner does for every caller. Page faults are counted too: where first touches of memory are expensive
-// (some virtual machines), the result's own size (about 300 bytes per commit record) sets a floor. Running
-// with GLIBC_TUNABLES=glibc.malloc.hugetlb=1 (transparent huge pages for large allocations) shows the time
-// without most of that floor.
+// runner does for every caller. Page faults of each half are counted too: where first touches of memory are
+// expensive (some virtual machines), the two large buffers, the decoded text and the result list (about 300
+// bytes per commit record), would be most of the time; both are backed by huge pages, so they fault a few
+// hundred times rather than twenty thousand.
 //
 // The repository (120,000 commits: a main line, up to 16 topic branches open at once, merges, some octopus
 // merges, tags, remote-tracking branches, a commit-graph file as `git gc` writes it) is made once with
 // `git fast-import` and kept under /tmp, keyed by a version, so reruns start at once. Bump the version when
 // the generator changes.
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Lanes.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 
@@ -252,17 +253,20 @@ void BM_ParseAndLayoutHistory(benchmark::State& state) {
     const QByteArray& output = logOutput();
     double decoding = 0;
     double parsing = 0;
+    long decodeFaults = 0;
     long faults = 0;
     qsizetype commitCount = 0;
     for (auto _ : state) {
         const long faultsBefore = ownMinorFaults();
         const auto start = std::chrono::steady_clock::now();
-        const QString text = QString::fromUtf8(output);
+        QString text = GitOutputText::decoded(output);
         const auto decoded = std::chrono::steady_clock::now();
+        const long faultsDecoded = ownMinorFaults();
         const QList<Commit> commits = GitParsers::parseCommitLog(text);
         parsing += secondsSince(decoded);
         decoding += std::chrono::duration<double>(decoded - start).count();
-        faults += ownMinorFaults() - faultsBefore;
+        decodeFaults += faultsDecoded - faultsBefore;
+        faults += ownMinorFaults() - faultsDecoded;
         commitCount = commits.size();
         benchmark::DoNotOptimize(commits.constData());
     }
@@ -271,6 +275,7 @@ void BM_ParseAndLayoutHistory(benchmark::State& state) {
     state.counters["commits"] = double(commitCount);
     state.counters["decode_ms"] = 1000 * decoding / iterations;
     state.counters["parse_layout_ms"] = 1000 * parsing / iterations;
+    state.counters["decode_page_faults"] = double(decodeFaults) / iterations;
     state.counters["page_faults"] = double(faults) / iterations;
     if (gitSecondsPerRun > 0) {
         state.counters["percent_of_git"] = 100 * parsing / iterations / gitSecondsPerRun;
@@ -282,13 +287,13 @@ BENCHMARK(BM_ParseAndLayoutHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
 // The two halves of our work on their own: decoding git's bytes, and the lane layout of parsed commits.
 void BM_DecodeHistoryOutput(benchmark::State& state) {
     if (!prepare(state) || logOutput().isEmpty()) return;
-    for (auto _ : state) benchmark::DoNotOptimize(QString::fromUtf8(logOutput()).constData());
+    for (auto _ : state) benchmark::DoNotOptimize(GitOutputText::decoded(logOutput()).constData());
 }
 BENCHMARK(BM_DecodeHistoryOutput)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutHistoryLanes(benchmark::State& state) {
     if (!prepare(state) || logOutput().isEmpty()) return;
-    const QList<Commit> parsed = GitParsers::parseCommitLog(QString::fromUtf8(logOutput()));
+    const QList<Commit> parsed = GitParsers::parseCommitLog(GitOutputText::decoded(logOutput()));
     for (auto _ : state) {
         state.PauseTiming();
         QList<Commit> commits = parsed;

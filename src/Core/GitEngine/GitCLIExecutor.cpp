@@ -1,7 +1,10 @@
 #include "Core/GitEngine/GitCLIExecutor.h"
 
+#include "Core/GitEngine/GitOutputText.h"
+
 #include "Core/GitEngine/ChildProcess.h"
 #include "Core/GitEngine/GitActivityLog.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/ProgressLineSplitter.h"
 
 #include <QCoreApplication>
@@ -84,7 +87,7 @@ GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
         for (ProgressLineSplitter& splitter : splitters) splitter.finish(onProgressLine);
 
     const auto& finished = std::get<ChildProcess::Finished>(outcome);
-    GitCLIResult result{QString::fromUtf8(finished.standardOutput), QString::fromUtf8(finished.standardError),
+    GitCLIResult result{GitOutputText::decoded(finished.standardOutput), QString::fromUtf8(finished.standardError),
                         finished.exitStatus};
     if (isLoggedGitRun(arguments, result.exitCode))
         postToActivityLog(GitCommandLogEntry::forRun(arguments, workingFolder, result.exitCode, durationMs,

@@ -1,8 +1,24 @@
 #include "Core/GitEngine/GitOutputText.h"
 
+#include "Core/Platform/HugePages.h"
+
 #include <QString>
+#include <QStringDecoder>
 
 namespace GitOutputText {
+
+QString decoded(const QByteArray& output) {
+    // Below a few huge pages the advice saves too little to matter.
+    constexpr qsizetype largeOutputBytes = qsizetype(4) << 20;
+    if (output.size() < largeOutputBytes) return QString::fromUtf8(output);
+    // UTF-8 never decodes to more UTF-16 code units than it has bytes.
+    QString text(output.size(), Qt::Uninitialized);
+    HugePages::advise(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QChar* end = decoder.appendToBuffer(text.data(), output);
+    text.truncate(end - text.constData());
+    return text;
+}
 
 QList<QStringView> nonEmptyLines(QStringView output) {
     QList<QStringView> lines;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -9,6 +11,10 @@
 // Readers for the pieces that git's machine formats share. Each parser still decides for itself how its
 // output splits into lines and whether it trims; these helpers never throw.
 namespace GitOutputText {
+
+// git's output bytes as text, exactly as QString::fromUtf8 decodes them (invalid sequences become U+FFFD, a
+// byte order mark at the start is dropped). An output of many megabytes is decoded into a buffer backed by huge pages.
+QString decoded(const QByteArray& output);
 
 // Separates the fields of one record in every `--format` string the parsers read.
 inline constexpr char16_t fieldSeparator = u'\x1f';
