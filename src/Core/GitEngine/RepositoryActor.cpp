@@ -26,12 +26,30 @@ GitRunOptions backgroundRead(bool allowNonZeroExit) {
     return options;
 }
 
+// Settings for the snapshot's reads, given in the environment so that each run still begins with its command
+// (successful reads stay out of the activity log). The nine reads start together and already fill the
+// processor; git's own threads for checking the index against the working tree would only make them compete
+// with one another and with the history read, which takes longest, so every read checks with one thread.
+// `git diff` of the working tree also writes refreshed stat data back to the index, under index.lock, even in
+// a background read; its second setting keeps it from doing so.
+const QHash<QString, QString> singleThreadedIndex{{"GIT_CONFIG_COUNT", "1"},
+                                                  {"GIT_CONFIG_KEY_0", "core.preloadIndex"},
+                                                  {"GIT_CONFIG_VALUE_0", "false"}};
+const QHash<QString, QString> singleThreadedIndexWithoutRefresh{
+    {"GIT_CONFIG_COUNT", "2"},
+    {"GIT_CONFIG_KEY_0", "core.preloadIndex"},
+    {"GIT_CONFIG_VALUE_0", "false"},
+    {"GIT_CONFIG_KEY_1", "diff.autoRefreshIndex"},
+    {"GIT_CONFIG_VALUE_1", "false"}};
+
 // The reads run on the git run pool with copies of what they need, so none depends on the actor or on
 // the caller's frame while it runs.
 QFuture<ReadOutcome> startStatusRead(const GitCLIExecutor& cli, const QString& folder) {
     return GitRunPool::start([cli, folder]() -> ReadOutcome {
         try {
-            return cli.run({"status", "--porcelain=v2", "--branch", "-z", "-uall"}, folder, backgroundRead(false));
+            GitRunOptions options = backgroundRead(false);
+            options.extraEnvironment = singleThreadedIndex;
+            return cli.run({"status", "--porcelain=v2", "--branch", "-z", "-uall"}, folder, options);
         } catch (const GitCLIError& error) {
             return error;
         }
@@ -41,7 +59,7 @@ QFuture<ReadOutcome> startStatusRead(const GitCLIExecutor& cli, const QString& f
 // A read whose failure leaves only its part of the snapshot empty: a non-zero exit gives what git
 // printed, and a git that cannot start gives no output.
 QFuture<QString> startOptionalRead(const GitCLIExecutor& cli, const QString& folder, const QStringList& arguments,
-                                   const QHash<QString, QString>& extraEnvironment = {}) {
+                                   const QHash<QString, QString>& extraEnvironment) {
     return GitRunPool::start([cli, folder, arguments, extraEnvironment]() -> QString {
         GitRunOptions options = backgroundRead(true);
         options.extraEnvironment = extraEnvironment;
@@ -52,13 +70,6 @@ QFuture<QString> startOptionalRead(const GitCLIExecutor& cli, const QString& fol
         }
     });
 }
-
-// `git diff` of the working tree writes refreshed stat data back to the index, under index.lock, even in a
-// background read; this setting keeps it from doing so. Given in the environment, so that the run still
-// begins with "diff" (successful diff runs stay out of the activity log).
-const QHash<QString, QString> noIndexRefresh{{"GIT_CONFIG_COUNT", "1"},
-                                             {"GIT_CONFIG_KEY_0", "diff.autoRefreshIndex"},
-                                             {"GIT_CONFIG_VALUE_0", "false"}};
 
 // Each changed file takes the line counts of its own side: a path with staged and unstaged edits is
 // listed twice and gets the counts of each.
@@ -122,11 +133,12 @@ RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
     // Nine reads at once; each is a background read, so none takes index.lock from a command the user
     // runs meanwhile, nor rewrites the index and wakes the folder watcher into another load.
     auto status = startStatusRead(m_cli, m_repositoryURL);
-    auto read = [this](const QStringList& arguments, const QHash<QString, QString>& extraEnvironment = {}) {
+    auto read = [this](const QStringList& arguments,
+                       const QHash<QString, QString>& extraEnvironment = singleThreadedIndex) {
         return startOptionalRead(m_cli, m_repositoryURL, arguments, extraEnvironment);
     };
     auto stagedCounts = read({"diff", "--cached", "--numstat", "-z", "--no-color"});
-    auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, noIndexRefresh);
+    auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh);
     auto branches = read({"for-each-ref",
                           "--format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
                           "%1f%(upstream:track)",
