@@ -143,14 +143,15 @@ GeneratedCommitDraft AICommitMessageService::generateLocally(const QList<FileCha
                    return QStringLiteral("- ") + word(file) + u' ' + file.path +
                           counts(" / -", file.additions, file.deletions);
                }) +
-               QStringLiteral("\n\nImpact: ") + QString::number(targets.size()) + QStringLiteral(" file(s) touched (+") +
-               QString::number(additions) + QStringLiteral(" / -") + QString::number(deletions) +
-               QStringLiteral(" lines).");
+               QStringLiteral("\n\nImpact: ") + QString::number(targets.size()) +
+               QStringLiteral(" file(s) touched (+") + QString::number(additions) + QStringLiteral(" / -") +
+               QString::number(deletions) + QStringLiteral(" lines).");
         break;
     }
     case Style::concise: {
         QStringList names;
-        for (const FileChange& file : targets.first(std::min<qsizetype>(3, targets.size()))) names.append(file.fileName());
+        for (const FileChange& file : targets.first(std::min<qsizetype>(3, targets.size())))
+            names.append(file.fileName());
         body = QStringLiteral("Updates ") + names.join(QStringLiteral(", "));
         if (targets.size() >= 4)
             body += QStringLiteral(" and ") + QString::number(targets.size() - 3) + QStringLiteral(" more file(s)");

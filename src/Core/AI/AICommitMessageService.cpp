@@ -58,7 +58,7 @@ QString commitMessagePrompt(const QList<FileChange>& files, const QString& rawDi
 GeneratedCommitDraft draftFromReply(const QString& reply, const QString& sourceLabel) {
     // Trimmed again once the fences are gone: a reply that opens with a fence on a line of its own would
     // otherwise start with a line break and lose its subject.
-    const QString text = QString(reply.trimmed()).remove(QStringLiteral("```")).trimmed();
+    const QString text = reply.trimmed().remove(QStringLiteral("```")).trimmed();
     QStringList blocks = text.split(QStringLiteral("\n\n"));
     static const QRegularExpression lineBreak(QStringLiteral("[\\n\\r\\x{0085}\\x{2028}\\x{2029}]"));
     const QString subject = blocks.takeFirst().split(lineBreak).first().trimmed();

@@ -26,7 +26,8 @@ public:
     // The offline generator: a message in the template's style (its short label, lower-cased, picks
     // "conventional", "gitmoji", "detailed" or else the concise style) built from the file list alone: from
     // the staged files when there are any, else from all. Never fails.
-    static GeneratedCommitDraft generateLocally(const QList<FileChange>& files, const CommitMessageTemplate& commitTemplate);
+    static GeneratedCommitDraft generateLocally(const QList<FileChange>& files,
+                                                const CommitMessageTemplate& commitTemplate);
 
     // Asks the endpoint for a commit message for `files`: the template's prompt as the system message, the
     // file list and the diff (`rawDiff`, else one written from the files' hunks) as the user message. The

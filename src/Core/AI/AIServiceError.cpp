@@ -6,7 +6,8 @@ AIServiceError::AIServiceError(Kind kind, int code, const QString& description)
     : m_kind(kind), m_code(code), m_description(maskURLCredentials(description)), m_what(m_description.toUtf8()) {}
 
 AIServiceError AIServiceError::providerStatus(int status, const QString& detail) {
-    return {Kind::providerStatus, status, QStringLiteral("AI provider error (") + QString::number(status) + QStringLiteral("): ") + detail};
+    return {Kind::providerStatus, status,
+            QStringLiteral("AI provider error (") + QString::number(status) + QStringLiteral("): ") + detail};
 }
 
 AIServiceError AIServiceError::badServerResponse(int status) {

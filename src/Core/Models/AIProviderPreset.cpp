@@ -26,7 +26,8 @@ QString defaultBaseURL(AIProviderPreset preset) {
     case AIProviderPreset::openAI: return QStringLiteral("https://api.openai.com/v1/chat/completions");
     // A local server answers on the loopback host without encryption.
     case AIProviderPreset::ollama: return QStringLiteral("http://localhost:11434/v1/chat/completions");
-    case AIProviderPreset::customOpenAICompatible: return QStringLiteral("https://openrouter.ai/api/v1/chat/completions");
+    case AIProviderPreset::customOpenAICompatible:
+        return QStringLiteral("https://openrouter.ai/api/v1/chat/completions");
     }
     Q_UNREACHABLE();
 }

@@ -12,7 +12,7 @@
 namespace {
 
 CommitMessageTemplate templateLabelled(const QString& shortLabel) {
-    return CommitMessageTemplate{.name = shortLabel, .shortLabel = shortLabel, .systemPrompt = "Prompt", .exampleOutput = {}};
+    return {.name = shortLabel, .shortLabel = shortLabel, .systemPrompt = "Prompt", .exampleOutput = {}};
 }
 
 const CommitMessageTemplate conventional = CommitMessageTemplate::defaults()[0];
@@ -39,7 +39,13 @@ TEST(OfflineCommitMessage, WritesEachStyleByItsRules) {
     const QList<FileChange> five{staged("lib/a.c", FileStatus::modified), staged("lib/b.c", FileStatus::modified),
                                  staged("src/c.c", FileStatus::modified), staged("d.c", FileStatus::modified),
                                  staged("e.c", FileStatus::modified)};
-    struct Case { const char* name; QList<FileChange> files; CommitMessageTemplate style; const char* subject; const char* body; };
+    struct Case {
+        const char* name;
+        QList<FileChange> files;
+        CommitMessageTemplate style;
+        const char* subject;
+        const char* body;
+    };
     const Case cases[] = {
         {"conventional, one added file", guide, conventional, "feat(docs): add guide",
          "- Added `guide.md` (+10/-0)"},
@@ -71,7 +77,8 @@ TEST(OfflineCommitMessage, WritesEachStyleByItsRules) {
 
 TEST(OfflineCommitMessage, ListsAtMostFiveOrSixFiles) {
     QList<FileChange> seven;
-    for (char name = 'a'; name <= 'g'; ++name) seven.append(staged(QStringLiteral("%1.c").arg(name), FileStatus::modified, 1));
+    for (char name = 'a'; name <= 'g'; ++name)
+        seven.append(staged(QStringLiteral("%1.c").arg(name), FileStatus::modified, 1));
     EXPECT_EQ(AICommitMessageService::generateLocally(seven, conventional).body.count(u'\n'), 4);
     EXPECT_EQ(AICommitMessageService::generateLocally(seven, gitmoji).body.count(u'\n'), 4);
     const QString detailedBody = AICommitMessageService::generateLocally(seven, detailed).body;
@@ -95,11 +102,15 @@ TEST(OfflineCommitMessage, InfersTypeScopeAndSummaryFromTheFiles) {
          "docs: update 2 changed files"},
         {"a view folder", {staged("Sources/Views/List.swift", FileStatus::modified)}, "feat(views): refine List"},
         {"anything else", {staged("core/engine.cpp", FileStatus::modified)}, "refactor(core): update engine"},
-        {"viewer leaves the folder name", {staged("ui/DiffViewer/a.c", FileStatus::modified), staged("ui/DiffViewer/b.c", FileStatus::modified)},
+        {"viewer leaves the folder name",
+         {staged("ui/DiffViewer/a.c", FileStatus::modified), staged("ui/DiffViewer/b.c", FileStatus::modified)},
          "feat(diff): refine diff modules (2 files)"},
-        {"the most common folder", {staged("a/x/1.c", FileStatus::modified), staged("b/y/2.c", FileStatus::modified), staged("c/y/3.c", FileStatus::modified)},
+        {"the most common folder",
+         {staged("a/x/1.c", FileStatus::modified), staged("b/y/2.c", FileStatus::modified),
+          staged("c/y/3.c", FileStatus::modified)},
          "refactor(y): update y modules (3 files)"},
-        {"only the last dot goes", {staged("dist/archive.tar.gz", FileStatus::modified)}, "refactor(dist): update archive.tar"},
+        {"only the last dot goes", {staged("dist/archive.tar.gz", FileStatus::modified)},
+         "refactor(dist): update archive.tar"},
         {"a name without a dot", {staged("Makefile", FileStatus::modified)}, "refactor: update Makefile"},
     };
     for (const Case& c : cases) {
@@ -109,7 +120,8 @@ TEST(OfflineCommitMessage, InfersTypeScopeAndSummaryFromTheFiles) {
 }
 
 TEST(OfflineCommitMessage, DescribesTheStagedFilesWhenThereAreAny) {
-    const QList<FileChange> mixed{unstaged("zeta/loose.c", FileStatus::modified), staged("docs/a.md", FileStatus::added)};
+    const QList<FileChange> mixed{unstaged("zeta/loose.c", FileStatus::modified),
+                                  staged("docs/a.md", FileStatus::added)};
     EXPECT_EQ(AICommitMessageService::generateLocally(mixed, conventional).subject, "feat(docs): add a");
 
     const QList<FileChange> nothingStaged{unstaged("zeta/loose.c", FileStatus::modified),
@@ -122,7 +134,8 @@ TEST(OfflineCommitMessage, CutsTheSubjectToSeventyTwoCharactersAndNeverTheBody) 
     const QString longName = QString(40, u'n') + QStringLiteral("\U0001F600") + QString(60, u'm');
     const QList<FileChange> files{staged("src/" + longName + ".c", FileStatus::modified)};
     const GeneratedCommitDraft draft = AICommitMessageService::generateLocally(files, conventional);
-    EXPECT_EQ(draft.subject, "refactor(src): update " + QString(40, u'n') + QStringLiteral("\U0001F600") + QString(9, u'm'))
+    EXPECT_EQ(draft.subject,
+              "refactor(src): update " + QString(40, u'n') + QStringLiteral("\U0001F600") + QString(9, u'm'))
         << "72 characters, the emoji counted once";
     EXPECT_TRUE(draft.body.contains(longName + ".c"));
 }
@@ -141,7 +154,13 @@ protected:
 
 TEST_F(CommitMessageRoadTest, AsksTheEndpointOnlyWhenItIsConfiguredAndAKeyIsThereWhereOneIsNeeded) {
     const QString url = server.url(QStringLiteral("/v1/chat/completions")).toString();
-    struct Case { const char* name; AIProviderPreset provider; QString endpoint; QString key; std::optional<QString> label; };
+    struct Case {
+        const char* name;
+        AIProviderPreset provider;
+        QString endpoint;
+        QString key;
+        std::optional<QString> label;  // none: the offline generator answers
+    };
     const Case cases[] = {
         {"offline preset", AIProviderPreset::localSmart, url, "sk-key", std::nullopt},
         {"empty endpoint", AIProviderPreset::openAI, "", "sk-key", std::nullopt},
@@ -149,7 +168,8 @@ TEST_F(CommitMessageRoadTest, AsksTheEndpointOnlyWhenItIsConfiguredAndAKeyIsTher
         {"blank key for OpenAI", AIProviderPreset::openAI, url, " \n ", std::nullopt},
         {"no key for the custom service", AIProviderPreset::customOpenAICompatible, url, "", std::nullopt},
         {"OpenAI with a key", AIProviderPreset::openAI, url, "sk-key", QStringLiteral("gpt-test")},
-        {"custom service with a key", AIProviderPreset::customOpenAICompatible, url, "sk-key", QStringLiteral("gpt-test")},
+        {"custom service with a key", AIProviderPreset::customOpenAICompatible, url, "sk-key",
+         QStringLiteral("gpt-test")},
         {"Ollama without a key", AIProviderPreset::ollama, url, "", QStringLiteral("Ollama (gpt-test)")},
     };
     for (const Case& c : cases) {
@@ -172,7 +192,8 @@ TEST_F(CommitMessageRoadTest, SendsTheKeyAsStoredAndAFailureHasNoOfflineFallback
     server.enqueue(FakeHttpServer::Response::json(R"({"error":"down"})", 503));
     try {
         service.generate(files, QString(), conventional, AIProviderPreset::ollama,
-                         server.url(QStringLiteral("/v1/chat/completions")).toString(), QString(), QStringLiteral(" sk-x"));
+                         server.url(QStringLiteral("/v1/chat/completions")).toString(), QString(),
+                         QStringLiteral(" sk-x"));
         ADD_FAILURE() << "the failure is thrown";
     } catch (const AIServiceError& error) {
         EXPECT_EQ(error.errorDescription(), R"(AI provider error (503): {"error":"down"})");

@@ -179,7 +179,8 @@ TEST_F(ChatCompletionsTest, ReadsOnlyTheFirstChoiceOfAWellFormedReply) {
 TEST_F(ChatCompletionsTest, AnErrorStatusQuotesTheReplyOnTheCommitPathOnly) {
     const QByteArray longError =
         R"({"error":{"message":"Incorrect API key provided. You can find your API key at the dashboard of your )"
-        R"(account.","type":"invalid_request_error","param":null,"code":"invalid_api_key","padding":"xxxxxxxxxxxxxx"}})";
+        R"(account.","type":"invalid_request_error","param":null,"code":"invalid_api_key",)"
+        R"("padding":"xxxxxxxxxxxxxx"}})";
     ASSERT_GT(longError.size(), 180);
     struct Case { int status; QByteArray body; QString detail; };
     const Case cases[] = {

@@ -33,8 +33,9 @@ TEST(SecretStore, KeepsASecretInMemoryForTheSessionWhenNoKeyringAnswers) {
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SecretStore.KeepsASecretInMemoryForTheSessionWhenNoKeyringAnswers")});
+                    {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
         ASSERT_TRUE(child.waitForFinished(60'000));
         const QString output = QString::fromUtf8(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -42,7 +43,8 @@ TEST(SecretStore, KeepsASecretInMemoryForTheSessionWhenNoKeyringAnswers) {
         return;
     }
 
-    const QString service = QStringLiteral("com.kelvo.KelvoGit.tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString service =
+        QStringLiteral("com.kelvo.KelvoGit.tests.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString account = QStringLiteral("apiKey");
     const QString secret = QStringLiteral("sk-kept-in-memory");
     EXPECT_EQ(awaitFuture(SecretStore::read(service, account)), std::nullopt);

@@ -125,7 +125,8 @@ TEST_F(AICommitMessageTest, TheConfiguredEndpointWritesTheDraftFromTheStagedDiff
     const QJsonArray messages = body.value("messages").toArray();
     EXPECT_EQ(messages[0].toObject().value("content"), CommitMessageTemplate::defaults()[3].systemPrompt);
     const QString prompt = messages[1].toObject().value("content").toString();
-    EXPECT_TRUE(prompt.contains(QStringLiteral("Changed files:\nM README.md (+1/-1)\nA docs/guide.md (+2/-0)\n\nDiff:\n")))
+    EXPECT_TRUE(
+        prompt.contains(QStringLiteral("Changed files:\nM README.md (+1/-1)\nA docs/guide.md (+2/-0)\n\nDiff:\n")))
         << "every changed file, staged or not: " << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(QStringLiteral("+two"))) << "the staged diff";
     EXPECT_FALSE(prompt.contains(QStringLiteral("+changed"))) << "not the unstaged one";
