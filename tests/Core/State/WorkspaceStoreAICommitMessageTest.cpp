@@ -1,5 +1,6 @@
 #include "StoreActionTestSupport.h"
 
+#include "Core/AI/AIKeychainStore.h"
 #include "Core/AI/AIProviderSettings.h"
 #include "Core/AI/ChatReplies.h"
 #include "support/FakeHttpServer.h"
@@ -147,4 +148,25 @@ TEST_F(AICommitMessageTest, AFailingEndpointIsAnErrorToastAndLeavesTheDraftAsItW
     EXPECT_EQ(store->commitSubject(), QStringLiteral("mine"));
     EXPECT_EQ(store->commitDescription(), QStringLiteral("my body"));
     EXPECT_TRUE(generationEnded());
+}
+
+TEST_F(AICommitMessageTest, TheStoredKeyAndThePresetsModelGoToTheEndpoint) {
+    if (qEnvironmentVariable("KELVO_TEST_KEYRING") != u"1")
+        GTEST_SKIP() << "needs the test keyring: run through scripts/with-test-keyring";
+    FakeHttpServer server;
+    server.enqueue(FakeHttpServer::Response::json(chatReply("docs: add the guide")));
+    QSettings settings;
+    settings.setValue(AIProviderSettings::providerKey.toString(), rawValue(AIProviderPreset::openAI));
+    settings.setValue(AIProviderSettings::endpointKey.toString(),
+                      server.url(QStringLiteral("/v1/chat/completions")).toString());
+    awaitFuture(AIKeychainStore::saveAPIKey(QStringLiteral("sk-from-the-keyring")));
+    stageGuideBesideAnUnstagedChange();
+
+    const ToastMessage toast = toastAfter([&] { store->generateAICommitMessage(); });
+    awaitFuture(AIKeychainStore::saveAPIKey({}));
+
+    expectSuccess(toast, QStringLiteral("Generated with Conventional (gpt-4o-mini)"), sparkles);
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().header("authorization"), "Bearer sk-from-the-keyring");
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests().first().body).object().value("model"), "gpt-4o-mini");
 }
