@@ -3,12 +3,13 @@
 #include "Core/AI/AIServiceError.h"
 #include "Core/AI/ChatCompletionsExchange.h"
 #include "Core/Models/GraphemeText.h"
+#include "Core/Models/StrictUTF8.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -67,11 +68,10 @@ GeneratedCommitDraft draftFromReply(const QString& reply, const QString& sourceL
 
 // The start of an error reply, for the provider error. The key is blanked out should the server repeat it.
 QString providerErrorDetail(int status, const QByteArray& body, const QString& apiKey) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(body);
-    if (decoder.hasError()) return QStringLiteral("HTTP ") + QString::number(status);
-    if (!apiKey.isEmpty()) text.replace(apiKey, QStringLiteral("[API key]"));
-    return GraphemeText::leading(text, providerErrorCharacters);
+    std::optional<QString> text = strictUTF8(body);
+    if (!text) return QStringLiteral("HTTP ") + QString::number(status);
+    if (!apiKey.isEmpty()) text->replace(apiKey, QStringLiteral("[API key]"));
+    return GraphemeText::leading(*text, providerErrorCharacters);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "Core/Platform/SecretStore.h"
 
+#include "Core/Models/StrictUTF8.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPair>
 #include <QPromise>
-#include <QStringDecoder>
 #include <QThread>
 
 #include <qt6keychain/keychain.h>
@@ -37,13 +38,6 @@ void startJob(Job* job, const ItemName& item, OnFinished onFinished) {
                          onFinished(static_cast<Job*>(finished));
                      });
     job->start();  // deletes itself once finished
-}
-
-std::optional<QString> decodedUTF8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return std::nullopt;
-    return text;
 }
 
 } // namespace
@@ -91,7 +85,7 @@ QFuture<std::optional<QString>> read(const QString& service, const QString& acco
         if (kept != secretsKeptInMemory().cend()) {
             promise->addResult(std::optional<QString>(*kept));
         } else if (finished->error() == QKeychain::NoError) {
-            promise->addResult(decodedUTF8(finished->binaryData()));
+            promise->addResult(strictUTF8(finished->binaryData()));
         } else {
             promise->addResult(std::optional<QString>());
         }

@@ -100,7 +100,7 @@ TEST(OfflineCommitMessage, InfersTypeScopeAndSummaryFromTheFiles) {
          "fix: fix 2 changed files"},
         {"every file markdown, any case", {staged("A.MD", FileStatus::modified), staged("b.md", FileStatus::renamed)},
          "docs: update 2 changed files"},
-        {"a view folder", {staged("Sources/Views/List.swift", FileStatus::modified)}, "feat(views): refine List"},
+        {"a view folder", {staged("Sources/Views/List.cpp", FileStatus::modified)}, "feat(views): refine List"},
         {"anything else", {staged("core/engine.cpp", FileStatus::modified)}, "refactor(core): update engine"},
         {"viewer leaves the folder name",
          {staged("ui/DiffViewer/a.c", FileStatus::modified), staged("ui/DiffViewer/b.c", FileStatus::modified)},
