@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QFuture>
 #include <QThread>
 
 #include <chrono>
 #include <functional>
+#include <type_traits>
 
 // Spins the event loop until `predicate` holds or `timeout` has passed; answers whether it held. For
 // results that arrive through queued signals and continuations on the main thread.
@@ -17,4 +21,13 @@ inline bool waitFor(std::function<bool()> predicate,
         QThread::msleep(5);
     }
     return true;
+}
+
+// Spins the event loop until `future` has finished and returns its result (nothing for a void future);
+// fails the test when it does not finish in time.
+template <typename T>
+T awaitFuture(QFuture<T> future, std::chrono::milliseconds timeout = std::chrono::seconds(15)) {
+    const bool finished = waitFor([&] { return future.isFinished(); }, timeout);
+    EXPECT_TRUE(finished) << "the future did not finish";
+    if constexpr (!std::is_void_v<T>) return finished ? future.result() : T();
 }

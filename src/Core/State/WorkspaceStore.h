@@ -11,6 +11,7 @@
 //
 // The class is implemented in feature files, WorkspaceStore+<Feature>.cpp, one per section below.
 
+#include "Core/AI/AICommitMessageService.h"
 #include "Core/FileWatcher/FSEventsMonitor.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "Core/Models/AIExplainResult.h"
@@ -467,6 +468,18 @@ public:
     void updateCommitTemplate(const CommitMessageTemplate& commitTemplate);
     // Removes the template unless it is the only one; a removed selection falls to the first template.
     void deleteCommitTemplate(const QUuid& id);
+
+    // --- AI commit message (WorkspaceStore+AICommitMessage.cpp) ---
+    // Fills the draft with a message for the active repository's changed files and staged diff, in the
+    // selected template's style, written by the configured AI provider or else by the offline generator,
+    // and says so with a toast. Does nothing while a generation runs; a clean working copy is refused with a
+    // toast; a failed request is an error toast and leaves the draft as it was.
+    void generateAICommitMessage();
+
+private:
+    const AICommitMessageService m_aiService{};
+
+public:
 
     // --- Git actions: branches, commits, tags, stashes, remotes, inspectors, external apps ---
 

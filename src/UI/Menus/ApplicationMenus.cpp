@@ -116,8 +116,8 @@ void installRepositoryMenu(QMenuBar& bar, WorkspaceStore& store) {
             separator,
             {QObject::tr("Refresh Status"), keys(Qt::CTRL | Qt::Key_R),
              [&store] { store.refreshActiveRepository(/*silent*/ false); }},
-            // Awaits WorkspaceStore::generateAICommitMessage().
-            {QObject::tr("Generate AI Commit Message"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G), {}},
+            {QObject::tr("Generate AI Commit Message"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+             [&store] { store.generateAICommitMessage(); }},
             {QObject::tr("Pre-Commit AI Code Review…"), {}, [&store] { store.runPreCommitAIReview(); }},
             {QObject::tr("Explain Working Copy Diff with AI…"), {}, [&store] { store.explainWorkingCopyDiff(); }},
             separator,

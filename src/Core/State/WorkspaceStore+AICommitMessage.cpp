@@ -1,0 +1,62 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/AI/AIKeychainStore.h"
+#include "Core/AI/AIProviderSettings.h"
+#include "Core/AI/AIServiceError.h"
+#include "Core/GitEngine/GitCLIError.h"
+#include "Core/State/BackgroundWork.h"
+
+#include <QPointer>
+
+namespace {
+
+constexpr int stagedDiffMaxBytes = 24'000;
+
+} // namespace
+
+void WorkspaceStore::generateAICommitMessage() {
+    if (m_isGeneratingCommitMessage) return;
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const QList<FileChange> files = repository->workingCopyFiles;
+    if (files.isEmpty()) {
+        showToast(QStringLiteral("Working copy is clean \u2014 nothing to summarize"), QStringLiteral("sparkles"),
+                  /*isError*/ true);
+        return;
+    }
+    // Read once, now: a change of the settings affects only later generations.
+    const CommitMessageTemplate chosenTemplate = selectedTemplate();
+    const AIProviderSettings settings = AIProviderSettings::forCommitMessage();
+    const auto actor = actorFor(*repository);
+    setIsGeneratingCommitMessage(true);
+
+    // The keyring answers on the main thread, asynchronously; the store may be gone by then.
+    AIKeychainStore::loadAPIKey().then(QtFuture::Launch::Sync, [store = QPointer(this), actor, files, chosenTemplate,
+                                                                settings](const QString& apiKey) {
+        if (!store) return;
+        WorkspaceStore* const self = store.data();
+        runInBackground(self->m_gitPool, [actor, files, chosenTemplate, settings, apiKey, service = self->m_aiService] {
+            QString diff;
+            try {
+                diff = actor->loadRawStagedDiff(stagedDiffMaxBytes);
+            } catch (const GitCLIError&) {
+                // Without a diff the message is written from the file list and its hunks.
+            }
+            return service.generate(files, diff, chosenTemplate, settings.provider, settings.endpoint, settings.model,
+                                    apiKey);
+        }).then(self, [self, chosenTemplate](QFuture<GeneratedCommitDraft> done) {
+            try {
+                const GeneratedCommitDraft draft = done.result();  // rethrows the request's failure
+                self->setCommitSubject(draft.subject);
+                self->setCommitDescription(draft.body);
+                self->showToast(QStringLiteral("Generated with ") + chosenTemplate.shortLabel + QStringLiteral(" (") +
+                                     draft.sourceLabel + u')',
+                                 QStringLiteral("sparkles"));
+            } catch (const AIServiceError& error) {
+                self->showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"),
+                                 /*isError*/ true);
+            }
+            self->setIsGeneratingCommitMessage(false);
+        });
+    });
+}

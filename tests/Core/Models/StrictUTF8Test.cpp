@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "Core/Models/StrictUTF8.h"
+
+TEST(StrictUTF8, DecodesOnlyWholeValidUTF8) {
+    struct Case { QByteArray bytes; std::optional<QString> text; };
+    const Case cases[] = {
+        {"plain", QStringLiteral("plain")},
+        {"", QString()},
+        {"caf\xc3\xa9 \xf0\x9f\x98\x80", QStringLiteral("caf\u00e9 \U0001F600")},
+        {"bad \xff byte", std::nullopt},
+        {"cut off \xc3", std::nullopt},
+        {"overlong \xc0\xaf", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(strictUTF8(c.bytes), c.text);
+    }
+}
