@@ -18,6 +18,12 @@ void RepositoryActor::createBranch(const QString& name, bool checkout) const {
         git({"branch", "--end-of-options", name});
 }
 
+void RepositoryActor::restoreBranch(const QString& name, const QString& sha) const {
+    requireNotOption(name, "branch name");
+    requireNotOption(sha, "commit");
+    git({"branch", "--end-of-options", name, sha});
+}
+
 void RepositoryActor::mergeBranch(const QString& name) const {
     requireNotOption(name, "branch name");
     git({"merge", "--end-of-options", name});

@@ -34,6 +34,13 @@ QString pathInsideWorkingTree(const QString& root, const QString& relativePath) 
     return path;
 }
 
+QStringList literalPathspecs(const QStringList& paths) {
+    QStringList pathspecs;
+    pathspecs.reserve(paths.size());
+    for (const QString& path : paths) pathspecs.append(literalPathspec(path));
+    return pathspecs;
+}
+
 // Removes the item at `path`: a folder with its contents, a link as a link (never what it points to).
 void removeItem(const QString& path, const QString& relativePath) {
     const QFileInfo item(path);
@@ -86,7 +93,17 @@ bool RepositoryActor::appendIgnorePattern(const QString& pattern, IgnoreFileTarg
     return true;
 }
 
-void RepositoryActor::stageFile(const QString& path) const { git({"add", "--", literalPathspec(path)}); }
+void RepositoryActor::stageFile(const QString& path) const { stagePaths({path}); }
+
+void RepositoryActor::stagePaths(const QStringList& paths) const {
+    if (paths.isEmpty()) return;
+    git(QStringList{"add", "--"} + literalPathspecs(paths));
+}
+
+void RepositoryActor::unstagePaths(const QStringList& paths) const {
+    if (paths.isEmpty()) return;
+    git(QStringList{"reset", "HEAD", "--"} + literalPathspecs(paths), {.allowNonZeroExit = true});
+}
 
 void RepositoryActor::intentToAdd(const QString& path) const { git({"add", "-N", "--", literalPathspec(path)}); }
 

@@ -135,6 +135,10 @@ public:
     // --- Index and working-tree operations (RepositoryActor+Index.cpp) ---
     virtual bool appendIgnorePattern(const QString& pattern, IgnoreFileTarget target) const;
     virtual void stageFile(const QString& path) const;
+    // Both run git once for all the paths, and not at all for none. Unstaging resets the paths' index
+    // entries to HEAD; git's exit status does not count, as it also reports paths left modified that way.
+    virtual void stagePaths(const QStringList& paths) const;
+    virtual void unstagePaths(const QStringList& paths) const;
     virtual void intentToAdd(const QString& path) const;
     virtual void unstageFile(const QString& path) const;
     virtual void stageAll() const;
@@ -147,6 +151,8 @@ public:
     // --- Branch switching, merge and rebase (RepositoryActor+Branches.cpp) ---
     virtual void checkoutBranch(const QString& name) const;
     virtual void createBranch(const QString& name, bool checkout) const;
+    // Creates the branch `name` at `sha` again, without switching to it.
+    virtual void restoreBranch(const QString& name, const QString& sha) const;
     virtual void mergeBranch(const QString& name) const;
     virtual void rebaseOnto(const QString& upstream) const;
     virtual void setBranchUpstream(const QString& branchName, const std::optional<QString>& upstreamRef) const;

@@ -59,7 +59,8 @@ size_t qHash(GitUndoAction::Kind kind, size_t seed) {
 size_t qHash(const GitUndoAction& action, size_t seed) {
     return qHashMulti(seed, action.id, action.kind, action.title, action.detail, action.previousHeadSHA,
                       qHashOptional(action.previousBranchName, seed),
-                      qHashOptional(action.affectedBranchName, seed), action.affectedPaths, action.timestamp);
+                      qHashOptional(action.affectedBranchName, seed), action.affectedPaths, action.timestamp,
+                      qHashOptional(action.repositoryID, seed));
 }
 
 // ---- GitIdentityProfile

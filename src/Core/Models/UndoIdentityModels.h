@@ -46,6 +46,8 @@ struct GitUndoAction {
     std::optional<QString> affectedBranchName{};
     QStringList affectedPaths{};  // paths staged or unstaged by the action
     QDateTime timestamp{};        // when the action was recorded
+    // The repository the action was made in: undoing it anywhere else would rewrite the wrong history.
+    std::optional<QUuid> repositoryID{};
 
     bool operator==(const GitUndoAction&) const = default;
 };

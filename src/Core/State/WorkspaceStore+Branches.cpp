@@ -29,13 +29,14 @@ void WorkspaceStore::checkoutBranch(const Branch& branch) {
             return previousHead ? previousHead->sha : QString();
         },
         {},
-        [this, name = branch.name, previousBranch](const QString& previousHeadSHA) {
+        [this, name = branch.name, previousBranch, repositoryID = repository->id](const QString& previousHeadSHA) {
             recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::checkout,
                                            .title = QStringLiteral("Switched to ") + name,
                                            .detail = QStringLiteral("Switch back to ") + previousBranch,
                                            .previousHeadSHA = previousHeadSHA,
                                            .previousBranchName = previousBranch,
-                                           .timestamp = QDateTime::currentDateTimeUtc()});
+                                           .timestamp = QDateTime::currentDateTimeUtc(),
+                                           .repositoryID = repositoryID});
         },
         [name = branch.name](const QString&) {
             return ToastMessage{.title = QStringLiteral("Checked out ") + name, .symbol = branchSymbol};
@@ -58,7 +59,7 @@ void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {
     const auto repository = activeRepository();
     if (!repository) return;
     runGitAction([actor = actorFor(*repository), name = branch.name, force] { actor->deleteBranch(name, force); }, {},
-                 [this, branch] {
+                 [this, branch, repositoryID = repository->id] {
                      // Without a known tip there is nothing to recreate the branch at.
                      if (branch.lastCommitShortSHA.isEmpty()) return;
                      recordUndoAction(GitUndoAction{
@@ -67,7 +68,8 @@ void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {
                          .detail = QStringLiteral("Recreate %1 at %2").arg(branch.name, shortCommitID(branch.lastCommitShortSHA)),
                          .previousHeadSHA = branch.lastCommitShortSHA,
                          .affectedBranchName = branch.name,
-                         .timestamp = QDateTime::currentDateTimeUtc()});
+                         .timestamp = QDateTime::currentDateTimeUtc(),
+                         .repositoryID = repositoryID});
                  },
                  [name = branch.name] {
                      return ToastMessage{.title = QStringLiteral("Deleted branch ") + name, .symbol = QStringLiteral("trash")};
@@ -112,13 +114,14 @@ void WorkspaceStore::mergeBranch(const QString& name) {
             return previousHead ? previousHead->sha : QString();
         },
         {.afterSuccess = true, .afterFailure = true},
-        [this, name](const QString& previousHeadSHA) {
+        [this, name, repositoryID = repository->id](const QString& previousHeadSHA) {
             recordUndoAction(GitUndoAction{
                 .kind = GitUndoAction::Kind::merge,
                 .title = QStringLiteral("Merged ") + name,
                 .detail = QStringLiteral("Reset HEAD back to pre-merge ") + shortCommitID(previousHeadSHA),
                 .previousHeadSHA = previousHeadSHA,
-                .timestamp = QDateTime::currentDateTimeUtc()});
+                .timestamp = QDateTime::currentDateTimeUtc(),
+                .repositoryID = repositoryID});
         },
         [this, name](const QString&) {
             return ToastMessage{.title = QStringLiteral("Merged %1 into %2").arg(name, activeCurrentBranchOrHead()),

@@ -31,13 +31,14 @@ void WorkspaceStore::commitStagedChanges() {
             return previousHead ? previousHead->sha : QString();
         },
         {},
-        [this, subject, amend](const QString& previousHeadSHA) {
+        [this, subject, amend, repositoryID = repository->id](const QString& previousHeadSHA) {
             if (!amend) {
                 recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::commit,
                                                .title = QStringLiteral("Commit \u201C%1\u201D").arg(subject),
                                                .detail = QStringLiteral("Soft-reset HEAD~1 to restore staged changes"),
                                                .previousHeadSHA = previousHeadSHA,
-                                               .timestamp = QDateTime::currentDateTimeUtc()});
+                                               .timestamp = QDateTime::currentDateTimeUtc(),
+                                               .repositoryID = repositoryID});
             }
             // Cleared directly: the draft saved when amending began belonged to the commit just made.
             setCommitSubject({});

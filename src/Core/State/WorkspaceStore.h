@@ -555,8 +555,13 @@ public:
 
     // --- Undo history (WorkspaceStore+UndoHistory.cpp); `undoStack` itself sits with the tool state ---
     static constexpr qsizetype undoHistoryLimit = 25;
-    // Puts the record first; the oldest falls off beyond the limit.
+    // Puts the record first; the oldest falls off beyond the limit. A record that names no repository is
+    // taken as made in the active one.
     void recordUndoAction(const GitUndoAction& action);
+    // Takes the newest record off the stack and reverses its action in the active repository, or, with no
+    // record, undoes git's last move through the reflog. A record made in another repository is dropped
+    // without running git. The record stays removed whether or not its reversal succeeds.
+    void performSmartUndo();
 
     // --- Inspectors and reflog undo (WorkspaceStore+Inspectors.cpp) ---
     // Shows the file inspector on the repository-relative `path` (tab 0 blame, any other the history) and

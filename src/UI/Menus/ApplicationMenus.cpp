@@ -136,8 +136,8 @@ void installRepositoryMenu(QMenuBar& bar, WorkspaceStore& store) {
             {QObject::tr("Git Profiles & SSH Keys…"), {},
              [&store] { store.setIsIdentityProfilesSheetPresented(true); }},
             separator,
-            // Awaits WorkspaceStore::performSmartUndo().
-            {QObject::tr("Smart Undo Last Git Action"), keys(Qt::CTRL | Qt::ALT | Qt::Key_Z), {}},
+            {QObject::tr("Smart Undo Last Git Action"), keys(Qt::CTRL | Qt::ALT | Qt::Key_Z),
+             [&store] { store.performSmartUndo(); }},
             {QObject::tr("Smart Undo History…"), {}, [&store] { store.setIsUndoHistorySheetPresented(true); }},
             {QObject::tr("Git Reflog & Recovery…"), {}, [&store] { store.openReflogInspector(); }},
             {QObject::tr("Toggle Built-in Terminal"), keys(Qt::CTRL | Qt::Key_QuoteLeft),

@@ -30,6 +30,29 @@ TEST(RepositoryActorIndex, StagesAndUnstagesExactlyTheNamedPath) {
     }
 }
 
+TEST(RepositoryActorIndex, StagesAndUnstagesSeveralPathsExactlyAsNamed) {
+    TempRepo repo;
+    repo.commitFile("base", "b\n", "base");
+    for (const char* name : {"*.txt", "b.txt", "c.txt"}) repo.writeFile(name, "x\n");
+    const RepositoryActor actor = actorFor(repo);
+
+    actor.stagePaths({"*.txt", "c.txt"});
+    EXPECT_EQ(repo.git({"diff", "--cached", "--name-only"}), "*.txt\nc.txt") << "the pattern named only itself";
+    actor.stagePaths({});
+    actor.unstagePaths({});
+    EXPECT_EQ(repo.git({"diff", "--cached", "--name-only"}), "*.txt\nc.txt") << "no paths, no run";
+
+    repo.commit("more");
+    repo.writeFile("c.txt", "staged\n");
+    repo.writeFile("*.txt", "staged\n");
+    repo.stage({"c.txt", "*.txt"});
+    repo.writeFile("c.txt", "edited again\n");
+    // Git reports the paths left modified by a non-zero exit on some versions; that is no failure.
+    actor.unstagePaths({"c.txt", "*.txt"});
+    EXPECT_EQ(repo.git({"diff", "--cached", "--name-only"}), "");
+    EXPECT_EQ(repo.readFile("c.txt"), QByteArray("edited again\n")) << "the working tree is kept";
+}
+
 TEST(RepositoryActorIndex, IntentToAddEntersAnEmptyEntry) {
     TempRepo repo;
     repo.commitFile("base", "b\n", "base");

@@ -40,6 +40,8 @@ TEST(RepositoryActorNameGuard, RefusesNamesThatGitWouldReadAsOptions) {
         {"checkoutBranch", [&] { actor.checkoutBranch(option); }},
         {"createBranch", [&] { actor.createBranch(option, false); }},
         {"createBranch and switch", [&] { actor.createBranch(option, true); }},
+        {"restoreBranch name", [&] { actor.restoreBranch(option, "HEAD"); }},
+        {"restoreBranch commit", [&] { actor.restoreBranch("main", option); }},
         {"mergeBranch", [&] { actor.mergeBranch(option); }},
         {"rebaseOnto", [&] { actor.rebaseOnto(option); }},
         {"setBranchUpstream branch", [&] { actor.setBranchUpstream(option, std::nullopt); }},
