@@ -43,13 +43,12 @@ TEST(RepositoryActorIndex, StagesAndUnstagesSeveralPathsExactlyAsNamed) {
     EXPECT_EQ(repo.git({"diff", "--cached", "--name-only"}), "*.txt\nc.txt") << "no paths, no run";
 
     repo.commit("more");
-    repo.writeFile("c.txt", "staged\n");
-    repo.writeFile("*.txt", "staged\n");
-    repo.stage({"c.txt", "*.txt"});
+    for (const char* name : {"*.txt", "b.txt", "c.txt"}) repo.writeFile(name, "staged\n");
+    repo.stageAll();
     repo.writeFile("c.txt", "edited again\n");
     // Git reports the paths left modified by a non-zero exit on some versions; that is no failure.
     actor.unstagePaths({"c.txt", "*.txt"});
-    EXPECT_EQ(repo.git({"diff", "--cached", "--name-only"}), "");
+    EXPECT_EQ(repo.git({"diff", "--cached", "--name-only"}), "b.txt");
     EXPECT_EQ(repo.readFile("c.txt"), QByteArray("edited again\n")) << "the working tree is kept";
 }
 
