@@ -438,6 +438,22 @@ TEST_F(ApplicationMenusTest, StagingAndRefreshActOnTheActiveRepository) {
     EXPECT_TRUE(waitFor([&] { return shownEntries() == QStringList({"new.txt unstaged"}); }));
 }
 
+TEST_F(ApplicationMenusTest, SmartUndoReversesTheNewestRecordedAction) {
+    TempRepo repo;
+    const QString base = repo.commitFile("README.md", "hello\n", "Initial commit");
+    repo.commitFile("README.md", "changed\n", "Second commit");
+    const RepositoryItem repository{.name = "repo", .localPath = repo.path()};
+    store->setRepositories({repository});
+    store->setActiveRepositoryID(repository.id);
+    store->recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::reset, .previousHeadSHA = base});
+    install(recordingServices());
+
+    choose("Repository", "Smart Undo Last Git Action");
+    EXPECT_TRUE(store->undoStack().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
+    EXPECT_EQ(repo.head(), base);
+}
+
 TEST_F(ApplicationMenusTest, RemoteItemsStartTheirTransfers) {
     TempRepo repo;
     repo.commitFile("README.md", "hello\n", "Initial commit");
