@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QSettings>
 
 #include "Core/Platform/KelvoUpdaterController.h"
 #include "support/FakeHttpServer.h"
+#include "support/LocalNetwork.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -14,25 +13,6 @@ using Kind = UpdateCheckOutcome::Kind;
 using BuildSettings = KelvoUpdaterController::BuildSettings;
 
 const QString settingKey = KelvoUpdaterController::autoCheckSettingKey.toString();
-
-// Sends every request to the fake server, keeping its path: the server speaks plain HTTP, while the
-// controller itself only ever asks for https addresses.
-class LocalNetwork final : public QNetworkAccessManager {
-public:
-    explicit LocalNetwork(QUrl server) : m_server(std::move(server)) {}
-
-protected:
-    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& original, QIODevice* data) override {
-        QNetworkRequest request(original);
-        QUrl local = m_server;
-        local.setPath(original.url().path());
-        request.setUrl(local);
-        return QNetworkAccessManager::createRequest(operation, request, data);
-    }
-
-private:
-    QUrl m_server;
-};
 
 QByteArray appcast(const char* version) {
     return QByteArray("<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:k=\"https://kelvogit.app/appcast\"><channel>"

@@ -8,6 +8,7 @@
 #include "UI/Menus/ApplicationMenus.h"
 #include "UI/Support/ShortcutText.h"
 #include "support/FakeHttpServer.h"
+#include "support/LocalNetwork.h"
 #include "support/TempRepo.h"
 #include "support/WaitFor.h"
 
@@ -18,8 +19,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,24 +49,6 @@ std::vector<std::string> itemsOf(const QMenu* menu) {
 }
 
 using Items = std::vector<std::string>;
-
-// Sends every request to the local fake server, keeping its path: the update wrapper only asks for https.
-class LocalNetwork final : public QNetworkAccessManager {
-public:
-    explicit LocalNetwork(QUrl server) : m_server(std::move(server)) {}
-
-protected:
-    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& original, QIODevice* data) override {
-        QNetworkRequest request(original);
-        QUrl local = m_server;
-        local.setPath(original.url().path());
-        request.setUrl(local);
-        return QNetworkAccessManager::createRequest(operation, request, data);
-    }
-
-private:
-    QUrl m_server;
-};
 
 class ApplicationMenusTest : public testing::Test {
 protected:
