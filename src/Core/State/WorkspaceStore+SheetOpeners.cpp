@@ -28,3 +28,35 @@ void WorkspaceStore::openRepositoryAnalytics() { setIsAnalyticsSheetPresented(tr
 void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::optional<QString>&) {
     setIsCIInspectorSheetPresented(true);
 }
+
+void WorkspaceStore::startBisect(const QString&, const QString&) {}
+
+void WorkspaceStore::markBisect(bool) {}
+
+void WorkspaceStore::skipBisectCommit() {}
+
+void WorkspaceStore::resetBisect() {}
+
+void WorkspaceStore::exportCommitPatch(const QString&) {}
+
+void WorkspaceStore::exportRepositoryArchive(const QString&, const QString&) {}
+
+void WorkspaceStore::explainCommit(const QString&) { setIsAIExplainSheetPresented(true); }
+
+void WorkspaceStore::openInteractiveRebase(const Commit& onto) { setInteractiveRebaseBaseCommit(onto); }
+
+void WorkspaceStore::openConflictResolver(const QString& path) { setConflictResolverFilePath(path); }
+
+void WorkspaceStore::openFileInPreferredEditor(const QString&) {}
+
+void WorkspaceStore::openFileInExternalDiffTool(const FileChange&) {}
+
+void WorkspaceStore::continueActiveGitOperation() {}
+
+void WorkspaceStore::abortActiveGitOperation() {}
+
+std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo() const { return std::nullopt; }
+
+bool WorkspaceStore::hasIdentityMismatchForActiveRepo() const { return false; }
+
+void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile&) {}

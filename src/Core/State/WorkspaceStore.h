@@ -696,6 +696,34 @@ public:
     // None for the title: the feature names the inspector after the repository's host.
     void openCIInspector(const std::optional<QString>& headSHA, const std::optional<QString>& title);
 
+    // Entry points several views call into features that are built beside them. Each one's feature file
+    // replaces its least form here.
+    // Bisect: marks the bad and good refs and starts; marks the checked-out commit; skips it; ends it.
+    void startBisect(const QString& badRef, const QString& goodRef);
+    void markBisect(bool good);
+    void skipBisectCommit();
+    void resetBisect();
+    // Asks where to save, then writes the commit's patch or an archive ("zip" or "tar.gz") of the ref.
+    void exportCommitPatch(const QString& sha);
+    void exportRepositoryArchive(const QString& ref, const QString& format);
+    // Presents the explanation sheet and explains the commit.
+    void explainCommit(const QString& sha);
+    // Presents the interactive-rebase planner above `onto`.
+    void openInteractiveRebase(const Commit& onto);
+    // Presents the conflict resolver on a repository-relative path.
+    void openConflictResolver(const QString& path);
+    // Open a working-copy file in the preferred editor, or the file's change in the external diff tool.
+    void openFileInPreferredEditor(const QString& relativePath);
+    void openFileInExternalDiffTool(const FileChange& file);
+    // Continue or abort the merge, rebase, cherry-pick or revert in progress.
+    void continueActiveGitOperation();
+    void abortActiveGitOperation();
+    // The identity profile the active repository's folder asks for, whether git's identity differs from
+    // it, and writing a profile into the active repository's configuration.
+    std::optional<GitIdentityProfile> expectedIdentityForActiveRepo() const;
+    bool hasIdentityMismatchForActiveRepo() const;
+    void applyIdentityProfileToActiveRepo(const GitIdentityProfile& profile);
+
     // --- Force-push confirmation, push remote, a repository's folder, dock toggles ---
     // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)
     // Raised by the toolbar's Force Push; the force-push confirmation is shown while it is true and lowers
