@@ -1,13 +1,21 @@
 #pragma once
 
+#include "Core/Platform/ApplicationCommand.h"
 #include "Core/Platform/ApplicationLauncher.h"
 
 // The desktop's own services: applications are started as programs with argument lists (see
 // ApplicationCommand.h), the file manager is asked over D-Bus (org.freedesktop.FileManager1) and falls back
-// to opening the folder, and a file's default application comes from the desktop's URL handler.
+// to xdg-open of the folder, and a file's default application is the one xdg-open picks. An application
+// that is not installed, a program that cannot be started and an xdg-open that fails are reported.
 class DesktopApplicationLauncher final : public ApplicationLauncher {
 public:
+    // Looks programs and applications up in `searchPaths`: this session's folders unless given.
+    explicit DesktopApplicationLauncher(ApplicationSearchPaths searchPaths = ApplicationSearchPaths::ofSession());
+
     void openInApplication(const QString& appName, const QString& path) override;
     void revealInFileManager(const QString& path) override;
     void openWithDefaultApplication(const QString& path) override;
+
+private:
+    ApplicationSearchPaths m_searchPaths;
 };

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 
 namespace {
@@ -19,11 +20,15 @@ QString preferredApplication(const QString& key, const QString& fallback) {
 } // namespace
 
 void WorkspaceStore::setApplicationLauncher(std::shared_ptr<ApplicationLauncher> launcher) {
+    // What could not be started becomes an error toast, also when the launcher only learns it later.
+    launcher->setFailureReport([store = QPointer<WorkspaceStore>(this)](const QString& message) {
+        if (store) store->showToast(message, QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+    });
     m_applicationLauncher = std::move(launcher);
 }
 
 ApplicationLauncher& WorkspaceStore::applicationLauncher() {
-    if (!m_applicationLauncher) m_applicationLauncher = std::make_shared<DesktopApplicationLauncher>();
+    if (!m_applicationLauncher) setApplicationLauncher(std::make_shared<DesktopApplicationLauncher>());
     return *m_applicationLauncher;
 }
 

@@ -6,6 +6,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 namespace {
 
@@ -27,6 +28,15 @@ ReleaseChannelBadge::ReleaseChannelBadge(const QString& channel, QWidget* parent
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QColor ReleaseChannelBadge::fillColor() const {
+    return TextContrast::laidOver(KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.16), palette().color(QPalette::Window));
+}
+
+QColor ReleaseChannelBadge::textColor() const {
+    // The light brand colour is too pale to read on a light window: there it darkens as far as reading takes.
+    return TextContrast::readable(KelvoTheme::aquamarine(), fillColor());
+}
+
 QSize ReleaseChannelBadge::sizeHint() const {
     const QFontMetricsF metrics(badgeFont());
     return {int(std::ceil(metrics.horizontalAdvance(m_text) + 2 * horizontalPadding)),
@@ -38,9 +48,8 @@ void ReleaseChannelBadge::paintEvent(QPaintEvent*) {
     const QColor tint = KelvoTheme::aquamarine();
     const QRectF capsule = rect();
     const qreal radius = capsule.height() / 2;
-    ShapePainting::fillAndStrokeInside(painter, capsule, radius, KelvoTheme::withOpacity(tint, 0.16),
-                                       KelvoTheme::withOpacity(tint, 0.35));
+    ShapePainting::fillAndStrokeInside(painter, capsule, radius, fillColor(), KelvoTheme::withOpacity(tint, 0.35));
     painter.setFont(badgeFont());
-    painter.setPen(tint);
+    painter.setPen(textColor());
     painter.drawText(capsule, Qt::AlignCenter, m_text);
 }

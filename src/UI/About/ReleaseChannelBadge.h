@@ -10,6 +10,9 @@ public:
     explicit ReleaseChannelBadge(const QString& channel, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    // The capsule's fill as it looks on the window, and the text colour, readable on it.
+    QColor fillColor() const;
+    QColor textColor() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QRect>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -32,14 +33,25 @@ void InitialVisibleFrameConfigurator::windowAttached() {
 
     settings.setValue(appliedKey, true);
     settings.sync();
-    const QRect available = screen->availableGeometry();
-    // On a later turn, once the window is on screen and its frame is known: the frame, title bar included,
-    // fills the available area.
-    QTimer::singleShot(0, &m_window, [window = &m_window, available] {
-        const QRect frame = window->frameGeometry();
-        const QRect client = window->geometry();
-        const QMargins decoration(client.left() - frame.left(), client.top() - frame.top(),
-                                  frame.right() - client.right(), frame.bottom() - client.bottom());
-        window->setGeometry(available.marginsRemoved(decoration));
+    m_available = screen->availableGeometry();
+    // The window manager frames the window some time after it is shown, and only then are the frame's
+    // sizes known. Until then the window fits as if it had no frame; each time the frame is found to
+    // differ, it is fitted again, so the frame with its title bar ends inside the available area.
+    auto* settle = new QTimer(this);
+    settle->setInterval(settleInterval);
+    connect(settle, &QTimer::timeout, this, [this, settle, ticks = 0]() mutable {
+        if (fitFrame() || ++ticks >= settleTicks) settle->deleteLater();
     });
+    settle->start();
+    fitFrame();
+}
+
+bool InitialVisibleFrameConfigurator::fitFrame() {
+    const QRect frame = m_window.frameGeometry();
+    const QRect client = m_window.geometry();
+    const QMargins decoration(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                              frame.bottom() - client.bottom());
+    const QRect fitted = m_available.marginsRemoved(decoration);
+    if (client != fitted) m_window.setGeometry(fitted);
+    return !decoration.isNull();
 }

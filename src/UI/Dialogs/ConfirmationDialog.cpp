@@ -1,6 +1,8 @@
 #include "UI/Dialogs/ConfirmationDialog.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/ButtonTitleColor.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +39,8 @@ ConfirmationDialog::ConfirmationDialog(const QString& windowTitle, QWidget* pare
     m_message = wrappedLabel(QStringLiteral("dialogMessage"), this);
     m_note = wrappedLabel(QStringLiteral("dialogNote"), this);
     QPalette notePalette = m_note->palette();
-    notePalette.setColor(QPalette::WindowText, KelvoTheme::coralSignal());
+    notePalette.setColor(QPalette::WindowText,
+                         TextContrast::readable(KelvoTheme::coralSignal(), notePalette.color(QPalette::Window)));
     m_note->setPalette(notePalette);
     m_note->hide();
 
@@ -72,12 +75,7 @@ QPushButton* ConfirmationDialog::addChoice(const QString& caption, const QString
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     button->setMinimumHeight(28);
-    if (role == ChoiceRole::destructive) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Active, QPalette::ButtonText, KelvoTheme::coralSignal());
-        palette.setColor(QPalette::Inactive, QPalette::ButtonText, KelvoTheme::coralSignal());
-        button->setPalette(palette);
-    }
+    if (role == ChoiceRole::destructive) setButtonTitleColor(*button, KelvoTheme::coralSignal(), palette());
     connect(button, &QPushButton::clicked, this, [this, role, action = std::move(action)] {
         if (action) action();
         if (role == ChoiceRole::cancel)

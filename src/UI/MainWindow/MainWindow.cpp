@@ -2,6 +2,7 @@
 
 #include "UI/Dialogs/ConfirmationDialogController.h"
 #include "UI/MainWindow/MainSplitView.h"
+#include "UI/MainWindow/SheetFocusKeeper.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/TabStrip/RepositoryTabStrip.h"
 #include "UI/Toast/ToastOverlayView.h"
@@ -51,5 +52,6 @@ void MainWindow::attachChrome() {
     // Over the split view's whole content, so a toast lies over the library, the workspace and the dock.
     new ToastOverlayView(m_store, m_splitView);
     new SheetRouter(m_store, this);
+    new SheetFocusKeeper(*this);
     new ConfirmationDialogController(m_store, this);
 }

@@ -107,7 +107,7 @@ CloneRepositorySheet::CloneRepositorySheet(WorkspaceStore& store, QWidget* paren
     QFont monospace = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     monospace.setPixelSize(11);
     m_destination->setFont(monospace);
-    m_destination->setForegroundRole(QPalette::PlaceholderText);
+    SheetStyle::showAsSecondaryText(*m_destination);
     column->addWidget(m_destination);
 
     auto* pickerRow = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "UI/Sheets/ElidedLabel.h"
 
+#include "UI/Support/PlainToolTip.h"
+
 #include <QPainter>
 
 ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), m_mode(mode) {
@@ -9,7 +11,7 @@ ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(paren
 
 void ElidedLabel::setFullText(const QString& text) {
     setText(text);
-    setToolTip(text.toHtmlEscaped());
+    setToolTip(plainToolTip(text));
 }
 
 QSize ElidedLabel::sizeHint() const { return {0, fontMetrics().height()}; }

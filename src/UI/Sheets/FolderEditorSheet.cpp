@@ -2,6 +2,7 @@
 
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/Sheets/FolderEditorControls.h"
 #include "UI/Sheets/FolderIconGridView.h"
 #include "UI/Sheets/RoundedPanel.h"
@@ -28,9 +29,7 @@ constexpr int iconAreaHeight = 185;
 QColor secondaryText(const QPalette& palette) { return palette.color(QPalette::PlaceholderText); }
 
 void paintDeleteButtonRed(QPushButton& button, const QPalette& palette) {
-    QPalette own = button.palette();
-    own.setColor(QPalette::ButtonText, StandardColors::color(StandardColors::Name::red, palette));
-    button.setPalette(own);
+    setButtonTitleColor(button, StandardColors::color(StandardColors::Name::red, palette), palette);
 }
 
 }  // namespace

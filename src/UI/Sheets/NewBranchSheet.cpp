@@ -21,7 +21,7 @@ NewBranchSheet::NewBranchSheet(WorkspaceStore& store, QWidget* parent) : QDialog
     m_subtitle = new ElidedLabel(Qt::ElideMiddle, this);
     m_subtitle->setObjectName("subtitleLabel");
     m_subtitle->setFont(SheetStyle::font(font(), 12));
-    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    SheetStyle::showAsSecondaryText(*m_subtitle);
     column->addWidget(m_subtitle);
 
     m_nameField = new QLineEdit(QStringLiteral("feature/"), this);
@@ -48,6 +48,16 @@ NewBranchSheet::NewBranchSheet(WorkspaceStore& store, QWidget* parent) : QDialog
     showStartingPoint();
     validate();
     m_nameField->setFocus();
+}
+
+void NewBranchSheet::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing a dialog focuses its field as if by Tab, which selects the text: typing would replace the
+    // "feature/" prefix instead of continuing it.
+    if (visible) {
+        m_nameField->deselect();
+        m_nameField->end(/*mark*/ false);
+    }
 }
 
 void NewBranchSheet::showStartingPoint() {

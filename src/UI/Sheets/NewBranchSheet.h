@@ -15,6 +15,8 @@ class NewBranchSheet final : public QDialog {
 public:
     explicit NewBranchSheet(WorkspaceStore& store, QWidget* parent = nullptr);
 
+    void setVisible(bool visible) override;
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -18,7 +18,7 @@ NewStashSheet::NewStashSheet(WorkspaceStore& store, QWidget* parent) : QDialog(p
     m_subtitle = new ElidedLabel(Qt::ElideMiddle, this);
     m_subtitle->setObjectName("subtitleLabel");
     m_subtitle->setFont(SheetStyle::font(font(), 12));
-    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    SheetStyle::showAsSecondaryText(*m_subtitle);
     column->addWidget(m_subtitle);
 
     m_messageField = new QLineEdit(this);

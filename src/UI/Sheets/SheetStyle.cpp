@@ -1,9 +1,12 @@
 #include "UI/Sheets/SheetStyle.h"
 
 #include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -11,6 +14,45 @@
 #include <QVBoxLayout>
 
 namespace SheetStyle {
+
+namespace {
+
+// Gives its label the readable secondary colour, again whenever the label's palette changes. Setting the
+// colour changes the palette once more; that second pass finds the colour right and stops.
+class SecondaryTextKeeper final : public QObject {
+public:
+    explicit SecondaryTextKeeper(QWidget& label) : QObject(&label), m_label(label) {
+        label.setForegroundRole(QPalette::WindowText);
+        label.installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_label && event->type() == QEvent::PaletteChange) apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply() {
+        QPalette palette = m_label.palette();
+        bool changed = false;
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor readable = TextContrast::readable(palette.color(group, QPalette::PlaceholderText),
+                                                           palette.color(group, QPalette::Window));
+            if (palette.color(group, QPalette::WindowText) == readable) continue;
+            palette.setColor(group, QPalette::WindowText, readable);
+            changed = true;
+        }
+        if (changed) m_label.setPalette(palette);
+    }
+
+    QWidget& m_label;
+};
+
+}  // namespace
+
+void showAsSecondaryText(QWidget& label) { new SecondaryTextKeeper(label); }
 
 QFont font(const QFont& base, int pixelSize, QFont::Weight weight) {
     QFont font = base;
@@ -57,7 +99,7 @@ QLabel* secondaryLabel(const QString& text, int pixelSize, QWidget* parent, QFon
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(font(parent->font(), pixelSize, weight));
-    label->setForegroundRole(QPalette::PlaceholderText);
+    showAsSecondaryText(*label);
     return label;
 }
 
@@ -96,7 +138,7 @@ Buttons addButtonRow(QBoxLayout& column, QDialog& sheet, const QString& confirmT
     QObject::connect(buttons.cancel, &QPushButton::clicked, &sheet, &QDialog::reject);
     row->addWidget(buttons.cancel);
 
-    buttons.confirm = new QPushButton(confirmTitle, &sheet);
+    buttons.confirm = new ProminentButton(confirmTitle, &sheet);
     buttons.confirm->setObjectName("confirmButton");
     buttons.confirm->setDefault(true);
     row->addWidget(buttons.confirm);

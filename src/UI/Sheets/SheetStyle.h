@@ -37,6 +37,9 @@ QHBoxLayout* headerRow(const QString& symbol, const QString& title, QWidget* par
 
 // A label drawn in the secondary text colour, which follows the palette.
 QLabel* secondaryLabel(const QString& text, int pixelSize, QWidget* parent, QFont::Weight weight = QFont::Normal);
+// Draws `label`'s text in the secondary colour from now on, following the palette: the palette's
+// placeholder colour, darkened or lightened where it would be too faint to read on the window.
+void showAsSecondaryText(QWidget& label);
 
 // A label for a refusal under a field: red, wrapped, hidden while it has no text. Call
 // refreshProblemColor from the sheet's palette change, so the red follows the appearance.
@@ -51,8 +54,8 @@ struct Buttons {
 
 // Appends the button row to `column`: `leading` (when given) at the leading edge, flexible space, "Cancel"
 // (object name "cancelButton", closes the sheet as rejected; Escape does the same) and the confirming
-// button (object name "confirmButton", the default button, so Return clicks it while it is enabled). The
-// caller connects the confirming button.
+// button (object name "confirmButton", the default button, so Return clicks it while it is enabled, and
+// accent-filled to look it). The caller connects the confirming button.
 Buttons addButtonRow(QBoxLayout& column, QDialog& sheet, const QString& confirmTitle, QWidget* leading = nullptr);
 
 }

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/TabStrip/StripColors.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -19,6 +20,10 @@ constexpr qreal dotSide = 6;
 constexpr qreal badgeHorizontalPadding = 4.5;
 constexpr qreal badgeVerticalPadding = 0.5;
 constexpr qreal cornerRadius = 6;
+// However long a name gets, a tab stays a tab: longer names and branches are shortened in the middle,
+// where they differ least, and shown whole in the tooltip.
+constexpr qreal maximumNameWidth = 160;
+constexpr qreal maximumBranchWidth = 140;
 
 QFont nameFont(bool active) { return DesignFonts::system(11.5, active ? QFont::DemiBold : QFont::Normal); }
 QFont branchFont() { return DesignFonts::monospaced(10.5); }
@@ -29,6 +34,8 @@ QFont countFont() { return DesignFonts::system(9.5, QFont::DemiBold); }
 
 // Where each part goes, left to right, with its width; heights follow the tab.
 struct RepositoryTabButton::Layout {
+    QString name;           // as shown, shortened when too long
+    QString branch;
     qreal nameWidth = 0;
     qreal branchWidth = 0;
     qreal badgeWidth = 0;   // 0: no badge
@@ -41,8 +48,10 @@ RepositoryTabButton::Layout RepositoryTabButton::layout() const {
     Layout result;
     const QFontMetricsF name(nameFont(m_content.isActive));
     const QFontMetricsF branch(branchFont());
-    result.nameWidth = name.horizontalAdvance(m_content.name);
-    result.branchWidth = branch.horizontalAdvance(m_content.branch);
+    result.name = name.elidedText(m_content.name, Qt::ElideMiddle, maximumNameWidth);
+    result.branch = branch.elidedText(m_content.branch, Qt::ElideMiddle, maximumBranchWidth);
+    result.nameWidth = name.horizontalAdvance(result.name);
+    result.branchWidth = branch.horizontalAdvance(result.branch);
     result.contentHeight = qMax(name.height(), branch.height());
     qreal width = dotSide + spacing + result.nameWidth + spacing + result.branchWidth;
     if (!countText().isEmpty()) {
@@ -79,10 +88,15 @@ void RepositoryTabButton::setContent(const Content& content) {
     setText(QString(content.name).replace(u'&', QStringLiteral("&&")));  // a name's "&" is no mnemonic
     setProperty("repositoryID", content.repositoryID);
     m_close->setVisible(content.isClosable);
+    const Layout parts = layout();
+    const bool isShortened = parts.name != content.name || parts.branch != content.branch;
+    setToolTip(isShortened ? plainToolTip(content.name + u'\n' + content.branch) : QString());
     setFixedSize(sizeHint());
     updateGeometry();
     update();
 }
+
+QString RepositoryTabButton::shownBranch() const { return layout().branch; }
 
 QString RepositoryTabButton::countText() const {
     return m_content.changedFileCount > 0 ? QString::number(m_content.changedFileCount) : QString();
@@ -128,10 +142,10 @@ void RepositoryTabButton::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         x += width + spacing;
     };
-    drawText(m_content.name, nameFont(m_content.isActive),
+    drawText(parts.name, nameFont(m_content.isActive),
              StripColors::tone(m_content.isActive ? StripButton::Tone::primary : StripButton::Tone::secondary, colors),
              parts.nameWidth);
-    drawText(m_content.branch, branchFont(), StripColors::tone(StripButton::Tone::tertiary, colors), parts.branchWidth);
+    drawText(parts.branch, branchFont(), StripColors::tone(StripButton::Tone::tertiary, colors), parts.branchWidth);
 
     if (parts.badgeWidth > 0) {
         const QFont font = countFont();

@@ -30,6 +30,9 @@ public:
     void setContent(const Content& content);
     const Content& content() const { return m_content; }
 
+    // The branch as drawn: shortened in the middle when too long for a tab (the tooltip holds it whole).
+    QString shownBranch() const;
+
     // The count shown, empty when there is no badge, and its colour.
     QString countText() const;
     QColor countColor() const;

@@ -6,11 +6,13 @@
 #include "UI/TabStrip/RepositoryTabButton.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/TabStrip/StripColors.h"
+#include "UI/Support/OpenLocalRepositoryPanel.h"
 #include "UI/Support/ShortcutText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -22,7 +24,8 @@ constexpr int sideInset = 10;
 constexpr int itemSpacing = 4;
 
 // The tabs side by side, as wide as they need while there is room; a mouse wheel turned up and down
-// scrolls them sideways, as there is nothing to scroll vertically.
+// scrolls them sideways, as there is nothing to scroll vertically. The active tab stays in view, also when
+// the window narrows.
 class TabScrollArea final : public QScrollArea {
 public:
     explicit TabScrollArea(QWidget* parent) : QScrollArea(parent) {
@@ -40,13 +43,29 @@ public:
     }
     QSize minimumSizeHint() const override { return QSize(0, rowHeight); }
 
+    // Scrolls `tab` into view now and whenever the area changes size; none stops following.
+    void keepInView(QWidget* tab) {
+        m_keptInView = tab;
+        if (!tab) return;
+        if (QLayout* row = widget()->layout()) row->activate();  // the tab's place, before it is painted
+        ensureWidgetVisible(tab, /*xmargin*/ 12, /*ymargin*/ 0);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        keepInView(m_keptInView);
+    }
+
     void wheelEvent(QWheelEvent* event) override {
         const QPoint delta = event->angleDelta();
         const int steps = delta.x() != 0 ? delta.x() : delta.y();
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - steps / 2);
         event->accept();
     }
+
+private:
+    QPointer<QWidget> m_keptInView;
 };
 
 // The short vertical line between the library button and the tabs.
@@ -97,8 +116,8 @@ RepositoryTabStrip::RepositoryTabStrip(WorkspaceStore& store, QWidget* parent) :
                         .fixedSize = QSize(24, 22),
                         .background = StripButton::Background::faint,
                         .cornerRadius = 5});
-    // Held back until the folder chooser that adds a repository to the library is connected to it.
-    addButton->setEnabled(false);
+    connect(addButton, &StripButton::clicked, this,
+            [this] { presentOpenLocalRepositoryPanel(*window(), m_store, std::nullopt); });
 
     auto* quickOpenButton = new StripButton(this);
     quickOpenButton->setObjectName(QStringLiteral("quickOpenButton"));
@@ -210,6 +229,9 @@ void RepositoryTabStrip::updateTabs() {
     for (qsizetype index = 0; index < contents.size(); ++index) m_tabs[index]->setContent(contents[index]);
     m_scroll->widget()->adjustSize();
     m_scroll->updateGeometry();
+    const auto active = std::find_if(m_tabs.cbegin(), m_tabs.cend(),
+                                     [](const RepositoryTabButton* tab) { return tab->content().isActive; });
+    static_cast<TabScrollArea*>(m_scroll)->keepInView(active == m_tabs.cend() ? nullptr : *active);
 }
 
 void RepositoryTabStrip::paintEvent(QPaintEvent*) {

@@ -2,10 +2,13 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 namespace StripColors {
 
-QColor tone(StripButton::Tone tone, const QPalette& palette) {
+namespace {
+
+QColor designed(StripButton::Tone tone, const QPalette& palette) {
     switch (tone) {
     case StripButton::Tone::primary:
         return ForegroundStyle::primary(palette);
@@ -15,6 +18,15 @@ QColor tone(StripButton::Tone tone, const QPalette& palette) {
         return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.3);
     }
     return ForegroundStyle::primary(palette);
+}
+
+}  // namespace
+
+QColor tone(StripButton::Tone tone, const QPalette& palette) {
+    // Readable on the strip and on a highlighted tab alike; the fainter tones darken (or lighten) as
+    // little as that takes.
+    const QColor onStrip = TextContrast::readable(designed(tone, palette), palette.color(QPalette::Active, QPalette::Window));
+    return TextContrast::readable(onStrip, controlBackground(palette));
 }
 
 QColor controlBackground(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Base); }

@@ -9,7 +9,8 @@
 namespace StripColors {
 
 // Primary and secondary are the design system's foreground styles; tertiary is fainter still, for
-// supporting text such as a tab's branch name.
+// supporting text such as a tab's branch name. Each is opaque and reaches the contrast text needs on the
+// strip and on a highlighted tab.
 QColor tone(StripButton::Tone tone, const QPalette& palette);
 // Behind the highlighted library button or tab.
 QColor controlBackground(const QPalette& palette);

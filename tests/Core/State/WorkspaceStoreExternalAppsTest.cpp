@@ -4,19 +4,28 @@
 #include "Core/Platform/ApplicationLauncher.h"
 
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
-// Records what would be opened instead of starting anything.
+// Records what would be opened instead of starting anything; an application in `notInstalled` fails the
+// way the desktop launcher reports it, and a reveal fails later, the way a file manager that answers late does.
 class RecordingLauncher final : public ApplicationLauncher {
 public:
     void openInApplication(const QString& appName, const QString& path) override {
         calls.append(QStringLiteral("open %1: %2").arg(appName, path));
+        if (notInstalled.contains(appName)) reportFailure(appName + QStringLiteral(" is not installed"));
     }
-    void revealInFileManager(const QString& path) override { calls.append(QStringLiteral("reveal: ") + path); }
+    void revealInFileManager(const QString& path) override {
+        calls.append(QStringLiteral("reveal: ") + path);
+        if (revealFails)
+            QTimer::singleShot(50, [report = failureReport()] { report(QStringLiteral("No file manager answered")); });
+    }
     void openWithDefaultApplication(const QString& path) override { calls.append(QStringLiteral("default: ") + path); }
 
     QStringList calls;
+    QStringList notInstalled;
+    bool revealFails = false;
 };
 
 class ExternalAppsTest : public StoreActionTest {
@@ -71,6 +80,24 @@ TEST_F(ExternalAppsTest, OpensTheRepositoryInTheChosenOrPreferredApplication) {
     EXPECT_EQ(callsOf([&] { store->openActiveRepoInPreferredMergeTool(); }), QStringList{"open Kaleidoscope: " + folder});
     settings.setValue("kelvo.preferredMergeTool", "Meld");
     EXPECT_EQ(callsOf([&] { store->openActiveRepoInPreferredMergeTool(); }), QStringList{"open Meld: " + folder});
+}
+
+TEST_F(ExternalAppsTest, AnApplicationThatCannotBeStartedIsReportedByName) {
+    launcher->notInstalled = {QStringLiteral("Warp")};
+    const ToastMessage notInstalled = toastAfter([&] { store->openActiveRepoInExternalApp("Warp"); });
+    EXPECT_EQ(notInstalled.title, QStringLiteral("Warp is not installed"));
+    expectFailure(notInstalled);
+
+    // Reported after the call returned, as the file manager's answer comes.
+    launcher->revealFails = true;
+    const ToastMessage late = toastAfter([&] { store->openActiveRepoInExternalApp("Finder"); });
+    EXPECT_EQ(late.title, QStringLiteral("No file manager answered"));
+    expectFailure(late);
+
+    // A report that arrives once the store is gone goes nowhere.
+    store->openActiveRepoInExternalApp("Finder");
+    store.reset();
+    waitFor([] { return false; }, std::chrono::milliseconds(100));
 }
 
 TEST_F(ExternalAppsTest, AMissingFolderOrFileIsReportedAndNothingOpens) {

@@ -4,6 +4,9 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "UI/AppearancePalettes.h"
+#include "UI/ScreenshotSupport.h"
+
 #include "UI/App/InitialVisibleFrameConfigurator.h"
 #include "UI/App/KelvoGitApp.h"
 #include "UI/MainWindow/MainSplitView.h"
@@ -59,27 +62,11 @@ protected:
     static void render(MainWindow& window, const QString& name) {
         window.show();
         waitFor([] { return false; }, std::chrono::milliseconds(200));  // layouts and deferred deletes
-        const QImage image = window.grab().toImage();
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        const QImage image = ScreenshotSupport::save(window, name);
         EXPECT_EQ(image.size() / image.devicePixelRatio(), MainWindow::defaultSize) << name.toStdString();
-        const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-            // The title and subtitle live outside the content that a grab shows.
-            qInfo().noquote() << name + ".png:" << window.windowTitle() << "|"
-                              << window.splitView().windowSubtitleText();
-        }
-    }
-
-    // A dark desktop palette, to see the window as a dark-mode user does.
-    static QPalette darkPalette() {
-        QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
-        }
-        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-        palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
-        return palette;
+        // The title and subtitle live outside the content that a grab shows.
+        if (qEnvironmentVariableIsSet("KELVO_SCREENSHOT_DIR"))
+            qInfo().noquote() << name + ".png:" << window.windowTitle() << "|" << window.splitView().windowSubtitleText();
     }
 
     TempRepo kelvo, tools, notes;
@@ -107,8 +94,40 @@ TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
     store.setIsBottomDockPresented(true);
     render(window, "repository-history-dock");
 
-    window.setPalette(darkPalette());
+    window.setPalette(AppearancePalettes::dark());
     render(window, "repository-history-dock-dark");
 }
 
 } // namespace
+
+namespace {
+
+// Twelve open repositories, some with long names and branches, the active one far to the right.
+TEST_F(MainWindowScreenshots, TwelveTabs) {
+    WorkspaceStore store;
+    const LogicalFolder work{.name = "Work", .tint = FolderTint::ocean};
+    store.setLogicalFolders({work});
+    QList<RepositoryItem> repositories;
+    for (int index = 0; index < 12; ++index) {
+        const bool isLong = index % 4 == 1;
+        RepositoryItem item = repositoryNamed(isLong ? QStringLiteral("platform-infrastructure-%1").arg(index)
+                                                     : QStringLiteral("repo-%1").arg(index),
+                                              isLong ? QStringLiteral("feature/JIRA-4521-rework-the-session-token-refresh")
+                                                     : QStringLiteral("main"),
+                                              index % 3 == 0 ? std::optional<QUuid>(work.id) : std::nullopt);
+        if (index % 5 == 2) item.workingCopyFiles = {FileChange{.path = "a.txt"}, FileChange{.path = "b.txt"}};
+        repositories << item;
+    }
+    store.setRepositories(repositories);
+    QList<QUuid> ids;
+    for (const RepositoryItem& item : repositories) ids << item.id;
+    store.setOpenTabRepositoryIDs(ids);
+    showWorkspaceOf(store, repositories[9]);
+
+    MainWindow window(store);
+    render(window, "tabs-twelve");
+    window.setPalette(AppearancePalettes::dark());
+    render(window, "tabs-twelve-dark");
+}
+
+}  // namespace

@@ -7,6 +7,9 @@
 #include "UI/Toast/ToastOverlayView.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
 #include <QLabel>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -193,3 +196,38 @@ TEST_F(MainWindowFrame, ToastsSheetsAndDialogsReachTheLibraryScreenToo) {
 }
 
 } // namespace
+
+namespace {
+
+// Escape and Return reach a sheet through the window that has the keyboard, as a user's keys do.
+void pressInFocusWindow(Qt::Key key) {
+    QWindow* focused = QGuiApplication::focusWindow();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key);
+}
+
+}  // namespace
+
+TEST_F(MainWindowFrame, ASheetKeepsTheKeyboardAfterAClickOnTheWindowItBlocks) {
+    WorkspaceStore store;
+    MainWindow window(store);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        store.setIsNewBranchSheetPresented(true);
+        QDialog* sheet = window.findChild<QDialog*>("newBranchSheet");
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+
+        // The click on the blocked window: the window manager activates it, Qt delivers it nothing.
+        window.activateWindow();
+        EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == sheet->windowHandle(); },
+                            std::chrono::seconds(2)))
+            << "the sheet takes the keyboard back";
+        pressInFocusWindow(key);
+        EXPECT_TRUE(waitFor([&] { return !store.isNewBranchSheetPresented(); }, std::chrono::seconds(2)))
+            << QKeySequence(key).toString().toStdString() << " closes the sheet";
+        deleteReplacedViews();
+    }
+}

@@ -39,6 +39,18 @@ TEST_F(NewBranchSheetTest, OpensWithFeatureSlashTickedAndSaysWhereTheBranchStart
         << "follows the store while open";
 }
 
+TEST_F(NewBranchSheetTest, TypingContinuesAfterTheFeaturePrefix) {
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    auto* name = child<QLineEdit>(sheet, "branchNameField");
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_FALSE(name->hasSelectedText());
+    EXPECT_EQ(name->cursorPosition(), 8);
+
+    QTest::keyClicks(name, "login");
+    EXPECT_EQ(name->text(), "feature/login");
+}
+
 TEST_F(NewBranchSheetTest, ABlankNameOrOneGitWouldReadAsAnOptionCannotBeCreated) {
     NewBranchSheet sheet(*store);
     present(sheet);

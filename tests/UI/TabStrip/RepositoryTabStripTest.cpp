@@ -6,6 +6,10 @@
 #include "UI/TabStrip/RepositoryTabStrip.h"
 #include "UI/TabStrip/StripButton.h"
 
+#include <QFileDialog>
+#include <QScrollArea>
+#include <QTextDocument>
+
 class RepositoryTabStripTest : public ChromeTest {
 protected:
     void SetUp() override {
@@ -147,6 +151,62 @@ TEST_F(RepositoryTabStripTest, ButtonsSetTheScreenAndThePalette) {
     EXPECT_EQ(button("quickOpenButton")->toolTip(), QStringLiteral("Open Command Palette (Ctrl+K)"));
 
     EXPECT_EQ(button("addRepositoryButton")->toolTip(), QStringLiteral("Open Local Repository… (Ctrl+O)"));
+}
+
+TEST_F(RepositoryTabStripTest, ThePlusButtonOpensTheFolderChooserThatAddsARepository) {
+    StripButton* add = button("addRepositoryButton");
+    ASSERT_TRUE(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto* panel = strip->findChild<QFileDialog*>(QStringLiteral("openLocalRepositoryPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->fileMode(), QFileDialog::Directory);
+    panel->reject();
+    EXPECT_TRUE(store->repositories().isEmpty());
+}
+
+TEST_F(RepositoryTabStripTest, ALongNameIsShortenedInItsTabAndWholeInTheTooltip) {
+    const QString longBranch = QStringLiteral("feature/") + QString(80, u'x') + QStringLiteral("-<&>-end");
+    const auto longOne = addRepository({.name = QStringLiteral("alpha"), .currentBranch = longBranch});
+    const auto shortOne = addRepository({.name = QStringLiteral("beta"), .currentBranch = QStringLiteral("main")});
+    store->setOpenTabRepositoryIDs({longOne.id, shortOne.id});
+
+    const RepositoryTabButton* shortened = tab(QStringLiteral("alpha"));
+    EXPECT_TRUE(shortened->shownBranch().startsWith(QStringLiteral("feature/"))) << shortened->shownBranch().toStdString();
+    EXPECT_TRUE(shortened->shownBranch().endsWith(QStringLiteral("-end")));
+    EXPECT_TRUE(shortened->shownBranch().contains(QChar(0x2026)));
+    EXPECT_LE(shortened->width(), 400) << "a tab keeps a tab's width";
+    QTextDocument tooltip;
+    tooltip.setHtml(shortened->toolTip());
+    EXPECT_EQ(tooltip.toPlainText(), QStringLiteral("alpha\n") + longBranch);
+
+    EXPECT_EQ(tab(QStringLiteral("beta"))->shownBranch(), QStringLiteral("main"));
+    EXPECT_TRUE(tab(QStringLiteral("beta"))->toolTip().isEmpty()) << "nothing hidden, nothing to tell";
+}
+
+TEST_F(RepositoryTabStripTest, TheActiveTabIsScrolledIntoView) {
+    QList<QUuid> ids;
+    for (int index = 0; index < 12; ++index)
+        ids << addRepository({.name = QStringLiteral("repository-%1").arg(index), .currentBranch = QStringLiteral("main")}).id;
+    store->setOpenTabRepositoryIDs(ids);
+    auto* scroll = child<QScrollArea>(*strip, QStringLiteral("repositoryTabScroll"));
+    const auto isInView = [&](const QString& name) {
+        QCoreApplication::processEvents();  // the layouts settle before anything is painted
+        const RepositoryTabButton* shown = tab(name);
+        const QRect inViewport(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size());
+        return scroll->viewport()->rect().contains(inViewport);
+    };
+    ASSERT_FALSE(isInView(QStringLiteral("repository-11"))) << "twelve tabs do not fit the strip";
+
+    showWorkspace(ids.last());
+    EXPECT_TRUE(isInView(QStringLiteral("repository-11")));
+    showWorkspace(ids.first());
+    EXPECT_TRUE(isInView(QStringLiteral("repository-0")));
+
+    // Narrowing the window keeps it in view.
+    showWorkspace(ids[8]);
+    strip->resize(600, RepositoryTabStrip::stripHeight);
+    EXPECT_TRUE(isInView(QStringLiteral("repository-8")));
 }
 
 // Tabs of real repositories: opening one loads it.

@@ -1,0 +1,64 @@
+#include "UI/DesignSystem/TextContrast.h"
+
+#include <cmath>
+
+namespace TextContrast {
+
+namespace {
+
+double linear(double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& color) {
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+QColor opaque(const QColor& color) {
+    return QColor::fromRgbF(color.redF() * color.alphaF(), color.greenF() * color.alphaF(), color.blueF() * color.alphaF());
+}
+
+QColor over(const QColor& foreground, const QColor& background) {
+    const float alpha = foreground.alphaF();
+    const auto mix = [alpha](float top, float bottom) { return top * alpha + bottom * (1 - alpha); };
+    return QColor::fromRgbF(mix(foreground.redF(), background.redF()), mix(foreground.greenF(), background.greenF()),
+                            mix(foreground.blueF(), background.blueF()));
+}
+
+QColor mixed(const QColor& from, const QColor& to, double amount) {
+    const auto mix = [amount](float a, float b) { return float(a + (b - a) * amount); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()));
+}
+
+double ratioOfOpaque(const QColor& first, const QColor& second) {
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+}  // namespace
+
+QColor laidOver(const QColor& top, const QColor& bottom) { return over(top, opaque(bottom)); }
+
+double ratio(const QColor& foreground, const QColor& background) {
+    const QColor ground = opaque(background);
+    return ratioOfOpaque(over(foreground, ground), ground);
+}
+
+QColor readable(const QColor& foreground, const QColor& background, double minimum) {
+    const QColor ground = opaque(background);
+    const QColor drawn = over(foreground, ground);
+    if (ratioOfOpaque(drawn, ground) >= minimum) return drawn;
+    // Towards whichever end of the scale the background is farther from.
+    const QColor end = ratioOfOpaque(Qt::black, ground) >= ratioOfOpaque(Qt::white, ground) ? QColor(Qt::black)
+                                                                                           : QColor(Qt::white);
+    if (ratioOfOpaque(end, ground) < minimum) return end;
+    double low = 0, high = 1;  // too little, enough
+    for (int step = 0; step < 20; ++step) {
+        const double middle = (low + high) / 2;
+        (ratioOfOpaque(mixed(drawn, end, middle), ground) >= minimum ? high : low) = middle;
+    }
+    return mixed(drawn, end, high);
+}
+
+}  // namespace TextContrast

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+
+// Keeps text readable: secondary and coloured texts are toned-down or brand colours, which on some
+// backgrounds fall below the 4.5:1 contrast that small text needs. Colours are compared as the eye sees
+// them (relative luminance of sRGB), after a translucent text colour is laid over its background.
+namespace TextContrast {
+
+constexpr double minimumForText = 4.5;
+
+// `top` laid over `bottom` (opaque; a translucent `bottom` counts as laid over black): what the eye sees.
+QColor laidOver(const QColor& top, const QColor& bottom);
+
+// The contrast ratio, from 1 (no contrast) to 21 (black on white), of `foreground` drawn over `background`.
+// A translucent background counts as laid over black.
+double ratio(const QColor& foreground, const QColor& background);
+
+// `foreground` as drawn over `background`, moved towards black on a light background or white on a dark
+// one just far enough to reach `minimum`; unchanged, but opaque, when it reaches it already. Its hue stays.
+QColor readable(const QColor& foreground, const QColor& background, double minimum = minimumForText);
+
+}  // namespace TextContrast

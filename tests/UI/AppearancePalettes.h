@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+
+// The two appearances views are looked at and measured in: the style's own light palette, as a desktop
+// without a colour theme gives it, and a dark desktop palette.
+namespace AppearancePalettes {
+
+inline QPalette light() { return QApplication::style()->standardPalette(); }
+
+inline QPalette dark() {
+    QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
+    }
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
+    return palette;
+}
+
+}  // namespace AppearancePalettes

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/About/ReleaseChannelBadge.h"
+#include "UI/AppearancePalettes.h"
+#include "UI/DesignSystem/ButtonTitleColor.h"
+#include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/TextContrast.h"
+#include "UI/Sheets/SheetStyle.h"
+#include "UI/TabStrip/StripColors.h"
+
+#include <QLabel>
+
+#include <QPushButton>
+
+namespace {
+
+struct Appearance {
+    const char* name;
+    QPalette palette;
+};
+
+QList<Appearance> appearances() { return {{"light", AppearancePalettes::light()}, {"dark", AppearancePalettes::dark()}}; }
+
+}  // namespace
+
+TEST(TextContrast, MeasuresAsTheEyeSeesIt) {
+    EXPECT_NEAR(TextContrast::ratio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(TextContrast::ratio(Qt::white, Qt::white), 1.0, 0.01);
+    EXPECT_NEAR(TextContrast::ratio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.02);
+    // Half-transparent black over white is the mid grey.
+    EXPECT_NEAR(TextContrast::ratio(QColor(0, 0, 0, 128), Qt::white),
+                TextContrast::ratio(QColor(127, 127, 127), Qt::white), 0.05);
+}
+
+TEST(TextContrast, ReadableColoursMoveOnlyAsFarAsNeeded) {
+    struct Case {
+        QColor foreground;
+        QColor background;
+    };
+    for (const Case& c : {Case{KelvoTheme::aquamarine(), Qt::white}, Case{KelvoTheme::coralSignal(), QColor(239, 239, 239)},
+                          Case{QColor(0, 0, 0, 77), QColor(239, 239, 239)}, Case{QColor(232, 232, 234, 77), QColor(40, 40, 42)},
+                          Case{KelvoTheme::cobalt(), QColor(30, 30, 32)}}) {
+        const QColor readable = TextContrast::readable(c.foreground, c.background);
+        EXPECT_GE(TextContrast::ratio(readable, c.background), TextContrast::minimumForText) << c.foreground.name().toStdString();
+        EXPECT_LT(TextContrast::ratio(readable, c.background), TextContrast::minimumForText + 0.1)
+            << c.foreground.name().toStdString() << " moved further than reading takes";
+    }
+    EXPECT_EQ(TextContrast::readable(Qt::black, Qt::white), QColor(Qt::black)) << "readable already";
+    EXPECT_EQ(TextContrast::readable(QColor(128, 128, 128), QColor(128, 128, 128), 30), QColor(Qt::black))
+        << "an unreachable contrast gives the farthest end";
+}
+
+// The secondary texts of the window: tab branches and names, the release badge, the confirming button and
+// coloured button titles, in light and dark.
+TEST(TextContrast, SecondaryTextsReadInLightAndDark) {
+    // A sheet's secondary label follows a switch of appearance while it is open.
+    QWidget sheet;
+    QLabel* subtitle = SheetStyle::secondaryLabel(QStringLiteral("Starting from main in kelvo"), 12, &sheet);
+
+    for (const Appearance& appearance : appearances()) {
+        const QPalette& palette = appearance.palette;
+        sheet.setPalette(palette);
+        EXPECT_GE(TextContrast::ratio(subtitle->palette().color(QPalette::WindowText), palette.color(QPalette::Window)), 4.5)
+            << appearance.name;
+        EXPECT_LT(TextContrast::ratio(subtitle->palette().color(QPalette::WindowText), palette.color(QPalette::Window)),
+                  TextContrast::ratio(palette.color(QPalette::WindowText), palette.color(QPalette::Window)))
+            << appearance.name << ": still secondary";
+
+        for (const auto tone : {StripButton::Tone::secondary, StripButton::Tone::tertiary}) {
+            const QColor text = StripColors::tone(tone, palette);
+            EXPECT_GE(TextContrast::ratio(text, palette.color(QPalette::Window)), 4.5) << appearance.name;
+            EXPECT_GE(TextContrast::ratio(text, StripColors::controlBackground(palette)), 4.5) << appearance.name;
+        }
+
+        ReleaseChannelBadge badge(QStringLiteral("Beta"));
+        badge.setPalette(palette);
+        EXPECT_GE(TextContrast::ratio(badge.textColor(), badge.fillColor()), 4.5) << appearance.name;
+
+        ProminentButton confirm(QStringLiteral("Create Branch"));
+        confirm.setPalette(palette);
+        EXPECT_GE(TextContrast::ratio(confirm.titleColor(), confirm.fillColor()), 4.5) << appearance.name;
+
+        for (const QColor& signal : {KelvoTheme::coralSignal(), StandardColors::color(StandardColors::Name::red, palette)}) {
+            QPushButton button(QStringLiteral("Delete"));
+            setButtonTitleColor(button, signal, palette);
+            const QColor title = button.palette().color(QPalette::ButtonText);
+            for (const auto ground : {QPalette::Button, QPalette::Window})
+                EXPECT_GE(TextContrast::ratio(title, palette.color(ground)), 4.5) << appearance.name << " " << signal.name().toStdString();
+        }
+    }
+}

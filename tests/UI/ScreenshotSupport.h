@@ -1,0 +1,27 @@
+#pragma once
+
+// Saving what a Screenshots test shows, to be looked at: scripts/screenshots sets KELVO_SCREENSHOT_DIR.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace ScreenshotSupport {
+
+// Grabs `widget` as it is painted now; fails the test when nothing can be grabbed. Saved as `name`.png
+// when KELVO_SCREENSHOT_DIR is set.
+inline QImage save(QWidget& widget, const QString& name) {
+    const QImage image = widget.grab().toImage();
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && !image.isNull()) {
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+    }
+    return image;
+}
+
+}  // namespace ScreenshotSupport

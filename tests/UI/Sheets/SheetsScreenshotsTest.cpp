@@ -1,0 +1,49 @@
+// Renders each workspace sheet as it opens, in light and dark; with KELVO_SCREENSHOT_DIR set (see
+// scripts/screenshots) the images are saved there, to be looked at.
+
+#include "SheetTestSupport.h"
+
+#include "UI/AppearancePalettes.h"
+#include "UI/ScreenshotSupport.h"
+#include "UI/Sheets/CloneRepositorySheet.h"
+#include "UI/Sheets/FolderEditorSheet.h"
+#include "UI/Sheets/NewBranchSheet.h"
+#include "UI/Sheets/NewStashSheet.h"
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using SheetsScreenshots = SheetTest;
+
+TEST_F(SheetsScreenshots, EachSheetInLightAndDark) {
+    const LogicalFolder work{.name = "Work", .tint = FolderTint::ocean};
+    store->setLogicalFolders({work});
+    const RepositoryItem item{.name = "kelvo", .localPath = "/nonexistent/kelvo", .currentBranch = "main"};
+    store->setRepositories({item});
+    store->setActiveRepositoryID(item.id);
+
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> make;
+    };
+    const QList<Case> cases{
+        {"sheet-new-branch", [&] { return std::make_unique<NewBranchSheet>(*store); }},
+        {"sheet-new-stash", [&] { return std::make_unique<NewStashSheet>(*store); }},
+        {"sheet-folder-new", [&] { return std::make_unique<FolderEditorSheet>(*store); }},
+        {"sheet-folder-edit", [&] { return std::make_unique<FolderEditorSheet>(*store, work); }},
+        {"sheet-clone", [&] { return std::make_unique<CloneRepositorySheet>(*store); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool dark : {false, true}) {
+            const std::unique_ptr<QDialog> sheet = c.make();
+            sheet->setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+            present(*sheet);
+            waitFor([] { return false; }, std::chrono::milliseconds(50));
+            ScreenshotSupport::save(*sheet, QString::fromLatin1(c.name) + (dark ? "-dark" : ""));
+        }
+    }
+}
+
+}  // namespace
