@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -306,5 +307,42 @@ void BM_LayOutHistoryLanes(benchmark::State& state) {
     state.counters["widest_lane"] = widest;
 }
 BENCHMARK(BM_LayOutHistoryLanes)->Unit(benchmark::kMillisecond);
+
+// What a loaded history keeps per commit: the heap its parsed list holds, over its commits, and the part of
+// it that is each commit's own text (hash, subject, body and signer, in UTF-16). Names and e-mail addresses
+// are counted with the rest: the commits share one copy of each. "beyond_text_bytes_per_commit" is the
+// price of the records themselves (the goal is under 500).
+std::size_t heapBytesInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+void BM_HistoryMemoryPerCommit(benchmark::State& state) {
+    if (!prepare(state)) return;
+    if (logOutput().isEmpty() && runGit(historyLogArguments(), "/dev/null", &logOutput()) != 0) {
+        state.SkipWithError("git log failed");
+        return;
+    }
+    const QString text = GitOutputText::decoded(logOutput());
+    double heldBytes = 0;
+    double textBytes = 0;
+    double commitCount = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapBytesInUse();
+        const QList<Commit> commits = GitParsers::parseCommitLog(text);
+        heldBytes = double(heapBytesInUse() - before);
+        textBytes = 0;
+        for (const Commit& commit : commits)
+            textBytes += double(sizeof(QChar)) *
+                         double(commit.sha.size() + commit.subject.size() + commit.body.size() + commit.signer.size());
+        commitCount = double(commits.size());
+    }
+    if (commitCount < historyCommitCount) state.SkipWithError("the parser read fewer commits than git printed");
+    state.counters["commits"] = commitCount;
+    state.counters["bytes_per_commit"] = heldBytes / commitCount;
+    state.counters["text_bytes_per_commit"] = textBytes / commitCount;
+    state.counters["beyond_text_bytes_per_commit"] = (heldBytes - textBytes) / commitCount;
+}
+BENCHMARK(BM_HistoryMemoryPerCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
