@@ -25,6 +25,10 @@ GitCLIResult runHeadDiff(const GitCLIExecutor& cli, const QString& folder, const
 
 } // namespace
 
+QStringList indexEntriesArguments(const QString& path) {
+    return {"ls-files", "-z", "--stage", "--", literalPathspec(path)};
+}
+
 GitCLIResult diffHeadToWorkingTree(const GitCLIExecutor& cli, const QString& repositoryFolder,
                                    const QStringList& diffOptions, const QString& path,
                                    const IndexDiffsOfPath& indexDiffs) {
@@ -39,9 +43,8 @@ GitCLIResult diffHeadToWorkingTree(const GitCLIExecutor& cli, const QString& rep
 
     // Changed on both sides: git's own HEAD diff, over an index of only this path's entries (every stage
     // of a conflicted path), which git walks at once. The repository's index is only read.
-    const std::optional<QByteArray> entries =
-        cli.runRawData({"ls-files", "-z", "--stage", "--", literalPathspec(path)}, repositoryFolder);
-    const std::optional<QString> entryText = entries ? strictUTF8(*entries) : std::nullopt;
+    const std::optional<QString> entryText =
+        indexDiffs.indexEntries ? strictUTF8(*indexDiffs.indexEntries) : std::nullopt;
     const QTemporaryDir scratch;
     if (!entryText || !scratch.isValid()) return runHeadDiff(cli, repositoryFolder, diffOptions, path);
     const QHash<QString, QString> pathIndex{{QStringLiteral("GIT_INDEX_FILE"), scratch.filePath("index")}};

@@ -2,8 +2,11 @@
 
 #include "Core/GitEngine/GitCLIExecutor.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What `git diff <options> HEAD -- <path>` prints for one path of the working copy, read in the time of
 // an index diff.
@@ -13,14 +16,19 @@
 // the same path against the index take milliseconds. So the HEAD diff is derived from those two where
 // they determine it, and otherwise asked of git with an index that holds only this path's entries.
 //
-// The two index diffs of the path, run with the same options as the HEAD diff.
+// The reads of the path against the index, which the caller starts together: the two diffs, run with the
+// same options as the HEAD diff, and the path's index entries.
 struct IndexDiffsOfPath {
     QString staged;    // git diff --cached <options> -- <path>: HEAD to index
     QString unstaged;  // git diff <options> -- <path>: index to working tree
+    std::optional<QByteArray> indexEntries;  // the output of indexEntriesArguments(path); none when it failed
     // False when the options hide some differences (whitespace ignored): an empty side then does not
     // mean that its two versions are the same.
     bool showsEveryDifference = true;
 };
+
+// `ls-files` of the path's index entries, every stage, in the form `update-index --index-info` reads.
+QStringList indexEntriesArguments(const QString& path);
 
 // The result git gives for `diff <diffOptions> HEAD -- :(literal)<path>` in `repositoryFolder`: its
 // output, and a non-zero exit where git would fail (no commit yet). Throws GitCLIError::launchFailed

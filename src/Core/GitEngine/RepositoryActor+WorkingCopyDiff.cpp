@@ -112,12 +112,19 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     };
     QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
     QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
+    // Needed only when the two diffs leave the change from HEAD open, but read meanwhile, off the log.
+    QFuture<std::optional<QByteArray>> indexEntriesRun =
+        GitRunPool::start([this, arguments = indexEntriesArguments(file.path)] {
+            return m_cli.runRawData(arguments, m_repositoryURL);
+        });
     const PooledRun unstagedOutcome = unstagedRun.result();
     const PooledRun stagedOutcome = stagedRun.result();
+    std::optional<QByteArray> indexEntries = indexEntriesRun.result();
     const GitCLIResult& unstagedOutput = unstagedOutcome.take();
     const GitCLIResult& stagedOutput = stagedOutcome.take();
-    const GitCLIResult head = diffHeadToWorkingTree(m_cli, m_repositoryURL, options, file.path,
-                                                    {stagedOutput.stdout, unstagedOutput.stdout, !ignoreWhitespace});
+    const GitCLIResult head =
+        diffHeadToWorkingTree(m_cli, m_repositoryURL, options, file.path,
+                              {stagedOutput.stdout, unstagedOutput.stdout, std::move(indexEntries), !ignoreWhitespace});
 
     // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
     // commit yet), the staged change, else the unstaged one.
