@@ -4,8 +4,9 @@
 // under 10), and "with_decode_percent_of_git" adds the UTF-8 decoding of git's bytes, which the command
 // runner does for every caller. Page faults of each half are counted too: where first touches of memory are
 // expensive (some virtual machines), the two large buffers, the decoded text and the result list (about 300
-// bytes per commit record), would be most of the time; both are backed by huge pages, so they fault a few
-// hundred times rather than twenty thousand.
+// bytes per commit record), would be most of the time; both are backed by huge pages where the kernel has
+// them, so they fault a few hundred times rather than twenty thousand, and are faulted in with one call
+// where it has none (LargeBuffer.h).
 //
 // The repository (120,000 commits: a main line, up to 16 topic branches open at once, merges, some octopus
 // merges, tags, remote-tracking branches, a commit-graph file as `git gc` writes it) is made once with

@@ -2,7 +2,7 @@
 
 #include "Core/GitEngine/GitParsers+Lanes.h"
 #include "Core/Models/RecordIdSequence.h"
-#include "Core/Platform/HugePages.h"
+#include "Core/Platform/LargeBuffer.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -189,7 +189,7 @@ QList<CommitRefBadge> parseDecorations(QStringView decorations) {
 QList<Commit> parseCommitLog(QStringView output) {
     QList<Commit> commits;
     commits.reserve(expectedRecordCount(output));
-    HugePages::advise(commits.data(), std::size_t(commits.capacity()) * sizeof(Commit));
+    LargeBuffer::prepareForFilling(commits.data(), std::size_t(commits.capacity()) * sizeof(Commit));
     std::optional<QDateTime> now;  // read once, only when some date does not parse
     TextPool hashes;
     TextPool people;
