@@ -4,8 +4,9 @@
 // under 10), and "with_decode_percent_of_git" adds the UTF-8 decoding of git's bytes, which the command
 // runner does for every caller. Page faults of each half are counted too: where first touches of memory are
 // expensive (some virtual machines), the two large buffers, the decoded text and the result list (about 300
-// bytes per commit record), would be most of the time; both are backed by huge pages, so they fault a few
-// hundred times rather than twenty thousand.
+// bytes per commit record), would be most of the time; both are backed by huge pages where the kernel has
+// them, so they fault a few hundred times rather than twenty thousand, and are faulted in with one call
+// where it has none (LargeBuffer.h).
 //
 // The repository (120,000 commits: a main line, up to 16 topic branches open at once, merges, some octopus
 // merges, tags, remote-tracking branches, a commit-graph file as `git gc` writes it) is made once with
@@ -23,6 +24,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -306,5 +308,42 @@ void BM_LayOutHistoryLanes(benchmark::State& state) {
     state.counters["widest_lane"] = widest;
 }
 BENCHMARK(BM_LayOutHistoryLanes)->Unit(benchmark::kMillisecond);
+
+// What a loaded history keeps per commit: the heap its parsed list holds, over its commits, and the part of
+// it that is each commit's own text (hash, subject, body and signer, in UTF-16). Names and e-mail addresses
+// are counted with the rest: the commits share one copy of each. "beyond_text_bytes_per_commit" is the
+// price of the records themselves (the goal is under 500).
+std::size_t heapBytesInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+void BM_HistoryMemoryPerCommit(benchmark::State& state) {
+    if (!prepare(state)) return;
+    if (logOutput().isEmpty() && runGit(historyLogArguments(), "/dev/null", &logOutput()) != 0) {
+        state.SkipWithError("git log failed");
+        return;
+    }
+    const QString text = GitOutputText::decoded(logOutput());
+    double heldBytes = 0;
+    double textBytes = 0;
+    double commitCount = 0;
+    for (auto _ : state) {
+        const std::size_t before = heapBytesInUse();
+        const QList<Commit> commits = GitParsers::parseCommitLog(text);
+        heldBytes = double(heapBytesInUse() - before);
+        textBytes = 0;
+        for (const Commit& commit : commits)
+            textBytes += double(sizeof(QChar)) *
+                         double(commit.sha.size() + commit.subject.size() + commit.body.size() + commit.signer.size());
+        commitCount = double(commits.size());
+    }
+    if (commitCount < historyCommitCount) state.SkipWithError("the parser read fewer commits than git printed");
+    state.counters["commits"] = commitCount;
+    state.counters["bytes_per_commit"] = heldBytes / commitCount;
+    state.counters["text_bytes_per_commit"] = textBytes / commitCount;
+    state.counters["beyond_text_bytes_per_commit"] = (heldBytes - textBytes) / commitCount;
+}
+BENCHMARK(BM_HistoryMemoryPerCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

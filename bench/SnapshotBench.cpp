@@ -2,13 +2,16 @@
 // active repository loads, next to git's own time for each of its nine reads run alone. The nine reads run
 // at once, so the snapshot should cost little more than the slowest of them: the "ratio" counter of
 // BM_FullSnapshot is its median time over the median time of the slowest read run alone in between.
+// At the end, the diff of one changed file of the same working copy (BM_WorkingCopyFileDiff).
 //
 // The repository is made once with `git fast-import` and kept in /tmp (delete the folder to make it anew).
 // The reads are not written out here a second time: a first snapshot runs through a recording stand-in
 // for git that notes each run's arguments and environment, and exactly those runs are replayed alone.
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RepositoryActor.h"
+#include "Core/GitEngine/UnifiedDiffArguments.h"
 
 #include <benchmark/benchmark.h>
 
@@ -287,5 +290,52 @@ void BM_FullSnapshot(benchmark::State& state) {
     state.counters["tags"] = double(snapshot.tags.size());
 }
 BENCHMARK(BM_FullSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+
+// Selecting one changed file of the working copy loads its diff. Git prints the change from HEAD of one
+// path slowly in this tree (`git diff HEAD -- <path>` walks HEAD's tree beside the whole index: seconds
+// for a file of the first folder), but the path's diffs against the index at once. The load should cost
+// what those two diffs cost started together: "ratio" is our median over theirs, and "head_diff_ms" is
+// git's own HEAD diff of the file, for comparison. Case 0 is a file staged and then changed again, the
+// first file of the first folder; case 1 a file changed and not staged.
+void BM_WorkingCopyFileDiff(benchmark::State& state) {
+    const bool partlyStaged = state.range(0) == 0;
+    const QString path = QString::fromUtf8(filePath(partlyStaged ? 0 : 30 * 491));
+    const FileChange file{.path = path, .status = FileStatus::modified, .isStaged = partlyStaged};
+    const RepositoryActor actor(repository(), systemGit());
+    const QStringList options = unifiedDiffOptions(3);
+    const QStringList pathspec{"--", literalPathspec(path)};
+    const auto indexDiffsAtOnce = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        QList<QFuture<GitCLIResult>> runs;
+        for (const QStringList& arguments :
+             {QStringList{"diff"} + options + pathspec, QStringList{"diff", "--cached"} + options + pathspec})
+            runs.append(GitRunPool::start([arguments] { return systemGit().run(arguments, repository()); }));
+        for (QFuture<GitCLIResult>& run : runs) run.waitForFinished();
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    QList<double> ourTimes;
+    QList<double> gitTimes;
+    qsizetype hunks = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        hunks = actor.loadWorkingCopyDiff(file, false, 3).size();
+        ourTimes.append(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        gitTimes.append(indexDiffsAtOnce());
+        state.ResumeTiming();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    systemGit().run(QStringList{"diff"} + options + QStringList{"HEAD"} + pathspec, repository());
+    state.counters["head_diff_ms"] = double(clock.nsecsElapsed()) / 1e6;
+    state.SetLabel(path.toStdString() + (partlyStaged ? " (staged, then changed)" : " (changed)"));
+    state.counters["ours_median_ms"] = median(ourTimes);
+    state.counters["index_diffs_median_ms"] = median(gitTimes);
+    state.counters["ratio"] = median(ourTimes) / median(gitTimes);
+    state.counters["hunks"] = double(hunks);
+}
+BENCHMARK(BM_WorkingCopyFileDiff)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "Core/GitEngine/GitOutputText.h"
 
-#include "Core/Platform/HugePages.h"
+#include "Core/Platform/LargeBuffer.h"
 
 #include <QString>
 #include <QStringDecoder>
@@ -13,7 +13,7 @@ QString decoded(const QByteArray& output) {
     if (output.size() < largeOutputBytes) return QString::fromUtf8(output);
     // UTF-8 never decodes to more UTF-16 code units than it has bytes.
     QString text(output.size(), Qt::Uninitialized);
-    HugePages::advise(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    LargeBuffer::prepareForFilling(text.data(), std::size_t(text.size()) * sizeof(QChar));
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QChar* end = decoder.appendToBuffer(text.data(), output);
     text.truncate(end - text.constData());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <vector>
 
 namespace GitParsers {
@@ -41,12 +42,27 @@ private:
     int m_next = 0;
 };
 
-// An edge list equal to `candidate` shares its storage: in long stretches of history a row's edges repeat
-// the row above, and a history of 100,000 rows should not hold 200,000 copies of the same few edges.
-QList<GraphEdge> sharedEdges(const std::vector<GraphEdge>& edges, const QList<GraphEdge>& candidate) {
-    if (std::equal(edges.cbegin(), edges.cend(), candidate.cbegin(), candidate.cend())) return candidate;
-    return QList<GraphEdge>(edges.cbegin(), edges.cend());
-}
+// One stored list per distinct run of edges: in a history of 100,000 rows the same few edge lists recur
+// endlessly (a quiet stretch repeats the row above; a wide graph repeats each lane's pattern whenever a
+// commit lands in that lane), and every row should not hold copies of its own.
+class EdgeListPool {
+public:
+    QList<GraphEdge> shared(const std::vector<GraphEdge>& edges) {
+        if (std::equal(edges.cbegin(), edges.cend(), m_last.cbegin(), m_last.cend())) return m_last;
+        const size_t key = qHashRange(edges.cbegin(), edges.cend());
+        const auto [first, last] = m_lists.equal_range(key);
+        for (auto candidate = first; candidate != last; ++candidate)
+            if (std::equal(edges.cbegin(), edges.cend(), candidate->second.cbegin(), candidate->second.cend()))
+                return m_last = candidate->second;
+        m_last = QList<GraphEdge>(edges.cbegin(), edges.cend());
+        m_lists.emplace(key, m_last);
+        return m_last;
+    }
+
+private:
+    std::unordered_multimap<size_t, QList<GraphEdge>> m_lists;
+    QList<GraphEdge> m_last;  // the list handed out last, which the next request most often repeats
+};
 
 // The working buffers of one layout, reused from row to row so a row allocates at most its edge lists.
 class LaneLayout {
@@ -100,10 +116,9 @@ public:
         CommitGraphLayout layout;
         layout.lane = lane;
         layout.colorIndex = color;
-        layout.topEdges = sharedEdges(m_topEdges, m_previousBottomEdges);
-        layout.bottomEdges = sharedEdges(m_bottomEdges, layout.topEdges);
+        layout.topEdges = m_edgeLists.shared(m_topEdges);
+        layout.bottomEdges = m_edgeLists.shared(m_bottomEdges);
         layout.maxLane = maxLane;
-        m_previousBottomEdges = layout.bottomEdges;
         m_rails.swap(m_nextRails);
         return layout;
     }
@@ -149,7 +164,7 @@ private:
     std::vector<int> m_compactedIndex;  // per slot: its lane in the next row, -1 when empty
     std::vector<GraphEdge> m_topEdges;
     std::vector<GraphEdge> m_bottomEdges;
-    QList<GraphEdge> m_previousBottomEdges;
+    EdgeListPool m_edgeLists;
     ColorCounter m_colors;
 };
 

@@ -1,7 +1,8 @@
 #include "Core/GitEngine/GitParsers+Log.h"
 
 #include "Core/GitEngine/GitParsers+Lanes.h"
-#include "Core/Platform/HugePages.h"
+#include "Core/Models/RecordIdSequence.h"
+#include "Core/Platform/LargeBuffer.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -188,10 +189,11 @@ QList<CommitRefBadge> parseDecorations(QStringView decorations) {
 QList<Commit> parseCommitLog(QStringView output) {
     QList<Commit> commits;
     commits.reserve(expectedRecordCount(output));
-    HugePages::advise(commits.data(), std::size_t(commits.capacity()) * sizeof(Commit));
+    LargeBuffer::prepareForFilling(commits.data(), std::size_t(commits.capacity()) * sizeof(Commit));
     std::optional<QDateTime> now;  // read once, only when some date does not parse
     TextPool hashes;
     TextPool people;
+    RecordIdSequence ids;
 
     qsizetype recordStart = 0;
     while (recordStart < output.size()) {
@@ -214,7 +216,7 @@ QList<Commit> parseCommitLog(QStringView output) {
         }
         if (fieldCount < requiredFieldCount) continue;
 
-        Commit& commit = commits.emplace_back();
+        Commit& commit = commits.emplace_back(Commit{.id = ids.next()});
         commit.sha = hashes.commitHash(fields[0]);
         commit.parentSHAs = splitParents(fields[1], hashes);
         commit.authorName = people.text(fields[2]);

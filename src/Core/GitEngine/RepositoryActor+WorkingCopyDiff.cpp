@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/GitRunPool.h"
+#include "Core/GitEngine/HeadDiffRead.h"
 #include "Core/GitEngine/RegularFile.h"
 #include "Core/GitEngine/TextLines.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
@@ -109,15 +110,21 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
             }
         });
     };
-    QFuture<PooledRun> headRun = diff(QStringList{"diff"} + options + QStringList{"HEAD"} + path);
     QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
     QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
-    const PooledRun headOutcome = headRun.result();
+    // Needed only when the two diffs leave the change from HEAD open, but read meanwhile, off the log.
+    QFuture<std::optional<QByteArray>> indexEntriesRun =
+        GitRunPool::start([this, arguments = indexEntriesArguments(file.path)] {
+            return m_cli.runRawData(arguments, m_repositoryURL);
+        });
     const PooledRun unstagedOutcome = unstagedRun.result();
     const PooledRun stagedOutcome = stagedRun.result();
-    const GitCLIResult& head = headOutcome.take();
+    std::optional<QByteArray> indexEntries = indexEntriesRun.result();
     const GitCLIResult& unstagedOutput = unstagedOutcome.take();
     const GitCLIResult& stagedOutput = stagedOutcome.take();
+    const GitCLIResult head =
+        diffHeadToWorkingTree(m_cli, m_repositoryURL, options, file.path,
+                              {stagedOutput.stdout, unstagedOutput.stdout, std::move(indexEntries), !ignoreWhitespace});
 
     // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
     // commit yet), the staged change, else the unstaged one.

@@ -1,11 +1,16 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/GitParsers+Diff.h"
+#include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/UnifiedDiffArguments.h"
 #include "WorkingCopyActorTesting.h"
 #include "support/TempRepo.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -31,6 +36,44 @@ QByteArray numberedLines(int count) {
     QByteArray text;
     for (int number = 1; number <= count; ++number) text += "line " + QByteArray::number(number) + '\n';
     return text;
+}
+
+// The hunks a working-copy file shows when the change from HEAD is read with `git diff HEAD -- <path>`
+// itself: that diff when it succeeds and is not empty, else the staged diff when it is not empty, else the
+// unstaged one. Marks aside, the loader must show exactly these.
+struct ShownHunk {
+    QString header;
+    QList<ShownLine> lines;
+    bool operator==(const ShownHunk&) const = default;
+};
+
+QList<ShownHunk> shape(const QList<DiffHunk>& hunks) {
+    QList<ShownHunk> shown;
+    for (const DiffHunk& hunk : hunks) {
+        QList<ShownLine> lines = shownLines(hunk);
+        for (ShownLine& line : lines) line.isStaged = false;
+        shown.append({hunk.header, lines});
+    }
+    return shown;
+}
+
+void PrintTo(const ShownHunk& hunk, std::ostream* out) {
+    *out << hunk.header.toStdString() << " [";
+    for (const ShownLine& line : hunk.lines) PrintTo(line, out);
+    *out << "]";
+}
+
+QList<ShownHunk> hunksShownThroughHeadDiff(const TempRepo& repo, const QString& path, bool ignoreWhitespace) {
+    QStringList options = unifiedDiffOptions(3);
+    if (ignoreWhitespace) options << "-w";
+    const QStringList pathspec{"--", literalPathspec(path)};
+    const TempRepo::GitRun head = repo.runGit(QStringList{"diff"} + options + QStringList{"HEAD"} + pathspec);
+    const QByteArray staged = repo.runGit(QStringList{"diff", "--cached"} + options + pathspec).standardOutput;
+    const QByteArray unstaged = repo.runGit(QStringList{"diff"} + options + pathspec).standardOutput;
+    const QByteArray& shown = head.exitCode == 0 && !head.standardOutput.trimmed().isEmpty() ? head.standardOutput
+                              : !staged.trimmed().isEmpty()                                  ? staged
+                                                                                             : unstaged;
+    return shape(GitParsers::parseUnifiedDiff(QString::fromUtf8(shown), false));
 }
 
 }  // namespace
@@ -59,6 +102,92 @@ TEST(RepositoryActorWorkingCopyDiff, MarksEachLineWithItsSideWhenAFileHasStagedA
                   (QList<ShownLine>{context(11, 12, "line 11"), added(13, "U2", false), context(12, 14, "line 12")}));
         EXPECT_FALSE(hunks[1].isStaged);
     }
+}
+
+TEST(RepositoryActorWorkingCopyDiff, ShowsTheChangeFromHeadAsGitsOwnHeadDiffDoes) {
+    const QByteArray base = numberedLines(12);
+    QByteArray firstEdit = base;
+    firstEdit.replace("line 2\n", "line 2 edited\n");
+    QByteArray bothEdits = firstEdit;
+    bothEdits.replace("line 11\n", "");
+    struct Case {
+        const char* name;
+        std::function<void(const TempRepo&)> arrange;
+        QStringList paths;
+    };
+    const Case cases[] = {
+        {"unstaged edit", [&](const TempRepo& r) { r.writeFile("f", firstEdit); }, {"f"}},
+        {"staged edit", [&](const TempRepo& r) { r.writeFile("f", firstEdit); r.stage({"f"}); }, {"f"}},
+        {"partially staged",
+         [&](const TempRepo& r) { r.writeFile("f", firstEdit); r.stage({"f"}); r.writeFile("f", bothEdits); },
+         {"f"}},
+        {"staged, then undone in the working tree",
+         [&](const TempRepo& r) { r.writeFile("f", firstEdit); r.stage({"f"}); r.writeFile("f", base); }, {"f"}},
+        {"added", [&](const TempRepo& r) { r.writeFile("new", "a\nb\n"); r.stage({"new"}); }, {"new"}},
+        {"added, then edited",
+         [&](const TempRepo& r) { r.writeFile("new", "a\nb\n"); r.stage({"new"}); r.writeFile("new", "a\nc\n"); },
+         {"new"}},
+        {"added, then emptied",
+         [&](const TempRepo& r) { r.writeFile("new", "a\n"); r.stage({"new"}); r.writeFile("new", ""); }, {"new"}},
+        {"added, then deleted",
+         [&](const TempRepo& r) { r.writeFile("new", "a\n"); r.stage({"new"}); r.removeFile("new"); }, {"new"}},
+        {"intent to add", [&](const TempRepo& r) { r.writeFile("new", "a\n"); r.git({"add", "-N", "new"}); }, {"new"}},
+        {"deletion staged", [&](const TempRepo& r) { r.git({"rm", "-q", "f"}); }, {"f"}},
+        {"deletion not staged", [&](const TempRepo& r) { r.removeFile("f"); }, {"f"}},
+        {"edited, then deleted",
+         [&](const TempRepo& r) { r.writeFile("f", firstEdit); r.stage({"f"}); r.removeFile("f"); }, {"f"}},
+        {"out of the index, kept in the working tree",
+         [&](const TempRepo& r) { r.git({"rm", "-q", "--cached", "f"}); r.writeFile("f", firstEdit); }, {"f"}},
+        {"renamed", [&](const TempRepo& r) { r.git({"mv", "f", "g"}); }, {"g", "f"}},
+        {"renamed, then edited",
+         [&](const TempRepo& r) { r.git({"mv", "f", "g"}); r.writeFile("g", firstEdit); }, {"g", "f"}},
+        {"mode staged, content not",
+         [&](const TempRepo& r) { r.git({"update-index", "--chmod=+x", "f"}); r.writeFile("f", firstEdit); },
+         {"f"}},
+        {"white space staged, an edit not",
+         [&](const TempRepo& r) {
+             QByteArray spaced = base;
+             spaced.replace("line 5\n", "line  5\n");
+             r.writeFile("f", spaced); r.stage({"f"});
+             spaced.replace("line 9\n", "line 9 edited\n");
+             r.writeFile("f", spaced);
+         },
+         {"f"}},
+        {"names that are patterns",
+         [&](const TempRepo& r) {
+             r.writeFile("dir/[ab].c", "x\n"); r.stage({"dir"}); r.commit("patterns");
+             r.writeFile("dir/a.c", "y\n"); r.stage({"dir"});
+             r.writeFile("dir/[ab].c", "x\nz\n"); r.stage({":(literal)dir/[ab].c"});
+             r.writeFile("dir/[ab].c", "w\nx\nz\n");
+         },
+         {"dir/[ab].c", "dir/a.c"}},
+        {"conflicted",
+         [&](const TempRepo& r) {
+             r.createBranch("other"); r.checkout("other"); r.commitFile("f", firstEdit, "theirs");
+             r.checkout("main"); r.commitFile("f", "other text\n", "ours");
+             r.runGit({"merge", "-q", "other"});
+         },
+         {"f"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRepo repo;
+        repo.commitFile("f", base, "base");
+        c.arrange(repo);
+        for (const QString& path : c.paths)
+            for (const bool ignoreWhitespace : {false, true}) {
+                SCOPED_TRACE(path.toStdString() + (ignoreWhitespace ? ", white space ignored" : ""));
+                EXPECT_EQ(shape(actorFor(repo).loadWorkingCopyDiff(entry(path), ignoreWhitespace, 3)),
+                          hunksShownThroughHeadDiff(repo, path, ignoreWhitespace));
+            }
+    }
+
+    // Without a commit, a file changed on both sides shows its staged text.
+    TempRepo unborn;
+    unborn.writeFile("f", "a\n"); unborn.stage({"f"}); unborn.writeFile("f", "a\nb\n");
+    for (const bool ignoreWhitespace : {false, true})
+        EXPECT_EQ(shape(actorFor(unborn).loadWorkingCopyDiff(entry("f", FileStatus::added, true), ignoreWhitespace, 3)),
+                  hunksShownThroughHeadDiff(unborn, "f", ignoreWhitespace));
 }
 
 TEST(RepositoryActorWorkingCopyDiff, AHunkIsStagedWhenAllItsChangedLinesAre) {

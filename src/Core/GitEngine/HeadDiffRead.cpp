@@ -1,0 +1,62 @@
+#include "Core/GitEngine/HeadDiffRead.h"
+
+#include "Core/GitEngine/GitPathspec.h"
+#include "Core/Models/StrictUTF8.h"
+
+#include <QHash>
+#include <QStringView>
+#include <QTemporaryDir>
+
+namespace {
+
+bool isEmptyDiff(const QString& text) { return QStringView(text).trimmed().isEmpty(); }
+
+// `git diff <options> HEAD -- <path>` itself, against the repository's index or, with GIT_INDEX_FILE in
+// `environment`, against another one.
+GitCLIResult runHeadDiff(const GitCLIExecutor& cli, const QString& folder, const QStringList& options,
+                         const QString& path, const QHash<QString, QString>& environment = {}) {
+    GitRunOptions run;
+    run.allowNonZeroExit = true;
+    run.extraEnvironment = environment;
+    // A diff may write back the index's refreshed file times; a scratch index is not worth it.
+    run.isBackgroundRead = !environment.isEmpty();
+    return cli.run(QStringList{"diff"} + options + QStringList{"HEAD", "--", literalPathspec(path)}, folder, run);
+}
+
+} // namespace
+
+QStringList indexEntriesArguments(const QString& path) {
+    return {"ls-files", "-z", "--stage", "--", literalPathspec(path)};
+}
+
+GitCLIResult diffHeadToWorkingTree(const GitCLIExecutor& cli, const QString& repositoryFolder,
+                                   const QStringList& diffOptions, const QString& path,
+                                   const IndexDiffsOfPath& indexDiffs) {
+    if (indexDiffs.showsEveryDifference) {
+        // HEAD and the index hold the same version (or neither holds the path): the change from HEAD is
+        // the change from the index.
+        if (isEmptyDiff(indexDiffs.staged)) return {indexDiffs.unstaged, {}, 0};
+        // The working tree holds the index's version, or the path left the index: the change from HEAD is
+        // the staged one.
+        if (isEmptyDiff(indexDiffs.unstaged)) return {indexDiffs.staged, {}, 0};
+    }
+
+    // Changed on both sides: git's own HEAD diff, over an index of only this path's entries (every stage
+    // of a conflicted path), which git walks at once. The repository's index is only read.
+    const std::optional<QString> entryText =
+        indexDiffs.indexEntries ? strictUTF8(*indexDiffs.indexEntries) : std::nullopt;
+    const QTemporaryDir scratch;
+    if (!entryText || !scratch.isValid()) return runHeadDiff(cli, repositoryFolder, diffOptions, path);
+    const QHash<QString, QString> pathIndex{{QStringLiteral("GIT_INDEX_FILE"), scratch.filePath("index")}};
+    if (!entryText->isEmpty()) {
+        GitRunOptions write;
+        write.standardInput = *entryText;
+        write.allowNonZeroExit = true;
+        write.extraEnvironment = pathIndex;
+        // "--index-info" reads ls-files' own "--stage" lines; without entries there is nothing to write,
+        // and git reads a missing index as an empty one.
+        if (cli.run({"update-index", "--no-split-index", "-z", "--index-info"}, repositoryFolder, write).exitCode != 0)
+            return runHeadDiff(cli, repositoryFolder, diffOptions, path);
+    }
+    return runHeadDiff(cli, repositoryFolder, diffOptions, path, pathIndex);
+}
