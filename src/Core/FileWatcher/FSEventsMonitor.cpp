@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -205,17 +206,30 @@ void FSEventsMonitor::start(const QString& folder) {
         ::close(inotify);
         return;
     }
-    m_session = std::make_shared<Session>(QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())),
-                                          m_debounceInterval, m_onChange, inotify, wake);
-    m_thread = std::thread([session = m_session] { session->run(); });
+    auto session = std::make_shared<Session>(QFile::encodeName(QDir::cleanPath(QDir(folder).absolutePath())),
+                                             m_debounceInterval, m_onChange, inotify, wake);
+    // The thread starts under the lock: a callback that stops the monitor at once waits until the thread
+    // it runs on has been stored, and then finds it.
+    const std::lock_guard lock(m_watchMutex);
+    m_session = session;
+    m_thread = std::thread([session] { session->run(); });
 }
 
 void FSEventsMonitor::stop() {
-    if (!m_session) return;
-    m_session->requestStop();
+    std::shared_ptr<Session> session;
+    std::thread thread;
+    {
+        // Taken out under the lock, waited for outside it: a callback that stops the monitor while the
+        // owner waits here must not wait for the lock in turn.
+        const std::lock_guard lock(m_watchMutex);
+        session = std::exchange(m_session, nullptr);
+        thread = std::exchange(m_thread, std::thread());
+    }
+    if (!session) return;
+    session->requestStop();
+    if (!thread.joinable()) return;
     // From inside the callback the thread cannot wait for itself; it ends on its own once the callback
     // returns, and holds its session until then.
-    if (m_thread.get_id() == std::this_thread::get_id()) m_thread.detach();
-    else m_thread.join();
-    m_session.reset();
+    if (thread.get_id() == std::this_thread::get_id()) thread.detach();
+    else thread.join();
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // Watches one folder tree (the active repository's working folder) and calls `onChange` once a burst
@@ -19,7 +20,8 @@
 // nothing that its own reading of folders causes, so it never wakes itself.
 //
 // start() and stop() belong to the owner's thread. stop() waits for a callback already running; a
-// callback may itself stop or destroy the monitor.
+// callback may itself stop or destroy the monitor, at any moment, the first callback after start()
+// included.
 class FSEventsMonitor {
 public:
     FSEventsMonitor(std::chrono::milliseconds debounceInterval, std::function<void()> onChange);
@@ -37,6 +39,8 @@ private:
 
     std::chrono::milliseconds m_debounceInterval;
     std::function<void()> m_onChange;
-    std::shared_ptr<Session> m_session;
-    std::thread m_thread;
+    // The callback's thread may stop the monitor while the owner's thread starts or stops it.
+    std::mutex m_watchMutex;
+    std::shared_ptr<Session> m_session;  // guarded by m_watchMutex
+    std::thread m_thread;                // guarded by m_watchMutex
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -144,8 +145,9 @@ std::vector<char*> pointerArray(QList<QByteArray>& strings) {
 class Drain {
 public:
     Drain(pid_t pid, FileDescriptor output, FileDescriptor error, FileDescriptor input,
-          QByteArrayView standardInput, const OutputHandler& onOutput)
-        : m_pid(pid), m_onOutput(onOutput), m_input(std::move(input)), m_pendingInput(standardInput) {
+          QByteArrayView standardInput, std::optional<qsizetype> outputLimit, const OutputHandler& onOutput)
+        : m_pid(pid), m_onOutput(onOutput), m_input(std::move(input)), m_pendingInput(standardInput),
+          m_outputLimit(outputLimit) {
         m_streams[0].fd = std::move(output);
         m_streams[1].fd = std::move(error);
         for (auto& stream : m_streams) makeNonBlocking(stream.fd);
@@ -193,7 +195,7 @@ public:
         }
         m_input.close();
         return {exitStatus ? *exitStatus : waitForExit(m_pid), std::move(m_streams[0].data),
-                std::move(m_streams[1].data)};
+                std::move(m_streams[1].data), m_exceededOutputLimit};
     }
 
 private:
@@ -211,6 +213,10 @@ private:
                 const QByteArrayView chunk(buffer, count);
                 stream.data.append(chunk);
                 if (m_onOutput) m_onOutput(index == 0 ? Stream::standardOutput : Stream::standardError, chunk);
+                if (index == 0 && m_outputLimit && stream.data.size() > *m_outputLimit) {
+                    stopAtOutputLimit();
+                    return;
+                }
                 continue;
             }
             if (count < 0 && errno == EINTR) continue;
@@ -218,6 +224,15 @@ private:
             stream.fd.close();  // end of stream, or an error that ends it
             return;
         }
+    }
+
+    // Nothing more is read: the program is killed and both streams are closed, which ends the run once
+    // the program has exited.
+    void stopAtOutputLimit() {
+        m_exceededOutputLimit = true;
+        m_streams[0].data.truncate(*m_outputLimit);
+        ::kill(m_pid, SIGKILL);
+        for (Channel& stream : m_streams) stream.fd.close();
     }
 
     void writeInput() {
@@ -240,6 +255,8 @@ private:
     FileDescriptor m_input;
     QByteArrayView m_pendingInput;
     FileDescriptor m_exitNotifier;
+    std::optional<qsizetype> m_outputLimit;
+    bool m_exceededOutputLimit = false;
 };
 
 } // namespace
@@ -284,7 +301,7 @@ std::variant<Finished, LaunchFailed> run(const Request& request, const OutputHan
     if (request.standardInput && !request.standardInput->isEmpty()) sigpipeBlock.emplace();
     const QByteArrayView standardInput = request.standardInput ? QByteArrayView(*request.standardInput) : QByteArrayView();
     return Drain(pid, std::move(output->readEnd), std::move(error->readEnd), std::move(inputWriteEnd), standardInput,
-                 onOutput)
+                 request.standardOutputLimit, onOutput)
         .run();
 }
 

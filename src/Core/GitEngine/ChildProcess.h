@@ -25,6 +25,9 @@ struct Request {
     std::optional<QString> workingFolder; // the caller's current folder when absent
     QList<QByteArray> environment;        // the whole environment, "NAME=value" each
     std::optional<QByteArray> standardInput;
+    // When set, the program is killed as soon as it has written more than this many bytes to standard
+    // output, and no more of it is read.
+    std::optional<qsizetype> standardOutputLimit = std::nullopt;
 };
 
 enum class Stream { standardOutput, standardError };
@@ -36,6 +39,7 @@ struct Finished {
     int exitStatus = 0;  // the exit code, or 128 + the signal number when a signal ended the program
     QByteArray standardOutput;
     QByteArray standardError;
+    bool exceededOutputLimit = false;  // killed at the output limit; standardOutput holds the bytes up to it
 };
 
 struct LaunchFailed {

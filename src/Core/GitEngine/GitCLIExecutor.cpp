@@ -128,3 +128,17 @@ std::optional<QByteArray> GitCLIExecutor::runRawData(const QStringList& argument
     if (!finished || finished->exitStatus != 0) return std::nullopt;
     return std::move(finished->standardOutput);
 }
+
+GitCLIExecutor::BoundedRawData GitCLIExecutor::runBoundedRawData(const QStringList& arguments,
+                                                                 const std::optional<QString>& workingFolder,
+                                                                 qsizetype maxBytes) const {
+    ChildProcess::Request request{m_gitExecutablePath, arguments, workingFolder, entries(inheritedEnvironment()),
+                                  std::nullopt};
+    request.standardOutputLimit = maxBytes;
+    auto outcome = ChildProcess::run(request);
+    auto* finished = std::get_if<ChildProcess::Finished>(&outcome);
+    if (!finished) return {};
+    if (finished->exceededOutputLimit) return {.bytes = std::nullopt, .isTooLarge = true};
+    if (finished->exitStatus != 0) return {};
+    return {.bytes = std::move(finished->standardOutput)};
+}

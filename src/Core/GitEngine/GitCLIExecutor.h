@@ -67,6 +67,15 @@ public:
     std::optional<QByteArray> runRawData(const QStringList& arguments,
                                          const std::optional<QString>& workingFolder = std::nullopt) const;
 
+    // As runRawData, reading at most `maxBytes`: git is stopped as soon as it writes more, so no file however
+    // large is ever held whole.
+    struct BoundedRawData {
+        std::optional<QByteArray> bytes;  // none when git cannot start, fails or writes more than the bound
+        bool isTooLarge = false;          // git wrote more than the bound
+    };
+    BoundedRawData runBoundedRawData(const QStringList& arguments, const std::optional<QString>& workingFolder,
+                                     qsizetype maxBytes) const;
+
 private:
     QString m_gitExecutablePath;
 };

@@ -57,6 +57,12 @@ BranchNames branchNames(QStringView fullName, QStringView shortName) {
     return {remoteRef.sliced(slash + 1), remoteRef.first(slash)};
 }
 
+// The field at `index` when the line has it and it is not empty.
+std::optional<QString> optionalField(const QList<QStringView>& field, qsizetype index) {
+    if (index >= field.size() || field[index].isEmpty()) return std::nullopt;
+    return field[index].toString();
+}
+
 }  // namespace
 
 QList<Branch> parseBranches(QStringView output) {
@@ -78,6 +84,8 @@ QList<Branch> parseBranches(QStringView output) {
             .behind = counts.behind,
             .upstream = field[4].isEmpty() ? std::nullopt : std::optional(field[4].toString()),
             .lastCommitShortSHA = field[3].toString(),
+            .upstreamRemote = optionalField(field, 6),
+            .upstreamRemoteRef = optionalField(field, 7),
         });
     }
     return branches;

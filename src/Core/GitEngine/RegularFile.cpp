@@ -27,12 +27,16 @@ private:
 }  // namespace
 
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) {
+    return readBoundedRegularFile(path, maxBytes).bytes;
+}
+
+RegularFileRead readBoundedRegularFile(const QString& path, qint64 maxBytes) {
     // Not following a link and not waiting for a pipe's writer: the type is checked on what was opened.
     const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) return std::nullopt;
+    if (file.get() < 0) return {};
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    if (status.st_size < 0 || status.st_size > maxBytes) return std::nullopt;
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) return {};
+    if (status.st_size > maxBytes) return {.bytes = std::nullopt, .isTooLarge = true};
 
     QByteArray content;
     content.resize(qsizetype(status.st_size));
@@ -41,10 +45,10 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes) 
     while (filled < content.size()) {
         const ssize_t count = ::read(file.get(), content.data() + filled, size_t(content.size() - filled));
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return std::nullopt;
+        if (count < 0) return {};
         if (count == 0) break;
         filled += count;
     }
     content.truncate(filled);
-    return content;
+    return {.bytes = std::move(content)};
 }

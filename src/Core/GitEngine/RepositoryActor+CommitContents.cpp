@@ -1,6 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/AdditionHunk.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitParsers+Status.h"
 #include "Core/GitEngine/GitPathspec.h"
@@ -11,8 +12,6 @@
 #include "Core/Models/RefModels.h"
 
 #include <QDir>
-
-#include <limits>
 
 namespace {
 
@@ -37,16 +36,31 @@ QFuture<std::optional<GitCLIResult>> startRead(const GitCLIExecutor& cli, const 
     });
 }
 
-QFuture<std::optional<QByteArray>> startRawRead(const GitCLIExecutor& cli, const QString& folder,
-                                                QStringList arguments) {
-    return GitRunPool::start(
-        [&cli, folder, arguments = std::move(arguments)] { return cli.runRawData(arguments, folder); });
+// One side of an image: its bytes up to the preview bound.
+GitCLIExecutor::BoundedRawData readImageSide(const GitCLIExecutor& cli, const QString& folder,
+                                             const QStringList& arguments) {
+    return cli.runBoundedRawData(arguments, folder, BinaryImagePair::maxBytes);
 }
+
+QFuture<GitCLIExecutor::BoundedRawData> startRawRead(const GitCLIExecutor& cli, const QString& folder,
+                                                     QStringList arguments) {
+    return GitRunPool::start(
+        [&cli, folder, arguments = std::move(arguments)] { return readImageSide(cli, folder, arguments); });
+}
+
+BinaryImagePair imagePair(const GitCLIExecutor::BoundedRawData& before, const GitCLIExecutor::BoundedRawData& after) {
+    return {before.bytes, after.bytes, before.isTooLarge || after.isTooLarge};
+}
+
+// What a commit or stash changed, as its history shows it: a merge against its first parent (without that
+// option git lists nothing for a merge, and a stash is a merge of its base and its index), a moved file as
+// one rename, whatever diff.renames says.
+const QStringList asChangedByCommit{"--diff-merges=first-parent", "-M"};
 
 }  // namespace
 
 QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) const {
-    const QStringList listing{"diff-tree", "--no-commit-id", "-r", "--root", "-z"};
+    const QStringList listing = QStringList{"diff-tree", "--no-commit-id", "-r", "--root", "-z"} + asChangedByCommit;
     const QStringList commit{"--end-of-options", sha};
     auto nameStatus = startRead(m_cli, m_repositoryURL, listing + QStringList{"--name-status"} + commit);
     auto numstat = startRead(m_cli, m_repositoryURL, listing + QStringList{"--numstat"} + commit);
@@ -55,18 +69,19 @@ QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) co
 
 QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath,
                                                     int contextLines) const {
+    // "--follow" pairs a renamed file with its old path, which the one pathspec would leave out.
     const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines) +
-                                      QStringList{"--end-of-options", sha, "--", literalPathspec(filePath)},
+                                      asChangedByCommit +
+                                      QStringList{"--follow", "--end-of-options", sha, "--", literalPathspec(filePath)},
                                   {.allowNonZeroExit = true});
     return GitParsers::parseUnifiedDiff(show.stdout, true);
 }
 
 QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
     const auto load = [this, stash = stashReference(index)](const QStringList& options) {
-        auto nameStatus = startRead(m_cli, m_repositoryURL,
-                                    QStringList{"stash", "show"} + options + QStringList{"--name-status", "-z", stash});
-        auto numstat = startRead(m_cli, m_repositoryURL,
-                                 QStringList{"stash", "show"} + options + QStringList{"--numstat", "-z", stash});
+        const QStringList show = QStringList{"stash", "show", "-M"} + options;
+        auto nameStatus = startRead(m_cli, m_repositoryURL, show + QStringList{"--name-status", "-z", stash});
+        auto numstat = startRead(m_cli, m_repositoryURL, show + QStringList{"--numstat", "-z", stash});
         return std::pair{nameStatus.result(), numstat.result()};
     };
     // The untracked part is listed where git knows the option and the stash has one; otherwise the tracked
@@ -79,36 +94,43 @@ QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
 
 QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines) const {
     const QString stash = stashReference(index);
-    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
-                                      QStringList{stash + "^1", stash, "--", literalPathspec(filePath)},
+    // The stash against its base, as `git diff <stash>^1 <stash>` would show it, with a renamed file paired
+    // with its old path.
+    const GitCLIResult diff = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines) +
+                                      asChangedByCommit + QStringList{"--follow", stash, "--", literalPathspec(filePath)},
                                   {.allowNonZeroExit = true});
     QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(diff.stdout, false);
     if (!hunks.isEmpty()) return hunks;
 
-    // A file of the stash's untracked part has no old side to compare with: shown whole, as added.
-    const GitCLIResult untracked = git({"show", stash + "^3:" + filePath}, {.allowNonZeroExit = true});
-    if (untracked.exitCode != 0 || untracked.stdout.isEmpty()) return {};
-    return {additionOnlyHunk(TextLines::split(untracked.stdout), QString())};
+    // A file of the stash's untracked part has no old side to compare with: shown whole, as added, when it
+    // is small enough to be shown at all.
+    const GitCLIExecutor::BoundedRawData untracked =
+        m_cli.runBoundedRawData({"show", stash + "^3:" + filePath}, m_repositoryURL, additionPreviewMaxBytes);
+    if (!untracked.bytes || untracked.bytes->isEmpty()) return {};
+    const QString text = GitOutputText::decoded(*untracked.bytes);
+    return {additionOnlyHunk(TextLines::split(text), QString())};
 }
 
 BinaryImagePair RepositoryActor::loadStashBinaryImageDiff(int index, const QString& relativePath) const {
     const QString stash = stashReference(index);
     auto before = startRawRead(m_cli, m_repositoryURL, {"show", stash + "^1:" + relativePath});
     auto after = startRawRead(m_cli, m_repositoryURL, {"show", stash + ":" + relativePath});
-    BinaryImagePair pair{before.result(), after.result()};
-    if (!pair.after) pair.after = m_cli.runRawData({"show", stash + "^3:" + relativePath}, m_repositoryURL);
-    return pair;
+    const GitCLIExecutor::BoundedRawData beforeSide = before.result();
+    GitCLIExecutor::BoundedRawData afterSide = after.result();
+    if (!afterSide.bytes && !afterSide.isTooLarge)
+        afterSide = readImageSide(m_cli, m_repositoryURL, {"show", stash + "^3:" + relativePath});
+    return imagePair(beforeSide, afterSide);
 }
 
 BinaryImagePair RepositoryActor::loadBinaryImageDiff(const QString& relativePath) const {
     auto before = startRawRead(m_cli, m_repositoryURL, {"show", "HEAD:" + relativePath});
-    std::optional<QByteArray> after =
-        readRegularFile(QDir(m_repositoryURL).filePath(relativePath), std::numeric_limits<qint64>::max());
-    return {before.result(), std::move(after)};
+    const RegularFileRead file =
+        readBoundedRegularFile(QDir(m_repositoryURL).filePath(relativePath), BinaryImagePair::maxBytes);
+    return imagePair(before.result(), {.bytes = file.bytes, .isTooLarge = file.isTooLarge});
 }
 
 BinaryImagePair RepositoryActor::loadCommitBinaryImageDiff(const QString& sha, const QString& relativePath) const {
     auto before = startRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + "^:" + relativePath});
     auto after = startRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + ":" + relativePath});
-    return {before.result(), after.result()};
+    return imagePair(before.result(), after.result());
 }

@@ -83,5 +83,6 @@ void RepositoryActor::pushTag(const QString& name, const QString& remote) const 
 
 QString RepositoryActor::exportCommitPatch(const QString& sha) const {
     requireNotOption(sha, "commit");
-    return git({"format-patch", "-1", "--stdout", "--end-of-options", sha}).stdout;
+    // The patch is read as UTF-8 text, so its message is asked for in UTF-8 whatever the configuration says.
+    return git({"format-patch", "-1", "--stdout", "--encoding=UTF-8", "--end-of-options", sha}).stdout;
 }

@@ -34,13 +34,6 @@ QString pathInsideWorkingTree(const QString& root, const QString& relativePath) 
     return path;
 }
 
-QStringList literalPathspecs(const QStringList& paths) {
-    QStringList pathspecs;
-    pathspecs.reserve(paths.size());
-    for (const QString& path : paths) pathspecs.append(literalPathspec(path));
-    return pathspecs;
-}
-
 // Removes the item at `path`: a folder with its contents, a link as a link (never what it points to).
 void removeItem(const QString& path, const QString& relativePath) {
     const QFileInfo item(path);

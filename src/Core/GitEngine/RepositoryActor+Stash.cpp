@@ -1,5 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/GitPathspec.h"
+
 namespace {
 
 QString stashRef(int index) { return "stash@{" + QString::number(index) + '}'; }
@@ -18,7 +20,7 @@ void RepositoryActor::stashSpecificPaths(const QStringList& paths, const QString
     // Untracked files among the paths are stashed (and removed) like tracked ones.
     QStringList arguments{"stash", "push", "-u"};
     if (const QString trimmed = message.trimmed(); !trimmed.isEmpty()) arguments << "-m" << trimmed;
-    arguments << "--" << paths;
+    arguments << "--" << literalPathspecs(paths);
     git(arguments);
 }
 

@@ -20,8 +20,7 @@
 
 namespace {
 
-// The untracked preview shows at most this many lines of a file of at most this many bytes.
-constexpr qint64 previewMaxBytes = 511999;
+// The untracked preview shows at most this many lines (of a file of at most additionPreviewMaxBytes).
 constexpr qsizetype previewMaxLines = 400;
 
 // A changed line as the staged and unstaged diffs number it, to find the primary diff's lines in them.
@@ -139,7 +138,7 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
 
 QList<DiffHunk> RepositoryActor::loadUntrackedFilePreview(const QString& relativePath) const {
     const std::optional<QByteArray> content =
-        readRegularFile(QDir(m_repositoryURL).filePath(relativePath), previewMaxBytes);
+        readRegularFile(QDir(m_repositoryURL).filePath(relativePath), additionPreviewMaxBytes);
     if (!content) return {};
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(*content);

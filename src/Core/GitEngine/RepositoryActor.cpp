@@ -141,14 +141,15 @@ RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
     auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh);
     auto branches = read({"for-each-ref",
                           "--format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
-                          "%1f%(upstream:track)",
+                          "%1f%(upstream:track)%1f%(upstream:remotename)%1f%(upstream:remoteref)",
                           "refs/heads", "refs/remotes"});
     auto tags = read({"for-each-ref", "--sort=-creatordate",
                       "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"
                       "%1f%(contents:subject)",
                       "refs/tags"});
     auto submodules = read({"submodule", "status"});
-    auto stashes = read({"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
+    auto stashes =
+        read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
     auto history = read(QStringList{"log"} + GitLogArguments::history() +
                         QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n",
                                     QString::number(commitLimit), "--"});

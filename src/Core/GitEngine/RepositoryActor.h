@@ -31,10 +31,14 @@ struct RepositorySnapshot {
     BisectState bisectState = BisectState::inactive();
 };
 
-// The before and after bytes of an image, each absent when it could not be read.
+// The before and after bytes of an image, each absent when it could not be read. Each side is read only
+// up to `maxBytes`: a larger one is not read at all (absent) and makes the pair too large to preview.
 struct BinaryImagePair {
+    static constexpr qsizetype maxBytes = 32 * 1024 * 1024;
+
     std::optional<QByteArray> before;
     std::optional<QByteArray> after;
+    bool isTooLarge = false;
 };
 
 // The one place that talks to git about one repository. Each operation builds an argument vector, runs

@@ -9,7 +9,8 @@
 size_t qHash(const Branch& branch, size_t seed) {
     return qHashMulti(seed, branch.id, branch.name, branch.isRemote, qHashOptional(branch.remoteName, seed),
                       branch.isCurrent, branch.ahead, branch.behind, qHashOptional(branch.upstream, seed),
-                      branch.lastCommitShortSHA);
+                      branch.lastCommitShortSHA, qHashOptional(branch.upstreamRemote, seed),
+                      qHashOptional(branch.upstreamRemoteRef, seed));
 }
 
 size_t qHash(const TagItem& tag, size_t seed) {

@@ -28,8 +28,14 @@ struct Branch {
     bool isCurrent = false;
     int ahead = 0;   // 0 without an upstream
     int behind = 0;  // 0 without an upstream
-    std::optional<QString> upstream{};  // the upstream's short name
+    std::optional<QString> upstream{};  // the upstream's short name, as git shows it
     QString lastCommitShortSHA{};       // as git abbreviates it
+    // Where the upstream lives, as the branch's configuration names it: the remote ("." for a branch of
+    // this repository) and the branch's full name there ("refs/heads/main"). The short name cannot tell
+    // them: "team/up/main" may be the branch "main" of the remote "team/up", and an ambiguous one reads
+    // "remotes/origin/main".
+    std::optional<QString> upstreamRemote{};
+    std::optional<QString> upstreamRemoteRef{};
 
     bool operator==(const Branch&) const = default;
 };

@@ -8,7 +8,7 @@
 // be one folder name, so a clone can never land in the parent itself or outside it.
 
 // Why `folderName` cannot name the clone's directory, or none when it can. Only the shape is checked
-// (not empty, no "/", not "." or ".."); a name of spaces is a name.
+// (not empty, no "/", not "." or "..", no control characters); a name of spaces is a name.
 std::optional<QString> cloneDirectoryNameProblem(const QString& folderName);
 
 // `parent` with `folderName` appended as one more path component; an empty name gives `parent` itself.

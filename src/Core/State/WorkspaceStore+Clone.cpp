@@ -58,7 +58,11 @@ void WorkspaceStore::addValidatedRepository(const QString& topLevelFolder, const
         return expandedLocalPath(item.localPath) == topLevelFolder;
     });
     if (known != m_repositories.cend()) {
+        // A repository whose folder was missing is attached again as it was stored: same id, folder and
+        // favourite flag, same place.
         const RepositoryItem existing = *known;
+        if (isRepositoryMissing(existing.id))
+            mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) { missing.remove(existing.id); });
         openRepository(existing.id);
         showToast(QStringLiteral("Opened ") + existing.name, QStringLiteral("folder.fill"));
         return;

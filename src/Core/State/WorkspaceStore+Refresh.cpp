@@ -100,6 +100,9 @@ bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const Reposit
     }
 
     mutateRepositories([&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
+    // Loaded, so its folder is there again.
+    if (isRepositoryMissing(ticket.repositoryID))
+        mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) { missing.remove(ticket.repositoryID); });
 
     // The repository's own record is up to date; the store-wide state belongs to whichever repository is
     // active now.
@@ -148,7 +151,7 @@ QFuture<void> WorkspaceStore::loadActiveRemotes() {
 
 void WorkspaceStore::refreshAllLibrarySummariesInBackground() {
     for (const RepositoryItem& repository : std::as_const(m_repositories)) {
-        if (repository.id == m_activeRepositoryID) continue;
+        if (repository.id == m_activeRepositoryID || isRepositoryMissing(repository.id)) continue;
         // The ticket makes a full load that starts later for this repository (it was opened) win.
         const LoadTicket ticket = m_snapshotLoads.begin(repository.id);
         const auto actor = actorFor(repository);

@@ -55,6 +55,7 @@ void WorkspaceStore::mutateCommit(const QUuid& commitID, const std::function<voi
 void WorkspaceStore::setImageDiff(const std::optional<BinaryImagePair>& images) {
     setActiveImageDiffBefore(images ? images->before : std::nullopt);
     setActiveImageDiffAfter(images ? images->after : std::nullopt);
+    setIsActiveImageDiffTooLarge(images && images->isTooLarge);
 }
 
 // --- Working copy ---

@@ -74,31 +74,32 @@ void WorkspaceStore::restoreWorkspace() {
 
     setIdentityProfiles(workspace.identityProfiles.value_or(QList<GitIdentityProfile>{}));
 
-    // A folder that is not there now (an unmounted disk, a renamed parent folder) keeps its place in the
-    // file but stays out of the library for this run.
+    // A folder that is not there now (an unmounted disk, a renamed parent folder) keeps its repository's
+    // place in the library and in the file, marked as missing; only present ones are opened.
     QList<RepositoryItem> repositories;
-    QSet<QUuid> loadedIDs;
+    QList<QUuid> presentIDs;
+    QSet<QUuid> missingIDs;
     for (const PersistedRepositoryRef& persisted : workspace.repositories) {
-        if (QFileInfo::exists(expandedLocalPath(persisted.localPath))) {
-            repositories.append(repositoryFromPersisted(persisted));
-            loadedIDs.insert(persisted.id);
-        } else {
-            m_unavailableRepositories.append(persisted);
-        }
+        repositories.append(repositoryFromPersisted(persisted));
+        if (QFileInfo::exists(expandedLocalPath(persisted.localPath)))
+            presentIDs.append(persisted.id);
+        else
+            missingIDs.insert(persisted.id);
     }
     setRepositories(repositories);
+    setMissingRepositoryIDs(std::move(missingIDs));
 
     QList<QUuid> tabs;
     for (const QUuid& id : workspace.openTabIDs) {
-        if (loadedIDs.contains(id)) tabs.append(id);
+        if (presentIDs.contains(id)) tabs.append(id);
     }
-    if (tabs.isEmpty() && !repositories.isEmpty()) tabs.append(repositories.first().id);
+    if (tabs.isEmpty() && !presentIDs.isEmpty()) tabs.append(presentIDs.first());
     setOpenTabRepositoryIDs(std::move(tabs));
 
-    if (workspace.activeRepositoryID && loadedIDs.contains(*workspace.activeRepositoryID)) {
+    if (workspace.activeRepositoryID && presentIDs.contains(*workspace.activeRepositoryID)) {
         setActiveRepositoryID(workspace.activeRepositoryID);
-    } else if (!repositories.isEmpty()) {
-        setActiveRepositoryID(repositories.first().id);
+    } else if (!presentIDs.isEmpty()) {
+        setActiveRepositoryID(presentIDs.first());
     }
 
     // Start always shows the library, even with a restored active repository.
@@ -125,7 +126,6 @@ void WorkspaceStore::persistWorkspace() {
     for (const RepositoryItem& repository : m_repositories) {
         workspace.repositories.append(persistedFromRepository(repository));
     }
-    workspace.repositories.append(m_unavailableRepositories);
     WorkspacePersistence::save(workspace);
 }
 

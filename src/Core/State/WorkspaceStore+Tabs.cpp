@@ -16,6 +16,10 @@ void WorkspaceStore::openRepository(const QUuid& repositoryID) {
     setScreenMode(AppScreenMode::repositoryWorkspace);
     setSidebarSelection(RepoSidebarDestination::workingCopy());
     setScopedCommits(std::nullopt);
+    // The pull requests listed were the previous repository's; the merge requests wait for their refresh.
+    setPullRequests({});
+    setSelectedPRID(std::nullopt);
+    setSelectedPRCheckRuns({});
     setIsAmendEnabled(false);
     setPreAmendDraft(std::nullopt);
     syncInitialSelectionsForActiveRepo();
@@ -48,8 +52,7 @@ void WorkspaceStore::syncInitialSelectionsForActiveRepo() {
         setSelectedCommitID(std::nullopt);
         setSelectedCommitFileID(std::nullopt);
         setSelectedStashID(std::nullopt);
-        setActiveImageDiffBefore(std::nullopt);
-        setActiveImageDiffAfter(std::nullopt);
+        setImageDiff(std::nullopt);
         return;
     }
     // From the state loaded last, before any refresh: the first unstaged file, the newest commit and its

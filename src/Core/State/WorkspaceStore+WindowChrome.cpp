@@ -1,7 +1,8 @@
 #include "Core/State/WorkspaceStore.h"
 
 QString WorkspaceStore::pushRemote(const Branch& branch) const {
-    if (branch.upstream && branch.upstream->contains(u'/')) return branch.upstream->section(u'/', 0, 0);
+    // The remote git names for the upstream; a branch of this repository (".") is on no remote.
+    if (branch.upstreamRemote && *branch.upstreamRemote != u".") return *branch.upstreamRemote;
     const QString origin = QStringLiteral("origin");
     for (const GitRemote& remote : m_activeRemotes)
         if (remote.name == origin) return origin;

@@ -48,8 +48,8 @@ QList<RepositoryItem> WorkspaceStore::repositories(const std::optional<QUuid>& f
 namespace {
 
 // The element whose id is `selectedID`, else the first one; none for an empty list.
-template <typename Element>
-std::optional<Element> selectedOrFirst(const QList<Element>& elements, const std::optional<QUuid>& selectedID) {
+template <typename Element, typename ID>
+std::optional<Element> selectedOrFirst(const QList<Element>& elements, const std::optional<ID>& selectedID) {
     if (selectedID) {
         const auto found = std::find_if(elements.cbegin(), elements.cend(),
                                         [&](const Element& element) { return element.id == *selectedID; });
@@ -87,6 +87,14 @@ std::optional<StashEntry> WorkspaceStore::selectedStash() const {
     const auto repository = activeRepository();
     if (!repository) return std::nullopt;
     return selectedOrFirst(repository->stashes, m_selectedStashID);
+}
+
+std::optional<GitHubPullRequest> WorkspaceStore::selectedPullRequest() const {
+    return selectedOrFirst(m_pullRequests, m_selectedPRID);
+}
+
+std::optional<GitLabMergeRequest> WorkspaceStore::selectedMergeRequest() const {
+    return selectedOrFirst(m_mergeRequests, m_selectedMRID);
 }
 
 std::optional<FileChange> WorkspaceStore::selectedStashFile() const {

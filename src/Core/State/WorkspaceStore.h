@@ -91,6 +91,8 @@ public:
     KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedStashFileID, SelectedStashFileID, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffBefore, ActiveImageDiffBefore, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffAfter, ActiveImageDiffAfter, std::nullopt)
+    // A side of the image shown is larger than a preview reads (BinaryImagePair::maxBytes), so it is absent.
+    KELVO_STORE_PROPERTY(bool, isActiveImageDiffTooLarge, IsActiveImageDiffTooLarge, false)
     KELVO_STORE_PROPERTY(LibraryFilter, libraryFilter, LibraryFilter, LibraryFilter::all())
     KELVO_STORE_PROPERTY(QString, librarySearchQuery, LibrarySearchQuery, {})
     KELVO_STORE_PROPERTY(bool, libraryUsesGrid, LibraryUsesGrid, false)
@@ -174,6 +176,9 @@ public:
     std::optional<Commit> selectedCommit() const;
     std::optional<StashEntry> selectedStash() const;
     std::optional<FileChange> selectedStashFile() const;
+    // The pull or merge request whose `id` is selected, else the first of its list; none for an empty list.
+    std::optional<GitHubPullRequest> selectedPullRequest() const;
+    std::optional<GitLabMergeRequest> selectedMergeRequest() const;
 
     // --- Active repository and actor registry (WorkspaceStore+Registry.cpp) ---
     std::optional<qsizetype> activeRepositoryIndex() const;
@@ -645,9 +650,19 @@ private:
     quint64 m_deliveredContinuationCount = 0;
     LoadTickets m_snapshotLoads;
     LoadTickets m_remoteLoads;
-    // Repositories whose folder was missing at start: left out of the library, yet written back by every
-    // save, so an unmounted disk does not make them disappear.
-    QList<PersistedRepositoryRef> m_unavailableRepositories;
+
+    // --- Repositories whose folder is missing (WorkspaceStore+Startup.cpp, +RemoveRepository.cpp) ---
+    // A repository whose folder was missing at start (an unmounted disk, a renamed parent folder) stays in
+    // `repositories` at its place and in every save, marked here so the library can show it as missing. It
+    // is not restored as a tab or the active repository and gets no background summary. Adding its folder
+    // again, or a successful load of it, takes the mark away.
+    KELVO_STORE_PROPERTY(QSet<QUuid>, missingRepositoryIDs, MissingRepositoryIDs, {})
+public:
+    bool isRepositoryMissing(const QUuid& repositoryID) const { return m_missingRepositoryIDs.contains(repositoryID); }
+    // Takes the repository out of the library (its files stay on disk), its tab and its actor; the active
+    // one hands over to the first remaining tab, else to the first repository whose folder is there, else
+    // the library is shown. Saves and reports with a toast; an unknown id does nothing.
+    void removeRepositoryFromWorkspace(const QUuid& repositoryID);
 
     // --- Library folders and cloning (WorkspaceStore+LibraryFolders.cpp, +Clone.cpp) ---
 public:
@@ -731,8 +746,9 @@ public:
     KELVO_STORE_PROPERTY(bool, isForcePushConfirmationPresented, IsForcePushConfirmationPresented, false)
 
 public:
-    // Where a push of `branch` goes when the caller names no remote: its upstream's remote, else the
-    // default remote ("origin" when the active repository has one, else its first remote, else "origin").
+    // Where a push of `branch` goes when the caller names no remote: its upstream's remote (never a part of
+    // the upstream's short name), else the default remote ("origin" when the active repository has one,
+    // else its first remote, else "origin").
     QString pushRemote(const Branch& branch) const;
     // That remote for the branch checked out in the active repository; none without an active repository.
     std::optional<QString> activeBranchRemote() const;

@@ -263,6 +263,28 @@ TEST_F(GitCLIExecutorTest, DecodesInvalidUTF8WithReplacementAndReadsRawBytesExac
     EXPECT_EQ(git.run({"show", "HEAD:latin1.txt"}, repo.path()).stdout, QString::fromUtf8("caf\xef\xbf\xbd \xef\xbf\xbd\n"));
     EXPECT_EQ(git.runRawData({"show", "HEAD:image.png"}, repo.path()), png);
     EXPECT_EQ(git.runRawData({"show", "HEAD:no-such-file.png"}, repo.path()), std::nullopt);
+
+    // A bounded read gets the bytes up to the bound, and stops git beyond it.
+    struct Case {
+        qsizetype maxBytes;
+        std::optional<QByteArray> bytes;
+        bool isTooLarge;
+    };
+    for (const Case& c : {Case{png.size(), png, false}, Case{png.size() - 1, std::nullopt, true}}) {
+        const auto read = git.runBoundedRawData({"show", "HEAD:image.png"}, repo.path(), c.maxBytes);
+        EXPECT_EQ(read.bytes, c.bytes) << c.maxBytes;
+        EXPECT_EQ(read.isTooLarge, c.isTooLarge) << c.maxBytes;
+    }
+    const auto missing = git.runBoundedRawData({"show", "HEAD:no-such-file.png"}, repo.path(), 100);
+    EXPECT_FALSE(missing.bytes || missing.isTooLarge);
+}
+
+TEST_F(GitCLIExecutorTest, ABoundedReadStopsAProgramThatWritesWithoutEnd) {
+    // Never ends by itself: only the bound ends the read.
+    RecordingGit fake("exec /usr/bin/yes\n");
+    const auto read = GitCLIExecutor(fake.path()).runBoundedRawData({"show", "HEAD:endless"}, std::nullopt, 1 << 20);
+    EXPECT_FALSE(read.bytes);
+    EXPECT_TRUE(read.isTooLarge);
 }
 
 TEST_F(GitCLIExecutorTest, ReturnsOnceGitExitsEvenWhenAProcessItLeftHoldsThePipes) {

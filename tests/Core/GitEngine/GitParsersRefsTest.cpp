@@ -11,7 +11,8 @@ namespace {
 // The argument lists the parsers document, as a repository would run them.
 const QStringList branchListing{
     "for-each-ref",
-    "--format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)",
+    "--format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)"
+    "%1f%(upstream:remotename)%1f%(upstream:remoteref)",
     "refs/heads", "refs/remotes"};
 const QStringList tagListing{
     "for-each-ref",
@@ -41,6 +42,45 @@ const TagItem* findTag(const QList<TagItem>& tags, const QString& name) {
 }
 
 }  // namespace
+
+TEST(BranchParser, ReadsWhereTheUpstreamLivesFromGitNotFromItsShortName) {
+    TempRepo origin(TempRepo::Kind::bare);
+    TempRepo teamUp(TempRepo::Kind::bare);
+    TempRepo repo;
+    repo.commitFile("a.txt", "a\n", "first");
+    repo.addRemote("origin", origin.path());
+    repo.addRemote("team/up", teamUp.path());
+    repo.git({"push", "--quiet", "-u", "origin", "main"});
+    repo.git({"push", "--quiet", "team/up", "main:shared"});
+    // A local branch of the same short name makes git's short name of origin/main ambiguous.
+    repo.createBranch("origin/main");
+    repo.createBranch("teamwork");
+    repo.git({"branch", "--quiet", "--set-upstream-to=team/up/shared", "teamwork"});
+    repo.createBranch("feature/x");
+    repo.createBranch("on-local");
+    repo.git({"branch", "--quiet", "--set-upstream-to=feature/x", "on-local"});
+
+    struct Case {
+        QString name;
+        QString upstream;  // the short name, kept as git shows it
+        QString remote;
+        QString remoteRef;
+    };
+    const QList<Branch> branches = GitParsers::parseBranches(repo.git(branchListing));
+    for (const Case& c : {Case{"main", "remotes/origin/main", "origin", "refs/heads/main"},
+                          Case{"teamwork", "team/up/shared", "team/up", "refs/heads/shared"},
+                          Case{"on-local", "feature/x", ".", "refs/heads/feature/x"}}) {
+        const Branch* branch = findBranch(branches, c.name, false);
+        ASSERT_NE(branch, nullptr) << c.name.toStdString();
+        EXPECT_EQ(branch->upstream, c.upstream) << c.name.toStdString();
+        EXPECT_EQ(branch->upstreamRemote, c.remote) << c.name.toStdString();
+        EXPECT_EQ(branch->upstreamRemoteRef, c.remoteRef) << c.name.toStdString();
+    }
+    const Branch* untracked = findBranch(branches, "feature/x", false);
+    ASSERT_NE(untracked, nullptr);
+    EXPECT_EQ(untracked->upstreamRemote, std::nullopt);
+    EXPECT_EQ(untracked->upstreamRemoteRef, std::nullopt);
+}
 
 TEST(BranchParser, ReadsEachKindOfBranchLine) {
     struct Case {

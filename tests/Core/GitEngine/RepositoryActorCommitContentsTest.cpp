@@ -84,12 +84,14 @@ TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
     repo.writeFile("tracked", "a\nB\n");
     repo.writeFile("untracked.txt", "one\ntwo\nthree\n");
     repo.writeFile("empty.txt", "");
+    repo.writeFile("huge.txt", QByteArray(600 * 1024, 'x'));
     repo.git({"stash", "push", "-u", "-q"});
     repo.writeFile("tracked", "a\nb\nc\n");
     repo.stash();  // stash@{0}, without untracked files; the first one is stash@{1} now
     const RepositoryActor actor = actorFor(repo);
 
     EXPECT_EQ(listed(actor.loadStashFiles(1)), (QList<ListedFile>{{"empty.txt", FileStatus::added, 0, 0},
+                                                                  {"huge.txt", FileStatus::added, 1, 0},
                                                                   {"tracked", FileStatus::modified, 1, 1},
                                                                   {"untracked.txt", FileStatus::added, 3, 0}}));
     EXPECT_EQ(listed(actor.loadStashFiles(0)), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 0}}));
@@ -109,6 +111,7 @@ TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
                                                           {DiffLine::Kind::addition, std::nullopt, 4, "", false}}));
 
     EXPECT_TRUE(actor.loadStashFileDiff(1, "empty.txt", 3).isEmpty());
+    EXPECT_TRUE(actor.loadStashFileDiff(1, "huge.txt", 3).isEmpty()) << "too large to preview, and not read whole";
     EXPECT_TRUE(actor.loadStashFileDiff(0, "untracked.txt", 3).isEmpty());  // that stash has no untracked part
 }
 
@@ -177,4 +180,82 @@ TEST(RepositoryActorCommitContents, ReadsTheBytesOfAStashedImage) {
     EXPECT_EQ(untracked.after, imageAfter);
     const BinaryImagePair missing = actor.loadStashBinaryImageDiff(3, "pic.png");
     EXPECT_FALSE(missing.before || missing.after);
+}
+
+// Commits a file of 20 lines, then stages its move to new.txt with a 21st line. Renames are off in the
+// repository's configuration: they must be found whatever it says.
+static void stageARename(const TempRepo& repo) {
+    repo.git({"config", "diff.renames", "false"});
+    QByteArray lines;
+    for (int line = 1; line <= 20; ++line) lines += QByteArray::number(line) + '\n';
+    repo.commitFile("old.txt", lines, "base");
+    repo.git({"mv", "old.txt", "new.txt"});
+    repo.writeFile("new.txt", lines + "21\n");
+    repo.stageAll();
+}
+
+TEST(RepositoryActorCommitContents, ListsAMergeAgainstItsFirstParentAndARenameAsOne) {
+    TempRepo repo;
+    stageARename(repo);
+    const QString rename = repo.commit("rename");
+    repo.createBranch("side", rename + "~1");
+    repo.checkout("side");
+    repo.commitFile("side.txt", "s\ns\n", "side work");
+    repo.checkout("main");
+    repo.git({"merge", "--quiet", "--no-edit", "side"});
+    const RepositoryActor actor = actorFor(repo);
+
+    const QList<FileChange> renamed = actor.loadCommitChangedFiles(rename);
+    EXPECT_EQ(listed(renamed), (QList<ListedFile>{{"new.txt", FileStatus::renamed, 1, 0}}));
+    EXPECT_EQ(renamed.value(0).oldPath, std::optional<QString>("old.txt"));
+    const QList<DiffHunk> hunks = actor.loadCommitFileDiff(rename, "new.txt", 0);
+    ASSERT_EQ(hunks.size(), 1) << "the rename's own change, not the whole file as added";
+    EXPECT_EQ(hunks[0].header, "@@ -20,0 +21 @@");
+
+    const QString merge = repo.head();
+    EXPECT_EQ(listed(actor.loadCommitChangedFiles(merge)), (QList<ListedFile>{{"side.txt", FileStatus::added, 2, 0}}));
+    const QList<DiffHunk> mergeHunks = actor.loadCommitFileDiff(merge, "side.txt", 3);
+    ASSERT_EQ(mergeHunks.size(), 1) << "a plain diff, not git's combined diff of a merge";
+    EXPECT_EQ(mergeHunks[0].header, "@@ -0,0 +1,2 @@");
+}
+
+TEST(RepositoryActorCommitContents, ListsAStashedRenameAsOne) {
+    TempRepo repo;
+    stageARename(repo);
+    repo.stash("moved");
+    const RepositoryActor actor = actorFor(repo);
+
+    const QList<FileChange> files = actor.loadStashFiles(0);
+    EXPECT_EQ(listed(files), (QList<ListedFile>{{"new.txt", FileStatus::renamed, 1, 0}}));
+    EXPECT_EQ(files.value(0).oldPath, std::optional<QString>("old.txt"));
+    const QList<DiffHunk> hunks = actor.loadStashFileDiff(0, "new.txt", 0);
+    ASSERT_EQ(hunks.size(), 1);
+    EXPECT_EQ(hunks[0].header, "@@ -20,0 +21 @@");
+    EXPECT_FALSE(hunks[0].isStaged);
+}
+
+TEST(RepositoryActorCommitContents, AnImageLargerThanAPreviewReadsIsTooLargeNotRead) {
+    TempRepo repo;
+    const QString added = repo.commitFile("small.png", imageBefore, "small");
+    // Sparse, so the disk holds next to nothing; git still stores the full size.
+    QFile big(repo.filePath("big.png"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(BinaryImagePair::maxBytes + 1));
+    big.close();
+    const RepositoryActor actor = actorFor(repo);
+
+    const BinaryImagePair working = actor.loadBinaryImageDiff("big.png");
+    EXPECT_FALSE(working.after);
+    EXPECT_TRUE(working.isTooLarge);
+    EXPECT_FALSE(actor.loadBinaryImageDiff("small.png").isTooLarge);
+
+    repo.stageAll();
+    const QString bigCommit = repo.commit("big");
+    const BinaryImagePair committed = actor.loadCommitBinaryImageDiff(bigCommit, "big.png");
+    EXPECT_FALSE(committed.before);
+    EXPECT_FALSE(committed.after);
+    EXPECT_TRUE(committed.isTooLarge);
+    const BinaryImagePair small = actor.loadCommitBinaryImageDiff(added, "small.png");
+    EXPECT_EQ(small.after, imageBefore);
+    EXPECT_FALSE(small.isTooLarge);
 }

@@ -4,6 +4,8 @@
 #include "Core/State/LocalPath.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -40,41 +42,132 @@ TEST_F(StoreStartup, WithoutAWorkspaceFileEverythingTakesItsDefault) {
     EXPECT_TRUE(store.actors().isEmpty()) << "no refresh, so no actor";
 }
 
-TEST_F(StoreStartup, DropsStaleReferencesButKeepsMissingFoldersInTheNextSave) {
+TEST_F(StoreStartup, DropsStaleReferencesAndKeepsAMissingFolderAtItsPlaceMarkedAsMissing) {
     TempRepo present;
+    TempRepo last;
     const QString missingPath = QDir::tempPath() + "/kelvo-unmounted-disk-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const PersistedRepositoryRef missing = referenceTo(missingPath, "on the unmounted disk");
+    const QUuid folderID = QUuid::createUuid();
+    PersistedRepositoryRef missing = referenceTo(missingPath, "on the unmounted disk");
+    missing.logicalFolderID = folderID;
+    missing.isFavorite = true;
     const PersistedRepositoryRef kept = referenceTo(present.path(), "here");
+    const PersistedRepositoryRef third = referenceTo(last.path(), "last");
     WorkspacePersistence::save(PersistedWorkspace{
-        .repositories = {missing, kept},
+        .logicalFolders = {{.id = folderID, .name = "Work", .tintRawValue = "ocean"}},
+        .repositories = {missing, kept, third},
         .openTabIDs = {missing.id, QUuid::createUuid()},
         .activeRepositoryID = missing.id,
     });
 
     WorkspaceStore store;
 
-    ASSERT_EQ(store.repositories().size(), 1);
-    EXPECT_EQ(store.repositories()[0].id, kept.id);
-    EXPECT_EQ(store.repositories()[0].currentBranch, QStringLiteral("\u2026")) << "placeholder until loaded";
-    EXPECT_EQ(store.openTabRepositoryIDs(), QList<QUuid>{kept.id});
+    ASSERT_EQ(store.repositories().size(), 3) << "the missing one is listed, at its place";
+    EXPECT_EQ(store.repositories()[0].id, missing.id);
+    EXPECT_EQ(store.repositories()[1].id, kept.id);
+    EXPECT_TRUE(store.isRepositoryMissing(missing.id));
+    EXPECT_FALSE(store.isRepositoryMissing(kept.id));
+    EXPECT_EQ(store.missingRepositoryIDs(), QSet<QUuid>{missing.id});
+    EXPECT_EQ(store.repositories()[1].currentBranch, QStringLiteral("\u2026")) << "placeholder until loaded";
+    EXPECT_EQ(store.openTabRepositoryIDs(), QList<QUuid>{kept.id}) << "only a present folder opens";
     EXPECT_EQ(store.activeRepositoryID(), kept.id);
     EXPECT_EQ(store.screenMode(), AppScreenMode::repositoriesLibrary) << "start always shows the library";
     // The active repository is loaded right away, even though the library is shown.
     EXPECT_TRUE(waitFor([&] { return itemNamed(store, kept.id).currentBranch == "main"; }));
+    EXPECT_TRUE(waitFor([&] { return itemNamed(store, third.id).currentBranch == "main"; }));
+    EXPECT_EQ(itemNamed(store, missing.id).currentBranch, QStringLiteral("\u2026")) << "no summary is tried";
 
-    store.persistWorkspace();
+    // Save after save, the missing repository keeps its place and what it was stored with.
+    for (int save = 0; save < 3; ++save) {
+        store.persistWorkspace();
+        WorkspaceStore reopened;
+        reopened.persistWorkspace();
+    }
     const PersistedWorkspace saved = savedWorkspace();
-    ASSERT_EQ(saved.repositories.size(), 2) << "a folder that is away for now is not forgotten";
-    EXPECT_EQ(saved.repositories[0].id, kept.id);
-    EXPECT_EQ(saved.repositories[1].id, missing.id);
-    EXPECT_EQ(saved.repositories[1].localPath, missingPath);
+    ASSERT_EQ(saved.repositories.size(), 3) << "a folder that is away for now is not forgotten";
+    EXPECT_EQ(saved.repositories[0].id, missing.id);
+    EXPECT_EQ(saved.repositories[0].localPath, missingPath);
+    EXPECT_EQ(saved.repositories[0].logicalFolderID, folderID);
+    EXPECT_TRUE(saved.repositories[0].isFavorite);
+    EXPECT_EQ(saved.repositories[1].id, kept.id);
+    EXPECT_EQ(saved.repositories[2].id, third.id);
     EXPECT_EQ(saved.openTabIDs, QList<QUuid>{kept.id});
+}
 
-    // Once the folder is back, the next start lists it again.
+TEST_F(StoreStartup, AddingAMissingFolderAgainAttachesItsStoredEntry) {
+    const QString missingPath = QDir::tempPath() + "/kelvo-unmounted-disk-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QUuid folderID = QUuid::createUuid();
+    PersistedRepositoryRef missing = referenceTo(missingPath, "returning");
+    missing.logicalFolderID = folderID;
+    missing.isFavorite = true;
+    TempRepo present;
+    const PersistedRepositoryRef kept = referenceTo(present.path(), "here");
+    WorkspacePersistence::save(PersistedWorkspace{
+        .logicalFolders = {{.id = folderID, .name = "Work", .tintRawValue = "ocean"}},
+        .repositories = {kept, missing},
+    });
+    WorkspaceStore store;
+    ASSERT_TRUE(store.isRepositoryMissing(missing.id));
+
+    // The disk is back.
     ASSERT_TRUE(QDir().mkpath(missingPath));
-    WorkspaceStore restarted;
-    EXPECT_EQ(restarted.repositories().size(), 2);
-    QDir(missingPath).removeRecursively();
+    const auto cleanUp = qScopeGuard([&] { QDir(missingPath).removeRecursively(); });
+    ASSERT_EQ(QProcess::execute("git", {"-C", missingPath, "init", "--quiet"}), 0);
+    store.addRealLocalRepository(missingPath, std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return store.activeRepositoryID() == missing.id; }));
+
+    ASSERT_EQ(store.repositories().size(), 2) << "no second entry for the same folder";
+    EXPECT_EQ(store.repositories()[1].id, missing.id) << "at its place";
+    EXPECT_EQ(store.repositories()[1].logicalFolderID, folderID);
+    EXPECT_TRUE(store.repositories()[1].isFavorite);
+    EXPECT_FALSE(store.isRepositoryMissing(missing.id));
+    EXPECT_EQ(savedWorkspace().repositories.size(), 2);
+}
+
+TEST_F(StoreStartup, AMissingRepositoryCanBeRemoved) {
+    const QString missingPath = QDir::tempPath() + "/kelvo-unmounted-disk-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const PersistedRepositoryRef missing = referenceTo(missingPath, "gone for good");
+    TempRepo present;
+    const PersistedRepositoryRef kept = referenceTo(present.path(), "here");
+    WorkspacePersistence::save(PersistedWorkspace{.repositories = {missing, kept}, .activeRepositoryID = kept.id});
+    WorkspaceStore store;
+
+    store.removeRepositoryFromWorkspace(missing.id);
+
+    ASSERT_EQ(store.repositories().size(), 1);
+    EXPECT_EQ(store.repositories()[0].id, kept.id);
+    EXPECT_TRUE(store.missingRepositoryIDs().isEmpty());
+    EXPECT_EQ(store.activeRepositoryID(), kept.id) << "another repository's removal leaves the active one";
+    ASSERT_TRUE(store.toast());
+    EXPECT_EQ(store.toast()->title, "Removed from KelvoGit (files kept on disk)");
+    EXPECT_EQ(store.toast()->symbol, "trash");
+    const PersistedWorkspace saved = savedWorkspace();
+    ASSERT_EQ(saved.repositories.size(), 1);
+    EXPECT_EQ(saved.repositories[0].id, kept.id);
+}
+
+TEST_F(StoreStartup, RemovingTheActiveRepositoryOpensTheNextOneThatIsThere) {
+    const QString missingPath = QDir::tempPath() + "/kelvo-unmounted-disk-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    TempRepo first;
+    TempRepo second;
+    const PersistedRepositoryRef active = referenceTo(first.path(), "active");
+    const PersistedRepositoryRef missing = referenceTo(missingPath, "missing");
+    const PersistedRepositoryRef other = referenceTo(second.path(), "other");
+    WorkspacePersistence::save(PersistedWorkspace{.repositories = {active, missing, other},
+                                                  .openTabIDs = {active.id},
+                                                  .activeRepositoryID = active.id});
+    WorkspaceStore store;
+    ASSERT_EQ(store.activeRepositoryID(), active.id);
+
+    store.removeRepositoryFromWorkspace(active.id);
+    EXPECT_EQ(store.activeRepositoryID(), other.id) << "never the missing one";
+    EXPECT_EQ(store.openTabRepositoryIDs(), QList<QUuid>{other.id});
+    EXPECT_FALSE(store.actors().contains(active.id));
+
+    store.removeRepositoryFromWorkspace(other.id);
+    EXPECT_FALSE(store.activeRepositoryID()) << "only a missing folder is left";
+    EXPECT_EQ(store.screenMode(), AppScreenMode::repositoriesLibrary);
+    EXPECT_TRUE(store.openTabRepositoryIDs().isEmpty());
+    EXPECT_EQ(savedWorkspace().repositories.size(), 1);
 }
 
 TEST_F(StoreStartup, ReadsEveryFallbackOfTheFile) {

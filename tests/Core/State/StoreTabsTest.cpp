@@ -26,6 +26,10 @@ TEST_F(StoreTabs, OpeningMakesTheRepositoryActiveAndResetsItsViewState) {
     store.setScopedCommits(QList<Commit>{});
     store.setIsAmendEnabled(true);
     store.setCommitSubject("Draft");
+    store.setPullRequests({GitHubPullRequest{.id = 1}});
+    store.setSelectedPRID(1);
+    store.setSelectedPRCheckRuns({GitHubCheckRun{}});
+    store.setMergeRequests({GitLabMergeRequest{.id = 2}});
 
     store.openRepository(b.id);
     EXPECT_EQ(store.openTabRepositoryIDs(), (QList<QUuid>{b.id, a.id})) << "an open tab keeps its place";
@@ -35,6 +39,10 @@ TEST_F(StoreTabs, OpeningMakesTheRepositoryActiveAndResetsItsViewState) {
     EXPECT_FALSE(store.scopedCommits());
     EXPECT_FALSE(store.isAmendEnabled());
     EXPECT_EQ(store.commitSubject(), "Draft") << "the message draft stays";
+    EXPECT_TRUE(store.pullRequests().isEmpty()) << "the previous repository's pull requests";
+    EXPECT_FALSE(store.selectedPRID());
+    EXPECT_TRUE(store.selectedPRCheckRuns().isEmpty());
+    EXPECT_EQ(store.mergeRequests().size(), 1) << "merge requests wait for their own refresh";
     EXPECT_EQ(savedWorkspace().activeRepositoryID, b.id) << "saved at once";
 }
 

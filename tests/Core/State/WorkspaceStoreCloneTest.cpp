@@ -77,7 +77,8 @@ TEST_F(StoreClone, ABlankAddressDoesNothing) {
 }
 
 TEST_F(StoreClone, ADirectoryNameThatIsNotOneFolderIsRefusedBeforeGitRuns) {
-    for (const QString name : {"", ".", "..", "a/b", "../escape", "/tmp/elsewhere"}) {
+    for (const QString name : {"", ".", "..", "a/b", "../escape", "/tmp/elsewhere", "tab\there", "line\nbreak",
+                               "escape\x1b[31m", "delete\x7f"}) {
         toasts.clear();
         finish(store->cloneRepository(source.path(), parent.path(), name, std::nullopt));
         ASSERT_EQ(toasts.size(), 1) << name.toStdString();

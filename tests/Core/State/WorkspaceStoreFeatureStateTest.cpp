@@ -176,3 +176,26 @@ TEST_F(WorkspaceStoreFeatureState, OnlyResultsWithoutEqualityNotifyAnEqualAssign
         EXPECT_EQ(spy.count(), c.notifications) << c.property;
     }
 }
+
+TEST_F(WorkspaceStoreFeatureState, TheSelectedPullOrMergeRequestIsTheOneWithThatIdElseTheFirst) {
+    WorkspaceStore store;
+    EXPECT_FALSE(store.selectedPullRequest());
+    EXPECT_FALSE(store.selectedMergeRequest());
+
+    // Ids and the numbers shown to people differ on purpose: a number stored as the selection selects nothing.
+    store.setPullRequests({GitHubPullRequest{.id = 101, .number = 7}, GitHubPullRequest{.id = 202, .number = 101}});
+    store.setMergeRequests({GitLabMergeRequest{.id = 301, .iid = 9}, GitLabMergeRequest{.id = 402, .iid = 301}});
+    struct Case {
+        std::optional<qint64> selected;
+        qint64 pullRequest;
+        qint64 mergeRequest;
+    };
+    for (const Case& c : {Case{std::nullopt, 101, 301}, Case{202, 202, 301}, Case{402, 101, 402}, Case{7, 101, 301}}) {
+        store.setSelectedPRID(c.selected);
+        store.setSelectedMRID(c.selected);
+        ASSERT_TRUE(store.selectedPullRequest());
+        ASSERT_TRUE(store.selectedMergeRequest());
+        EXPECT_EQ(store.selectedPullRequest()->id, c.pullRequest) << c.selected.value_or(-1);
+        EXPECT_EQ(store.selectedMergeRequest()->id, c.mergeRequest) << c.selected.value_or(-1);
+    }
+}

@@ -152,3 +152,14 @@ TEST_F(ReflogUndoTest, ASingleReflogEntryHasNothingToUndo) {
     expectSuccess(toast, QStringLiteral("Nothing to undo in Git reflog"), QStringLiteral("arrow.uturn.backward"));
     EXPECT_EQ(repo.head(), base);
 }
+
+TEST_F(ReflogUndoTest, SwitchesBackToABranchWithAnAccentedNameWhateverTheLogEncoding) {
+    // In Latin-1 output the left branch would read "caf\xE9", name no branch, and leave HEAD detached.
+    repo.git({"config", "i18n.logOutputEncoding", "ISO-8859-1"});
+    repo.createBranch(QStringLiteral("café"));
+    repo.checkout(QStringLiteral("café"));
+    repo.checkout("main");
+
+    undo();
+    EXPECT_EQ(repo.currentBranch(), QStringLiteral("café"));
+}

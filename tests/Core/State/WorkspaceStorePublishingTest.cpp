@@ -88,7 +88,11 @@ TEST_F(WorkspaceStorePublishing, ChoosesTheRemoteAndWordsTheTransfer) {
     activate(store, work);
     for (const Case& c : cases) {
         store.setActiveRemotes(c.remotes);
-        store.publishOrPushBranch(Branch{.name = "feature", .upstream = c.upstream}, c.toRemote, c.forceWithLease);
+        // As git reads it: the upstream's remote is what precedes the branch in these short names.
+        const std::optional<QString> upstreamRemote =
+            c.upstream && !c.upstream->isEmpty() ? std::optional(c.upstream->section(u'/', 0, 0)) : std::nullopt;
+        store.publishOrPushBranch(Branch{.name = "feature", .upstream = c.upstream, .upstreamRemote = upstreamRemote},
+                                  c.toRemote, c.forceWithLease);
         ASSERT_TRUE(store.activeTransferOperation()) << c.name;
         EXPECT_EQ(store.activeTransferOperation()->title, c.title) << c.name;
         EXPECT_EQ(store.activeTransferOperation()->commandSummary, c.commandSummary) << c.name;
@@ -195,4 +199,41 @@ TEST_F(WorkspaceStorePublishing, CheckingOutARemoteBranchWithTracking) {
     fixture.store.checkoutTrackingRemoteBranch("origin", "topic");
     ASSERT_TRUE(waitFor([&] { return toastIs(fixture.store, "exclamationmark.triangle.fill"); }));
     EXPECT_TRUE(fixture.store.toast()->title.contains("already exists")) << fixture.store.toast()->title.toStdString();
+}
+
+TEST_F(WorkspaceStorePublishing, PushesToTheUpstreamsRemoteWhenItsShortNameIsAmbiguous) {
+    PublishingFixture fixture;
+    fixture.work.git({"branch", "--quiet", "--set-upstream-to=origin/main", "main"});
+    // A local branch named like the upstream: git's short name of the upstream turns "remotes/origin/main".
+    fixture.work.createBranch("origin/main");
+    fixture.work.commitFile("c.txt", "three\n", "Main work");
+    refreshAndWait(fixture.store);
+    const auto repository = fixture.store.activeRepository();
+    ASSERT_TRUE(repository);
+    std::optional<Branch> main;
+    for (const Branch& branch : repository->branches)
+        if (!branch.isRemote && branch.name == "main") main = branch;
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->upstream, "remotes/origin/main") << "the short name stays as git shows it";
+    EXPECT_EQ(fixture.store.pushRemote(*main), "origin");
+    TransferRecording recording(fixture.store);
+
+    fixture.store.publishOrPushBranch(*main, std::nullopt, false);
+    ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
+
+    EXPECT_EQ(transferStatus(fixture.store), Status::succeeded);
+    EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/main"}), fixture.work.head());
+    EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “main” to origin"});
+}
+
+TEST_F(WorkspaceStorePublishing, ABranchTrackingALocalBranchPushesToTheDefaultRemote) {
+    TempRepo work;
+    work.commitFile("a.txt", "one\n", "First");
+    WorkspaceStore store;
+    activate(store, work);
+    store.setActiveRemotes({remoteNamed("upstream"), remoteNamed("origin")});
+    const Branch onLocal{.name = "topic", .upstream = "feature/x", .upstreamRemote = ".",
+                         .upstreamRemoteRef = "refs/heads/feature/x"};
+
+    EXPECT_EQ(store.pushRemote(onLocal), "origin") << "never \"feature\", nor the repository itself";
 }
