@@ -60,16 +60,16 @@ TEST_F(CommitListViewTest, ListsTheHistoryWithItsRefsInGitsOrder) {
     EXPECT_TRUE(newestBadges.contains("HEAD") && newestBadges.contains("main") && newestBadges.contains("v1.0"))
         << newestBadges.join(", ").toStdString();
 
+    // At least 70 with ref pills and 54 without, taller only where the fonts need it.
     CommitRowDelegate delegate(*store, model);
-    EXPECT_EQ(delegate.rowHeight(true), 70) << "a row with ref pills";
-    EXPECT_EQ(delegate.rowHeight(false), 54) << "a row without";
-    const auto rowHeight = [&](int row) {
-        return view.findChild<QListView*>("commitList")->visualRect(model.index(row)).height();
-    };
+    EXPECT_GE(delegate.rowHeight(true), 70);
+    EXPECT_GE(delegate.rowHeight(false), 54);
+    EXPECT_GT(delegate.rowHeight(true), delegate.rowHeight(false));
     view.resize(420, 600);
     view.show();
-    EXPECT_EQ(rowHeight(0), 70);
-    EXPECT_EQ(rowHeight(2), 54);
+    auto* list = child<QListView>(view, "commitList");
+    EXPECT_EQ(list->visualRect(model.index(0)).height(), delegate.rowHeight(true)) << "HEAD, main and v1.0";
+    EXPECT_EQ(list->visualRect(model.index(2)).height(), delegate.rowHeight(false));
 }
 
 TEST_F(CommitListViewTest, TheLaneCountIsTheLargestOwnLanePlusOneWithinOneAndTen) {
