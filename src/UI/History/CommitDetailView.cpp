@@ -20,6 +20,7 @@ CommitDetailView::CommitDetailView(WorkspaceStore& store, QWidget* parent) : QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(this);
+    m_pages->setObjectName("commitDetailPages");
     layout->addWidget(m_pages);
 
     m_placeholder = new ContentUnavailableView(

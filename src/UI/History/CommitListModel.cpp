@@ -16,18 +16,21 @@ bool sameCommitsInOrder(const QList<Commit>& a, const QList<Commit>& b) {
 CommitListModel::CommitListModel(WorkspaceStore& store, QObject* parent) : QAbstractListModel(parent), m_store(store) {
     for (const auto signal : {&WorkspaceStore::repositoriesChanged, &WorkspaceStore::activeRepositoryIDChanged,
                               &WorkspaceStore::scopedCommitsChanged, &WorkspaceStore::pickaxeSearchResultsChanged,
-                              &WorkspaceStore::historySearchQueryChanged, &WorkspaceStore::historySearchModeChanged}) {
+                              &WorkspaceStore::historySearchQueryChanged, &WorkspaceStore::historySearchModeChanged,
+                              &WorkspaceStore::historyCommitLimitChanged}) {
         connect(&m_store, signal, this, &CommitListModel::reload);
     }
     reload();
 }
 
 int CommitListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_commits.size());
+    return parent.isValid() ? 0 : int(m_commits.size()) + (m_hasLoadMoreRow ? 1 : 0);
 }
 
 QVariant CommitListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_commits.size() || role != Qt::DisplayRole) return {};
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (isLoadMoreRow(index.row())) return loadMoreTitle();
+    if (index.row() >= m_commits.size()) return {};
     return m_commits[index.row()].subject;
 }
 
@@ -46,14 +49,18 @@ int CommitListModel::laneCount(const QList<Commit>& commits) {
 
 void CommitListModel::reload() {
     QList<Commit> commits = m_store.filteredCommits();
-    if (commits.constData() == m_commits.constData() && commits.size() == m_commits.size()) return;
-    if (!commits.isEmpty() && sameCommitsInOrder(commits, m_commits)) {
+    // The test counts the commits shown, not those loaded: a filter or a search hides the button.
+    const bool hasLoadMoreRow = !commits.isEmpty() && commits.size() >= m_store.historyCommitLimit();
+    const bool sameRows = hasLoadMoreRow == m_hasLoadMoreRow;
+    if (sameRows && commits.constData() == m_commits.constData() && commits.size() == m_commits.size()) return;
+    if (sameRows && !commits.isEmpty() && sameCommitsInOrder(commits, m_commits)) {
         m_commits = std::move(commits);
         Q_EMIT dataChanged(index(0), index(int(m_commits.size()) - 1));
         return;
     }
     beginResetModel();
     m_commits = std::move(commits);
+    m_hasLoadMoreRow = hasLoadMoreRow;
     m_totalLanes = laneCount(m_commits);
     endResetModel();
 }

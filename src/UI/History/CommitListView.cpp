@@ -2,8 +2,6 @@
 
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
-#include "UI/DesignSystem/DesignButton.h"
-#include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/History/BisectBannerView.h"
 #include "UI/History/CommitContextMenu.h"
@@ -14,7 +12,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -34,19 +31,16 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
     column->addWidget(horizontalDivider(this));
 
     m_content = new QStackedWidget(this);
+    m_content->setObjectName("commitListContent");
     m_empty = new ContentUnavailableView(QStringLiteral("magnifyingglass"), QStringLiteral("No Matching Commits"),
                                          QStringLiteral("Try a different commit message, author, branch, or SHA prefix."),
                                          m_content);
     m_empty->setObjectName("noMatchingCommits");
     m_content->addWidget(m_empty);
 
-    auto* rows = new QWidget(m_content);
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
     m_model = new CommitListModel(m_store, this);
     m_delegate = new CommitRowDelegate(m_store, *m_model, this);
-    m_list = new QListView(rows);
+    m_list = new QListView(m_content);
     m_list->setObjectName("commitList");
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_delegate);
@@ -58,34 +52,21 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
     m_list->setMouseTracking(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->viewport()->setAutoFillBackground(false);
-    rowsLayout->addWidget(m_list, 1);
-
-    m_loadMoreRow = new QWidget(rows);
-    auto* loadMoreRow = new QHBoxLayout(m_loadMoreRow);
-    loadMoreRow->setContentsMargins(0, 12, 0, 12);
-    m_loadMore = new DesignButton(QStringLiteral("Load More Commits (+250)\u2026"), DesignButton::Kind::bordered,
-                                  m_loadMoreRow);
-    m_loadMore->setObjectName("loadMoreCommitsButton");
-    m_loadMore->setSymbol(QStringLiteral("arrow.down.circle"));
-    m_loadMore->setTextFont(DesignFonts::system(11.5, QFont::Medium));
-    loadMoreRow->addStretch(1);
-    loadMoreRow->addWidget(m_loadMore);
-    loadMoreRow->addStretch(1);
-    rowsLayout->addWidget(m_loadMoreRow);
-    m_content->addWidget(rows);
+    m_content->addWidget(m_list);
     column->addWidget(m_content, 1);
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (index.isValid()) m_store.selectCommit(m_model->commit(index.row()).id);
+        if (!index.isValid()) return;
+        if (m_model->isLoadMoreRow(index.row())) {
+            m_store.loadMoreCommits();
+            return;
+        }
+        m_store.selectCommit(m_model->commit(index.row()).id);
     });
     connect(m_list, &QListView::customContextMenuRequested, this, &CommitListView::showContextMenu);
-    connect(m_loadMore, &QPushButton::clicked, &m_store, &WorkspaceStore::loadMoreCommits);
     connect(&m_store, &WorkspaceStore::selectedCommitIDChanged, m_list->viewport(), qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelReset, this, &CommitListView::followRows);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &CommitListView::followRows);
-    connect(&m_store, &WorkspaceStore::historyCommitLimitChanged, this, &CommitListView::followLoadMore);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CommitListView::followLoadMore);
-    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CommitListView::followLoadMore);
     m_dateTimer.setInterval(dateRefreshMilliseconds);
     connect(&m_dateTimer, &QTimer::timeout, m_list->viewport(), qOverload<>(&QWidget::update));
     m_dateTimer.start();
@@ -97,22 +78,13 @@ void CommitListView::setScopeTitle(const QString& scopeTitle) { m_header->setSco
 const QString& CommitListView::scopeTitle() const { return m_header->scopeTitle(); }
 
 void CommitListView::followRows() {
-    m_header->setCount(m_model->rowCount());
-    m_content->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1);
-    followLoadMore();
-}
-
-void CommitListView::followLoadMore() {
-    // The button closes a full page: it counts the rows shown, not those loaded, and waits at the end of
-    // the list.
-    const QScrollBar* scroll = m_list->verticalScrollBar();
-    const bool atEnd = scroll->value() >= scroll->maximum();
-    m_loadMoreRow->setVisible(m_model->rowCount() > 0 && m_model->rowCount() >= m_store.historyCommitLimit() && atEnd);
+    m_header->setCount(m_model->commits().size());
+    m_content->setCurrentIndex(m_model->commits().isEmpty() ? 0 : 1);
 }
 
 void CommitListView::showContextMenu(const QPoint& position) {
     const QModelIndex index = m_list->indexAt(position);
-    if (!index.isValid()) return;
+    if (!index.isValid() || m_model->isLoadMoreRow(index.row())) return;
     QMenu* menu = buildCommitContextMenu(m_store, m_model->commit(index.row()), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_list->viewport()->mapToGlobal(position));

@@ -8,7 +8,6 @@ class BisectBannerView;
 class CommitListModel;
 class CommitRowDelegate;
 class ContentUnavailableView;
-class DesignButton;
 class HistorySearchHeaderView;
 class QListView;
 class QStackedWidget;
@@ -36,7 +35,6 @@ protected:
 
 private:
     void followRows();
-    void followLoadMore();
     void showContextMenu(const QPoint& position);
 
     WorkspaceStore& m_store;
@@ -47,7 +45,5 @@ private:
     QStackedWidget* m_content;
     ContentUnavailableView* m_empty;
     QListView* m_list;
-    QWidget* m_loadMoreRow;
-    DesignButton* m_loadMore;
     QTimer m_dateTimer;
 };

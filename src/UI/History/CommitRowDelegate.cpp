@@ -38,6 +38,8 @@ constexpr qreal shaHorizontalPadding = 5;
 constexpr qreal shaVerticalPadding = 1;
 constexpr int minimumHeightWithPills = 70;
 constexpr int minimumHeightWithoutPills = 54;
+constexpr qreal loadMorePadding = 12;
+constexpr qreal loadMoreButtonPadding = 3;
 
 qreal textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
 
@@ -65,6 +67,7 @@ CommitRowDelegate::CommitRowDelegate(WorkspaceStore& store, const CommitListMode
       m_authorFont(DesignFonts::system(11)),
       m_dateFont(DesignFonts::system(10.5)),
       m_shaFont(DesignFonts::monospaced(10.5, QFont::Medium)),
+      m_loadMoreFont(DesignFonts::system(11.5, QFont::Medium)),
       m_pillHeight(RefPillView::naturalSize(CommitRefBadge{.name = QStringLiteral("x")}).height()),
       m_subjectHeight(std::ceil(QFontMetricsF(m_selectedSubjectFont).height())),
       m_metaHeight(std::max({avatarSize, std::ceil(QFontMetricsF(m_shaFont).height()) + 2 * shaVerticalPadding,
@@ -76,7 +79,36 @@ int CommitRowDelegate::rowHeight(bool hasRefBadges) const {
     return std::max(int(needed), hasRefBadges ? minimumHeightWithPills : minimumHeightWithoutPills);
 }
 
+int CommitRowDelegate::loadMoreRowHeight() const {
+    return int(std::ceil(2 * loadMorePadding + QFontMetricsF(m_loadMoreFont).height() + 2 * loadMoreButtonPadding));
+}
+
+QRectF CommitRowDelegate::loadMoreButton(const QRectF& row) const {
+    const QFontMetricsF metrics(m_loadMoreFont);
+    const qreal symbol = metrics.height() * 0.9;
+    const QSizeF size(symbol + 4 + metrics.horizontalAdvance(CommitListModel::loadMoreTitle()) + 2 * 8,
+                      metrics.height() + 2 * loadMoreButtonPadding);
+    return QRectF(row.center().x() - size.width() / 2, row.center().y() - size.height() / 2, size.width(),
+                  size.height());
+}
+
+void CommitRowDelegate::paintLoadMore(QPainter& painter, const QRectF& row, const QPalette& palette) const {
+    const QRectF button = loadMoreButton(row);
+    const QColor primary = ForegroundStyle::primary(palette);
+    ShapePainting::fillAndStrokeInside(painter, button, 5, withOpacity(primary, 0.05), withOpacity(primary, 0.18));
+    const QFontMetricsF metrics(m_loadMoreFont);
+    const qreal symbolSize = metrics.height() * 0.9;
+    const QRectF symbol(button.left() + 8, button.center().y() - symbolSize / 2, symbolSize, symbolSize);
+    painter.drawPixmap(symbol.topLeft(), symbolPixmap(QStringLiteral("arrow.down.circle"), symbol.size(), primary,
+                                                      painter.device()->devicePixelRatioF()));
+    painter.setFont(m_loadMoreFont);
+    painter.setPen(primary);
+    painter.drawText(QRectF(symbol.right() + 4, button.top(), button.right() - symbol.right() - 4, button.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, CommitListModel::loadMoreTitle());
+}
+
 QSize CommitRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (m_model.isLoadMoreRow(index.row())) return {option.rect.width(), loadMoreRowHeight()};
     const bool hasBadges = !m_model.commit(index.row()).refBadges.isEmpty();
     return {option.rect.width(), rowHeight(hasBadges)};
 }
@@ -137,6 +169,13 @@ QString CommitRowDelegate::signatureTooltip(const Commit& commit) {
 }
 
 void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    if (m_model.isLoadMoreRow(index.row())) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintLoadMore(*painter, option.rect, option.palette);
+        painter->restore();
+        return;
+    }
     const Commit& commit = m_model.commit(index.row());
     const QPalette& palette = option.palette;
     const auto selected = m_store.selectedCommitID();
@@ -154,7 +193,7 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (isSelected) {
         ShapePainting::fillAndStrokeInside(*painter, parts.card, cardRadius, withOpacity(accentColor, 0.15),
                                            withOpacity(accentColor, 0.42));
-    } else if (index.row() < m_model.rowCount() - 1) {
+    } else if (index.row() < m_model.commits().size() - 1) {
         painter->setPen(QPen(withOpacity(palette.color(QPalette::Mid), 0.4), 1));
         const qreal y = option.rect.bottom() + 0.5;
         painter->drawLine(QPointF(parts.card.left(), y), QPointF(option.rect.right(), y));
@@ -215,7 +254,7 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
 bool CommitRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) {
-    if (!event || event->type() != QEvent::ToolTip || !index.isValid()) {
+    if (!event || event->type() != QEvent::ToolTip || !index.isValid() || m_model.isLoadMoreRow(index.row())) {
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
     const Commit& commit = m_model.commit(index.row());

@@ -12,7 +12,7 @@ class WorkspaceStore;
 // Paints one history row from its commit: the graph column, then a card with the ref pills, the subject
 // and a line of avatar, author, relative date, signature badge and short SHA. The selected commit's card
 // is highlighted. Rows are 70 high with ref pills and 54 without (more only when the fonts need it). All
-// texts from the repository are drawn as plain text.
+// texts from the repository are drawn as plain text. The model's load-more row is painted as a button.
 class CommitRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -38,6 +38,9 @@ public:
 
     Layout layout(const QRectF& row, const Commit& commit, int totalLanes) const;
     int rowHeight(bool hasRefBadges) const;
+    int loadMoreRowHeight() const;
+    // The button in the load-more row.
+    QRectF loadMoreButton(const QRectF& row) const;
 
     // "Verified", "Bad Signature", ... and, with a signer, " · " and the signer.
     static QString signatureTooltip(const Commit& commit);
@@ -46,6 +49,7 @@ public:
 
 private:
     QString dateText(const Commit& commit) const;
+    void paintLoadMore(QPainter& painter, const QRectF& row, const QPalette& palette) const;
 
     WorkspaceStore& m_store;
     const CommitListModel& m_model;
@@ -55,6 +59,7 @@ private:
     QFont m_authorFont;
     QFont m_dateFont;
     QFont m_shaFont;
+    QFont m_loadMoreFont;
     qreal m_pillHeight;
     qreal m_subjectHeight;
     qreal m_metaHeight;

@@ -19,6 +19,7 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pages = new QStackedWidget(this);
+    m_pages->setObjectName("stashDetailPages");
     layout->addWidget(m_pages);
 
     auto* placeholder = new ContentUnavailableView(

@@ -41,6 +41,7 @@ StashListView::StashListView(WorkspaceStore& store, QWidget* parent) : QWidget(p
     column->addWidget(horizontalDivider(this));
 
     m_content = new QStackedWidget(this);
+    m_content->setObjectName("stashListContent");
     m_empty = new ContentUnavailableView(QStringLiteral("archivebox"), QStringLiteral("No Stashes"),
                                          QStringLiteral("Save uncommitted changes to a stash to quickly switch branches."),
                                          m_content);

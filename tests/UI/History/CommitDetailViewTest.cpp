@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 
@@ -44,10 +45,10 @@ protected:
 }  // namespace
 
 TEST_F(CommitDetailViewTest, WithoutASelectedCommitItAsksForOne) {
-    store->setSelectedCommitID(std::nullopt);
+    store->setActiveRepositoryID(std::nullopt);  // the store otherwise falls back to the newest commit
     CommitDetailView view(*store);
     auto* placeholder = child<ContentUnavailableView>(view, "selectACommit");
-    EXPECT_EQ(view.findChild<QStackedWidget*>()->currentWidget(), placeholder);
+    EXPECT_EQ(child<QStackedWidget>(view, "commitDetailPages")->currentWidget(), placeholder);
     EXPECT_EQ(placeholder->title(), "Select a Commit");
     EXPECT_EQ(placeholder->description(), "Pick a commit from the history graph to inspect its metadata and diffs.");
 }
@@ -128,12 +129,25 @@ TEST_F(CommitDetailViewTest, TheDividerKeepsBothPanesWithinTheirLimits) {
     CommitDetailView view(*store);
     view.resize(700, 900);
     view.show();
+    QTest::qWait(50);
     auto* splitter = child<QSplitter>(view, "commitDetailSplitter");
-    for (const int wanted : {40, 600}) {
-        splitter->setSizes({wanted, 900 - wanted});
+    QSplitterHandle* handle = splitter->handle(1);
+    // Drags the divider as a person does, by `distance` points.
+    const auto drag = [&](int distance) {
+        const QPoint start = handle->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &press);
+        const QPoint end = start + QPoint(0, distance);
+        QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(handle, &release);
+    };
+    for (const int distance : {-400, 600}) {
+        drag(distance);
         const QList<int> sizes = splitter->sizes();
-        EXPECT_GE(sizes[0], CommitDetailView::upperMinimumHeight) << wanted;
-        EXPECT_LE(sizes[0], CommitDetailView::upperMaximumHeight) << wanted;
-        EXPECT_GE(sizes[1], DetailSplitView::diffMinimumHeight) << wanted;
+        EXPECT_GE(sizes[0], CommitDetailView::upperMinimumHeight) << distance;
+        EXPECT_LE(sizes[0], CommitDetailView::upperMaximumHeight) << distance;
+        EXPECT_GE(sizes[1], DetailSplitView::diffMinimumHeight) << distance;
     }
 }

@@ -50,8 +50,9 @@ TEST_F(CommitListViewTest, ListsTheHistoryWithItsRefsInGitsOrder) {
     const CommitListModel& model = view.model();
     QStringList subjects;
     for (const Commit& commit : model.commits()) subjects << commit.subject;
-    EXPECT_EQ(subjects, (QStringList{"Return from main", "Merge feature/graph", "Add the entry point", "Draw the dots",
-                                     "Draw the lanes", "Start the project"}));
+    EXPECT_EQ(subjects, (QStringList{"Return from main", "Merge feature/graph", "Draw the dots", "Draw the lanes",
+                                     "Add the entry point", "Start the project"}))
+        << "git's topological order";
     EXPECT_EQ(model.totalLanes(), 2) << "the merged branch takes a second lane";
     EXPECT_EQ(child<CountBadge>(view, "historySearchCount")->count(), 6);
 
@@ -69,7 +70,7 @@ TEST_F(CommitListViewTest, ListsTheHistoryWithItsRefsInGitsOrder) {
     view.show();
     auto* list = child<QListView>(view, "commitList");
     EXPECT_EQ(list->visualRect(model.index(0)).height(), delegate.rowHeight(true)) << "HEAD, main and v1.0";
-    EXPECT_EQ(list->visualRect(model.index(2)).height(), delegate.rowHeight(false));
+    EXPECT_EQ(list->visualRect(model.index(4)).height(), delegate.rowHeight(false));
 }
 
 TEST_F(CommitListViewTest, TheLaneCountIsTheLargestOwnLanePlusOneWithinOneAndTen) {
@@ -87,7 +88,7 @@ TEST_F(CommitListViewTest, TheLaneCountIsTheLargestOwnLanePlusOneWithinOneAndTen
 TEST_F(CommitListViewTest, EmptyResultsSayNoMatchingCommits) {
     CommitListView view(*store, "All Commits");
     store->setHistorySearchQuery("nothing matches this");
-    auto* content = view.findChild<QStackedWidget*>();
+    auto* content = child<QStackedWidget>(view, "commitListContent");
     auto* empty = child<ContentUnavailableView>(view, "noMatchingCommits");
     EXPECT_EQ(content->currentWidget(), empty);
     EXPECT_EQ(empty->title(), "No Matching Commits");
@@ -100,15 +101,7 @@ TEST_F(CommitListViewTest, EmptyResultsSayNoMatchingCommits) {
 
 TEST_F(CommitListViewTest, LoadMoreClosesAFullPageOfShownCommits) {
     CommitListView view(*store, "All Commits");
-    view.resize(420, 600);
-    view.show();
-    auto* list = child<QListView>(view, "commitList");
-    auto* loadMore = child<DesignButton>(view, "loadMoreCommitsButton");
-    const auto atEnd = [&] {
-        list->scrollToBottom();
-        QCoreApplication::processEvents();
-        return loadMore->isVisibleTo(&view);
-    };
+    const CommitListModel& model = view.model();
     struct Case {
         int loaded;
         QString query;
@@ -117,17 +110,21 @@ TEST_F(CommitListViewTest, LoadMoreClosesAFullPageOfShownCommits) {
     for (const Case& c : {Case{250, "", true}, Case{249, "", false}, Case{250, "Commit 1", false}, Case{0, "", false}}) {
         loadSyntheticHistory(c.loaded);
         store->setHistorySearchQuery(c.query);
-        EXPECT_EQ(atEnd(), c.shown) << c.loaded << " " << c.query.toStdString();
+        EXPECT_EQ(model.hasLoadMoreRow(), c.shown) << c.loaded << " " << c.query.toStdString();
+        EXPECT_EQ(model.rowCount(), model.commits().size() + (c.shown ? 1 : 0));
     }
+
     loadSyntheticHistory(250);
     store->setHistorySearchQuery("");
-    list->scrollToTop();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(loadMore->isVisibleTo(&view)) << "it waits at the end of the list";
-
-    ASSERT_TRUE(atEnd());
-    QTest::mouseClick(loadMore, Qt::LeftButton);
+    view.resize(420, 600);
+    view.show();
+    auto* list = child<QListView>(view, "commitList");
+    list->scrollToBottom();
+    const QModelIndex last = model.index(model.rowCount() - 1);
+    EXPECT_EQ(last.data().toString(), "Load More Commits (+250)\u2026") << "the button follows the rows";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
     EXPECT_EQ(store->historyCommitLimit(), 500);
+    EXPECT_FALSE(model.hasLoadMoreRow()) << "250 shown no longer fill the raised limit";
 }
 
 TEST_F(CommitListViewTest, TheMenuOffersFifteenActionsInFourGroups) {
@@ -177,7 +174,7 @@ TEST_F(CommitListViewTest, AClickSelectsTheRowsCommit) {
     const QRect third = list->visualRect(view.model().index(2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
     ASSERT_TRUE(store->selectedCommit().has_value());
-    EXPECT_EQ(store->selectedCommit()->subject, "Add the entry point");
+    EXPECT_EQ(store->selectedCommit()->sha, view.model().commit(2).sha);
 }
 
 TEST_F(CommitListViewTest, TheBisectBannerShowsTheCommitUnderTestAndRestsWhileAStepRuns) {

@@ -62,7 +62,9 @@ protected:
         const QImage image = widget.grab().toImage();
         ASSERT_FALSE(image.isNull()) << name.toStdString();
         const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+        }
     }
 
     TempRepo repo;

@@ -65,7 +65,7 @@ TEST_F(StashViewsTest, WithoutStashesTheListSaysSo) {
     ASSERT_TRUE(waitFor([&] { return reloaded.isFinished(); }));
     StashListView list(*store);
     auto* empty = child<ContentUnavailableView>(list, "noStashes");
-    EXPECT_EQ(list.findChild<QStackedWidget*>()->currentWidget(), empty);
+    EXPECT_EQ(child<QStackedWidget>(list, "stashListContent")->currentWidget(), empty);
     EXPECT_EQ(empty->title(), "No Stashes");
     EXPECT_EQ(empty->description(), "Save uncommitted changes to a stash to quickly switch branches.");
     StashDetailView detail(*store);
