@@ -15,6 +15,7 @@
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Lanes.h"
 #include "Core/GitEngine/GitParsers+Log.h"
+#include "HistoryBenchRepository.h"
 
 #include <benchmark/benchmark.h>
 
@@ -347,3 +348,16 @@ void BM_HistoryMemoryPerCommit(benchmark::State& state) {
 BENCHMARK(BM_HistoryMemoryPerCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
+
+namespace HistoryBenchRepository {
+
+bool ensure() {
+    setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+    setenv("GIT_CONFIG_GLOBAL", "/dev/null", 1);
+    static const bool ready = ensureRepository();
+    return ready;
+}
+
+QString path() { return repositoryPath; }
+
+}  // namespace HistoryBenchRepository

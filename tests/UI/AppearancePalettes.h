@@ -17,6 +17,7 @@ inline QPalette dark() {
     }
     palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
     palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
+    palette.setColor(QPalette::Mid, QColor(0x48, 0x48, 0x4a));
     return palette;
 }
 

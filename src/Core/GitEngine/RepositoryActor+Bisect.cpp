@@ -1,3 +1,4 @@
+#include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitDirectoryFiles.h"
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitRunPool.h"
@@ -55,4 +56,32 @@ BisectState RepositoryActor::detectBisectState(const QString& lastMessage) const
     state.logLines = logLines;
     state.lastMessage = lastMessage;
     return state;
+}
+
+namespace {
+
+QString combinedOutput(const GitCLIResult& result) {
+    return (result.stdout + u'\n' + result.stderr).trimmed();
+}
+
+}  // namespace
+
+QString RepositoryActor::bisectStart(const QString& badRef, const QString& goodRef) const {
+    // `git bisect start` knows no "--end-of-options": the refs are guarded alone, and "--" after them keeps
+    // them from being read as paths.
+    requireNotOption(badRef, "revision");
+    requireNotOption(goodRef, "revision");
+    return combinedOutput(git({"bisect", "start", badRef, goodRef, "--"}));
+}
+
+QString RepositoryActor::bisectMark(bool good) const {
+    return combinedOutput(git({"bisect", good ? "good" : "bad"}));
+}
+
+QString RepositoryActor::bisectSkip() const {
+    return combinedOutput(git({"bisect", "skip"}));
+}
+
+void RepositoryActor::bisectReset() const {
+    git({"bisect", "reset"});
 }

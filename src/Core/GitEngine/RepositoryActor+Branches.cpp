@@ -10,12 +10,14 @@ void RepositoryActor::checkoutBranch(const QString& name) const {
     git({"checkout", name, "--"});
 }
 
-void RepositoryActor::createBranch(const QString& name, bool checkout) const {
+void RepositoryActor::createBranch(const QString& name, bool checkout, const std::optional<QString>& startPoint) const {
     requireNotOption(name, "branch name");
+    const QStringList start = startPoint ? QStringList{*startPoint} : QStringList{};
+    if (startPoint) requireNotOption(*startPoint, "revision");
     if (checkout)
-        git({"checkout", "-b", name, "--"});
+        git(QStringList{"checkout", "-b", name} + start + QStringList{"--"});
     else
-        git({"branch", "--end-of-options", name});
+        git(QStringList{"branch", "--end-of-options", name} + start);
 }
 
 void RepositoryActor::restoreBranch(const QString& name, const QString& sha) const {

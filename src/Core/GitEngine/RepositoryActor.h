@@ -87,8 +87,24 @@ public:
     QString resolveGitDirURL() const;
     RepositoryOperationState detectOperationState() const;
 
-    // --- Bisect state (RepositoryActor+Bisect.cpp) ---
+    // --- Bisect state and steps (RepositoryActor+Bisect.cpp) ---
     BisectState detectBisectState(const QString& lastMessage) const;
+    // Each step answers with git's combined output: standard output, a line feed, standard error, trimmed.
+    virtual QString bisectStart(const QString& badRef, const QString& goodRef) const;
+    virtual QString bisectMark(bool good) const;
+    virtual QString bisectSkip() const;
+    virtual void bisectReset() const;
+
+    // --- History search (RepositoryActor+HistorySearch.cpp) ---
+    // At most `limit` commits of every ref but the stash that match the query in `mode`, laid out as their
+    // own graph. A blank query runs nothing and finds nothing; a query git refuses (an invalid regular
+    // expression) throws with git's message.
+    virtual QList<Commit> searchCommits(const QString& query, HistorySearchMode mode, int limit) const;
+
+    // --- Archive export (RepositoryActor+Archive.cpp) ---
+    // Writes the tracked files of `ref` into `destinationPath` as a "zip" or "tar.gz" archive whose paths
+    // start with the repository folder's name.
+    virtual void exportArchive(const QString& ref, const QString& format, const QString& destinationPath) const;
 
     // --- Working-copy diff loading (RepositoryActor+WorkingCopyDiff.cpp) ---
     virtual QList<DiffHunk> loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace, int contextLines) const;
@@ -154,7 +170,9 @@ public:
 
     // --- Branch switching, merge and rebase (RepositoryActor+Branches.cpp) ---
     virtual void checkoutBranch(const QString& name) const;
-    virtual void createBranch(const QString& name, bool checkout) const;
+    // Starts at `startPoint` (a commit or ref) when given, else at HEAD.
+    virtual void createBranch(const QString& name, bool checkout,
+                              const std::optional<QString>& startPoint = std::nullopt) const;
     // Creates the branch `name` at `sha` again, without switching to it.
     virtual void restoreBranch(const QString& name, const QString& sha) const;
     virtual void mergeBranch(const QString& name) const;

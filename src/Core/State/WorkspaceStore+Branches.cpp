@@ -43,16 +43,22 @@ void WorkspaceStore::checkoutBranch(const Branch& branch) {
         });
 }
 
-void WorkspaceStore::createBranch(const QString& name, bool checkout) {
+void WorkspaceStore::createBranch(const QString& name, bool checkout, const std::optional<QString>& startPoint) {
     const QString branchName = normalizedBranchName(name);
     if (branchName.isEmpty()) return;
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), branchName, checkout] { actor->createBranch(branchName, checkout); },
+    runGitAction([actor = actorFor(*repository), branchName, checkout,
+                  startPoint] { actor->createBranch(branchName, checkout, startPoint); },
                  {}, [] {},
                  [branchName] {
                      return ToastMessage{.title = QStringLiteral("Created branch ") + branchName, .symbol = branchSymbol};
                  });
+}
+
+void WorkspaceStore::presentNewBranchSheet(const QString& startPoint) {
+    setNewBranchStartPoint(startPoint);
+    setIsNewBranchSheetPresented(true);
 }
 
 void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {

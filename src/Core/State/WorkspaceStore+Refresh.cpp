@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/State/BackgroundWork.h"
+#include "Core/State/ElementWithID.h"
 #include "Core/State/LocalPath.h"
 #include "Core/State/SelectionCarryOver.h"
 #include "Core/State/SidebarSelectionCarryOver.h"
@@ -94,12 +95,24 @@ bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const Reposit
     const bool isActive = m_activeRepositoryID == ticket.repositoryID;
     std::optional<RememberedFileSelection> rememberedFile;
     std::optional<QString> rememberedSHA;
+    std::optional<QString> rememberedStashSHA;
+    // A commit chosen among search results or a branch's history stays: the reload replaces neither list.
+    bool commitSelectionOutlivesReload = false;
     if (isActive) {
         if (const auto file = selectedWorkingCopyFile()) rememberedFile = RememberedFileSelection{file->path, file->isStaged};
-        if (const auto commit = selectedCommit()) rememberedSHA = commit->sha;
+        if (const auto commit = selectedCommit()) {
+            rememberedSHA = commit->sha;
+            commitSelectionOutlivesReload = !elementWithID(before.commits, commit->id).has_value();
+        }
+        if (const auto stash = selectedStash()) rememberedStashSHA = stash->sha;
     }
 
-    mutateRepositories([&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
+    mutateRepositories([&](QList<RepositoryItem>& items) {
+        RepositoryItem& item = items[position];
+        applySnapshotToItem(item, snapshot);
+        if (rememberedSHA) carryChangedFiles(item.commits, before.commits, *rememberedSHA);
+        if (rememberedStashSHA) carryStashFiles(item.stashes, before.stashes, *rememberedStashSHA);
+    });
     // Loaded, so its folder is there again.
     if (isRepositoryMissing(ticket.repositoryID))
         mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) { missing.remove(ticket.repositoryID); });
@@ -110,7 +123,13 @@ bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const Reposit
     setActiveOperationState(snapshot.operationState);
     setBisectState(snapshot.bisectState);
     setSelectedFileID(carriedFileSelection(snapshot.workingCopyFiles, rememberedFile));
-    setSelectedCommitID(carriedCommitSelection(snapshot.commits, rememberedSHA));
+    if (!commitSelectionOutlivesReload) {
+        setSelectedCommitID(carriedCommitSelection(std::as_const(m_repositories)[position].commits, rememberedSHA));
+    }
+    // Only a stash the person chose is followed; otherwise the newest is shown, as before.
+    if (m_selectedStashID) {
+        setSelectedStashID(carriedStashSelection(std::as_const(m_repositories)[position].stashes, rememberedStashSHA));
+    }
     // The reload gave the branches, tags and submodules new ids; the sidebar's choice is found again.
     setSidebarSelection(carriedSidebarSelection(m_sidebarSelection, before, std::as_const(m_repositories)[position]));
     return true;

@@ -3,6 +3,7 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 #include "Core/State/QuietLoad.h"
+#include "Core/State/SelectionCarryOver.h"
 
 namespace {
 
@@ -129,13 +130,12 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedCommit() {
                   // Another commit chosen meanwhile: this result is late, whichever load it came from.
                   const auto selected = selectedCommit();
                   if (!selected || selected->id != commitID) return QtFuture::makeReadyFuture();
+                  // The chosen file is found again by its path: the reload gave the files new ids.
+                  const auto chosen = fileAtChosenPath(*files, selected->changedFiles, m_selectedCommitFileID);
                   mutateCommit(commitID, [&](Commit& loaded) { loaded.changedFiles = *files; });
-                  if (files->isEmpty()) {
-                      setSelectedCommitFileID(std::nullopt);
-                      return QtFuture::makeReadyFuture();
-                  }
-                  setSelectedCommitFileID(files->first().id);
-                  return loadCommitFileDiff(commitID, files->first().id);
+                  setSelectedCommitFileID(chosen ? std::optional(chosen->id) : std::nullopt);
+                  if (!chosen) return QtFuture::makeReadyFuture();
+                  return loadCommitFileDiff(commitID, chosen->id);
               })
         .unwrap();
 }
@@ -207,13 +207,12 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedStash() {
                   // Another stash chosen meanwhile: this result is late, whichever load it came from.
                   const auto selected = selectedStash();
                   if (!selected || selected->id != stashID) return QtFuture::makeReadyFuture();
+                  // The chosen file is found again by its path: the reload gave the files new ids.
+                  const auto chosen = fileAtChosenPath(*files, selected->files, m_selectedStashFileID);
                   const auto index = *activeRepositoryIndex();
                   mutateRepositories([&](QList<RepositoryItem>& repositories) {
                       editableElementWithID(repositories[index].stashes, stashID).files = *files;
                   });
-                  std::optional<FileChange> chosen;
-                  if (m_selectedStashFileID) chosen = elementWithID(*files, *m_selectedStashFileID);
-                  if (!chosen && !files->isEmpty()) chosen = files->first();
                   setSelectedStashFileID(chosen ? std::optional(chosen->id) : std::nullopt);
                   if (!chosen) return QtFuture::makeReadyFuture();
                   return loadDiffForStashFile(stashID, chosen->id);

@@ -29,18 +29,6 @@ void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::o
     setIsCIInspectorSheetPresented(true);
 }
 
-void WorkspaceStore::startBisect(const QString&, const QString&) {}
-
-void WorkspaceStore::markBisect(bool) {}
-
-void WorkspaceStore::skipBisectCommit() {}
-
-void WorkspaceStore::resetBisect() {}
-
-void WorkspaceStore::exportCommitPatch(const QString&) {}
-
-void WorkspaceStore::exportRepositoryArchive(const QString&, const QString&) {}
-
 void WorkspaceStore::explainCommit(const QString&) { setIsAIExplainSheetPresented(true); }
 
 void WorkspaceStore::openInteractiveRebase(const Commit& onto) { setInteractiveRebaseBaseCommit(onto); }

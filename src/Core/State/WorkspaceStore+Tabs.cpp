@@ -9,6 +9,7 @@ void WorkspaceStore::openRepository(const QUuid& repositoryID) {
                                    [&](const RepositoryItem& item) { return item.id == repositoryID; });
     if (!known) return;
 
+    const bool switches = m_activeRepositoryID != repositoryID;
     setActiveRepositoryID(repositoryID);
     if (!m_openTabRepositoryIDs.contains(repositoryID)) {
         mutateOpenTabRepositoryIDs([&](QList<QUuid>& tabs) { tabs.append(repositoryID); });
@@ -23,6 +24,8 @@ void WorkspaceStore::openRepository(const QUuid& repositoryID) {
     setIsAmendEnabled(false);
     setPreAmendDraft(std::nullopt);
     syncInitialSelectionsForActiveRepo();
+    // Search results belong to the repository searched; the query and mode stay for the next search.
+    if (switches) dropHistorySearchResults();
     persistWorkspace();
     configureWatcherAndRefreshActiveRepo();
 }

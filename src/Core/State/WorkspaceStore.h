@@ -33,6 +33,7 @@
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
 #include "Core/Platform/ApplicationLauncher.h"
+#include "Core/Platform/SaveFileChooser.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/BranchActionPrompt.h"
 #include "Core/State/GitOperationToken.h"
@@ -455,6 +456,46 @@ private:
     // History
     LoadTickets m_scopedHistoryLoads;
 
+    // --- History search, bisect steps, exports and the new branch's start point ---
+    // (WorkspaceStore+HistorySearch.cpp, +Bisect.cpp, +Exports.cpp; the bisect and export entry points
+    // are declared with the sheet openers)
+    // Raised while a bisect start, mark, skip or reset runs; another step asked for meanwhile is ignored.
+    KELVO_STORE_PROPERTY(bool, isRunningBisectStep, IsRunningBisectStep, false)
+    // Where the new-branch sheet starts its branch (a full SHA or a branch name); empty: HEAD. Set together
+    // with `isNewBranchSheetPresented` by presentNewBranchSheet, emptied when the sheet closes.
+    KELVO_STORE_PROPERTY(QString, newBranchStartPoint, NewBranchStartPoint, {})
+
+public:
+    // Runs the git search of the query in the current mode over every ref (at most 200 commits), holds its
+    // results, selects the first and loads its details. The message mode, a blank query or no active
+    // repository drop held results instead. A search git refuses is an error toast that leaves results and
+    // selection as they were; a search that ends after a newer one started, after the held results were
+    // dropped or after another repository became active is dropped. The future finishes once the outcome
+    // is applied, dropped or reported.
+    QFuture<void> executeHistorySearch();
+    // Empties the query and drops held results; the mode and the selection stay.
+    void clearPickaxeSearch();
+    // Drops held results (and makes a running search late) without touching the query.
+    void dropHistorySearchResults();
+    // An empty start point: HEAD.
+    void presentNewBranchSheet(const QString& startPoint);
+    // Asks the person where to save a file; the view layer installs it. Without one, exports do nothing.
+    void setSaveFileChooser(std::shared_ptr<SaveFileChooser> chooser);
+
+private:
+    static constexpr int historySearchLimit = 200;
+    quint64 m_historySearchRequest = 0;
+    std::shared_ptr<SaveFileChooser> m_saveFileChooser;
+    // Bisect: one step at a time. A step's git output and the state read after it; the busy token, when
+    // given, is held until the step is reported.
+    struct BisectStepOutcome {
+        QString output;
+        BisectState state;
+    };
+    void runBisectStep(std::function<BisectStepOutcome(const RepositoryActor&)> step,
+                       std::function<ToastMessage(const QString& output)> successToast,
+                       std::optional<GitOperationToken> busy);
+
 public:
 
     // --- Commit composer (WorkspaceStore+Composer.cpp) ---
@@ -493,7 +534,8 @@ public:
     // Checkout, delete (with a known tip) and merge leave an undo record; merge and rebase reload the
     // repository also when they fail, so a stop on conflicts is on screen before the error toast.
     void checkoutBranch(const Branch& branch);
-    void createBranch(const QString& name, bool checkout);
+    // Starts at `startPoint` (a full SHA or a branch name) when given, else at HEAD.
+    void createBranch(const QString& name, bool checkout, const std::optional<QString>& startPoint = std::nullopt);
     void deleteBranch(const Branch& branch, bool force);
     void renameBranch(const Branch& branch, const QString& newName);
     // On the branch's remote, "origin" when it names none.

@@ -6,6 +6,7 @@
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
 #include "UI/Menus/ApplicationMenus.h"
+#include "UI/Support/SaveFileDialogChooser.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +26,7 @@ WorkspaceStore& KelvoGitApp::store() {
 MainWindow& KelvoGitApp::mainWindow() {
     if (!m_mainWindow) {
         m_mainWindow = std::make_unique<MainWindow>(store());
+        store().setSaveFileChooser(std::make_shared<SaveFileDialogChooser>(*m_mainWindow));
         new InitialVisibleFrameConfigurator(*m_mainWindow);
         installMenus(*m_mainWindow);
     }

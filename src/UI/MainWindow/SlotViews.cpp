@@ -1,6 +1,10 @@
 #include "UI/MainWindow/SlotViews.h"
 
+#include "UI/History/CommitDetailView.h"
+#include "UI/History/CommitListView.h"
 #include "UI/MainWindow/PlaceholderView.h"
+#include "UI/Stashes/StashDetailView.h"
+#include "UI/Stashes/StashListView.h"
 
 namespace {
 
@@ -39,16 +43,16 @@ QWidget* workingCopy(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("WorkingCopyView", {}, parent);
 }
 
-QWidget* commitList(WorkspaceStore& /*store*/, const QString& scopeTitle, QWidget* parent) {
-    return new PlaceholderView("CommitListView", scopeTitle, parent);
+QWidget* commitList(WorkspaceStore& store, const QString& scopeTitle, QWidget* parent) {
+    return new CommitListView(store, scopeTitle, parent);
 }
 
 void setCommitListScopeTitle(QWidget* commitList, const QString& scopeTitle) {
-    static_cast<PlaceholderView*>(commitList)->setInput(scopeTitle);
+    static_cast<CommitListView*>(commitList)->setScopeTitle(scopeTitle);
 }
 
-QWidget* stashList(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("StashListView", {}, parent);
+QWidget* stashList(WorkspaceStore& store, QWidget* parent) {
+    return new StashListView(store, parent);
 }
 
 QWidget* pullRequestList(WorkspaceStore& /*store*/, QWidget* parent) {
@@ -68,12 +72,12 @@ void setDiffViewFile(QWidget* diffView, const std::optional<FileChange>& file) {
     static_cast<PlaceholderView*>(diffView)->setInput(diffInput(file));
 }
 
-QWidget* commitDetail(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("CommitDetailView", {}, parent);
+QWidget* commitDetail(WorkspaceStore& store, QWidget* parent) {
+    return new CommitDetailView(store, parent);
 }
 
-QWidget* stashDetail(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("StashDetailView", {}, parent);
+QWidget* stashDetail(WorkspaceStore& store, QWidget* parent) {
+    return new StashDetailView(store, parent);
 }
 
 QWidget* pullRequestDetail(WorkspaceStore& /*store*/, QWidget* parent) {

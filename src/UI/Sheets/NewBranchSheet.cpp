@@ -1,6 +1,7 @@
 #include "UI/Sheets/NewBranchSheet.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/Models/ShortCommitID.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -11,6 +12,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// A commit's full hash reads as its short form; a branch name as itself.
+QString shortenedStartPoint(const QString& startPoint) {
+    const bool isHash = startPoint.size() == 40 &&
+                        std::all_of(startPoint.cbegin(), startPoint.cend(), [](QChar c) { return isxdigit(c.unicode()); });
+    return isHash ? shortCommitID(startPoint) : startPoint;
+}
+
+}  // namespace
 
 NewBranchSheet::NewBranchSheet(WorkspaceStore& store, QWidget* parent) : QDialog(parent), m_store(store) {
     setObjectName("newBranchSheet");
@@ -43,6 +58,8 @@ NewBranchSheet::NewBranchSheet(WorkspaceStore& store, QWidget* parent) : QDialog
     connect(m_createButton, &QPushButton::clicked, this, &NewBranchSheet::create);
     connect(m_nameField, &QLineEdit::textChanged, this, &NewBranchSheet::validate);
 
+    // The start point is asked for together with the sheet and holds only for this opening.
+    connect(this, &QDialog::finished, &m_store, [&store = m_store] { store.setNewBranchStartPoint(QString()); });
     connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &NewBranchSheet::showStartingPoint);
     connect(&m_store, &WorkspaceStore::repositoriesChanged, this, &NewBranchSheet::showStartingPoint);
     showStartingPoint();
@@ -62,8 +79,11 @@ void NewBranchSheet::setVisible(bool visible) {
 
 void NewBranchSheet::showStartingPoint() {
     const auto repository = m_store.activeRepository();
+    const QString& startPoint = m_store.newBranchStartPoint();
+    const QString start = !startPoint.isEmpty() ? shortenedStartPoint(startPoint)
+                                                : (repository ? repository->currentBranch : QStringLiteral("HEAD"));
     m_subtitle->setFullText(QStringLiteral("Starting from %1 in %2")
-                                .arg(repository ? repository->currentBranch : QStringLiteral("HEAD"),
+                                .arg(start,
                                      repository ? repository->name : QStringLiteral("Repository")));
 }
 
@@ -80,6 +100,8 @@ void NewBranchSheet::changeEvent(QEvent* event) {
 }
 
 void NewBranchSheet::create() {
-    m_store.createBranch(m_nameField->text(), m_checkout->isChecked());
+    const QString& startPoint = m_store.newBranchStartPoint();
+    m_store.createBranch(m_nameField->text(), m_checkout->isChecked(),
+                         startPoint.isEmpty() ? std::nullopt : std::optional(startPoint));
     accept();
 }

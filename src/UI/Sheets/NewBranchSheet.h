@@ -9,7 +9,8 @@ class QLineEdit;
 class QPushButton;
 class WorkspaceStore;
 
-// Names a new branch of the active repository, starting at its HEAD, and whether to switch to it. Hands
+// Names a new branch of the active repository, starting at the store's start point (else HEAD), and whether
+// to switch to it. Hands
 // both to the store's createBranch and closes; the store cleans the name, runs git and reports.
 class NewBranchSheet final : public QDialog {
 public:

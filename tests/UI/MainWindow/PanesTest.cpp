@@ -2,6 +2,7 @@
 
 #include "UI/MainWindow/CentrePaneView.h"
 #include "UI/MainWindow/DetailPaneView.h"
+#include "UI/History/CommitListView.h"
 #include "UI/MainWindow/PlaceholderView.h"
 
 namespace {
@@ -28,6 +29,14 @@ struct Records {
 
 PlaceholderView* shown(const QWidget* embedded) {
     return qobject_cast<PlaceholderView*>(const_cast<QWidget*>(embedded));
+}
+
+// What a slot shows: the view's name, and what it was given (a commit list's scope title).
+QString viewName(const QWidget* embedded) { return embedded->objectName(); }
+QString input(const QWidget* embedded) {
+    if (const auto* commitList = qobject_cast<const CommitListView*>(embedded)) return commitList->scopeTitle();
+    if (const auto* placeholder = shown(embedded)) return placeholder->input();
+    return {};
 }
 
 TEST(CommitListScopeTitle, NamesTheRecordOrFallsBackToItsKindsWord) {
@@ -94,10 +103,9 @@ TEST_F(Panes, EachDestinationShowsItsCentreAndDetailViews) {
     };
     for (const Case& c : cases) {
         store.setSidebarSelection(c.destination);
-        ASSERT_NE(shown(centre.embeddedView()), nullptr);
-        EXPECT_EQ(shown(centre.embeddedView())->viewName(), c.centreView) << c.centreView.toStdString();
-        EXPECT_EQ(shown(centre.embeddedView())->input(), c.centreInput) << c.centreView.toStdString();
-        EXPECT_EQ(shown(detail.embeddedView())->viewName(), c.detailView) << c.centreView.toStdString();
+        EXPECT_EQ(viewName(centre.embeddedView()), c.centreView) << c.centreView.toStdString();
+        EXPECT_EQ(input(centre.embeddedView()), c.centreInput) << c.centreView.toStdString();
+        EXPECT_EQ(viewName(detail.embeddedView()), c.detailView) << c.centreView.toStdString();
     }
 }
 
@@ -117,23 +125,23 @@ TEST_F(Panes, AnotherDestinationOfTheSameKindKeepsTheViewAndRetitlesIt) {
 
     store.setSidebarSelection(Destination::localBranch(feature.id));
     EXPECT_EQ(centre.embeddedView(), commitList);
-    EXPECT_EQ(shown(commitList)->input(), "feature/x");
+    EXPECT_EQ(input(commitList), "feature/x");
 
     // A reload that drops the branch: the fallback title, in the same view.
     store.mutateRepositories([](QList<RepositoryItem>& items) { items[0].branches.removeLast(); });
     EXPECT_EQ(centre.embeddedView(), commitList);
-    EXPECT_EQ(shown(commitList)->input(), "Branch");
+    EXPECT_EQ(input(commitList), "Branch");
 
     // Another kind of destination is another view, even another commit list; the detail stays.
     store.setSidebarSelection(Destination::tag(records.tag.id));
     EXPECT_NE(centre.embeddedView(), commitList);
-    EXPECT_EQ(shown(centre.embeddedView())->input(), "v1.0");
+    EXPECT_EQ(input(centre.embeddedView()), "v1.0");
     store.setSidebarSelection(Destination::historyAll());
     store.setSidebarSelection(Destination::submodule(records.submodule.id));
     EXPECT_EQ(detail.embeddedView(), commitDetail) << "one commit detail for every history-like destination";
 
     deleteReplacedViews();
-    EXPECT_EQ(centre.findChildren<PlaceholderView*>().size(), 1) << "replaced views are gone";
+    EXPECT_EQ(centre.findChildren<CommitListView*>(Qt::FindDirectChildrenOnly).size(), 1) << "replaced views are gone";
 }
 
 TEST_F(Panes, TheWorkingCopyDiffFollowsTheSelectedFile) {

@@ -118,3 +118,29 @@ TEST_F(NewBranchSheetTest, EscapeClosesWithoutCreatingAnything) {
 }
 
 } // namespace
+
+TEST_F(NewBranchSheetTest, StartsTheBranchAtTheCommitItWasOpenedForThenForgetsIt) {
+    const QString first = repo.head();
+    repo.commitFile("README.md", "hello again\n", "Second");
+    store->presentNewBranchSheet(first);
+    EXPECT_TRUE(store->isNewBranchSheetPresented());
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Starting from " + first.left(7) + " in widgets");
+
+    retype(*child<QLineEdit>(sheet, "branchNameField"), "from-first");
+    QTest::mouseClick(child<QPushButton>(sheet, "createBranchButton"), Qt::LeftButton);
+
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_FALSE(toasts.last().isError) << toasts.last().title.toStdString();
+    EXPECT_EQ(repo.git({"rev-parse", "from-first"}), first);
+    EXPECT_EQ(repo.currentBranch(), "from-first");
+    EXPECT_EQ(store->newBranchStartPoint(), "") << "closing the sheet forgets the start point";
+}
+
+TEST_F(NewBranchSheetTest, AStartPointGitWouldReadAsAnOptionIsRefused) {
+    store->createBranch("safe", /*checkout*/ false, QStringLiteral("--orphan"));
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_TRUE(toasts.last().isError);
+    EXPECT_FALSE(repo.branches().contains("safe"));
+}

@@ -1,0 +1,63 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/GitEngine/FileSystemError.h"
+#include "Core/State/BackgroundWork.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
+
+// Whole or not at all: a failed write leaves no partial file behind.
+void writeUTF8Atomically(const QString& path, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw FileSystemError(path, QStringLiteral("%1 could not be written: %2")
+                                        .arg(QFileInfo(path).fileName(), file.errorString()));
+    }
+}
+
+}  // namespace
+
+void WorkspaceStore::setSaveFileChooser(std::shared_ptr<SaveFileChooser> chooser) {
+    m_saveFileChooser = std::move(chooser);
+}
+
+void WorkspaceStore::exportCommitPatch(const QString& sha) {
+    const auto repository = activeRepository();
+    if (!repository || !m_saveFileChooser) return;
+    // The repository is fixed before the dialog opens: the patch comes from where the person asked.
+    const auto actor = actorFor(*repository);
+    const auto path = m_saveFileChooser->chooseSaveLocation(
+        {.proposedFileName = sha.left(7) + QStringLiteral(".patch"),
+         .nameFilters = {QStringLiteral("Patch files (*.patch *.diff *.txt)")}});
+    if (!path) return;
+    runInBackground(m_gitPool, [actor, sha, path = *path] { writeUTF8Atomically(path, actor->exportCommitPatch(sha)); })
+        .then(this, [this, name = QFileInfo(*path).fileName()] {
+            showToast(QStringLiteral("Saved patch ") + name, QStringLiteral("doc.badge.plus"));
+        })
+        .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); })
+        .onFailed(this, [this](const FileSystemError& error) { showToast(error.errorDescription(), failureSymbol, true); });
+}
+
+void WorkspaceStore::exportRepositoryArchive(const QString& ref, const QString& format) {
+    const auto repository = activeRepository();
+    if (!repository || !m_saveFileChooser) return;
+    const auto actor = actorFor(*repository);
+    const QString extension = format == QStringLiteral("tar.gz") ? QStringLiteral("tar.gz") : QStringLiteral("zip");
+    QString refPart = ref;
+    refPart.replace(u'/', u'-');
+    const auto path = m_saveFileChooser->chooseSaveLocation(
+        {.proposedFileName = repository->name + u'-' + refPart + u'.' + extension});
+    if (!path) return;
+    runInBackground(m_gitPool, [actor, ref, format, path = *path] { actor->exportArchive(ref, format, path); })
+        .then(this,
+              [this, path = *path] {
+                  showToast(QStringLiteral("Exported ") + QFileInfo(path).fileName(), QStringLiteral("archivebox.fill"));
+                  applicationLauncher().revealInFileManager(path);
+              })
+        .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); });
+}

@@ -1,0 +1,83 @@
+#include "UI/History/CommitGraphCell.h"
+
+#include "Core/Models/KelvoTheme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+bool isHead(const Commit& commit) {
+    return std::any_of(commit.refBadges.cbegin(), commit.refBadges.cend(),
+                       [](const CommitRefBadge& badge) { return badge.kind == CommitRefBadge::Kind::head; });
+}
+
+}  // namespace
+
+CommitGraphCell::CommitGraphCell(const Commit& commit, int totalLanes, bool isSelected)
+    : m_commit(commit), m_totalLanes(std::max(totalLanes, 1)), m_isSelected(isSelected) {}
+
+qreal CommitGraphCell::columnWidth(int lanes) {
+    return (std::max(lanes, 1) - 1) * 15.0 + 14 + 14;
+}
+
+void CommitGraphCell::paint(QPainter& painter, const QRectF& column, const QColor& background) const {
+    painter.save();
+    painter.setClipRect(QRectF(column.topLeft(), QSizeF(columnWidth(m_totalLanes), column.height())),
+                        Qt::IntersectClip);
+    painter.translate(column.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal height = column.height();
+    const qreal middle = 0.5 * height;
+    paintHalf(painter, m_commit.graph.topEdges, 0, middle);
+    paintHalf(painter, m_commit.graph.bottomEdges, middle, height);
+
+    const QPointF centre(laneX(m_commit.graph.lane), middle);
+    const QColor color = KelvoTheme::laneColor(m_commit.graph.colorIndex);
+    const bool head = isHead(m_commit);
+    const qreal radius = head ? headDotRadius : dotRadius;
+    painter.setPen(Qt::NoPen);
+    if (head || m_isSelected) {
+        painter.setBrush(KelvoTheme::withOpacity(color, m_isSelected ? selectedHaloOpacity : headHaloOpacity));
+        painter.drawEllipse(centre, haloRadius, haloRadius);
+    }
+    // The disc leaves a gap of background around the dot, over the edges' ends and the halo.
+    painter.setBrush(background);
+    painter.drawEllipse(centre, radius + backgroundDiscMargin, radius + backgroundDiscMargin);
+    if (m_commit.parentSHAs.size() >= 2) {
+        painter.setBrush(background);
+        painter.drawEllipse(centre, radius, radius);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(color, lineWidth));
+        painter.drawEllipse(centre, radius, radius);
+    } else {
+        painter.setBrush(color);
+        painter.drawEllipse(centre, radius, radius);
+    }
+    painter.restore();
+}
+
+void CommitGraphCell::paintHalf(QPainter& painter, const QList<GraphEdge>& edges, qreal yStart, qreal yEnd) const {
+    painter.setBrush(Qt::NoBrush);
+    const qreal dy = yEnd - yStart;
+    // Curves first, so a straight lane lies over any curve that crosses it.
+    for (const GraphEdge& edge : edges) {
+        if (edge.fromLane == edge.toLane) continue;
+        const qreal fromX = laneX(edge.fromLane);
+        const qreal toX = laneX(edge.toLane);
+        QPainterPath path({fromX, yStart});
+        path.cubicTo(fromX, yStart + 0.55 * dy, toX, yStart + 0.45 * dy, toX, yEnd);
+        painter.setPen(QPen(KelvoTheme::laneColor(edge.colorIndex), lineWidth, Qt::SolidLine, Qt::RoundCap,
+                            Qt::RoundJoin));
+        painter.drawPath(path);
+    }
+    for (const GraphEdge& edge : edges) {
+        if (edge.fromLane != edge.toLane) continue;
+        const qreal x = laneX(edge.fromLane);
+        painter.setPen(QPen(KelvoTheme::laneColor(edge.colorIndex), lineWidth, Qt::SolidLine, Qt::FlatCap,
+                            Qt::MiterJoin));
+        painter.drawLine(QPointF(x, yStart - 0.5), QPointF(x, yEnd + 0.5));
+    }
+}

@@ -1,0 +1,159 @@
+#include "UI/History/CommitMetadataCard.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Models/ShortCommitID.h"
+#include "Core/Platform/StandardColors.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RefPillView.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/History/SignatureBadge.h"
+#include "UI/Support/ClipboardCopy.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int bodyLineLimit = 3;
+
+void setTextColor(QLabel& label, const QColor& color) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+// A symbol and a text side by side.
+QWidget* symbolLabel(QLabel*& symbol, QLabel*& text, const QFont& font, const char* objectName, QWidget* parent) {
+    auto* group = new QWidget(parent);
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    symbol = new QLabel(group);
+    text = plainTextLabel(QString(), font, objectName, group);
+    row->addWidget(symbol);
+    row->addWidget(text);
+    return group;
+}
+
+}  // namespace
+
+CommitMetadataCard::CommitMetadataCard(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+    setObjectName("commitMetadataCard");
+    auto* card = new QVBoxLayout(this);
+    card->setContentsMargins(16, 12, 16, 12);
+    card->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(5);
+    m_pills = new QWidget(this);
+    m_pillsRow = new QHBoxLayout(m_pills);
+    m_pillsRow->setContentsMargins(0, 0, 0, 0);
+    m_pillsRow->setSpacing(5);
+    left->addWidget(m_pills);
+    m_subject = plainTextLabel(QString(), DesignFonts::system(14.5, QFont::DemiBold), "commitSubject", this);
+    m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_subject->setWordWrap(true);
+    left->addWidget(m_subject);
+    m_body = plainTextLabel(QString(), DesignFonts::system(12), "commitBody", this);
+    m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_body->setWordWrap(true);
+    m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_body->setMaximumHeight(QFontMetrics(m_body->font()).lineSpacing() * bodyLineLimit);
+    left->addWidget(m_body);
+    top->addLayout(left, 1);
+    top->addSpacing(12);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    m_signature = new SignatureBadge(this);
+    actions->addWidget(m_signature, 0, Qt::AlignVCenter);
+    m_explain = new DesignButton(QStringLiteral("Explain"), DesignButton::Kind::bordered, this);
+    m_explain->setObjectName("explainCommitButton");
+    m_explain->setSymbol(QStringLiteral("sparkles"));
+    m_explain->setTextFont(DesignFonts::system(11, QFont::DemiBold));
+    m_explain->setToolTip(QStringLiteral("Explain this commit with AI (summary, affected areas, and risks)"));
+    actions->addWidget(m_explain, 0, Qt::AlignVCenter);
+    m_copySHA = new DesignButton(QString(), DesignButton::Kind::bordered, this);
+    m_copySHA->setObjectName("copyCommitSHAButton");
+    m_copySHA->setSymbol(QStringLiteral("doc.on.doc"));
+    m_copySHA->setTextFont(DesignFonts::monospaced(11.5, QFont::DemiBold));
+    m_copySHA->setToolTip(QStringLiteral("Copy full commit SHA"));
+    actions->addWidget(m_copySHA, 0, Qt::AlignVCenter);
+    top->addLayout(actions);
+    top->setAlignment(actions, Qt::AlignTop);
+    card->addLayout(top);
+
+    auto* meta = new QHBoxLayout;
+    meta->setSpacing(14);
+    meta->addWidget(symbolLabel(m_authorSymbol, m_author, DesignFonts::system(11.5), "commitAuthor", this));
+    meta->addWidget(symbolLabel(m_dateSymbol, m_date, DesignFonts::system(11.5), "commitDate", this));
+    m_parentsGroup = symbolLabel(m_parentsSymbol, m_parents, DesignFonts::monospaced(11), "commitParents", this);
+    meta->addWidget(m_parentsGroup);
+    meta->addStretch(1);
+    card->addLayout(meta);
+
+    connect(m_explain, &QPushButton::clicked, this, [this] { m_store.explainCommit(m_commit.sha); });
+    connect(m_copySHA, &QPushButton::clicked, this, [this] { copyCommitSHA(m_store, m_commit.sha); });
+    refreshColors();
+}
+
+QString CommitMetadataCard::parentsText(const QStringList& parentSHAs) {
+    if (parentSHAs.isEmpty()) return {};
+    QStringList shortForms;
+    for (const QString& sha : parentSHAs) shortForms << shortCommitID(sha);
+    return QStringLiteral("Parents: ") + shortForms.join(QStringLiteral(", "));
+}
+
+void CommitMetadataCard::setCommit(const Commit& commit) {
+    const bool sameBadges = commit.refBadges == m_commit.refBadges;
+    m_commit = commit;
+    if (!sameBadges || m_pillsRow->isEmpty()) {
+        while (QLayoutItem* item = m_pillsRow->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const CommitRefBadge& badge : commit.refBadges) m_pillsRow->addWidget(new RefPillView(badge, m_pills));
+        m_pillsRow->addStretch(1);
+    }
+    m_pills->setVisible(!commit.refBadges.isEmpty());
+    m_subject->setText(commit.subject);
+    m_body->setText(commit.body);
+    m_body->setVisible(!commit.body.isEmpty());
+    m_signature->setVisible(commit.signatureStatus != CommitSignatureStatus::none);
+    m_signature->setCommit(commit);
+    m_copySHA->setText(shortCommitID(commit.sha));
+    m_author->setText(QStringLiteral("%1 <%2>").arg(commit.authorName, commit.authorEmail));
+    const QDateTime local = commit.date.toLocalTime();
+    m_date->setText(QLocale().toString(local, QStringLiteral("MMM d, yyyy, ") + QLocale().timeFormat(QLocale::ShortFormat)));
+    m_parents->setText(parentsText(commit.parentSHAs));
+    m_parentsGroup->setVisible(!commit.parentSHAs.isEmpty());
+}
+
+void CommitMetadataCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refreshColors();
+}
+
+void CommitMetadataCard::refreshColors() {
+    const QColor secondary = ForegroundStyle::secondary(palette());
+    const QColor tertiary = KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.35);
+    const qreal ratio = devicePixelRatioF();
+    setTextColor(*m_body, secondary);
+    setTextColor(*m_author, secondary);
+    setTextColor(*m_date, secondary);
+    setTextColor(*m_parents, tertiary);
+    m_authorSymbol->setPixmap(symbolPixmap(QStringLiteral("person.crop.circle"), {11.5, 11.5}, secondary, ratio));
+    m_dateSymbol->setPixmap(symbolPixmap(QStringLiteral("calendar"), {11.5, 11.5}, secondary, ratio));
+    m_parentsSymbol->setPixmap(symbolPixmap(QStringLiteral("arrow.turn.down.right"), {11, 11}, tertiary, ratio));
+    m_explain->setTint(StandardColors::color(StandardColors::Name::purple, palette()));
+}

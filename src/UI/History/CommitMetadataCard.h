@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Core/Models/CommitModels.h"
+
+#include <QWidget>
+
+class DesignButton;
+class QHBoxLayout;
+class QLabel;
+class SignatureBadge;
+class WorkspaceStore;
+
+// The top of the commit detail: ref pills, the subject and up to three lines of body (both selectable),
+// the signature badge, the "Explain" and copy-SHA buttons, then author, date and parents. Every text from
+// the repository is shown as plain text.
+class CommitMetadataCard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommitMetadataCard(WorkspaceStore& store, QWidget* parent = nullptr);
+
+    void setCommit(const Commit& commit);
+    // "Parents: " and the short form of each parent, joined by ", "; empty for a root commit.
+    static QString parentsText(const QStringList& parentSHAs);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshColors();
+
+    WorkspaceStore& m_store;
+    Commit m_commit;
+    QWidget* m_pills;
+    QHBoxLayout* m_pillsRow;
+    QLabel* m_subject;
+    QLabel* m_body;
+    SignatureBadge* m_signature;
+    DesignButton* m_explain;
+    DesignButton* m_copySHA;
+    QLabel* m_authorSymbol;
+    QLabel* m_author;
+    QLabel* m_dateSymbol;
+    QLabel* m_date;
+    QWidget* m_parentsGroup;
+    QLabel* m_parentsSymbol;
+    QLabel* m_parents;
+};

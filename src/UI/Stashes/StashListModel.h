@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Core/Models/RefModels.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+class WorkspaceStore;
+
+// The stash list's rows: the active repository's stashes, newest first, copied when the library changes.
+// A reload that brings the same stashes updates the rows in place.
+class StashListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit StashListModel(WorkspaceStore& store, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    const StashEntry& stash(int row) const { return m_stashes[row]; }
+
+private:
+    void reload();
+
+    WorkspaceStore& m_store;
+    QList<StashEntry> m_stashes;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Core/Platform/ApplicationLauncher.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+// Records what would be opened instead of starting anything; an application in `notInstalled` fails the
+// way the desktop launcher reports it, and a reveal fails later, the way a file manager that answers late does.
+class RecordingLauncher final : public ApplicationLauncher {
+public:
+    void openInApplication(const QString& appName, const QString& path) override {
+        calls.append(QStringLiteral("open %1: %2").arg(appName, path));
+        if (notInstalled.contains(appName)) reportFailure(appName + QStringLiteral(" is not installed"));
+    }
+    void revealInFileManager(const QString& path) override {
+        calls.append(QStringLiteral("reveal: ") + path);
+        if (revealFails)
+            QTimer::singleShot(50, [report = failureReport()] { report(QStringLiteral("No file manager answered")); });
+    }
+    void openWithDefaultApplication(const QString& path) override { calls.append(QStringLiteral("default: ") + path); }
+
+    QStringList calls;
+    QStringList notInstalled;
+    bool revealFails = false;
+};

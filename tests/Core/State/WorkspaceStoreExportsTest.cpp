@@ -1,0 +1,101 @@
+#include "StoreActionTestSupport.h"
+
+#include "RecordingLauncher.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// Answers every save dialog with the next path of `answers` (none: cancelled) and keeps what was asked.
+class RecordingChooser final : public SaveFileChooser {
+public:
+    std::optional<QString> chooseSaveLocation(const Request& request) override {
+        requests.append(request);
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+
+    QList<std::optional<QString>> answers;
+    QList<Request> requests;
+};
+
+class WorkspaceStoreExports : public StoreActionTest {
+protected:
+    void SetUp() override {
+        first = repo.commitFile("src/main.c", "int main(void) { return 0; }\n", "Add main");
+        StoreActionTest::SetUp();
+        store->setSaveFileChooser(chooser);
+        store->setApplicationLauncher(launcher);
+    }
+
+    QString destination(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    QString first;
+    QTemporaryDir folder;
+    std::shared_ptr<RecordingChooser> chooser = std::make_shared<RecordingChooser>();
+    std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
+};
+
+}  // namespace
+
+TEST_F(WorkspaceStoreExports, SavesACommitsPatchWhereThePersonChose) {
+    chooser->answers = {destination("mine.patch")};
+    const ToastMessage saved = toastAfter([&] { store->exportCommitPatch(first); });
+
+    EXPECT_EQ(saved.title, "Saved patch mine.patch");
+    EXPECT_EQ(saved.symbol, "doc.badge.plus");
+    ASSERT_EQ(chooser->requests.size(), 1);
+    EXPECT_EQ(chooser->requests.first().proposedFileName, first.left(7) + ".patch");
+    EXPECT_FALSE(chooser->requests.first().nameFilters.isEmpty()) << "a patch is offered as text";
+    QFile written(destination("mine.patch"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), repo.git({"format-patch", "-1", "--stdout", first}) + "\n");
+}
+
+TEST_F(WorkspaceStoreExports, ACancelledDialogOrAFailureWritesNothing) {
+    EXPECT_TRUE(showsNoToast([&] { store->exportCommitPatch(first); })) << "cancelled";
+    EXPECT_TRUE(showsNoToast([&] { store->exportRepositoryArchive("HEAD", "zip"); })) << "cancelled";
+
+    chooser->answers = {destination("x.patch")};
+    const ToastMessage failed = toastAfter([&] { store->exportCommitPatch(QString(40, u'0')); });
+    EXPECT_TRUE(failed.isError);
+    EXPECT_FALSE(QFile::exists(destination("x.patch")));
+
+    chooser->answers = {QStringLiteral("/proc/not-writable.patch")};
+    EXPECT_TRUE(toastAfter([&] { store->exportCommitPatch(first); }).isError);
+    EXPECT_TRUE(launcher->calls.isEmpty());
+}
+
+TEST_F(WorkspaceStoreExports, ArchivesARefUnderTheFolderNameAndShowsTheFile) {
+    repo.createBranch("release/1.2");
+    struct Case {
+        QString ref;
+        QString format;
+        QString proposed;
+        QByteArray magic;
+    };
+    for (const Case& c : {Case{"release/1.2", "zip", "repo-release-1.2.zip", "PK"},
+                          Case{"HEAD", "tar.gz", "repo-HEAD.tar.gz", "\x1f\x8b"}}) {
+        const QString path = destination("out-" + c.format);
+        chooser->answers = {path};
+        launcher->calls.clear();
+        const ToastMessage exported = toastAfter([&] { store->exportRepositoryArchive(c.ref, c.format); });
+
+        EXPECT_EQ(exported.title, "Exported out-" + c.format) << c.ref.toStdString();
+        EXPECT_EQ(exported.symbol, "archivebox.fill");
+        EXPECT_EQ(chooser->requests.last().proposedFileName, c.proposed);
+        EXPECT_EQ(launcher->calls, QStringList{"reveal: " + path});
+        QFile archive(path);
+        ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archive.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.magic)) << c.format.toStdString();
+        if (c.format == "zip") {
+            EXPECT_TRUE(bytes.contains((QDir(repo.path()).dirName() + "/src/main.c").toUtf8()))
+                << "paths start with the repository folder's name";
+        }
+    }
+
+    chooser->answers = {destination("bad.zip")};
+    launcher->calls.clear();
+    EXPECT_TRUE(toastAfter([&] { store->exportRepositoryArchive("no-such-ref", "zip"); }).isError);
+    EXPECT_TRUE(launcher->calls.isEmpty());
+}

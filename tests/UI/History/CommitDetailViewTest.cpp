@@ -1,0 +1,153 @@
+#include "HistoryViewTestSupport.h"
+
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/CountBadge.h"
+#include "UI/DesignSystem/DesignButton.h"
+#include "UI/History/ChangedFilesStrip.h"
+#include "UI/History/CommitDetailView.h"
+#include "UI/History/CommitMetadataCard.h"
+#include "UI/History/DetailSplitView.h"
+#include "UI/History/SignatureBadge.h"
+#include "UI/MainWindow/PlaceholderView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+
+namespace {
+
+class CommitDetailViewTest : public HistoryViewTest {
+protected:
+    void SetUp() override {
+        HistoryViewTest::SetUp();
+        writeHistory();
+        openRepository();
+    }
+
+    Commit commitWithSubject(const QString& subject) const {
+        for (const Commit& commit : store->filteredCommits()) {
+            if (commit.subject == subject) return commit;
+        }
+        ADD_FAILURE() << "no commit " << subject.toStdString();
+        return {};
+    }
+
+    void selectAndLoad(const QString& subject) {
+        store->selectCommit(commitWithSubject(subject).id);
+        ASSERT_TRUE(waitFor([&] { return store->selectedCommit() && !store->selectedCommit()->changedFiles.isEmpty(); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(CommitDetailViewTest, WithoutASelectedCommitItAsksForOne) {
+    store->setActiveRepositoryID(std::nullopt);  // the store otherwise falls back to the newest commit
+    CommitDetailView view(*store);
+    auto* placeholder = child<ContentUnavailableView>(view, "selectACommit");
+    EXPECT_EQ(child<QStackedWidget>(view, "commitDetailPages")->currentWidget(), placeholder);
+    EXPECT_EQ(placeholder->title(), "Select a Commit");
+    EXPECT_EQ(placeholder->description(), "Pick a commit from the history graph to inspect its metadata and diffs.");
+}
+
+TEST_F(CommitDetailViewTest, ShowsTheCommitsMetadataAsPlainText) {
+    store->selectCommit(commitWithSubject("Merge feature/graph").id);
+    const Commit merge = *store->selectedCommit();
+    CommitDetailView view(*store);
+    view.resize(700, 700);
+    view.show();
+
+    EXPECT_EQ(child<QLabel>(view, "commitSubject")->text(), "Merge feature/graph");
+    EXPECT_EQ(child<QLabel>(view, "commitSubject")->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(child<QLabel>(view, "commitBody")->isVisible()) << "an empty body shows nothing";
+    EXPECT_FALSE(child<SignatureBadge>(view, "signatureBadge")->isVisible()) << "unsigned";
+    EXPECT_EQ(child<DesignButton>(view, "copyCommitSHAButton")->text(), merge.sha.left(7));
+    EXPECT_EQ(child<QLabel>(view, "commitAuthor")->text(), merge.authorName + " <" + merge.authorEmail + ">");
+    EXPECT_EQ(child<QLabel>(view, "commitParents")->text(),
+              "Parents: " + merge.parentSHAs[0].left(7) + ", " + merge.parentSHAs[1].left(7));
+
+    QTest::mouseClick(child<DesignButton>(view, "copyCommitSHAButton"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), merge.sha);
+    EXPECT_EQ(toasts.last().title, "Copied SHA " + merge.sha.left(7));
+
+    QTest::mouseClick(child<DesignButton>(view, "explainCommitButton"), Qt::LeftButton);
+    EXPECT_TRUE(store->isAIExplainSheetPresented());
+
+    store->selectCommit(commitWithSubject("Start the project").id);
+    EXPECT_FALSE(child<QLabel>(view, "commitParents")->isVisible()) << "a root commit has no parents";
+    EXPECT_EQ(CommitMetadataCard::parentsText({}), "");
+}
+
+TEST_F(CommitDetailViewTest, TheSignatureBadgeNamesTheVerdictAndTheSigner) {
+    struct Case {
+        CommitSignatureStatus status;
+        QString signer;
+        QString text;
+        QString tooltip;
+    };
+    for (const Case& c : {Case{CommitSignatureStatus::valid, "", "Verified", "Verified"},
+                          Case{CommitSignatureStatus::valid, "Ada", "Verified", "Verified \u2014 Signed by Ada"},
+                          Case{CommitSignatureStatus::bad, "", "Bad Signature", "Bad Signature"},
+                          Case{CommitSignatureStatus::expiredKey, "Bo", "Expired Key", "Expired Key \u2014 Signed by Bo"}}) {
+        SignatureBadge badge;
+        badge.setCommit(Commit{.signatureStatus = c.status, .signer = c.signer});
+        EXPECT_EQ(badge.text(), c.text);
+        EXPECT_EQ(SignatureBadge::tooltip(c.status, c.signer), c.tooltip);
+    }
+}
+
+TEST_F(CommitDetailViewTest, TheFileStripFollowsTheChosenFileAndFallsBackToTheFirst) {
+    const FileChange a{.path = "a.txt"}, b{.path = "b.txt"};
+    const Commit commit{.changedFiles = {a, b}};
+    EXPECT_EQ(CommitDetailView::selectedFile(std::nullopt, a.id), std::nullopt);
+    EXPECT_EQ(CommitDetailView::selectedFile(commit, b.id), b);
+    EXPECT_EQ(CommitDetailView::selectedFile(commit, QUuid::createUuid()), a) << "a choice left from another commit";
+    EXPECT_EQ(CommitDetailView::selectedFile(commit, std::nullopt), a);
+    EXPECT_EQ(CommitDetailView::selectedFile(Commit{}, std::nullopt), std::nullopt);
+
+    selectAndLoad("Return from main");
+    CommitDetailView view(*store);
+    view.resize(700, 700);
+    view.show();
+    auto* strip = child<ChangedFilesStrip>(view, "changedFilesStrip");
+    EXPECT_EQ(child<CountBadge>(*strip, "changedFilesCount")->count(), strip->files().size());
+    auto* diff = view.findChild<PlaceholderView*>("DiffView");
+    EXPECT_EQ(diff->input(), strip->files().first().path) << "the first file's diff";
+
+    auto* list = child<QListView>(*strip, "changedFilesList");
+    const FileChange last = strip->files().last();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(int(strip->files().size()) - 1, 0)).center());
+    EXPECT_EQ(store->selectedCommitFileID(), last.id);
+    EXPECT_EQ(diff->input(), last.path);
+}
+
+TEST_F(CommitDetailViewTest, TheDividerKeepsBothPanesWithinTheirLimits) {
+    selectAndLoad("Return from main");
+    CommitDetailView view(*store);
+    view.resize(700, 900);
+    view.show();
+    QTest::qWait(50);
+    auto* splitter = child<QSplitter>(view, "commitDetailSplitter");
+    QSplitterHandle* handle = splitter->handle(1);
+    // Drags the divider as a person does, by `distance` points.
+    const auto drag = [&](int distance) {
+        const QPoint start = handle->rect().center();
+        QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &press);
+        const QPoint end = start + QPoint(0, distance);
+        QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(handle, &release);
+    };
+    for (const int distance : {-400, 600}) {
+        drag(distance);
+        const QList<int> sizes = splitter->sizes();
+        EXPECT_GE(sizes[0], CommitDetailView::upperMinimumHeight) << distance;
+        EXPECT_LE(sizes[0], CommitDetailView::upperMaximumHeight) << distance;
+        EXPECT_GE(sizes[1], DetailSplitView::diffMinimumHeight) << distance;
+    }
+}

@@ -1,0 +1,72 @@
+// Renders the history column beside the commit detail, in light and dark, from a temporary repository.
+// Each test checks that the views render; with KELVO_SCREENSHOT_DIR set (see scripts/screenshots) it also
+// saves the images there, to be looked at.
+
+#include "HistoryViewTestSupport.h"
+
+#include "UI/History/CommitDetailView.h"
+#include "UI/History/CommitListView.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+class HistoryScreenshots : public HistoryViewTest {
+protected:
+    void SetUp() override {
+        HistoryViewTest::SetUp();
+        writeHistory();
+        openRepository();
+        // A signed commit, so the seal shows.
+        store->mutateRepositories([](QList<RepositoryItem>& items) {
+            items[0].commits[2].signatureStatus = CommitSignatureStatus::valid;
+            items[0].commits[2].signer = "Kelvo Tester <tester@kelvo.test>";
+        });
+        store->selectCommit(store->activeRepository()->commits[1].id);
+        ASSERT_TRUE(waitFor([&] { return store->selectedCommit() && !store->selectedCommit()->changedFiles.isEmpty(); }));
+    }
+
+    // The history column and the detail side by side, as the main window places them.
+    std::unique_ptr<QWidget> historyAndDetail() {
+        auto frame = std::make_unique<QWidget>();
+        auto* row = new QHBoxLayout(frame.get());
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(1);
+        auto* list = new CommitListView(*store, "All Commits", frame.get());
+        list->setFixedWidth(430);
+        row->addWidget(list);
+        row->addWidget(new CommitDetailView(*store, frame.get()), 1);
+        frame->resize(1150, 720);
+        return frame;
+    }
+};
+
+}  // namespace
+
+TEST_F(HistoryScreenshots, HistoryAndCommitDetail) {
+    auto frame = historyAndDetail();
+    render(*frame, "history");
+    frame->setPalette(AppearancePalettes::dark());
+    render(*frame, "history-dark");
+}
+
+TEST_F(HistoryScreenshots, BisectAndSearch) {
+    store->setBisectState(BisectState{.isActive = true,
+                                      .currentSHA = store->activeRepository()->commits[3].sha,
+                                      .currentSubject = store->activeRepository()->commits[3].subject});
+    store->setHistorySearchMode(HistorySearchMode::pickaxeCode);
+    store->setHistorySearchQuery("lanes");
+    store->executeHistorySearch();
+    ASSERT_TRUE(waitFor([&] { return store->pickaxeSearchResults().has_value() && !store->isSearchingHistory(); }));
+    auto frame = historyAndDetail();
+    render(*frame, "history-bisect-search");
+    frame->setPalette(AppearancePalettes::dark());
+    render(*frame, "history-bisect-search-dark");
+}
+
+TEST_F(HistoryScreenshots, NothingFoundAndNothingSelected) {
+    store->setHistorySearchQuery("no commit says this");
+    store->setSelectedCommitID(std::nullopt);
+    auto frame = historyAndDetail();
+    render(*frame, "history-empty");
+}

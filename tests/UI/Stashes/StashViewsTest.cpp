@@ -1,0 +1,115 @@
+#include "UI/History/HistoryViewTestSupport.h"
+
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/CountBadge.h"
+#include "UI/DesignSystem/DesignButton.h"
+#include "UI/History/ChangedFilesStrip.h"
+#include "UI/Stashes/StashDetailView.h"
+#include "UI/Stashes/StashListView.h"
+#include "UI/Stashes/StashRowDelegate.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+
+namespace {
+
+// Two stashes of a real repository, "older" below "newer", each of one file; the working copy is clean.
+class StashViewsTest : public HistoryViewTest {
+protected:
+    void SetUp() override {
+        HistoryViewTest::SetUp();
+        repo.commitFile("notes.txt", "one\n", "First");
+        repo.writeFile("notes.txt", "older\n");
+        repo.stash("older");
+        repo.writeFile("notes.txt", "newer <b>bold</b>\n");
+        repo.stash("newer <b>bold</b>");
+        openRepository(RepoSidebarDestination::stashes());
+    }
+
+    // Opens the row's menu and answers it.
+    static QMenu* openRowMenu(QListView& list, int row) {
+        const QPoint point = list.visualRect(list.model()->index(row, 0)).center();
+        Q_EMIT list.customContextMenuRequested(point);
+        return list.window()->findChild<QMenu*>("stashContextMenu");
+    }
+};
+
+}  // namespace
+
+TEST_F(StashViewsTest, ListsTheStashesNewestFirstAndSavesOnlyAChangedWorkingCopy) {
+    StashListView view(*store);
+    view.resize(340, 500);
+    view.show();
+    auto* list = child<QListView>(view, "stashList");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "newer <b>bold</b>");
+    EXPECT_FALSE(child<DesignButton>(view, "saveStashButton")->isEnabled()) << "the working copy is clean";
+
+    repo.writeFile("notes.txt", "changed\n");
+    auto reloaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return reloaded.isFinished(); }));
+    auto* save = child<DesignButton>(view, "saveStashButton");
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(store->isNewStashSheetPresented());
+
+    EXPECT_EQ(StashRowDelegate::detailText(StashEntry{.branchName = "main"}), "main");
+    EXPECT_EQ(StashRowDelegate::detailText(StashEntry{.branchName = "main", .files = {FileChange{}}}),
+              "main  \u00B7  1 file(s)");
+}
+
+TEST_F(StashViewsTest, WithoutStashesTheListSaysSo) {
+    repo.git({"stash", "clear"});
+    auto reloaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return reloaded.isFinished(); }));
+    StashListView list(*store);
+    auto* empty = child<ContentUnavailableView>(list, "noStashes");
+    EXPECT_EQ(child<QStackedWidget>(list, "stashListContent")->currentWidget(), empty);
+    EXPECT_EQ(empty->title(), "No Stashes");
+    EXPECT_EQ(empty->description(), "Save uncommitted changes to a stash to quickly switch branches.");
+    StashDetailView detail(*store);
+    EXPECT_EQ(child<ContentUnavailableView>(detail, "noStashSelected")->title(), "No Stash Selected");
+}
+
+TEST_F(StashViewsTest, TheRowMenuActsOnTheStashUnderThePointerAtOnce) {
+    StashListView view(*store);
+    view.resize(340, 500);
+    view.show();
+    auto* list = child<QListView>(view, "stashList");
+    QMenu* menu = openRowMenu(*list, 1);
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << (action->isSeparator() ? "---" : action->text());
+    EXPECT_EQ(texts, (QStringList{"Apply Stash", "Pop Stash", "---", "Drop Stash"}));
+    EXPECT_EQ(menu->findChild<QAction*>("destructiveAction")->text(), "Drop Stash");
+
+    menu->actions().last()->trigger();  // drop the older one, though the newer is the one selected
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last().title, "Dropped stash@{1}");
+    EXPECT_EQ(repo.stashList().size(), 1);
+    EXPECT_TRUE(repo.stashList().first().contains("newer"));
+}
+
+TEST_F(StashViewsTest, TheDetailShowsTheChosenStashAndItsButtonsActOnIt) {
+    StashListView list(*store);
+    list.show();  // showing the list loads the chosen stash's files
+    StashDetailView detail(*store);
+    detail.resize(700, 700);
+    detail.show();
+    EXPECT_EQ(child<QLabel>(detail, "stashRefName")->text(), "stash@{0}");
+    EXPECT_EQ(child<QLabel>(detail, "stashBranch")->text(), "on main");
+    EXPECT_EQ(child<QLabel>(detail, "stashMessage")->text(), "newer <b>bold</b>");
+    EXPECT_EQ(child<QLabel>(detail, "stashMessage")->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(waitFor([&] { return child<CountBadge>(detail, "changedFilesCount")->count() == 1; }));
+    EXPECT_EQ(child<ChangedFilesStrip>(detail, "changedFilesStrip")->files().first().path, "notes.txt");
+
+    store->selectStash(store->activeRepository()->stashes[1].id);
+    EXPECT_EQ(child<QLabel>(detail, "stashRefName")->text(), "stash@{1}");
+    QTest::mouseClick(child<DesignButton>(detail, "popStashButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last().title, "Popped stash@{1}");
+    EXPECT_EQ(repo.readFile("notes.txt"), "older\n");
+    ASSERT_TRUE(waitFor([&] { return store->activeRepository()->stashes.size() == 1; }));
+    EXPECT_EQ(child<QLabel>(detail, "stashRefName")->text(), "stash@{0}") << "the remaining stash is shown";
+}
