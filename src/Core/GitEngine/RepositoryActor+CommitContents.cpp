@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitParsers+Status.h"
 #include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/GitRawReads.h"
 #include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RegularFile.h"
 #include "Core/GitEngine/TextLines.h"
@@ -37,12 +38,6 @@ QFuture<std::optional<GitCLIResult>> startRead(const GitCLIExecutor& cli, const 
     });
 }
 
-QFuture<std::optional<QByteArray>> startRawRead(const GitCLIExecutor& cli, const QString& folder,
-                                                QStringList arguments) {
-    return GitRunPool::start(
-        [&cli, folder, arguments = std::move(arguments)] { return cli.runRawData(arguments, folder); });
-}
-
 }  // namespace
 
 QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) const {
@@ -53,9 +48,9 @@ QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) co
     return changedFiles(nameStatus.result(), numstat.result());
 }
 
-QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath,
-                                                    int contextLines) const {
-    const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines) +
+QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
+                                                    bool ignoreWhitespace) const {
+    const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       QStringList{"--end-of-options", sha, "--", literalPathspec(filePath)},
                                   {.allowNonZeroExit = true});
     return GitParsers::parseUnifiedDiff(show.stdout, true);
@@ -77,9 +72,10 @@ QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
     return changedFiles(trackedNameStatus, trackedNumstat);
 }
 
-QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines) const {
+QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines,
+                                                   bool ignoreWhitespace) const {
     const QString stash = stashReference(index);
-    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
+    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       QStringList{stash + "^1", stash, "--", literalPathspec(filePath)},
                                   {.allowNonZeroExit = true});
     QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(diff.stdout, false);

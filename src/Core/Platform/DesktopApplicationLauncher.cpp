@@ -10,17 +10,36 @@
 #include <QProcess>
 #include <QUrl>
 
-void DesktopApplicationLauncher::openInApplication(const QString& appName, const QString& path) {
-    const auto command = applicationCommand(appName, path, ApplicationSearchPaths::ofSession());
-    if (!command) return;
+namespace {
+
+bool startDetached(const ApplicationCommand& command) {
     QProcess process;
-    process.setProgram(command->program);
-    process.setArguments(command->arguments);
-    process.setWorkingDirectory(command->workingDirectory);
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    process.setWorkingDirectory(command.workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.startDetached();
+    return process.startDetached();
+}
+
+}  // namespace
+
+void DesktopApplicationLauncher::openInApplication(const QString& appName, const QString& path) {
+    openFileInApplication(appName, path);
+}
+
+bool DesktopApplicationLauncher::openFileInApplication(const QString& appName, const QString& path) {
+    const auto command = applicationCommand(appName, path, ApplicationSearchPaths::ofSession());
+    return command && startDetached(*command);
+}
+
+bool DesktopApplicationLauncher::compareFilesInApplication(const QString& toolName, const QString& before,
+                                                           const QString& after) {
+    auto command = applicationCommand(toolName, before, ApplicationSearchPaths::ofSession());
+    if (!command) return false;
+    command->arguments << after;
+    return startDetached(*command);
 }
 
 void DesktopApplicationLauncher::revealInFileManager(const QString& path) {

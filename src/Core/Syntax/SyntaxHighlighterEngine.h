@@ -29,9 +29,9 @@ struct SyntaxRun {
 // text colour), whether the whole line is bold (a Markdown heading), and the spans that differ from the
 // paired line on the other side of a diff (empty unless marks were asked for).
 struct HighlightedLine {
-    QList<SyntaxRun> runs;
+    QList<SyntaxRun> runs{};
     bool isBold = false;
-    QList<TextSpan> changedSpans;
+    QList<TextSpan> changedSpans{};
 
     bool operator==(const HighlightedLine&) const = default;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class SymbolView;
+
+// The empty state of a pane: a large symbol over a title and a description, centred on the text background.
+class ContentUnavailableView final : public QWidget {
+    Q_OBJECT
+public:
+    ContentUnavailableView(const QString& title, const QString& symbolName, const QString& description,
+                           QWidget* parent = nullptr);
+
+    QString title() const;
+    QString description() const;
+    void setContent(const QString& title, const QString& symbolName, const QString& description);
+
+private:
+    SymbolView* m_symbol;
+    QLabel* m_title;
+    QLabel* m_description;
+};
