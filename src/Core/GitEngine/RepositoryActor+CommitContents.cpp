@@ -42,8 +42,8 @@ GitCLIExecutor::BoundedRawData readImageSide(const GitCLIExecutor& cli, const QS
     return cli.runBoundedRawData(arguments, folder, BinaryImagePair::maxBytes);
 }
 
-QFuture<GitCLIExecutor::BoundedRawData> startRawRead(const GitCLIExecutor& cli, const QString& folder,
-                                                     QStringList arguments) {
+QFuture<GitCLIExecutor::BoundedRawData> startImageSideRead(const GitCLIExecutor& cli, const QString& folder,
+                                                           QStringList arguments) {
     return GitRunPool::start(
         [&cli, folder, arguments = std::move(arguments)] { return readImageSide(cli, folder, arguments); });
 }
@@ -67,10 +67,10 @@ QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) co
     return changedFiles(nameStatus.result(), numstat.result());
 }
 
-QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath,
-                                                    int contextLines) const {
+QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
+                                                    bool ignoreWhitespace) const {
     // "--follow" pairs a renamed file with its old path, which the one pathspec would leave out.
-    const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines) +
+    const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       asChangedByCommit +
                                       QStringList{"--follow", "--end-of-options", sha, "--", literalPathspec(filePath)},
                                   {.allowNonZeroExit = true});
@@ -92,11 +92,12 @@ QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
     return changedFiles(trackedNameStatus, trackedNumstat);
 }
 
-QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines) const {
+QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines,
+                                                   bool ignoreWhitespace) const {
     const QString stash = stashReference(index);
     // The stash against its base, as `git diff <stash>^1 <stash>` would show it, with a renamed file paired
     // with its old path.
-    const GitCLIResult diff = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines) +
+    const GitCLIResult diff = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       asChangedByCommit + QStringList{"--follow", stash, "--", literalPathspec(filePath)},
                                   {.allowNonZeroExit = true});
     QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(diff.stdout, false);
@@ -113,8 +114,8 @@ QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& fil
 
 BinaryImagePair RepositoryActor::loadStashBinaryImageDiff(int index, const QString& relativePath) const {
     const QString stash = stashReference(index);
-    auto before = startRawRead(m_cli, m_repositoryURL, {"show", stash + "^1:" + relativePath});
-    auto after = startRawRead(m_cli, m_repositoryURL, {"show", stash + ":" + relativePath});
+    auto before = startImageSideRead(m_cli, m_repositoryURL, {"show", stash + "^1:" + relativePath});
+    auto after = startImageSideRead(m_cli, m_repositoryURL, {"show", stash + ":" + relativePath});
     const GitCLIExecutor::BoundedRawData beforeSide = before.result();
     GitCLIExecutor::BoundedRawData afterSide = after.result();
     if (!afterSide.bytes && !afterSide.isTooLarge)
@@ -123,14 +124,14 @@ BinaryImagePair RepositoryActor::loadStashBinaryImageDiff(int index, const QStri
 }
 
 BinaryImagePair RepositoryActor::loadBinaryImageDiff(const QString& relativePath) const {
-    auto before = startRawRead(m_cli, m_repositoryURL, {"show", "HEAD:" + relativePath});
+    auto before = startImageSideRead(m_cli, m_repositoryURL, {"show", "HEAD:" + relativePath});
     const RegularFileRead file =
         readBoundedRegularFile(QDir(m_repositoryURL).filePath(relativePath), BinaryImagePair::maxBytes);
     return imagePair(before.result(), {.bytes = file.bytes, .isTooLarge = file.isTooLarge});
 }
 
 BinaryImagePair RepositoryActor::loadCommitBinaryImageDiff(const QString& sha, const QString& relativePath) const {
-    auto before = startRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + "^:" + relativePath});
-    auto after = startRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + ":" + relativePath});
+    auto before = startImageSideRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + "^:" + relativePath});
+    auto after = startImageSideRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + ":" + relativePath});
     return imagePair(before.result(), after.result());
 }

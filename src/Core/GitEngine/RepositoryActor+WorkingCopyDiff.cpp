@@ -97,8 +97,7 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     if (file.isBinaryImage) return {};
     if (file.status == FileStatus::untracked && !file.isStaged) return loadUntrackedFilePreview(file.path);
 
-    QStringList options = unifiedDiffOptions(contextLines);
-    if (ignoreWhitespace) options << QStringLiteral("-w");
+    const QStringList options = unifiedDiffOptions(contextLines, ignoreWhitespace);
     const QStringList path{QStringLiteral("--"), literalPathspec(file.path)};
     const auto diff = [this](QStringList arguments) {
         return GitRunPool::start([this, arguments = std::move(arguments)] {

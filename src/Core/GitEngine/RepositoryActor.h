@@ -121,11 +121,33 @@ public:
 
     // --- Commit and stash contents (RepositoryActor+CommitContents.cpp) ---
     virtual QList<FileChange> loadCommitChangedFiles(const QString& sha) const;
-    virtual QList<DiffHunk> loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines) const;
+    virtual QList<DiffHunk> loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
+                                               bool ignoreWhitespace = false) const;
     virtual QList<FileChange> loadStashFiles(int index) const;
-    virtual QList<DiffHunk> loadStashFileDiff(int index, const QString& filePath, int contextLines) const;
+    virtual QList<DiffHunk> loadStashFileDiff(int index, const QString& filePath, int contextLines,
+                                              bool ignoreWhitespace = false) const;
     virtual BinaryImagePair loadStashBinaryImageDiff(int index, const QString& relativePath) const;
     virtual BinaryImagePair loadCommitBinaryImageDiff(const QString& sha, const QString& relativePath) const;
+
+    // --- Whole old and new texts of a file, for the rich previews (RepositoryActor+RichDiffTexts.cpp) ---
+    // Each side is the file's text as strict UTF-8, or empty when it is absent, unreadable or not UTF-8;
+    // these never throw. The working copy: HEAD against the working file (never followed through a
+    // symbolic link). A commit: its first parent against it. A stash: its base commit against the stash,
+    // and a file of its untracked part from that part. A comparison: the two refs, each resolved to its
+    // commit first (a ref beginning with "-" gives an empty side).
+    struct BeforeAndAfterText {
+        QString before{};
+        QString after{};
+
+        bool operator==(const BeforeAndAfterText&) const = default;
+    };
+    virtual BeforeAndAfterText loadBeforeAndAfterText(const QString& relativePath) const;
+    virtual BeforeAndAfterText loadCommitBeforeAndAfterText(const QString& sha, const QString& relativePath) const;
+    virtual BeforeAndAfterText loadStashBeforeAndAfterText(int index, const QString& relativePath) const;
+    virtual BeforeAndAfterText loadCompareBeforeAndAfterText(const QString& baseRef, const QString& compareRef,
+                                                             const QString& relativePath) const;
+    // The blob of `relativePath` at `ref`; none when git cannot read it.
+    std::optional<QByteArray> loadFileData(const QString& ref, const QString& relativePath) const;
 
     // --- History, branch, tag and reset operations (RepositoryActor+History.cpp) ---
     virtual void cherryPick(const QString& sha) const;

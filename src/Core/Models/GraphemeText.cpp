@@ -2,6 +2,9 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <numeric>
+
 namespace GraphemeText {
 
 namespace {
@@ -28,6 +31,32 @@ QString leading(QStringView text, qsizetype count) {
         end = next;
     }
     return text.left(end).toString();
+}
+
+bool isPlainAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+}
+
+QList<int> characterStarts(QStringView text) {
+    QList<int> offsets;
+    if (isPlainAscii(text)) {
+        offsets.resize(text.size() + 1);
+        std::iota(offsets.begin(), offsets.end(), 0);
+        return offsets;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    offsets.append(0);
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) offsets.append(int(next));
+    if (offsets.last() != text.size()) offsets.append(int(text.size()));
+    return offsets;
+}
+
+qsizetype characterCount(QStringView text) {
+    if (isPlainAscii(text)) return text.size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype characters = 0;
+    while (finder.toNextBoundary() > 0) ++characters;
+    return characters;
 }
 
 }  // namespace GraphemeText

@@ -65,15 +65,30 @@ DesktopApplicationLauncher::DesktopApplicationLauncher(ApplicationSearchPaths se
     : m_searchPaths(std::move(searchPaths)) {}
 
 void DesktopApplicationLauncher::openInApplication(const QString& appName, const QString& path) {
+    if (!openFileInApplication(appName, path)) reportFailure(QStringLiteral("%1 is not installed").arg(appName));
+}
+
+bool DesktopApplicationLauncher::openFileInApplication(const QString& appName, const QString& path) {
     const auto command = applicationCommand(appName, path, m_searchPaths);
-    if (!command) {
-        reportFailure(QStringLiteral("%1 is not installed").arg(appName));
-        return;
-    }
+    if (!command) return false;
+    start(appName, *command);
+    return true;
+}
+
+bool DesktopApplicationLauncher::compareFilesInApplication(const QString& toolName, const QString& before,
+                                                           const QString& after) {
+    auto command = applicationCommand(toolName, before, m_searchPaths);
+    if (!command) return false;
+    command->arguments << after;
+    start(toolName, *command);
+    return true;
+}
+
+void DesktopApplicationLauncher::start(const QString& appName, const ApplicationCommand& command) const {
     QProcess process;
-    process.setProgram(command->program);
-    process.setArguments(command->arguments);
-    process.setWorkingDirectory(command->workingDirectory);
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    process.setWorkingDirectory(command.workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());

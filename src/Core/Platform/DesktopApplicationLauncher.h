@@ -15,7 +15,13 @@ public:
     void openInApplication(const QString& appName, const QString& path) override;
     void revealInFileManager(const QString& path) override;
     void openWithDefaultApplication(const QString& path) override;
+    bool openFileInApplication(const QString& appName, const QString& path) override;
+    // The tool gets both files as its arguments, the old one first.
+    bool compareFilesInApplication(const QString& toolName, const QString& before, const QString& after) override;
 
 private:
+    // Starts the command on its own; a start that fails is reported, naming the application.
+    void start(const QString& appName, const ApplicationCommand& command) const;
+
     ApplicationSearchPaths m_searchPaths;
 };

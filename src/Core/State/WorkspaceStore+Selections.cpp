@@ -145,7 +145,7 @@ void WorkspaceStore::selectCommitFile(const QUuid& fileID) {
     if (const auto commit = selectedCommit()) loadCommitFileDiff(commit->id, fileID);
 }
 
-QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID) {
+QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID, bool reloadHunks) {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
     const auto commit = findCommit(commitID);
@@ -155,18 +155,18 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
     const bool isImage = file->supportsVisualImageDiff();
     if (!isImage) setImageDiff(std::nullopt);
     // A commit never changes, so its file's hunks are loaded once per list of changed files.
-    const bool needsHunks = !file->isBinaryImage && file->hunks.isEmpty();
+    const bool needsHunks = !file->isBinaryImage && (reloadHunks || file->hunks.isEmpty());
     if (!isImage && !needsHunks) return QtFuture::makeReadyFuture();
     const LoadTicket ticket = m_commitFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
                            [actor, sha = commit->sha, path = file->path, isImage, needsHunks,
-                            contextLines = m_diffContextLines] {
+                            contextLines = m_diffContextLines, ignoreWhitespace = m_ignoreWhitespace] {
                                LoadedFileDiff loaded;
                                if (isImage) loaded.images = actor->loadCommitBinaryImageDiff(sha, path);
                                if (needsHunks) {
                                    loaded.hunks =
-                                       quietly([&] { return actor->loadCommitFileDiff(sha, path, contextLines); });
+                                       quietly([&] { return actor->loadCommitFileDiff(sha, path, contextLines, ignoreWhitespace); });
                                }
                                return loaded;
                            })
@@ -238,12 +238,13 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
                            [actor, stashIndex = stash->index, path = file->path, isImage,
-                            isBinaryImage = file->isBinaryImage, contextLines = m_diffContextLines] {
+                            isBinaryImage = file->isBinaryImage, contextLines = m_diffContextLines,
+                            ignoreWhitespace = m_ignoreWhitespace] {
                                LoadedFileDiff loaded;
                                if (isImage) loaded.images = actor->loadStashBinaryImageDiff(stashIndex, path);
                                if (!isBinaryImage) {
                                    loaded.hunks = quietly(
-                                       [&] { return actor->loadStashFileDiff(stashIndex, path, contextLines); });
+                                       [&] { return actor->loadStashFileDiff(stashIndex, path, contextLines, ignoreWhitespace); });
                                }
                                return loaded;
                            })

@@ -35,10 +35,6 @@ void WorkspaceStore::openInteractiveRebase(const Commit& onto) { setInteractiveR
 
 void WorkspaceStore::openConflictResolver(const QString& path) { setConflictResolverFilePath(path); }
 
-void WorkspaceStore::openFileInPreferredEditor(const QString&) {}
-
-void WorkspaceStore::openFileInExternalDiffTool(const FileChange&) {}
-
 void WorkspaceStore::continueActiveGitOperation() {}
 
 void WorkspaceStore::abortActiveGitOperation() {}

@@ -152,6 +152,8 @@ public:
     KELVO_STORE_PROPERTY(QString, activeRichDiffBeforeText, ActiveRichDiffBeforeText, {})
     KELVO_STORE_PROPERTY(QString, activeRichDiffAfterText, ActiveRichDiffAfterText, {})
     KELVO_STORE_PROPERTY(QString, activeRichDiffPath, ActiveRichDiffPath, {})
+    // Where the rich texts were read from (richDiffSource), so a preview never shows another source's texts.
+    KELVO_STORE_PROPERTY(QString, activeRichDiffSource, ActiveRichDiffSource, {})
     KELVO_STORE_PROPERTY(std::optional<GitTransferOperationState>, activeTransferOperation, ActiveTransferOperation,
                          std::nullopt)
     KELVO_STORE_PROPERTY(bool, isTransferOutputSheetPresented, IsTransferOutputSheetPresented, false)
@@ -445,7 +447,8 @@ private:
     const QList<Commit>& activeCommitPool(const RepositoryItem& repository) const;
     std::optional<Commit> findCommit(const QUuid& commitID) const;
     void mutateCommit(const QUuid& commitID, const std::function<void(Commit&)>& change);
-    QFuture<void> loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID);
+    // A commit's hunks are loaded once, unless `reloadHunks` asks again (after a change of the diff settings).
+    QFuture<void> loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID, bool reloadHunks = false);
     QFuture<void> loadDiffForStashFile(const QUuid& stashID, const QUuid& fileID);
     void setImageDiff(const std::optional<BinaryImagePair>& images);
     LoadTickets m_workingCopyDiffLoads;
@@ -769,7 +772,10 @@ public:
     void openInteractiveRebase(const Commit& onto);
     // Presents the conflict resolver on a repository-relative path.
     void openConflictResolver(const QString& path);
-    // Open a working-copy file in the preferred editor, or the file's change in the external diff tool.
+    // Open a working-copy file in the preferred editor ("kelvo.preferredEditor"; the desktop's application
+    // for the file when that editor is not installed), or compare its HEAD version, written into a private
+    // temporary folder, with the working file in the external diff tool ("kelvo.preferredMergeTool").
+    // A missing file or tool is an error toast. (WorkspaceStore+DiffViewing.cpp)
     void openFileInPreferredEditor(const QString& relativePath);
     void openFileInExternalDiffTool(const FileChange& file);
     // Continue or abort the merge, rebase, cherry-pick or revert in progress.
@@ -780,6 +786,25 @@ public:
     std::optional<GitIdentityProfile> expectedIdentityForActiveRepo() const;
     bool hasIdentityMismatchForActiveRepo() const;
     void applyIdentityProfileToActiveRepo(const GitIdentityProfile& profile);
+
+    // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
+public:
+    // Where a diff view's rich preview reads its texts from, as text naming the source: the open comparison
+    // with a result ("compare:" and its refs), else the working copy for a view with staging actions or
+    // while the sidebar shows it, else the selected stash ("stash:" and its hash) on the stashes, else the
+    // selected commit ("commit:" and its hash), else the working copy.
+    QString richDiffSource(bool allowsStagingActions) const;
+    // Reads the whole old and new texts of `file` from that source into `activeRichDiffBeforeText` and
+    // `activeRichDiffAfterText`, then its source and last its path. Nothing for a file without a rich
+    // preview or without an active repository; a load that finishes after a newer one started is dropped.
+    void loadRichDiffTexts(const FileChange& file, bool allowsStagingActions);
+    // Loads the diff a view shows again with the current whitespace and context settings: the selected
+    // working-copy file's for a view with staging actions, else the selected stash file's on the stashes,
+    // else the selected commit file's.
+    void reloadShownFileDiff(bool allowsStagingActions);
+
+private:
+    LoadTickets m_richDiffLoads;
 
     // --- Force-push confirmation, push remote, a repository's folder, dock toggles ---
     // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)

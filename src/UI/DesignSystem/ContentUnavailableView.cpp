@@ -1,60 +1,55 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 
+#include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/PlainLabels.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Sheets/SymbolView.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr qreal symbolPoints = 40;
-
-QLabel* centredLabel(const QString& text, const QFont& font, const char* objectName, QWidget* parent) {
-    QLabel* label = plainTextLabel(text, font, objectName, parent);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-}  // namespace
-
-ContentUnavailableView::ContentUnavailableView(const QString& symbolName, const QString& title,
+ContentUnavailableView::ContentUnavailableView(const QString& title, const QString& symbolName,
                                                const QString& description, QWidget* parent)
-    : QWidget(parent), m_symbolName(symbolName) {
+    : QWidget(parent),
+      m_symbol(new SymbolView(symbolName, 34,
+                              [](const QPalette& palette) {
+                                  return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.35);
+                              },
+                              this)),
+      m_title(new QLabel(title, this)),
+      m_description(new QLabel(description, this)) {
     setObjectName("contentUnavailable");
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    m_title->setObjectName("contentUnavailableTitle");
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(DesignFonts::system(15, QFont::DemiBold));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_description->setObjectName("contentUnavailableDescription");
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setFont(DesignFonts::system(12));
+    m_description->setAlignment(Qt::AlignCenter);
+    m_description->setWordWrap(true);
+    m_description->setMaximumWidth(380);
+    QPalette secondary = m_description->palette();
+    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
+    m_description->setPalette(secondary);
+
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(6);
+    layout->setSpacing(8);
     layout->addStretch(1);
-    m_symbol = new QLabel(this);
-    m_symbol->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(m_symbol);
+    layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-    m_title = centredLabel(title, DesignFonts::system(16, QFont::Bold), "contentUnavailableTitle", this);
-    layout->addWidget(m_title);
-    m_description = centredLabel(description, DesignFonts::system(12), "contentUnavailableDescription", this);
-    layout->addWidget(m_description);
+    layout->addWidget(m_title, 0, Qt::AlignHCenter);
+    layout->addWidget(m_description, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    showSymbol();
 }
 
 QString ContentUnavailableView::title() const { return m_title->text(); }
-
 QString ContentUnavailableView::description() const { return m_description->text(); }
 
-void ContentUnavailableView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) showSymbol();
-}
-
-void ContentUnavailableView::showSymbol() {
-    const QColor muted = ForegroundStyle::secondary(palette());
-    m_symbol->setPixmap(symbolPixmap(m_symbolName, {symbolPoints, symbolPoints}, muted, devicePixelRatioF()));
-    QPalette descriptionPalette = m_description->palette();
-    descriptionPalette.setColor(QPalette::WindowText, muted);
-    m_description->setPalette(descriptionPalette);
+void ContentUnavailableView::setContent(const QString& title, const QString& symbolName, const QString& description) {
+    m_symbol->setSymbolName(symbolName);
+    m_title->setText(title);
+    m_description->setText(description);
 }

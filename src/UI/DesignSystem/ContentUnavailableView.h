@@ -4,26 +4,21 @@
 #include <QWidget>
 
 class QLabel;
+class SymbolView;
 
-// The empty state of a pane: a large muted symbol, a title and a line of description, centred in all the
-// space the pane gives it. Texts are shown as plain text.
+// The empty state of a pane: a large symbol over a title and a description, centred on the text background.
 class ContentUnavailableView final : public QWidget {
     Q_OBJECT
 public:
-    ContentUnavailableView(const QString& symbolName, const QString& title, const QString& description,
+    ContentUnavailableView(const QString& title, const QString& symbolName, const QString& description,
                            QWidget* parent = nullptr);
 
     QString title() const;
     QString description() const;
-
-protected:
-    void changeEvent(QEvent* event) override;
+    void setContent(const QString& title, const QString& symbolName, const QString& description);
 
 private:
-    void showSymbol();
-
-    QString m_symbolName;
-    QLabel* m_symbol;
+    SymbolView* m_symbol;
     QLabel* m_title;
     QLabel* m_description;
 };

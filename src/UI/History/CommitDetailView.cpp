@@ -24,7 +24,7 @@ CommitDetailView::CommitDetailView(WorkspaceStore& store, QWidget* parent) : QWi
     layout->addWidget(m_pages);
 
     m_placeholder = new ContentUnavailableView(
-        QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90"), QStringLiteral("Select a Commit"),
+        QStringLiteral("Select a Commit"), QStringLiteral("clock.arrow.trianglehead.counterclockwise.rotate.90"),
         QStringLiteral("Pick a commit from the history graph to inspect its metadata and diffs."), m_pages);
     m_placeholder->setObjectName("selectACommit");
     m_placeholder->setBackgroundRole(QPalette::Base);

@@ -32,7 +32,7 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
 
     m_content = new QStackedWidget(this);
     m_content->setObjectName("commitListContent");
-    m_empty = new ContentUnavailableView(QStringLiteral("magnifyingglass"), QStringLiteral("No Matching Commits"),
+    m_empty = new ContentUnavailableView(QStringLiteral("No Matching Commits"), QStringLiteral("magnifyingglass"),
                                          QStringLiteral("Try a different commit message, author, branch, or SHA prefix."),
                                          m_content);
     m_empty->setObjectName("noMatchingCommits");

@@ -2,17 +2,10 @@
 
 #include "UI/History/CommitDetailView.h"
 #include "UI/History/CommitListView.h"
+#include "UI/DiffViewer/DiffView.h"
 #include "UI/MainWindow/PlaceholderView.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
-
-namespace {
-
-QString diffInput(const std::optional<FileChange>& file) {
-    return file ? file->path : QStringLiteral("No file");
-}
-
-} // namespace
 
 namespace SlotViews {
 
@@ -63,13 +56,13 @@ QWidget* mergeRequestList(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("MergeRequestListView", {}, parent);
 }
 
-QWidget* diffView(WorkspaceStore& /*store*/, const std::optional<FileChange>& file, bool /*allowsStagingActions*/,
+QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
                   QWidget* parent) {
-    return new PlaceholderView("DiffView", diffInput(file), parent);
+    return new DiffView(store, file, allowsStagingActions, parent);
 }
 
 void setDiffViewFile(QWidget* diffView, const std::optional<FileChange>& file) {
-    static_cast<PlaceholderView*>(diffView)->setInput(diffInput(file));
+    static_cast<DiffView*>(diffView)->setFile(file);
 }
 
 QWidget* commitDetail(WorkspaceStore& store, QWidget* parent) {

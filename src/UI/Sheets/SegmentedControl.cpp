@@ -2,6 +2,8 @@
 
 #include "UI/Sheets/SheetStyle.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +18,13 @@ void SegmentedControl::setCurrentIndex(int index) {
     m_currentIndex = index;
     update();
     emit currentIndexChanged(index);
+}
+
+void SegmentedControl::setTitles(QStringList titles) {
+    m_titles = std::move(titles);
+    m_currentIndex = std::clamp(m_currentIndex, 0, int(std::max<qsizetype>(m_titles.size() - 1, 0)));
+    updateGeometry();
+    update();
 }
 
 QRect SegmentedControl::segmentRect(int index) const {

@@ -14,6 +14,8 @@ public:
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
     const QStringList& titles() const { return m_titles; }
+    // Renames the segments; the chosen index stays when it still exists.
+    void setTitles(QStringList titles);
     QRect segmentRect(int index) const;
 
     QSize sizeHint() const override;

@@ -23,7 +23,7 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     layout->addWidget(m_pages);
 
     auto* placeholder = new ContentUnavailableView(
-        QStringLiteral("archivebox"), QStringLiteral("No Stash Selected"),
+        QStringLiteral("No Stash Selected"), QStringLiteral("archivebox"),
         QStringLiteral("Select a stash to inspect its diff or apply it back to your working copy."), m_pages);
     placeholder->setObjectName("noStashSelected");
     m_pages->addWidget(placeholder);

@@ -42,7 +42,7 @@ StashListView::StashListView(WorkspaceStore& store, QWidget* parent) : QWidget(p
 
     m_content = new QStackedWidget(this);
     m_content->setObjectName("stashListContent");
-    m_empty = new ContentUnavailableView(QStringLiteral("archivebox"), QStringLiteral("No Stashes"),
+    m_empty = new ContentUnavailableView(QStringLiteral("No Stashes"), QStringLiteral("archivebox"),
                                          QStringLiteral("Save uncommitted changes to a stash to quickly switch branches."),
                                          m_content);
     m_empty->setObjectName("noStashes");

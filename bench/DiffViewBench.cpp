@@ -1,0 +1,166 @@
+// The diff viewer's hot paths, on a generated diff of 100,000 lines: from parsed hunks to the first painted
+// screen (offscreen), one scroll step, and git's own `git diff` of the same change against our parse plus
+// first paint in the same run (counter "percent_of_git"; the goal is under 100). Goals: first paint within
+// 50 ms, a scroll step within 8 ms. The highlighter is measured cold on a screen of 60 long lines of this
+// project's own sources (goal: within 4 ms), without the cache the views use.
+#include "Core/GitEngine/GitParsers+Diff.h"
+#include "Core/State/WorkspaceStore.h"
+#include "Core/Syntax/SyntaxHighlighterEngine.h"
+#include "UI/DiffViewer/DiffView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int diffLineCount = 100000;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "kelvo_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A repository whose working tree changes every other line of a 100,000-line source file, made once.
+struct GeneratedDiff {
+    QTemporaryDir folder;
+    QString diffText;
+
+    GeneratedDiff() {
+        const auto git = [this](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(folder.path());
+            process.start("git", arguments);
+            process.waitForFinished(-1);
+            return process.readAllStandardOutput();
+        };
+        git({"init", "-q"});
+        QByteArray original, changed;
+        for (int i = 0; i < diffLineCount / 2; ++i) {
+            const QByteArray line = "    let value" + QByteArray::number(i) + " = compute(\"item\", " + QByteArray::number(i) + ") // note\n";
+            original += line;
+            changed += i % 2 ? line : QByteArray(line).replace("compute", "computeFaster");
+        }
+        QFile file(folder.filePath("Generated.swift"));
+        file.open(QIODevice::WriteOnly);
+        file.write(original);
+        file.close();
+        git({"add", "."});
+        git({"-c", "user.name=b", "-c", "user.email=b@b", "commit", "-qm", "base"});
+        file.open(QIODevice::WriteOnly);
+        file.write(changed);
+        file.close();
+        diffText = QString::fromUtf8(git({"diff", "--no-color", "--no-ext-diff", "-U3"}));
+    }
+
+    QByteArray runGitDiff() const {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start("git", {"diff", "--no-color", "--no-ext-diff", "-U3"});
+        process.waitForFinished(-1);
+        return process.readAllStandardOutput();
+    }
+};
+
+const GeneratedDiff& generated() {
+    static const GeneratedDiff diff;
+    return diff;
+}
+
+FileChange fileOf(const QString& diffText) {
+    return FileChange{.path = "Sources/Generated.swift", .hunks = GitParsers::parseUnifiedDiff(diffText, false)};
+}
+
+void paintOnce(QWidget& view, QImage& target) {
+    QPainter painter(&target);
+    view.render(&painter);
+}
+
+void BM_DiffFirstPaint(benchmark::State& state) {
+    application();
+    WorkspaceStore store;
+    const FileChange file = fileOf(generated().diffText);
+    QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        DiffView view(store, file, true);
+        view.resize(1000, 800);
+        paintOnce(view, target);
+    }
+    state.counters["lines"] = diffLineCount;
+}
+BENCHMARK(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_DiffScrollStep(benchmark::State& state) {
+    application();
+    WorkspaceStore store;
+    DiffView view(store, fileOf(generated().diffText), true);
+    view.resize(1000, 800);
+    QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    paintOnce(view, target);
+    QScrollBar* bar = view.findChild<QAbstractScrollArea*>("diffHunkCanvas")->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + bar->singleStep() > bar->maximum() ? 0 : bar->value() + bar->singleStep());
+        paintOnce(view, target);
+    }
+}
+BENCHMARK(BM_DiffScrollStep)->Unit(benchmark::kMillisecond);
+
+void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
+    application();
+    WorkspaceStore store;
+    QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    double gitSeconds = 0, ourSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray output = generated().runGitDiff();
+        gitSeconds += timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        DiffView view(store, fileOf(QString::fromUtf8(output)), true);
+        view.resize(1000, 800);
+        paintOnce(view, target);
+        ourSeconds += timer.nsecsElapsed() / 1e9;
+    }
+    state.counters["git_ms"] = benchmark::Counter(gitSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ours_ms"] = benchmark::Counter(ourSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["percent_of_git"] = gitSeconds > 0 ? 100 * ourSeconds / gitSeconds : 0;
+}
+BENCHMARK(BM_DiffParseAndFirstPaintAgainstGit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The 60 longest lines (up to the highlighter's limit) of this project's sources.
+QStringList longSourceLines() {
+    QStringList lines;
+    QDir sources(QStringLiteral(KELVO_SOURCE_DIR "/src/UI/DiffViewer"));
+    for (const QString& name : sources.entryList({"*.cpp"})) {
+        QFile file(sources.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) lines += QString::fromUtf8(file.readAll()).split(u'\n');
+    }
+    std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return lines.mid(0, 60);
+}
+
+void BM_HighlighterColdScreen(benchmark::State& state) {
+    const QStringList lines = longSourceLines();
+    for (auto _ : state) {
+        for (const QString& line : lines)
+            benchmark::DoNotOptimize(SyntaxHighlighterEngine::highlight(line, SyntaxLanguage::cLike));
+    }
+    state.counters["lines"] = double(lines.size());
+}
+BENCHMARK(BM_HighlighterColdScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace

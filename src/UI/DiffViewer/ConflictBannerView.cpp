@@ -1,0 +1,69 @@
+#include "UI/DiffViewer/ConflictBannerView.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Sheets/SymbolView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+    setObjectName("diffConflictBanner");
+    auto* icon = new SymbolView("exclamationmark.triangle.fill", 16,
+                                [](const QPalette&) { return KelvoTheme::coralSignal(); }, this);
+    auto* title = new QLabel("Merge Conflict Detected", this);
+    title->setFont(DesignFonts::system(12, QFont::DemiBold));
+    auto* detail = new QLabel("Resolve hunk-by-hunk in KelvoGit's built-in 3-way conflict editor, or choose a side.", this);
+    detail->setFont(DesignFonts::system(11));
+    QPalette secondary = detail->palette();
+    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
+    detail->setPalette(secondary);
+    detail->setMinimumWidth(40);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(title);
+    texts->addWidget(detail);
+
+    const auto button = [this](const QString& objectName, const QString& text) {
+        auto* pushButton = new QPushButton(text, this);
+        pushButton->setObjectName(objectName);
+        pushButton->setFont(DesignFonts::system(11));
+        pushButton->setFixedHeight(24);
+        return pushButton;
+    };
+    QPushButton* mine = button("conflictUseMine", "Use Mine");
+    QPushButton* theirs = button("conflictUseTheirs", "Use Theirs");
+    QPushButton* tool = button("conflictExternalTool", "External Tool…");
+    QPushButton* resolver = button("conflictResolver", "3-Way Resolver…");
+    resolver->setIcon(QIcon(symbolPixmap(u"arrow.triangle.merge", QSizeF(12, 12),
+                                         palette().color(QPalette::HighlightedText), devicePixelRatioF())));
+    QPalette prominent = resolver->palette();
+    prominent.setColor(QPalette::Button, palette().color(QPalette::Highlight));
+    prominent.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+    resolver->setPalette(prominent);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 9, 14, 9);
+    row->setSpacing(10);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    for (QPushButton* pushButton : {mine, theirs, tool, resolver}) row->addWidget(pushButton, 0, Qt::AlignVCenter);
+
+    connect(mine, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, true); });
+    connect(theirs, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, false); });
+    connect(tool, &QPushButton::clicked, &m_store, &WorkspaceStore::openActiveRepoInPreferredMergeTool);
+    connect(resolver, &QPushButton::clicked, this, [this] { m_store.openConflictResolver(m_file.path); });
+}
+
+void ConflictBannerView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), KelvoTheme::withOpacity(KelvoTheme::coralSignal(), 0.09));
+}

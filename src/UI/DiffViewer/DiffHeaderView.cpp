@@ -1,0 +1,233 @@
+#include "UI/DiffViewer/DiffHeaderView.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/FileStatusBadge.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Sheets/ElidedLabel.h"
+#include "UI/Sheets/SegmentedControl.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// "+12 -3" in green and red on a faint capsule.
+class LineCountCapsule final : public QWidget {
+public:
+    explicit LineCountCapsule(QWidget* parent) : QWidget(parent) {
+        setObjectName("diffLineCounts");
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void setCounts(int additions, int deletions) {
+        m_additions = QStringLiteral("+%1").arg(additions);
+        m_deletions = QStringLiteral("-%1").arg(deletions);
+        setAccessibleName(m_additions + " " + m_deletions);
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        return {int(std::ceil(metrics.horizontalAdvance(m_additions) + 4 + metrics.horizontalAdvance(m_deletions))) + 14,
+                int(std::ceil(metrics.height())) + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ShapePainting::fillCapsule(painter, rect(), KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.05));
+        painter.setFont(font());
+        const qreal additionsWidth = QFontMetricsF(font()).horizontalAdvance(m_additions);
+        painter.setPen(StandardColors::color(StandardColors::Name::green, palette()));
+        painter.drawText(QRectF(7, 0, additionsWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_additions);
+        painter.setPen(StandardColors::color(StandardColors::Name::red, palette()));
+        painter.drawText(QRectF(7 + additionsWidth + 4, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_deletions);
+    }
+
+private:
+    QString m_additions;
+    QString m_deletions;
+};
+
+namespace {
+
+QToolButton* symbolButton(const QString& objectName, const QString& symbol, const QString& help, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    button->setIcon(QIcon(symbolPixmap(symbol, QSizeF(14, 14), ForegroundStyle::primary(parent->palette()),
+                                       parent->devicePixelRatioF())));
+    button->setIconSize(QSize(14, 14));
+    button->setAutoRaise(false);
+    button->setFixedHeight(24);
+    return button;
+}
+
+}  // namespace
+
+DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_badge(new FileStatusBadge(FileStatus::modified, false, this)),
+      m_name(new ElidedLabel(Qt::ElideMiddle, this)),
+      m_folder(new ElidedLabel(Qt::ElideLeft, this)),
+      m_counts(new LineCountCapsule(this)),
+      m_svgPicker(new SegmentedControl({"Preview", "Code"}, this)),
+      m_richPicker(new SegmentedControl({"Diff", "Preview"}, this)),
+      m_settingsGroup(new QWidget(this)),
+      m_linesButton(new QPushButton(m_settingsGroup)),
+      m_whitespace(symbolButton("diffIgnoreWhitespace", "space", "Ignore Whitespace Changes", m_settingsGroup)),
+      m_context(new QComboBox(m_settingsGroup)),
+      m_layoutPicker(new SegmentedControl({"Unified", "Side-by-Side"}, m_settingsGroup)),
+      m_editor(symbolButton("diffOpenInEditor", "square.and.pencil", "Open File in Preferred Editor", m_settingsGroup)),
+      m_diffTool(symbolButton("diffOpenInDiffTool", "arrow.left.arrow.right.square", "Open Diff in External Diff Tool",
+                              m_settingsGroup)) {
+    setObjectName("diffHeader");
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+
+    m_name->setObjectName("diffFileName");
+    m_name->setFont(DesignFonts::system(13, QFont::DemiBold));
+    m_folder->setObjectName("diffFolder");
+    m_folder->setFont(DesignFonts::monospaced(10.5));
+    QPalette secondary = m_folder->palette();
+    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
+    m_folder->setPalette(secondary);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    names->setContentsMargins(0, 0, 0, 0);
+    names->addWidget(m_name);
+    names->addWidget(m_folder);
+    auto* namesBox = new QWidget(this);
+    namesBox->setLayout(names);
+    namesBox->setMinimumWidth(90);
+    namesBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_counts->setFont(DesignFonts::monospaced(11, QFont::DemiBold));
+
+    m_svgPicker->setObjectName("diffSvgModePicker");
+    m_svgPicker->setFixedWidth(148);
+    m_svgPicker->setToolTip("Switch SVG diff between rendered image preview and XML source code");
+    m_richPicker->setObjectName("diffRichModePicker");
+    m_richPicker->setFixedWidth(164);
+
+    m_linesButton->setObjectName("diffSelectedLinesButton");
+    m_linesButton->setFont(DesignFonts::system(11, QFont::Medium));
+    m_linesButton->setFixedHeight(24);
+    m_whitespace->setCheckable(true);
+    m_context->setObjectName("diffContextPicker");
+    m_context->setToolTip("Context Lines");
+    m_context->addItem("±3 lines", 3);
+    m_context->addItem("±6 lines", 6);
+    m_context->addItem("Full file", fullFileContextLines);
+    m_context->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_layoutPicker->setObjectName("diffLayoutPicker");
+    m_layoutPicker->setFixedWidth(158);
+
+    auto* group = new QHBoxLayout(m_settingsGroup);
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(8);
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_linesButton, m_whitespace, m_context, m_layoutPicker,
+                                                           m_editor, m_diffTool})
+        group->addWidget(widget);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 9, 14, 9);
+    row->setSpacing(8);
+    row->addWidget(m_badge, 0, Qt::AlignVCenter);
+    row->addWidget(namesBox, 1);
+    row->addWidget(m_counts, 0, Qt::AlignVCenter);
+    row->addSpacing(8);
+    row->addStretch(0);
+    row->addWidget(m_svgPicker, 0, Qt::AlignVCenter);
+    row->addWidget(m_richPicker, 0, Qt::AlignVCenter);
+    row->addWidget(m_settingsGroup, 0, Qt::AlignVCenter);
+
+    connect(m_svgPicker, &SegmentedControl::currentIndexChanged, this,
+            [this](int index) { emit svgShowsCodeChanged(index == 1); });
+    connect(m_richPicker, &SegmentedControl::currentIndexChanged, this,
+            [this](int index) { emit richPreviewChanged(index == 1); });
+    connect(m_linesButton, &QPushButton::clicked, this, [this] {
+        if (m_selectedLinesButton) emit selectedLinesActionRequested();
+    });
+    connect(m_whitespace, &QToolButton::toggled, &m_store, &WorkspaceStore::setIgnoreWhitespace);
+    connect(m_context, &QComboBox::activated, this,
+            [this](int index) { m_store.setDiffContextLines(m_context->itemData(index).toInt()); });
+    connect(m_layoutPicker, &SegmentedControl::currentIndexChanged, this,
+            [this](int index) { m_store.setDiffLayoutMode(allDiffLayoutModeCases()[size_t(index)]); });
+    connect(m_editor, &QToolButton::clicked, this, [this] {
+        if (m_file) m_store.openFileInPreferredEditor(m_file->path);
+    });
+    connect(m_diffTool, &QToolButton::clicked, this, [this] {
+        if (m_file) m_store.openFileInExternalDiffTool(*m_file);
+    });
+    for (const auto signal : {&WorkspaceStore::ignoreWhitespaceChanged, &WorkspaceStore::diffContextLinesChanged,
+                              &WorkspaceStore::diffLayoutModeChanged})
+        connect(&m_store, signal, this, &DiffHeaderView::followStore);
+    followStore();
+}
+
+void DiffHeaderView::followStore() {
+    const QSignalBlocker whitespaceBlocker(m_whitespace);
+    m_whitespace->setChecked(m_store.ignoreWhitespace());
+    const int contextIndex = m_context->findData(m_store.diffContextLines());
+    m_context->setCurrentIndex(contextIndex >= 0 ? contextIndex : 0);
+    const QSignalBlocker layoutBlocker(m_layoutPicker);
+    m_layoutPicker->setCurrentIndex(m_store.diffLayoutMode() == DiffLayoutMode::sideBySide ? 1 : 0);
+}
+
+void DiffHeaderView::show(const FileChange& file, bool allowsStagingActions, bool showsVisualImage, bool svgShowsCode,
+                          bool showsRichPreview, const QSet<QUuid>& selectedLineIDs) {
+    m_file = file;
+    m_badge->setStatus(file.status);
+    m_name->setFullText(file.fileName());
+    m_folder->setFullText(file.directoryPath());
+    m_folder->setVisible(!file.directoryPath().isEmpty());
+    m_counts->setCounts(file.additions, file.deletions);
+    m_counts->setVisible(!file.isBinaryImage && (file.additions > 0 || file.deletions > 0));
+
+    m_svgPicker->setVisible(file.isSVG());
+    {
+        const QSignalBlocker blocker(m_svgPicker);
+        m_svgPicker->setCurrentIndex(svgShowsCode ? 1 : 0);
+    }
+    const RichDiffKind kind = RichDiffKind::detect(file.fileName());
+    const bool hasRichKind = kind.kind() != RichDiffKind::Kind::none;
+    m_richPicker->setVisible(hasRichKind);
+    if (hasRichKind) {
+        m_richPicker->setTitles({"Diff", kind.previewLabel()});
+        m_richPicker->setToolTip("Switch between line-by-line code diff and " + kind.previewLabel().toLower() +
+                                 " comparison");
+        const QSignalBlocker blocker(m_richPicker);
+        m_richPicker->setCurrentIndex(showsRichPreview ? 1 : 0);
+    }
+
+    m_settingsGroup->setVisible(!showsVisualImage);
+    m_selectedLinesButton = allowsStagingActions ? DiffStagingActions::selectedLinesButton(file, selectedLineIDs)
+                                                 : std::nullopt;
+    m_linesButton->setVisible(m_selectedLinesButton.has_value());
+    if (m_selectedLinesButton) {
+        const bool stages = m_selectedLinesButton->action == DiffStagingActions::Action::stageLines;
+        m_linesButton->setText(m_selectedLinesButton->title);
+        m_linesButton->setIcon(QIcon(symbolPixmap(stages ? u"checkmark.circle.fill" : u"minus.circle.fill",
+                                                  QSizeF(12, 12), palette().color(QPalette::HighlightedText),
+                                                  devicePixelRatioF())));
+        QPalette prominent = m_linesButton->palette();
+        prominent.setColor(QPalette::Button, stages ? StandardColors::accent(palette())
+                                                    : ForegroundStyle::secondary(palette()));
+        prominent.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+        m_linesButton->setPalette(prominent);
+    }
+    m_editor->setVisible(allowsStagingActions);
+    m_diffTool->setVisible(allowsStagingActions);
+}

@@ -1,0 +1,197 @@
+#include "UI/DiffViewer/DiffView.h"
+
+#include "Core/Models/ReviewStackModels.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DiffViewer/ConflictBannerView.h"
+#include "UI/DiffViewer/DiffHeaderView.h"
+#include "UI/DiffViewer/DiffHunkCanvas.h"
+#include "UI/DiffViewer/RichDiffPreviewView.h"
+#include "UI/DiffViewer/VisualImageDiffView.h"
+
+#include <QFrame>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setFixedHeight(1);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+}  // namespace
+
+DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
+                   QWidget* parent)
+    : QWidget(parent),
+      m_store(store),
+      m_file(file),
+      m_allowsStagingActions(allowsStagingActions),
+      m_pages(new QStackedWidget(this)),
+      m_noFile(new ContentUnavailableView("Select a File to Inspect", "doc.text.magnifyingglass",
+                                          "Choose a modified file from the list to view syntax-highlighted diffs, "
+                                          "visual image comparisons, and stage individual hunks.",
+                                          m_pages)),
+      m_column(new QWidget(m_pages)),
+      m_header(new DiffHeaderView(store, m_column)),
+      m_banner(new ConflictBannerView(store, m_column)),
+      m_bannerDivider(divider(m_column)),
+      m_content(new QStackedWidget(m_column)),
+      m_noTextualDiff(new ContentUnavailableView("No Textual Diff", "doc.text",
+                                                 "This file has no text diff hunks to display.", m_content)),
+      m_canvas(new DiffHunkCanvas(store, m_selection, m_content)) {
+    setObjectName("DiffView");
+    m_noFile->setObjectName("diffNoFile");
+    m_noTextualDiff->setObjectName("diffNoTextualDiff");
+    auto* column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(divider(m_column));
+    column->addWidget(m_banner);
+    column->addWidget(m_bannerDivider);
+    column->addWidget(m_content, 1);
+    m_content->addWidget(m_noTextualDiff);
+    m_content->addWidget(m_canvas);
+    m_pages->addWidget(m_noFile);
+    m_pages->addWidget(m_column);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pages);
+
+    connect(m_header, &DiffHeaderView::svgShowsCodeChanged, this, &DiffView::setSvgShowsCode);
+    connect(m_header, &DiffHeaderView::richPreviewChanged, this, &DiffView::setShowRichPreview);
+    connect(m_header, &DiffHeaderView::selectedLinesActionRequested, this, &DiffView::runSelectedLinesAction);
+    connect(m_canvas, &DiffHunkCanvas::selectionChanged, this, &DiffView::update);
+    connect(&m_store, &WorkspaceStore::diffLayoutModeChanged, this,
+            [this] { m_canvas->setLayoutMode(m_store.diffLayoutMode()); });
+    connect(&m_store, &WorkspaceStore::ignoreWhitespaceChanged, this, &DiffView::reloadShownDiff);
+    connect(&m_store, &WorkspaceStore::diffContextLinesChanged, this, &DiffView::reloadShownDiff);
+    connect(&m_store, &WorkspaceStore::selectedCommitIDChanged, this, [this] {
+        if (m_showRichPreview) loadRichTexts();
+    });
+    for (const auto signal : {&WorkspaceStore::activeImageDiffBeforeChanged, &WorkspaceStore::activeImageDiffAfterChanged,
+                              &WorkspaceStore::activeRichDiffPathChanged, &WorkspaceStore::activeRichDiffSourceChanged,
+                              &WorkspaceStore::activeRichDiffBeforeTextChanged,
+                              &WorkspaceStore::activeRichDiffAfterTextChanged})
+        connect(&m_store, signal, this, &DiffView::updateContent);
+
+    m_canvas->setLayoutMode(m_store.diffLayoutMode());
+    readSettings();
+    if (m_file) m_canvas->setFile(*m_file, m_allowsStagingActions);
+    update();
+}
+
+void DiffView::readSettings() {
+    const QSettings settings;
+    const double fontSize = settings.value(fontSizeKey, 12.0).toDouble();
+    m_fontSize = fontSize >= 6 && fontSize <= 48 ? fontSize : 12.0;
+    m_wordHighlight = settings.value(wordHighlightKey, true).toBool();
+    m_canvas->setDisplaySettings(m_fontSize, m_wordHighlight);
+}
+
+void DiffView::setFile(const std::optional<FileChange>& file) {
+    const std::optional<QString> oldPath = m_file ? std::optional(m_file->path) : std::nullopt;
+    const std::optional<QString> newPath = file ? std::optional(file->path) : std::nullopt;
+    m_file = file;
+    if (oldPath != newPath) {
+        m_selection.reset();
+        m_svgShowsCode = false;
+        m_showRichPreview = false;
+        readSettings();
+    }
+    if (m_file) m_canvas->setFile(*m_file, m_allowsStagingActions);
+    update();
+}
+
+bool DiffView::showsVisualImage() const {
+    return m_file && (m_file->isBinaryImage || (m_file->isSVG() && !m_svgShowsCode));
+}
+
+void DiffView::update() {
+    if (!m_file) {
+        m_pages->setCurrentWidget(m_noFile);
+        return;
+    }
+    m_pages->setCurrentWidget(m_column);
+    m_header->show(*m_file, m_allowsStagingActions, showsVisualImage(), m_svgShowsCode, m_showRichPreview,
+                   m_selection.selectedLineIDs());
+    const bool conflicted = m_file->status == FileStatus::conflicted && m_allowsStagingActions;
+    m_banner->setFile(*m_file);
+    m_banner->setVisible(conflicted);
+    m_bannerDivider->setVisible(conflicted);
+    updateContent();
+}
+
+void DiffView::updateContent() {
+    if (!m_file) return;
+    const RichDiffKind kind = RichDiffKind::detect(m_file->fileName());
+    if (showsVisualImage()) {
+        if (!m_imageView) {
+            m_imageView = new VisualImageDiffView(m_content);
+            m_content->addWidget(m_imageView);
+        }
+        m_imageView->setImages(*m_file, m_store.activeImageDiffBefore(), m_store.activeImageDiffAfter());
+        m_content->setCurrentWidget(m_imageView);
+    } else if (m_showRichPreview && kind.kind() != RichDiffKind::Kind::none) {
+        // Texts the store loaded for another path, or from another source, never reach the preview.
+        const bool loaded = m_store.activeRichDiffPath() == m_file->path &&
+                            m_store.activeRichDiffSource() == m_store.richDiffSource(m_allowsStagingActions);
+        if (!m_richView) {
+            m_richView = new RichDiffPreviewView(m_content);
+            m_content->addWidget(m_richView);
+        }
+        m_richView->setContent(kind, loaded ? m_store.activeRichDiffBeforeText() : QString(),
+                               loaded ? m_store.activeRichDiffAfterText() : QString());
+        m_content->setCurrentWidget(m_richView);
+    } else if (m_file->hunks.isEmpty()) {
+        m_content->setCurrentWidget(m_noTextualDiff);
+    } else {
+        m_content->setCurrentWidget(m_canvas);
+    }
+}
+
+void DiffView::setSvgShowsCode(bool showsCode) {
+    if (showsCode == m_svgShowsCode) return;
+    m_svgShowsCode = showsCode;
+    update();
+}
+
+void DiffView::setShowRichPreview(bool on) {
+    if (on == m_showRichPreview) return;
+    m_showRichPreview = on;
+    if (!on && m_richView) {
+        // Each showing starts with the preview's filters and toggles off.
+        m_content->removeWidget(m_richView);
+        m_richView->deleteLater();
+        m_richView = nullptr;
+    }
+    update();
+    if (on) loadRichTexts();
+}
+
+void DiffView::loadRichTexts() {
+    if (m_file) m_store.loadRichDiffTexts(*m_file, m_allowsStagingActions);
+}
+
+void DiffView::reloadShownDiff() { m_store.reloadShownFileDiff(m_allowsStagingActions); }
+
+void DiffView::runSelectedLinesAction() {
+    if (!m_file) return;
+    const auto button = DiffStagingActions::selectedLinesButton(*m_file, m_selection.selectedLineIDs());
+    if (!button) return;
+    m_selection.remove(button->lineIDs);
+    update();
+    m_canvas->viewport()->update();
+    if (button->action == DiffStagingActions::Action::stageLines) {
+        m_store.stageSelectedLines(m_file->id, button->lineIDs);
+    } else {
+        m_store.unstageSelectedLines(m_file->id, button->lineIDs);
+    }
+}

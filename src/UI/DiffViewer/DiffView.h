@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Core/Models/WorkingCopyModels.h"
+#include "UI/DiffViewer/DiffLineSelection.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class ConflictBannerView;
+class ContentUnavailableView;
+class DiffHeaderView;
+class DiffHunkCanvas;
+class QStackedWidget;
+class RichDiffPreviewView;
+class VisualImageDiffView;
+class WorkspaceStore;
+
+// The one text-diff viewer: one changed file (or none) under a header of controls, with the conflict banner
+// for a conflicted working-copy file, and as content the image comparison (images, and SVG files shown as
+// pictures), the rich preview of Markdown, JSON, YAML and CSV files when switched on, or the file's hunks.
+// `allowsStagingActions` marks the working copy: it enables the banner, line and hunk staging and the
+// external-tool buttons, and makes the rich preview read working-copy texts.
+//
+// The view never runs git. It reads the file it is given and the store's image bytes, rich texts and diff
+// settings, and calls store operations. Whitespace and context changes reload the diff that is shown.
+class DiffView final : public QWidget {
+    Q_OBJECT
+public:
+    // Settings read when a file is shown, so a change made in the Settings window applies to the next one.
+    static constexpr const char* fontSizeKey = "kelvo.diffFontSize";
+    static constexpr const char* wordHighlightKey = "kelvo.diffWordHighlight";
+
+    DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
+             QWidget* parent = nullptr);
+
+    // Another file, or the same file reloaded. A different path resets the line selection, the SVG mode and
+    // the rich preview.
+    void setFile(const std::optional<FileChange>& file);
+
+    const std::optional<FileChange>& file() const { return m_file; }
+    const DiffLineSelection& selection() const { return m_selection; }
+    bool showsVisualImage() const;
+    bool svgShowsCode() const { return m_svgShowsCode; }
+    bool showsRichPreview() const { return m_showRichPreview; }
+
+private:
+    void readSettings();
+    void update();
+    void updateContent();
+    void setSvgShowsCode(bool showsCode);
+    void setShowRichPreview(bool on);
+    void loadRichTexts();
+    void reloadShownDiff();
+    void runSelectedLinesAction();
+
+    WorkspaceStore& m_store;
+    std::optional<FileChange> m_file;
+    const bool m_allowsStagingActions;
+    DiffLineSelection m_selection;
+    bool m_svgShowsCode = false;
+    bool m_showRichPreview = false;
+    qreal m_fontSize = 12;
+    bool m_wordHighlight = true;
+
+    QStackedWidget* m_pages;
+    ContentUnavailableView* m_noFile;
+    QWidget* m_column;
+    DiffHeaderView* m_header;
+    ConflictBannerView* m_banner;
+    QWidget* m_bannerDivider;
+    QStackedWidget* m_content;
+    ContentUnavailableView* m_noTextualDiff;
+    DiffHunkCanvas* m_canvas;
+    VisualImageDiffView* m_imageView = nullptr;
+    RichDiffPreviewView* m_richView = nullptr;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Core/Syntax/SyntaxHighlighterEngine.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QPointF>
+#include <QStringView>
+
+#include <optional>
+
+class QFontMetricsF;
+class QPainter;
+
+// Draws one highlighted line of code on one row: the token colours of the palette's appearance, changed-word
+// marks as a background tint, a tab as four spaces. Only what lies left of `clipRight` is drawn.
+namespace HighlightedTextPainter {
+
+void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
+           const HighlightedLine& highlighted, const QPalette& palette, const QColor& textColor,
+           const std::optional<QColor>& markTint, qreal clipRight);
+
+// The width the line takes, tabs counted as four spaces.
+qreal width(const QFontMetricsF& metrics, QStringView text);
+
+}  // namespace HighlightedTextPainter

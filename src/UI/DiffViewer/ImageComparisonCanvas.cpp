@@ -1,0 +1,305 @@
+#include "UI/DiffViewer/ImageComparisonCanvas.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Models/StrictUTF8.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Mode = VisualImageDiffView::CompareMode;
+using Backdrop = VisualImageDiffView::Backdrop;
+
+constexpr qreal outerPadding = 24;
+constexpr qreal cardSpacing = 20;
+constexpr qreal cardPadding = 12;
+constexpr qreal cardHeaderHeight = 22;
+constexpr qreal blendMaxWidth = 560;
+constexpr qreal captionHeight = 28;
+
+qreal cardPreviewHeight(qreal width) { return std::clamp(width * 0.75, 280.0, 380.0); }
+qreal blendHeight(qreal width) { return std::clamp(width * 0.7, 340.0, 420.0); }
+
+void clipRounded(QPainter& painter, const QRectF& area, qreal radius) {
+    QPainterPath path;
+    path.addRoundedRect(area, radius, radius);
+    painter.setClipPath(path);
+}
+
+}  // namespace
+
+ImageComparisonCanvas::ImageComparisonCanvas(QWidget* parent) : QWidget(parent) {
+    setObjectName("imageComparisonCanvas");
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ImageComparisonCanvas::decode(Side& side, const std::optional<QByteArray>& bytes) {
+    if (side.decoded && side.bytes == bytes) return;
+    side.decoded = true;
+    side.bytes = bytes;
+    side.image = {};
+    side.hasSVGText = false;
+    side.svg.setMarkup({});
+    if (!bytes) return;
+    if (m_isSVG) {
+        // Only text is drawn as SVG: bytes that are not UTF-8 show the empty state.
+        if (!strictUTF8(*bytes)) return;
+        side.hasSVGText = true;
+        side.svg.setMarkup(*bytes);
+        return;
+    }
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    // QImageReader refuses images beyond its allocation limit, so a huge or hostile file shows as missing.
+    side.image = reader.read();
+}
+
+void ImageComparisonCanvas::setSides(bool isSVG, const std::optional<QByteArray>& before,
+                                     const std::optional<QByteArray>& after) {
+    if (isSVG != m_isSVG) {
+        m_isSVG = isSVG;
+        m_sides[0].decoded = m_sides[1].decoded = false;
+    }
+    decode(m_sides[0], before);
+    decode(m_sides[1], after);
+    updateGeometry();
+    update();
+}
+
+void ImageComparisonCanvas::setMode(Mode mode) {
+    m_mode = mode;
+    updateGeometry();
+    update();
+}
+
+void ImageComparisonCanvas::setBackdrop(Backdrop backdrop) {
+    m_backdrop = backdrop;
+    update();
+}
+
+void ImageComparisonCanvas::setOnionOpacity(qreal opacity) {
+    m_onionOpacity = std::clamp(opacity, 0.0, 1.0);
+    update();
+}
+
+void ImageComparisonCanvas::setSwipePosition(qreal position) {
+    const qreal clamped = std::clamp(position, 0.05, 0.95);
+    if (clamped == m_swipePosition) return;
+    m_swipePosition = clamped;
+    update();
+    emit swipePositionChanged(clamped);
+}
+
+Mode ImageComparisonCanvas::shownMode() const { return hasBothSides() ? m_mode : Mode::sideBySide; }
+
+QString ImageComparisonCanvas::metadataText(int sideIndex) const {
+    const Side& side = m_sides[size_t(sideIndex)];
+    if (!side.bytes) return QStringLiteral("\u2014");
+    const QString size = formattedByteCount(side.bytes->size());
+    if (!side.image.isNull())
+        return QStringLiteral("%1 \u00D7 %2 px \u00B7 %3").arg(side.image.width()).arg(side.image.height()).arg(size);
+    if (m_isSVG) return QStringLiteral("SVG \u00B7 ") + size;
+    return size;
+}
+
+std::optional<QString> ImageComparisonCanvas::sizeDeltaText() const {
+    if (!hasBothSides()) return std::nullopt;
+    const qint64 delta = qint64(m_sides[1].bytes->size()) - m_sides[0].bytes->size();
+    return QStringLiteral("Delta: ") + (delta >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) +
+           formattedByteCount(std::abs(delta));
+}
+
+QRectF ImageComparisonCanvas::blendArea() const {
+    const qreal available = width() - 2 * outerPadding;
+    const qreal areaWidth = std::min(available, blendMaxWidth);
+    return QRectF((width() - areaWidth) / 2, outerPadding, areaWidth, blendHeight(areaWidth));
+}
+
+QSize ImageComparisonCanvas::sizeHint() const {
+    const qreal available = std::max(width(), 560) - 2 * outerPadding;
+    if (shownMode() == Mode::sideBySide) {
+        const qreal cardWidth = (available - cardSpacing) / 2;
+        const qreal height = cardPreviewHeight(cardWidth - 2 * cardPadding) + cardHeaderHeight + 10 + 2 * cardPadding;
+        return QSize(560, int(std::ceil(height + 2 * outerPadding)));
+    }
+    return QSize(560, int(std::ceil(blendArea().height() + 10 + captionHeight + 2 * outerPadding)));
+}
+
+void ImageComparisonCanvas::paintBackdrop(QPainter& painter, const QRectF& area) const {
+    switch (m_backdrop) {
+    case Backdrop::dark: painter.fillRect(area, QColor::fromRgbF(0.09f, 0.11f, 0.14f)); return;
+    case Backdrop::light: painter.fillRect(area, QColor::fromRgbF(0.96f, 0.97f, 0.98f)); return;
+    case Backdrop::checkerboard: break;
+    }
+    constexpr qreal tile = 12;
+    const QColor primary = ForegroundStyle::primary(palette());
+    const QColor even = KelvoTheme::withOpacity(primary, 0.04), odd = KelvoTheme::withOpacity(primary, 0.09);
+    for (int row = 0; row * tile < area.height(); ++row)
+        for (int column = 0; column * tile < area.width(); ++column)
+            painter.fillRect(QRectF(area.left() + column * tile, area.top() + row * tile, tile, tile),
+                             (row + column) % 2 ? odd : even);
+}
+
+void ImageComparisonCanvas::paintMedia(QPainter& painter, const Side& side, const QRectF& area, qreal padding) const {
+    const QRectF inner = area.adjusted(padding, padding, -padding, -padding);
+    if (side.hasSVGText) {
+        side.svg.paint(painter, inner);
+    } else if (!side.image.isNull()) {
+        QSizeF size = side.image.size();
+        size.scale(inner.size(), Qt::KeepAspectRatio);
+        if (side.image.width() <= inner.width() && side.image.height() <= inner.height()) size = side.image.size();
+        const QRectF target(inner.center().x() - size.width() / 2, inner.center().y() - size.height() / 2,
+                            size.width(), size.height());
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, side.image);
+        painter.restore();
+    }
+}
+
+void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int sideIndex) const {
+    const QPalette& palette = this->palette();
+    const bool before = sideIndex == 0;
+    const QColor tint = StandardColors::color(before ? StandardColors::Name::red : StandardColors::Name::green, palette);
+    ShapePainting::fillAndStrokeInside(painter, card, 12, palette.color(QPalette::Window),
+                                       KelvoTheme::withOpacity(tint, 0.28), 1);
+    const QRectF content = card.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
+
+    // Header: badge, title, and the meta text at the right.
+    const QString badge = before ? QStringLiteral("Before") : QStringLiteral("After");
+    const QFont badgeFont = DesignFonts::system(10.5, QFont::DemiBold);
+    const qreal badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 14;
+    const QRectF badgeRect(content.left(), content.top() + 2, badgeWidth, cardHeaderHeight - 4);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShapePainting::fillCapsule(painter, badgeRect, KelvoTheme::withOpacity(tint, 0.14));
+    painter.setFont(badgeFont);
+    painter.setPen(tint);
+    painter.drawText(badgeRect, Qt::AlignCenter, badge);
+    const QFont titleFont = DesignFonts::system(12, QFont::Medium);
+    const QString title = before ? QStringLiteral("Previous (HEAD)") : QStringLiteral("Current");
+    const qreal titleLeft = badgeRect.right() + 8;
+    painter.setFont(titleFont);
+    painter.setPen(ForegroundStyle::primary(palette));
+    painter.drawText(QRectF(titleLeft, content.top(), content.right() - titleLeft, cardHeaderHeight),
+                     Qt::AlignVCenter | Qt::AlignLeft, title);
+    const QFont metaFont = DesignFonts::monospaced(10.5);
+    const QString meta = metadataText(sideIndex);
+    painter.setFont(metaFont);
+    painter.setPen(ForegroundStyle::secondary(palette));
+    const qreal titleWidth = QFontMetricsF(titleFont).horizontalAdvance(title);
+    painter.drawText(QRectF(titleLeft + titleWidth + 8, content.top(), content.right() - titleLeft - titleWidth - 8,
+                            cardHeaderHeight),
+                     Qt::AlignVCenter | Qt::AlignRight,
+                     QFontMetricsF(metaFont).elidedText(meta, Qt::ElideLeft, content.right() - titleLeft - titleWidth - 8));
+
+    const QRectF preview(content.left(), content.top() + cardHeaderHeight + 10, content.width(),
+                         cardPreviewHeight(content.width()));
+    painter.save();
+    clipRounded(painter, preview, 10);
+    paintBackdrop(painter, preview);
+    const Side& side = m_sides[size_t(sideIndex)];
+    if (side.hasMedia()) {
+        paintMedia(painter, side, preview, 14);
+    } else {
+        const QString emptyTitle = before ? QStringLiteral("New ") + (m_isSVG ? "SVG" : "Image") : QStringLiteral("Deleted");
+        const QPixmap icon = symbolPixmap(before ? QStringLiteral("photo.badge.plus") : QStringLiteral("trash"),
+                                          QSizeF(28, 28), KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.3),
+                                          devicePixelRatioF());
+        const QPointF center = preview.center();
+        painter.drawPixmap(QPointF(center.x() - 14, center.y() - 26), icon);
+        painter.setFont(DesignFonts::system(12));
+        painter.setPen(ForegroundStyle::secondary(palette));
+        painter.drawText(QRectF(preview.left(), center.y() + 8, preview.width(), 20), Qt::AlignHCenter | Qt::AlignTop,
+                         emptyTitle);
+    }
+    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette.color(QPalette::Mid), 0.75));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(preview.adjusted(0.375, 0.375, -0.375, -0.375), 10, 10);
+}
+
+void ImageComparisonCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& palette = this->palette();
+    const Mode mode = shownMode();
+    if (mode == Mode::sideBySide) {
+        const qreal cardWidth = (width() - 2 * outerPadding - cardSpacing) / 2;
+        const qreal cardHeight = cardPreviewHeight(cardWidth - 2 * cardPadding) + cardHeaderHeight + 10 + 2 * cardPadding;
+        paintCard(painter, QRectF(outerPadding, outerPadding, cardWidth, cardHeight), 0);
+        paintCard(painter, QRectF(outerPadding + cardWidth + cardSpacing, outerPadding, cardWidth, cardHeight), 1);
+        return;
+    }
+    const QRectF area = blendArea();
+    painter.save();
+    clipRounded(painter, area, 12);
+    paintBackdrop(painter, area);
+    QString caption;
+    if (mode == Mode::onionSkin) {
+        painter.setOpacity(1 - m_onionOpacity);
+        paintMedia(painter, m_sides[0], area, 16);
+        painter.setOpacity(m_onionOpacity);
+        paintMedia(painter, m_sides[1], area, 16);
+        painter.setOpacity(1);
+        caption = QStringLiteral("Blending: %1% Before / %2% After")
+                      .arg(int((1 - m_onionOpacity) * 100))
+                      .arg(int(m_onionOpacity * 100));
+    } else {
+        const qreal x = area.left() + area.width() * m_swipePosition;
+        paintMedia(painter, m_sides[1], area, 16);
+        painter.save();
+        painter.setClipRect(QRectF(area.left(), area.top(), x - area.left(), area.height()), Qt::IntersectClip);
+        paintMedia(painter, m_sides[0], area, 16);
+        painter.restore();
+        const QColor accent = StandardColors::accent(palette);
+        painter.fillRect(QRectF(x - 1, area.top(), 2, area.height()), accent);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF handle(x - 12, area.center().y() - 12, 24, 24);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 40));
+        painter.drawEllipse(handle.adjusted(-2, -1, 2, 3));
+        painter.setBrush(accent);
+        painter.drawEllipse(handle);
+        painter.drawPixmap(handle.center() - QPointF(6, 6),
+                           symbolPixmap(QStringLiteral("arrow.left.and.right"), QSizeF(12, 12), Qt::white,
+                                        devicePixelRatioF()));
+        caption = QStringLiteral("Drag horizontally to wipe between Before (left) and After (right)");
+    }
+    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette.color(QPalette::Mid), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter.setFont(mode == Mode::onionSkin ? DesignFonts::monospaced(11) : DesignFonts::system(11));
+    painter.setPen(ForegroundStyle::secondary(palette));
+    painter.drawText(QRectF(0, area.bottom() + 10, width(), captionHeight - 10), Qt::AlignHCenter | Qt::AlignTop, caption);
+}
+
+void ImageComparisonCanvas::dragSwipe(qreal x) {
+    const QRectF area = blendArea();
+    const qreal relative = x - area.left();
+    setSwipePosition(area.width() >= 1 ? relative / area.width() : relative);
+}
+
+void ImageComparisonCanvas::mousePressEvent(QMouseEvent* event) {
+    if (shownMode() == Mode::swipe && blendArea().contains(event->position())) dragSwipe(event->position().x());
+}
+
+void ImageComparisonCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (shownMode() == Mode::swipe && event->buttons().testFlag(Qt::LeftButton)) dragSwipe(event->position().x());
+}

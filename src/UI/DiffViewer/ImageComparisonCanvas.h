@@ -1,0 +1,73 @@
+#pragma once
+
+#include "UI/DiffViewer/SVGDrawing.h"
+#include "UI/DiffViewer/VisualImageDiffView.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+// The painted comparison of VisualImageDiffView: the cards, the onion skin or the swipe over the chosen
+// backdrop. It keeps each side decoded until its bytes change.
+class ImageComparisonCanvas final : public QWidget {
+    Q_OBJECT
+public:
+    struct Side {
+        std::optional<QByteArray> bytes;
+        QImage image;           // a decoded raster side
+        bool hasSVGText = false; // an SVG side whose bytes are UTF-8 text (empty text included)
+        SVGDrawing svg;
+        bool decoded = false;
+
+        bool hasMedia() const { return !image.isNull() || hasSVGText; }
+    };
+
+    explicit ImageComparisonCanvas(QWidget* parent = nullptr);
+
+    void setSides(bool isSVG, const std::optional<QByteArray>& before, const std::optional<QByteArray>& after);
+    const Side& side(int index) const { return m_sides[size_t(index)]; }
+    bool isSVG() const { return m_isSVG; }
+    bool hasBothSides() const { return m_sides[0].bytes && m_sides[1].bytes; }
+    // "640 × 480 px · 12.3 kB", "SVG · 120 bytes" or "—" for the side (0 before, 1 after).
+    QString metadataText(int side) const;
+    // "Delta: +1.2 kB" (a minus sign when smaller); none unless both sides have bytes.
+    std::optional<QString> sizeDeltaText() const;
+
+    void setMode(VisualImageDiffView::CompareMode mode);
+    VisualImageDiffView::CompareMode mode() const { return m_mode; }
+    void setBackdrop(VisualImageDiffView::Backdrop backdrop);
+    VisualImageDiffView::Backdrop backdrop() const { return m_backdrop; }
+    void setOnionOpacity(qreal opacity);
+    qreal onionOpacity() const { return m_onionOpacity; }
+    void setSwipePosition(qreal position);
+    qreal swipePosition() const { return m_swipePosition; }
+    // The preview area of the onion skin and the swipe, in this widget's coordinates.
+    QRectF blendArea() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void swipePositionChanged(qreal position);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    VisualImageDiffView::CompareMode shownMode() const;
+    void decode(Side& side, const std::optional<QByteArray>& bytes);
+    void paintBackdrop(QPainter& painter, const QRectF& area) const;
+    void paintMedia(QPainter& painter, const Side& side, const QRectF& area, qreal padding) const;
+    void paintCard(QPainter& painter, const QRectF& card, int sideIndex) const;
+    void dragSwipe(qreal x);
+
+    bool m_isSVG = false;
+    std::array<Side, 2> m_sides;
+    VisualImageDiffView::CompareMode m_mode = VisualImageDiffView::CompareMode::sideBySide;
+    VisualImageDiffView::Backdrop m_backdrop = VisualImageDiffView::Backdrop::checkerboard;
+    qreal m_onionOpacity = 0.5;
+    qreal m_swipePosition = 0.5;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QPalette>
+#include <QString>
+#include <QStringView>
+
+class QTextDocument;
+
+// A small line-based Markdown renderer for the rich preview: a fixed block grammar read line by line
+// (headings, fenced code, quotes, bullets, rules, and every other non-blank line a paragraph of its own),
+// with emphasis, strong emphasis, strikethrough, code spans and links inside the text of a block, and fenced
+// code coloured by the syntax highlighter. It never loads a resource: images are not drawn, and links are
+// only marked for the view to open on a click.
+namespace MarkdownDocumentRenderer {
+
+struct Block {
+    enum class Kind { heading, codeBlock, quote, bullet, divider, paragraph };
+
+    int id = 0;  // position in the document's list of blocks
+    Kind kind = Kind::paragraph;
+    int level = 0;    // 1 to 4, headings only
+    QString lang{};   // code blocks only; may be empty
+    QString text{};   // the heading, quote, bullet or paragraph text, or the code (lines joined by "\n")
+
+    bool operator==(const Block&) const = default;
+};
+
+QList<Block> blocks(QStringView markdown);
+
+// One stretch of a block's text with its inline style.
+struct InlineRun {
+    QString text{};
+    bool strong = false;
+    bool emphasis = false;
+    bool strikethrough = false;
+    bool code = false;
+    QString link{};  // the link's target; empty outside links
+
+    bool operator==(const InlineRun&) const = default;
+};
+// The inline syntax of one block's text; text that is not well-formed syntax stays literal.
+QList<InlineRun> inlineRuns(QStringView text);
+
+// Replaces the document's content with the rendered blocks.
+void render(QTextDocument& document, QStringView markdown, const QPalette& palette);
+
+}  // namespace MarkdownDocumentRenderer

@@ -1,0 +1,155 @@
+#include "UI/DiffViewer/MarkdownRichDiffView.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DiffViewer/MarkdownDocumentRenderer.h"
+#include "UI/DiffViewer/RichPreviewHeaderBar.h"
+#include "UI/Sheets/SegmentedControl.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace {
+
+// A rendered document that loads no resource of its own.
+class MarkdownTextBrowser final : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+bool isOpenableLink(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+}
+
+// The column's title after a dot of its tint, on a wash of the tint.
+class ColumnTitleRow final : public QWidget {
+public:
+    ColumnTitleRow(const QString& title, const QColor& tint, QWidget* parent) : QWidget(parent), m_tint(tint) {
+        setObjectName("markdownColumnTitle");
+        auto* label = new QLabel(title, this);
+        label->setFont(DesignFonts::system(11, QFont::DemiBold));
+        QPalette secondary = label->palette();
+        secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
+        label->setPalette(secondary);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(26, 6, 14, 6);
+        row->addWidget(label);
+        row->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Base));
+        painter.fillRect(rect(), KelvoTheme::withOpacity(m_tint, 0.06));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_tint);
+        painter.drawEllipse(QRectF(14, height() / 2.0 - 3, 6, 6));
+    }
+
+private:
+    QColor m_tint;
+};
+
+}  // namespace
+
+// One column: a title row in the column's tint over the rendered text, or "Empty Document".
+class MarkdownColumnView final : public QWidget {
+public:
+    MarkdownColumnView(const QString& objectName, const QString& title, const QColor& tint, QWidget* parent)
+        : QWidget(parent), m_pages(new QStackedWidget(this)), m_browser(new MarkdownTextBrowser(m_pages)),
+          m_empty(new ContentUnavailableView("Empty Document", "doc", "No content in this version.", m_pages)) {
+        setObjectName(objectName);
+        auto* titleRow = new ColumnTitleRow(title, tint, this);
+        m_browser->setObjectName("markdownDocument");
+        m_browser->setFrameShape(QFrame::NoFrame);
+        m_browser->setOpenLinks(false);
+        m_browser->setOpenExternalLinks(false);
+        connect(m_browser, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+            if (isOpenableLink(url)) QDesktopServices::openUrl(url);
+        });
+        m_pages->addWidget(m_browser);
+        m_pages->addWidget(m_empty);
+
+        auto* divider = new QFrame(this);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setFixedHeight(1);
+        divider->setForegroundRole(QPalette::Mid);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(titleRow);
+        column->addWidget(divider);
+        column->addWidget(m_pages, 1);
+    }
+
+    void setText(const QString& text) {
+        if (m_rendered && text == m_text) return;
+        m_rendered = true;
+        m_text = text;
+        if (text.trimmed().isEmpty()) {
+            m_pages->setCurrentWidget(m_empty);
+            return;
+        }
+        MarkdownDocumentRenderer::render(*m_browser->document(), text, palette());
+        m_pages->setCurrentWidget(m_browser);
+    }
+
+private:
+    QStackedWidget* m_pages;
+    MarkdownTextBrowser* m_browser;
+    ContentUnavailableView* m_empty;
+    QString m_text;
+    bool m_rendered = false;
+};
+
+MarkdownRichDiffView::MarkdownRichDiffView(QWidget* parent)
+    : QWidget(parent),
+      m_layout(new SegmentedControl({"Before | After", "After Only"}, this)),
+      m_pages(new QStackedWidget(this)),
+      m_before(new MarkdownColumnView("markdownBefore", "Before (HEAD)", KelvoTheme::coralSignal(), nullptr)),
+      m_after(new MarkdownColumnView("markdownAfter", "After (Working Copy)", KelvoTheme::aquamarine(), nullptr)),
+      m_afterOnly(new MarkdownColumnView("markdownAfterOnly", "Rendered Preview (After)", KelvoTheme::aquamarine(),
+                                         m_pages)) {
+    setObjectName("MarkdownRichDiffView");
+    auto* header = new RichPreviewHeaderBar("doc.richtext", "Markdown Live Preview", this);
+    m_layout->setObjectName("markdownLayoutPicker");
+    m_layout->setFixedWidth(210);
+    header->row()->addStretch(1);
+    header->row()->addWidget(m_layout);
+
+    auto* split = new QSplitter(Qt::Horizontal, m_pages);
+    split->setChildrenCollapsible(false);
+    split->addWidget(m_before);
+    split->addWidget(m_after);
+    m_pages->addWidget(split);
+    m_pages->addWidget(m_afterOnly);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(m_pages, 1);
+    connect(m_layout, &SegmentedControl::currentIndexChanged, this, [this](int index) { setSideBySide(index == 0); });
+}
+
+void MarkdownRichDiffView::setTexts(const QString& beforeText, const QString& afterText) {
+    m_before->setText(beforeText);
+    m_after->setText(afterText);
+    m_afterOnly->setText(afterText);
+}
+
+bool MarkdownRichDiffView::isSideBySide() const { return m_pages->currentIndex() == 0; }
+
+void MarkdownRichDiffView::setSideBySide(bool sideBySide) { m_pages->setCurrentIndex(sideBySide ? 0 : 1); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QSplitter;
+class QStackedWidget;
+class SegmentedControl;
+class MarkdownColumnView;
+
+// The rich preview of a Markdown file: the old and the new version rendered side by side, or the new one
+// alone. Links open in the browser on a click (http, https and mailto only); nothing else is loaded.
+class MarkdownRichDiffView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MarkdownRichDiffView(QWidget* parent = nullptr);
+
+    // Each text is rendered again only when it changed.
+    void setTexts(const QString& beforeText, const QString& afterText);
+    bool isSideBySide() const;
+
+private:
+    void setSideBySide(bool sideBySide);
+
+    SegmentedControl* m_layout;
+    QStackedWidget* m_pages;
+    MarkdownColumnView* m_before;
+    MarkdownColumnView* m_after;
+    MarkdownColumnView* m_afterOnly;
+};

@@ -1,0 +1,40 @@
+#include "UI/DiffViewer/RichPreviewHeaderBar.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/Sheets/SymbolView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+RichPreviewHeaderBar::RichPreviewHeaderBar(const QString& symbolName, const QString& title, QWidget* parent)
+    : QWidget(parent), m_row(new QHBoxLayout(this)), m_title(new QLabel(title, this)) {
+    setObjectName("richPreviewHeader");
+    m_row->setContentsMargins(14, 7, 14, 7);
+    m_row->setSpacing(10);
+    auto* symbol = new SymbolView(symbolName, 13, [](const QPalette& palette) { return ForegroundStyle::secondary(palette); },
+                                  this);
+    m_title->setObjectName("richPreviewTitle");
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setFont(DesignFonts::system(11.5, QFont::DemiBold));
+    QPalette secondary = m_title->palette();
+    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
+    m_title->setPalette(secondary);
+    auto* label = new QHBoxLayout;
+    label->setSpacing(5);
+    label->addWidget(symbol);
+    label->addWidget(m_title);
+    m_row->addLayout(label);
+}
+
+void RichPreviewHeaderBar::setTitle(const QString& title) { m_title->setText(title); }
+QString RichPreviewHeaderBar::title() const { return m_title->text(); }
+
+void RichPreviewHeaderBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.fillRect(rect(), KelvoTheme::withOpacity(palette().color(QPalette::Base), 0.55));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.12));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+
+// The bar over every rich preview: a symbol and a title, then the preview's own counts, filters and
+// toggles, on the control background.
+class RichPreviewHeaderBar final : public QWidget {
+    Q_OBJECT
+public:
+    RichPreviewHeaderBar(const QString& symbolName, const QString& title, QWidget* parent = nullptr);
+
+    QHBoxLayout* row() const { return m_row; }
+    void setTitle(const QString& title);
+    QString title() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QHBoxLayout* m_row;
+    QLabel* m_title;
+};

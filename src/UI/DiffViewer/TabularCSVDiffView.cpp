@@ -1,0 +1,183 @@
+#include "UI/DiffViewer/TabularCSVDiffView.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DiffViewer/RichPreviewHeaderBar.h"
+
+#include <QAbstractTableModel>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using TabularCSVDiff::Row;
+
+// Column 0 is the row number; column c + 1 shows data column c.
+class CSVTableModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_table.rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : m_table.columnCount() + 1;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        if (section == 0) return QStringLiteral("#");
+        return section - 1 < m_table.headers.size() ? m_table.headers[section - 1]
+                                                    : QStringLiteral("Col %1").arg(section);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || role != Qt::DisplayRole) return {};
+        const Row& row = m_table.rows[index.row()];
+        if (index.column() == 0) return row.rowNumber();
+        const int column = index.column() - 1;
+        return row.kind == Row::Kind::removed ? row.oldCells.value(column) : row.newCells.value(column);
+    }
+    void setTable(TabularCSVDiff::Table table) {
+        beginResetModel();
+        m_table = std::move(table);
+        endResetModel();
+    }
+    const TabularCSVDiff::Table& table() const { return m_table; }
+
+private:
+    TabularCSVDiff::Table m_table;
+};
+
+namespace {
+
+// Paints a cell by its row's kind; a changed cell shows the old value struck through, an arrow and the new.
+class CSVCellDelegate final : public QStyledItemDelegate {
+public:
+    CSVCellDelegate(const CSVTableModel& model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const Row& row = m_model.table().rows[index.row()];
+        const QPalette& palette = option.palette;
+        const QColor green = StandardColors::color(StandardColors::Name::green, palette);
+        const QColor red = StandardColors::color(StandardColors::Name::red, palette);
+        const QRect rect = option.rect;
+        painter->save();
+        if (row.kind == Row::Kind::added) painter->fillRect(rect, KelvoTheme::diffAddBackground(palette));
+        if (row.kind == Row::Kind::removed) painter->fillRect(rect, KelvoTheme::diffDeleteBackground(palette));
+        const QRect text = rect.adjusted(8, 0, -8, 0);
+        if (index.column() == 0) {
+            painter->setFont(DesignFonts::monospaced(10.5));
+            painter->setPen(KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.35));
+            painter->drawText(rect.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, QString::number(row.rowNumber()));
+            painter->restore();
+            return;
+        }
+        const int column = index.column() - 1;
+        const QFont font = DesignFonts::monospaced(11.5);
+        const QFontMetrics metrics(font);
+        painter->setFont(font);
+        if (row.isCellChanged(column)) {
+            painter->fillRect(rect, KelvoTheme::withOpacity(StandardColors::color(StandardColors::Name::orange, palette), 0.14));
+            QFont struck = font;
+            struck.setStrikeOut(true);
+            const QString before = metrics.elidedText(row.oldCells.value(column), Qt::ElideRight, text.width() / 2 - 8);
+            painter->setFont(struck);
+            painter->setPen(red);
+            painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, before);
+            int x = text.left() + metrics.horizontalAdvance(before) + 4;
+            painter->setFont(font);
+            painter->setPen(ForegroundStyle::secondary(palette));
+            painter->drawText(QRect(x, text.top(), text.right() - x, text.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                              QStringLiteral("\u2192"));
+            x += metrics.horizontalAdvance(QStringLiteral("\u2192")) + 4;
+            QFont bold = font;
+            bold.setWeight(QFont::DemiBold);
+            painter->setFont(bold);
+            painter->setPen(green);
+            painter->drawText(QRect(x, text.top(), text.right() - x, text.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                              QFontMetrics(bold).elidedText(row.newCells.value(column), Qt::ElideRight, text.right() - x));
+        } else {
+            const QColor color = row.kind == Row::Kind::removed ? red
+                                 : row.kind == Row::Kind::added ? green
+                                                                : ForegroundStyle::primary(palette);
+            painter->setPen(color);
+            painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                              metrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        }
+        painter->restore();
+    }
+
+private:
+    const CSVTableModel& m_model;
+};
+
+}  // namespace
+
+TabularCSVDiffView::TabularCSVDiffView(QChar delimiter, QWidget* parent)
+    : QWidget(parent),
+      m_delimiter(delimiter),
+      m_summary(new QLabel(this)),
+      m_changedRowsOnly(new QCheckBox("Changed Rows Only", this)),
+      m_view(new QTableView(this)),
+      m_model(new CSVTableModel(this)) {
+    setObjectName("TabularCSVDiffView");
+    auto* header = new RichPreviewHeaderBar(
+        "tablecells", QStringLiteral("Tabular %1 Diff").arg(delimiter == u'\t' ? "TSV" : "CSV"), this);
+    m_summary->setObjectName("csvSummary");
+    m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setFont(DesignFonts::monospaced(11));
+    QPalette tertiary = m_summary->palette();
+    tertiary.setColor(QPalette::WindowText, KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.4));
+    m_summary->setPalette(tertiary);
+    header->row()->addWidget(m_summary);
+    header->row()->addStretch(1);
+    m_changedRowsOnly->setObjectName("csvChangedRowsOnly");
+    m_changedRowsOnly->setFont(DesignFonts::system(11.5));
+    header->row()->addWidget(m_changedRowsOnly);
+
+    m_view->setObjectName("csvTable");
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new CSVCellDelegate(*m_model, m_view));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(QFontMetrics(DesignFonts::monospaced(11.5)).height() + 10);
+    m_view->horizontalHeader()->setDefaultSectionSize(166);
+    m_view->horizontalHeader()->setMinimumSectionSize(40);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_view->horizontalHeader()->setFont(DesignFonts::system(11.5, QFont::DemiBold));
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setShowGrid(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(m_view, 1);
+    connect(m_changedRowsOnly, &QCheckBox::toggled, this, &TabularCSVDiffView::rebuild);
+    setTexts({}, {});
+}
+
+void TabularCSVDiffView::setTexts(const QString& beforeText, const QString& afterText) {
+    if (m_before == beforeText && m_after == afterText) return;
+    m_before = beforeText;
+    m_after = afterText;
+    rebuild();
+}
+
+void TabularCSVDiffView::rebuild() {
+    m_model->setTable(TabularCSVDiff::compare(m_before.value_or(QString()), m_after.value_or(QString()), m_delimiter,
+                                              m_changedRowsOnly->isChecked()));
+    m_view->setColumnWidth(0, 56);
+    m_summary->setText(summary());
+}
+
+const TabularCSVDiff::Table& TabularCSVDiffView::table() const { return m_model->table(); }
+
+QString TabularCSVDiffView::summary() const {
+    return QStringLiteral("%1 rows \u00B7 %2 columns").arg(table().rows.size()).arg(table().columnCount());
+}

@@ -1,0 +1,108 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "WorkingCopyActorTesting.h"
+#include "support/TempRepo.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+using Texts = RepositoryActor::BeforeAndAfterText;
+
+void PrintTo(const Texts& texts, std::ostream* out) {
+    *out << "before \"" << texts.before.toStdString() << "\", after \"" << texts.after.toStdString() << "\"";
+}
+
+const QByteArray notUTF8("caf\xe9\n", 5);
+
+}  // namespace
+
+TEST(RepositoryActorRichDiffTexts, ReadsTheWorkingCopyAgainstHEAD) {
+    TempRepo repo;
+    repo.commitFile("my notes.md", "# Old\n", "add");
+    repo.writeFile("my notes.md", "# New\n");
+    repo.writeFile("untracked.md", "fresh\n");
+    repo.writeFile("latin1.md", notUTF8);
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.loadBeforeAndAfterText("my notes.md"), (Texts{"# Old\n", "# New\n"}));
+    EXPECT_EQ(actor.loadBeforeAndAfterText("untracked.md"), (Texts{"", "fresh\n"}));
+    EXPECT_EQ(actor.loadBeforeAndAfterText("latin1.md"), (Texts{"", ""}));
+    repo.removeFile("my notes.md");
+    EXPECT_EQ(actor.loadBeforeAndAfterText("my notes.md"), (Texts{"# Old\n", ""}));
+}
+
+TEST(RepositoryActorRichDiffTexts, NeverFollowsASymbolicLinkOutOfTheRepository) {
+    TempRepo repo;
+    TempRepo outside;
+    outside.writeFile("secret.md", "outside\n");
+    repo.commitAllowEmpty("root");
+    ASSERT_TRUE(QFile::link(outside.filePath("secret.md"), repo.filePath("link.md")));
+    EXPECT_EQ(actorFor(repo).loadBeforeAndAfterText("link.md"), (Texts{"", ""}));
+}
+
+TEST(RepositoryActorRichDiffTexts, ReadsACommitAgainstItsFirstParent) {
+    TempRepo repo;
+    const QString root = repo.commitFile("doc.md", "one\n", "root");
+    const QString second = repo.commitFile("doc.md", "two\n", "second");
+    repo.git({"rm", "-q", "doc.md"});
+    const QString removal = repo.commit("remove");
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.loadCommitBeforeAndAfterText(root, "doc.md"), (Texts{"", "one\n"}));
+    EXPECT_EQ(actor.loadCommitBeforeAndAfterText(second, "doc.md"), (Texts{"one\n", "two\n"}));
+    EXPECT_EQ(actor.loadCommitBeforeAndAfterText(removal, "doc.md"), (Texts{"two\n", ""}));
+    EXPECT_EQ(actor.loadCommitBeforeAndAfterText("--output=x", "doc.md"), (Texts{}));
+}
+
+TEST(RepositoryActorRichDiffTexts, ReadsAStashAndItsUntrackedPart) {
+    TempRepo repo;
+    repo.commitFile("data.csv", "a,b\n", "root");
+    repo.writeFile("data.csv", "a,b\n1,2\n");
+    repo.writeFile("new.csv", "x\n");
+    repo.git({"stash", "push", "-u", "-m", "work"});
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.loadStashBeforeAndAfterText(0, "data.csv"), (Texts{"a,b\n", "a,b\n1,2\n"}));
+    EXPECT_EQ(actor.loadStashBeforeAndAfterText(0, "new.csv"), (Texts{"", "x\n"}));
+    EXPECT_EQ(actor.loadStashBeforeAndAfterText(3, "data.csv"), (Texts{}));
+}
+
+TEST(RepositoryActorRichDiffTexts, ResolvesComparedRefsAndRefusesOptions) {
+    TempRepo repo;
+    repo.commitFile("c.json", "{\"a\": 1}\n", "root");
+    repo.createBranch("feature");
+    repo.checkout("feature");
+    repo.commitFile("c.json", "{\"a\": 2}\n", "change");
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.loadCompareBeforeAndAfterText("main", "feature", "c.json"), (Texts{"{\"a\": 1}\n", "{\"a\": 2}\n"}));
+    EXPECT_EQ(actor.loadCompareBeforeAndAfterText("-main", "feature", "c.json"), (Texts{"", "{\"a\": 2}\n"}));
+    EXPECT_EQ(actor.loadCompareBeforeAndAfterText("main", "no-such-ref", "c.json"), (Texts{"{\"a\": 1}\n", ""}));
+}
+
+TEST(RepositoryActorCommitContents, CommitAndStashDiffsFollowTheWhitespaceAndContextSettings) {
+    TempRepo repo;
+    QByteArray original;
+    for (int i = 1; i <= 40; ++i) original += QByteArray::number(i) + "\n";
+    repo.commitFile("f.txt", original, "root");
+    QByteArray changed = original;
+    changed.replace("5\n", "5 \n").replace("\n30\n", "\nthirty\n");
+    const QString sha = repo.commitFile("f.txt", changed, "edit");
+    const RepositoryActor actor = actorFor(repo);
+    const auto changedLines = [](const QList<DiffHunk>& hunks) {
+        int count = 0;
+        for (const DiffHunk& hunk : hunks)
+            for (const DiffLine& line : hunk.lines) count += line.kind != DiffLine::Kind::context;
+        return count;
+    };
+    EXPECT_EQ(changedLines(actor.loadCommitFileDiff(sha, "f.txt", 3, false)), 4);
+    EXPECT_EQ(changedLines(actor.loadCommitFileDiff(sha, "f.txt", 3, true)), 2);
+    // The whole file, however far apart the changes are.
+    const QList<DiffHunk> full = actor.loadCommitFileDiff(sha, "f.txt", 99, false);
+    ASSERT_EQ(full.size(), 1);
+    EXPECT_EQ(full[0].lines.size(), 42);
+
+    repo.writeFile("f.txt", "1  \n" + changed.mid(2));
+    repo.stash("whitespace only");
+    EXPECT_EQ(changedLines(actor.loadStashFileDiff(0, "f.txt", 3, false)), 2);
+    EXPECT_EQ(changedLines(actor.loadStashFileDiff(0, "f.txt", 3, true)), 0);
+}

@@ -1,0 +1,183 @@
+// The diff viewer offscreen: what it shows for a file, the gestures over its code, and the store
+// operations its buttons reach, against a real repository.
+
+#include "Core/State/StoreActionTestSupport.h"
+#include "UI/DiffViewer/DiffHunkCanvas.h"
+#include "UI/DiffViewer/DiffView.h"
+#include "UI/DiffViewer/ImageComparisonCanvas.h"
+#include "UI/DiffViewer/SVGDrawing.h"
+#include "UI/DiffViewer/VisualImageDiffView.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPushButton>
+#include <QPainter>
+#include <QStackedWidget>
+
+namespace {
+
+using Kind = DiffLine::Kind;
+
+DiffHunk hunk(const char* kinds) {
+    DiffHunk result{.header = "@@ -1 +1 @@"};
+    int oldNumber = 1, newNumber = 1;
+    for (int i = 0; kinds[i]; ++i) {
+        const Kind kind = kinds[i] == 'd' ? Kind::deletion : kinds[i] == 'a' ? Kind::addition : Kind::context;
+        DiffLine line{.kind = kind, .content = QStringLiteral("line %1").arg(i)};
+        if (kind != Kind::addition) line.oldLineNumber = oldNumber++;
+        if (kind != Kind::deletion) line.newLineNumber = newNumber++;
+        result.lines.append(line);
+    }
+    return result;
+}
+
+class DiffViewTest : public StoreActionTest {
+protected:
+    DiffHunkCanvas& canvasOf(DiffView& view) { return *view.findChild<DiffHunkCanvas*>("diffHunkCanvas"); }
+
+    static void press(DiffHunkCanvas& canvas, QPoint point, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mousePress(canvas.viewport(), Qt::LeftButton, modifiers, point);
+    }
+    static void move(DiffHunkCanvas& canvas, QPoint point) {
+        QMouseEvent event(QEvent::MouseMove, point, canvas.viewport()->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(canvas.viewport(), &event);
+    }
+    static void release(DiffHunkCanvas& canvas, QPoint point, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseRelease(canvas.viewport(), Qt::LeftButton, modifiers, point);
+    }
+    // A point in the code area of a row, `dy` below its top.
+    static QPoint codePoint(const DiffHunkCanvas& canvas, int hunkIndex, int row, int dy = 4) {
+        return canvas.rowRect(hunkIndex, row).topLeft() + QPoint(DiffHunkCanvas::gutterWidth + 40, dy);
+    }
+};
+
+}  // namespace
+
+TEST_F(DiffViewTest, ShowsThePlaceholderWithoutAFileAndTheRightContentWithOne) {
+    DiffView view(*store, std::nullopt, true);
+    view.resize(900, 500);
+    auto* pages = view.findChild<QStackedWidget*>();
+    EXPECT_EQ(pages->currentWidget()->objectName(), "diffNoFile");
+
+    view.setFile(FileChange{.path = "src/empty.txt"});
+    EXPECT_EQ(view.findChild<QWidget*>("diffNoTextualDiff")->isVisibleTo(&view), true);
+    EXPECT_FALSE(view.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&view));
+
+    view.setFile(FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cad")}});
+    EXPECT_TRUE(view.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&view));
+    DiffView readOnly(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cad")}}, false);
+    EXPECT_FALSE(readOnly.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&readOnly));
+    EXPECT_FALSE(readOnly.findChild<QWidget*>("diffOpenInEditor")->isVisibleTo(&readOnly));
+
+    view.setFile(FileChange{.path = "art/logo.svg", .hunks = {hunk("a")}});
+    EXPECT_TRUE(view.showsVisualImage());
+    EXPECT_TRUE(view.findChild<VisualImageDiffView*>()->isVisibleTo(&view));
+    EXPECT_FALSE(view.findChild<QWidget*>("diffContextPicker")->isVisibleTo(&view));
+}
+
+TEST_F(DiffViewTest, PressesClickOrDragByHowFarThePointerMoved) {
+    DiffView view(*store, FileChange{.path = "a.txt", .hunks = {hunk("caaac"), hunk("aa")}}, true);
+    view.resize(900, 500);
+    view.show();
+    DiffHunkCanvas& canvas = canvasOf(view);
+    const DiffHunk first = view.file()->hunks[0];
+
+    // 4 points inside a row: a click that selects the line on release.
+    press(canvas, codePoint(canvas, 0, 1, 2));
+    move(canvas, codePoint(canvas, 0, 1, 6));
+    release(canvas, codePoint(canvas, 0, 1, 6));
+    EXPECT_EQ(view.selection().selectedLineIDs(), QSet<QUuid>{first.lines[1].id});
+    // 6 points: a drag, which selects its row whatever was selected and moves the anchor.
+    press(canvas, codePoint(canvas, 0, 2, 2));
+    move(canvas, codePoint(canvas, 0, 2, 8));
+    release(canvas, codePoint(canvas, 0, 2, 8));
+    EXPECT_EQ(view.selection().selectedLineIDs(), QSet<QUuid>{first.lines[2].id});
+    EXPECT_EQ(view.selection().lastClickedLineID(), first.lines[2].id);
+    // Shift-click extends from the anchor.
+    press(canvas, codePoint(canvas, 0, 3), Qt::ShiftModifier);
+    release(canvas, codePoint(canvas, 0, 3), Qt::ShiftModifier);
+    EXPECT_EQ(view.selection().selectedLineIDs(), (QSet<QUuid>{first.lines[2].id, first.lines[3].id}));
+    // A drag in the second hunk with Ctrl held keeps the first hunk's lines.
+    const DiffHunk second = view.file()->hunks[1];
+    press(canvas, codePoint(canvas, 1, 0), Qt::ControlModifier);
+    move(canvas, codePoint(canvas, 1, 1));
+    release(canvas, codePoint(canvas, 1, 1), Qt::ControlModifier);
+    EXPECT_EQ(view.selection().selectedLineIDs(),
+              (QSet<QUuid>{first.lines[2].id, first.lines[3].id, second.lines[0].id, second.lines[1].id}));
+    // The header offers to stage the four.
+    auto* button = view.findChild<QPushButton*>("diffSelectedLinesButton");
+    EXPECT_TRUE(button->isVisibleTo(&view));
+    EXPECT_EQ(button->text(), "Stage 4 Lines");
+}
+
+TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
+    repo.commitFile("f.txt", "one\ntwo\nthree\n", "root");
+    repo.writeFile("f.txt", "one\nTWO\nthree\nfour\n");
+    awaitFuture(store->refreshActiveRepository(true));
+    const auto file = store->selectedWorkingCopyFile();
+    ASSERT_TRUE(file);
+    store->selectWorkingCopyFile(file->id);
+    ASSERT_TRUE(waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }));
+    DiffView view(*store, store->selectedWorkingCopyFile(), true);
+    view.resize(900, 500);
+    view.show();
+    DiffHunkCanvas& canvas = canvasOf(view);
+    const QList<DiffStagingActions::Button> buttons = canvas.hunkButtons(0);
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[1].title, "Stage Hunk");
+    const QPoint stage = canvas.hunkButtonRect(0, 1).center();
+    press(canvas, stage);
+    release(canvas, stage);
+    ASSERT_TRUE(waitFor([&] { return !repo.git({"diff", "--cached", "--name-only"}).isEmpty(); }));
+    EXPECT_EQ(repo.showIndexFile("f.txt"), "one\nTWO\nthree\nfour");
+}
+
+TEST_F(DiffViewTest, AnSVGThatNamesALocalFileReadsNothing) {
+    TempRepo outside;
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(outside.filePath("red.png")));
+    for (const QString& href : {outside.filePath("red.png"), "file://" + outside.filePath("red.png")}) {
+        const QByteArray svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="8" height="8">)"
+                                              R"(<rect width="8" height="8" fill="#00f"/><image width="8" height="8" xlink:href="%1"/>)"
+                                              R"(<image width="8" height="8" href="%1"/></svg>)")
+                                   .arg(href)
+                                   .toUtf8();
+        SVGDrawing drawing;
+        drawing.setMarkup(svg);
+        ASSERT_TRUE(drawing.isValid());
+        QImage canvas(8, 8, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        drawing.paint(painter, QRectF(0, 0, 8, 8));
+        painter.end();
+        EXPECT_EQ(canvas.pixelColor(4, 4), QColor(Qt::blue)) << href.toStdString();
+    }
+}
+
+TEST_F(DiffViewTest, ImageComparisonTellsSizesAndTheirChange) {
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    VisualImageDiffView view;
+    view.setImages(FileChange{.path = "a.png", .isBinaryImage = true}, std::nullopt, png);
+    EXPECT_EQ(view.canvas().metadataText(0), "\u2014");
+    EXPECT_TRUE(view.canvas().metadataText(1).startsWith("64 \u00D7 48 px \u00B7 "));
+    EXPECT_FALSE(view.canvas().sizeDeltaText());
+    EXPECT_FALSE(view.findChild<QWidget*>("imageCompareMode")->isEnabled());
+    const QByteArray smaller = png.left(png.size() - 10);
+    view.setImages(FileChange{.path = "a.png", .isBinaryImage = true}, png, smaller);
+    EXPECT_EQ(*view.canvas().sizeDeltaText(), "Delta: \u2212" + formattedByteCount(10));
+    EXPECT_EQ(view.canvas().metadataText(1), formattedByteCount(smaller.size()));  // cut short: does not decode
+    view.setCompareMode(VisualImageDiffView::CompareMode::swipe);
+    view.setSwipePosition(2);
+    EXPECT_DOUBLE_EQ(view.swipePosition(), 0.95);
+    // Another file returns to side by side.
+    view.setImages(FileChange{.path = "b.png", .isBinaryImage = true}, png, png);
+    EXPECT_EQ(view.compareMode(), VisualImageDiffView::CompareMode::sideBySide);
+    EXPECT_DOUBLE_EQ(view.swipePosition(), 0.5);
+}

@@ -1,0 +1,147 @@
+// Renders the diff viewer's faces (unified, side by side, image, Markdown, JSON, CSV) in light and dark;
+// with KELVO_SCREENSHOT_DIR set (see scripts/screenshots) the images are saved there to be looked at.
+
+#include "Core/State/StoreTestSupport.h"
+#include "UI/DiffViewer/DiffView.h"
+#include "UI/Sheets/SegmentedControl.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+QPalette darkPalette() {
+    QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+    palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
+    return palette;
+}
+
+DiffLine line(DiffLine::Kind kind, std::optional<int> oldNumber, std::optional<int> newNumber, const QString& content,
+              bool staged = false) {
+    return DiffLine{.kind = kind, .oldLineNumber = oldNumber, .newLineNumber = newNumber, .content = content,
+                    .isStaged = staged};
+}
+
+FileChange swiftFile() {
+    using K = DiffLine::Kind;
+    DiffHunk first{.header = "@@ -10,7 +10,8 @@", .contextSymbol = "struct DiffRenderer {"};
+    first.lines = {line(K::context, 10, 10, "    let palette: SyntaxPalette"),
+                   line(K::context, 11, 11, "    var cache = [String: Int]()  // keyed by text"),
+                   line(K::deletion, 12, {}, "    func render(_ line: String, width: Int = 80) -> String {"),
+                   line(K::addition, {}, 12, "    func render(_ line: String, width: Int = 120) -> String {", true),
+                   line(K::addition, {}, 13, "        guard !line.isEmpty else { return \"\" }"),
+                   line(K::context, 13, 14, "        return highlight(line, maxWidth: width)"),
+                   line(K::context, 14, 15, "    }")};
+    DiffHunk second{.header = "@@ -40,4 +41,3 @@", .contextSymbol = "extension DiffRenderer {"};
+    second.lines = {line(K::context, 40, 41, "    @MainActor"),
+                    line(K::deletion, 41, {}, "    static let shared = DiffRenderer(palette: .light)"),
+                    line(K::deletion, 42, {}, "    static let retries = 3"),
+                    line(K::addition, {}, 42, "    static let shared = DiffRenderer(palette: .dark)"),
+                    line(K::context, 43, 43, "}")};
+    return FileChange{.path = "Sources/Diff/DiffRenderer.swift", .additions = 3, .deletions = 3,
+                      .hunks = {first, second}};
+}
+
+QByteArray png(const QColor& color, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(color);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(QPointF(0, 0), size).adjusted(8, 8, -8, -8));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class DiffViewerScreenshots : public StoreTest {
+protected:
+    void TearDown() override {
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        StoreTest::TearDown();
+    }
+
+    void render(const std::function<void(WorkspaceStore&, DiffView&)>& arrange, const QString& name) {
+        for (const bool dark : {false, true}) {
+            QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+            WorkspaceStore store;
+            DiffView view(store, std::nullopt, true);
+            view.resize(1000, 560);
+            arrange(store, view);
+            view.show();
+            waitFor([] { return false; }, std::chrono::milliseconds(150));
+            const QImage image = view.grab().toImage();
+            ASSERT_FALSE(image.isNull());
+            const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
+            if (!folder.isEmpty()) {
+                EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("diff-%1-%2.png").arg(name, dark ? "dark" : "light"))));
+            }
+        }
+    }
+
+    static void showRich(WorkspaceStore& store, DiffView& view, const FileChange& file, const QString& before,
+                         const QString& after) {
+        view.setFile(file);
+        store.setActiveRichDiffBeforeText(before);
+        store.setActiveRichDiffAfterText(after);
+        store.setActiveRichDiffSource(store.richDiffSource(true));
+        store.setActiveRichDiffPath(file.path);
+        view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(DiffViewerScreenshots, Unified) {
+    render([](WorkspaceStore&, DiffView& view) { view.setFile(swiftFile()); }, "unified");
+}
+
+TEST_F(DiffViewerScreenshots, SideBySide) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        store.setDiffLayoutMode(DiffLayoutMode::sideBySide);
+        view.setFile(swiftFile());
+    }, "side-by-side");
+}
+
+TEST_F(DiffViewerScreenshots, Image) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        store.setActiveImageDiffBefore(png(QColor(230, 80, 60), QSize(160, 120)));
+        store.setActiveImageDiffAfter(png(QColor(40, 170, 120), QSize(200, 150)));
+        view.setFile(FileChange{.path = "Assets/badge.png", .isBinaryImage = true});
+    }, "image");
+}
+
+TEST_F(DiffViewerScreenshots, Markdown) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        showRich(store, view, FileChange{.path = "README.md", .hunks = {DiffHunk{}}},
+                 "# KelvoGit\n\nA **fast** Git client.\n\n- History\n- Staging\n",
+                 "# KelvoGit\n\nA **fast**, *friendly* Git client with `rich previews`.\n\n> Built for people who live in it.\n\n"
+                 "- History\n- Line staging\n- [Docs](https://example.org)\n\n```swift\nlet answer = 42 // yes\n```\n");
+    }, "markdown");
+}
+
+TEST_F(DiffViewerScreenshots, JSON) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        showRich(store, view, FileChange{.path = "config/app.json", .hunks = {DiffHunk{}}},
+                 R"({"name": "kelvo", "version": "1.2.0", "features": {"lfs": false, "ai": true}, "retries": 3})",
+                 R"({"name": "kelvo", "version": "1.3.0", "features": {"lfs": true, "ai": true, "bisect": true}})");
+    }, "json");
+}
+
+TEST_F(DiffViewerScreenshots, CSV) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        showRich(store, view, FileChange{.path = "data/people.csv", .hunks = {DiffHunk{}}},
+                 "name,role,city\nAda,Engineer,London\nLin,Designer,Oslo\nSam,Writer,Lyon\n",
+                 "name,role,city\nAda,Engineer,London\nLin,\"Lead, Design\",Oslo\nSam,Writer,Lyon\nKai,Tester,Rome\n");
+    }, "csv");
+}

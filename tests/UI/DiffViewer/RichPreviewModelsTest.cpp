@@ -1,0 +1,145 @@
+#include "UI/DiffViewer/MarkdownDocumentRenderer.h"
+#include "UI/DiffViewer/StructuredKeyValueDiff.h"
+#include "UI/DiffViewer/TabularCSVDiff.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Block = MarkdownDocumentRenderer::Block;
+using BK = Block::Kind;
+
+QString describe(const QList<Block>& blocks) {
+    QStringList parts;
+    for (const Block& block : blocks) {
+        switch (block.kind) {
+        case BK::heading: parts << QStringLiteral("h%1:%2").arg(block.level).arg(block.text); break;
+        case BK::codeBlock: parts << QStringLiteral("code[%1]:%2").arg(block.lang, QString(block.text).replace("\n", "|")); break;
+        case BK::quote: parts << "quote:" + block.text; break;
+        case BK::bullet: parts << "bullet:" + block.text; break;
+        case BK::divider: parts << "rule"; break;
+        case BK::paragraph: parts << "p:" + block.text; break;
+        }
+    }
+    return parts.join(" / ");
+}
+
+}  // namespace
+
+TEST(MarkdownBlocks, ReadsOneBlockPerLine) {
+    struct Case { const char* markdown; const char* blocks; };
+    for (const Case& c : {
+             Case{"# Title\n#Title\n   # Title", "h1:Title / h1:Title / h1:Title"},
+             Case{"###### Deep", "h4:Deep"},
+             Case{"```js\nlet a\n```\nafter", "code[js]:let a / p:after"},
+             Case{"```\nA\nB", "code[]:A|B"},
+             Case{"```\n```", "code[]:"},
+             Case{"----\n1. item\n- - -", "p:---- / p:1. item / bullet:- -"},
+             Case{">quoted\n> quoted\n>> nested", "quote:quoted / quote:quoted / quote:> nested"},
+             Case{"  indented", "p:  indented"},
+             Case{"one\ntwo", "p:one / p:two"},
+             Case{"a\r\nb", "p:a / p:b"},
+             Case{"```\nx\r\ny\n```", "code[]:x|y"},
+             Case{"-  two spaces\n***\n___", "bullet: two spaces / rule / rule"},
+             Case{" \t \n\n", ""},
+         }) {
+        EXPECT_EQ(describe(MarkdownDocumentRenderer::blocks(QString::fromUtf8(c.markdown))), QString::fromUtf8(c.blocks))
+            << c.markdown;
+    }
+    const QList<Block> blocks = MarkdownDocumentRenderer::blocks(u"# A\n\ntext\n---");
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks[2].id, 2);
+}
+
+TEST(MarkdownBlocks, InlineSyntaxBecomesStyledRuns) {
+    using Run = MarkdownDocumentRenderer::InlineRun;
+    const QList<Run> runs = MarkdownDocumentRenderer::inlineRuns(u"a **b** *c* `d*e` ~~f~~ [g](https://x.y) 2 * 3");
+    const QList<Run> expected{{"a "}, {"b", true}, {" "}, {"c", false, true}, {" "}, {"d*e", false, false, false, true},
+                              {" "}, {"f", false, false, true}, {" "}, {"g", false, false, false, false, "https://x.y"},
+                              {" 2 * 3"}};
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(MarkdownDocumentRenderer::inlineRuns(u"**unclosed"), (QList<Run>{{"**unclosed"}}));
+}
+
+TEST(StructuredDiff, FlattensJSONIntoKeyPaths) {
+    const auto map = StructuredKeyValueDiff::flattenJSON(
+        uR"({"a": {"b": [1, {"c": true}], "e": {}, "l": []}, "s": "x", "n": null, "f": 1.5})");
+    ASSERT_TRUE(map);
+    const StructuredKeyValueDiff::FlatMap expected{{"a.b[0]", "1"},  {"a.b[1].c", "true"}, {"a.e", "{}"}, {"a.l", "[]"},
+                                                   {"s", "\"x\""},  {"n", "null"},        {"f", "1.5"}};
+    EXPECT_EQ(*map, expected);
+    EXPECT_EQ(StructuredKeyValueDiff::flattenJSON(u"[1, 2]"), (StructuredKeyValueDiff::FlatMap{{"[0]", "1"}, {"[1]", "2"}}));
+    EXPECT_EQ(StructuredKeyValueDiff::flattenJSON(u"\"top\""), (StructuredKeyValueDiff::FlatMap{{"", "\"top\""}}));
+    EXPECT_EQ(StructuredKeyValueDiff::flattenJSON(u"{}"), StructuredKeyValueDiff::FlatMap());
+    for (const char16_t* broken : {u"{\"a\": 1,}", u"// c\n{}", u"1, 2", u"", u"{"})
+        EXPECT_FALSE(StructuredKeyValueDiff::flattenJSON(broken)) << QString::fromUtf16(broken).toStdString();
+}
+
+TEST(StructuredDiff, ReadsYAMLBlocksAndKeepsListItemsApart) {
+    const auto map = StructuredKeyValueDiff::parseYAMLMap(u"# c\nname: app # note\nserver:\n  port: 80\n  hosts:\n"
+                                                          u"    - a\n    - b\n---\nitems:\n  - name: one\n    value: 1\n"
+                                                          u"  - name: two\n    value: 2\n    meta:\n      deep: x\n"
+                                                          u"flat:\n- p\n- q\nquoted: \"v\"\n");
+    const StructuredKeyValueDiff::FlatMap expected{
+        {"name", "app # note"}, {"server.port", "80"},        {"server.hosts[0]", "a"},   {"server.hosts[1]", "b"},
+        {"items[0].name", "one"}, {"items[0].value", "1"},    {"items[1].name", "two"},  {"items[1].value", "2"},
+        {"items[1].meta.deep", "x"}, {"[0]", "p"},           {"[1]", "q"},              {"quoted", "\"v\""}};
+    EXPECT_EQ(map, expected);
+}
+
+TEST(StructuredDiff, ListsChangesInCodePointOrderWithFilters) {
+    using Entry = StructuredKeyValueDiff::Entry;
+    using K = Entry::Kind;
+    const StructuredKeyValueDiff::FlatMap before{{"a", "1"}, {"b", "2"}, {"[10]", "x"}, {"k", "same"}};
+    const StructuredKeyValueDiff::FlatMap after{{"a", "1"}, {"b", "3"}, {"[2]", "y"}, {"k", "same"}, {"new", "v"}};
+    const QList<Entry> all = StructuredKeyValueDiff::entries(before, after, true, {});
+    QStringList paths;
+    for (const Entry& entry : all) paths << entry.keyPath;
+    EXPECT_EQ(paths, (QStringList{"[10]", "[2]", "a", "b", "k", "new"}));
+    EXPECT_EQ(all[0].kind, K::removed);
+    EXPECT_EQ(all[1].kind, K::added);
+    EXPECT_EQ(all[3].kind, K::modified);
+    EXPECT_EQ(StructuredKeyValueDiff::entries(before, after, false, {}).size(), 4);
+    const QList<Entry> filtered = StructuredKeyValueDiff::entries(before, after, false, "  X ");
+    ASSERT_EQ(filtered.size(), 1);
+    EXPECT_EQ(filtered[0].keyPath, "[10]");
+    // Reordered members and other formatting give nothing.
+    EXPECT_TRUE(StructuredKeyValueDiff::entries(*StructuredKeyValueDiff::flattenJSON(u"{\"a\":1,\"b\":2}"),
+                                                *StructuredKeyValueDiff::flattenJSON(u"{ \"b\" : 2,\n \"a\" : 1 }"), false, {})
+                    .isEmpty());
+}
+
+TEST(CSVTable, ParsesRecordsAsRFC4180Says) {
+    struct Case { const char* text; QList<QStringList> records; };
+    for (const Case& c : {Case{"a,b\r\n1,2\n\n3,", {{"a", "b"}, {"1", "2"}, {"3", ""}}},
+                          Case{R"("x,y","say ""hi""")", {{"x,y", "say \"hi\""}}},
+                          Case{"\"two\nlines\",z\nnext", {{"two\nlines", "z"}, {"next"}}},
+                          Case{"solo", {{"solo"}}}, Case{"", {}}, Case{"  ", {{"  "}}}}) {
+        EXPECT_EQ(TabularCSVDiff::parseCSV(QString::fromUtf8(c.text), u','), c.records) << c.text;
+    }
+    EXPECT_EQ(TabularCSVDiff::parseCSV(u"a,b\tc", u'\t'), (QList<QStringList>{{"a,b", "c"}}));
+}
+
+TEST(CSVTable, PairsRowsByPosition) {
+    using K = TabularCSVDiff::Row::Kind;
+    const auto table = TabularCSVDiff::compare(u"h1,h2\n1,2\n3,4\n5,6", u"h1,h3\n1,2\n3,9\n", u',', false);
+    EXPECT_EQ(table.headers, (QStringList{"h1", "h3"}));
+    ASSERT_EQ(table.rows.size(), 3);
+    EXPECT_EQ(table.rows[0].kind, K::unchanged);
+    EXPECT_EQ(table.rows[1].kind, K::modified);
+    EXPECT_FALSE(table.rows[1].isCellChanged(0));
+    EXPECT_TRUE(table.rows[1].isCellChanged(1));
+    EXPECT_EQ(table.rows[2].kind, K::removed);
+    EXPECT_EQ(table.rows[2].rowNumber(), 3);
+    const auto changed = TabularCSVDiff::compare(u"h\n1\n2", u"h\n1\n2,\n", u',', true);
+    ASSERT_EQ(changed.rows.size(), 1);
+    EXPECT_EQ(changed.rows[0].kind, K::modified);
+    EXPECT_EQ(changed.rows[0].rowNumber(), 2);
+    EXPECT_FALSE(changed.rows[0].isCellChanged(0));
+    const auto empty = TabularCSVDiff::compare(u"", u"", u',', false);
+    EXPECT_TRUE(empty.rows.isEmpty());
+    EXPECT_EQ(empty.columnCount(), 1);
+    const auto added = TabularCSVDiff::compare(u"", u"h\n1\n", u',', false);
+    ASSERT_EQ(added.rows.size(), 1);
+    EXPECT_EQ(added.rows[0].kind, K::added);
+}
