@@ -1,9 +1,5 @@
 #include "Core/State/WorkspaceStore.h"
 
-void WorkspaceStore::runPreCommitAIReview() { setIsAIReviewSheetPresented(true); }
-
-void WorkspaceStore::explainWorkingCopyDiff() { setIsAIExplainSheetPresented(true); }
-
 void WorkspaceStore::openWorktreesManager() { setIsWorktreesSheetPresented(true); }
 
 void WorkspaceStore::openLFSManager() { setIsLFSSheetPresented(true); }
@@ -41,8 +37,6 @@ void WorkspaceStore::exportCommitPatch(const QString&) {}
 
 void WorkspaceStore::exportRepositoryArchive(const QString&, const QString&) {}
 
-void WorkspaceStore::explainCommit(const QString&) { setIsAIExplainSheetPresented(true); }
-
 void WorkspaceStore::openInteractiveRebase(const Commit& onto) { setInteractiveRebaseBaseCommit(onto); }
 
 void WorkspaceStore::openConflictResolver(const QString& path) { setConflictResolverFilePath(path); }
@@ -60,3 +54,7 @@ std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo(
 bool WorkspaceStore::hasIdentityMismatchForActiveRepo() const { return false; }
 
 void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile&) {}
+
+QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
+
+QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }
