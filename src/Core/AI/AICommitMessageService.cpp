@@ -1,5 +1,6 @@
 #include "Core/AI/AICommitMessageService.h"
 
+#include "Core/AI/AIModelGate.h"
 #include "Core/AI/AIServiceError.h"
 #include "Core/AI/ChatCompletionsExchange.h"
 #include "Core/Models/GraphemeText.h"
@@ -80,15 +81,12 @@ GeneratedCommitDraft AICommitMessageService::generate(const QList<FileChange>& f
                                                       const CommitMessageTemplate& commitTemplate,
                                                       AIProviderPreset provider, const QString& endpointURL,
                                                       const QString& modelName, const QString& apiKey) const {
-    const QUrl url(endpointURL, QUrl::StrictMode);
-    const bool needsKey = provider == AIProviderPreset::openAI || provider == AIProviderPreset::customOpenAICompatible;
-    if (provider == AIProviderPreset::localSmart || endpointURL.isEmpty() || !url.isValid() ||
-        (needsKey && apiKey.trimmed().isEmpty()))
-        return generateLocally(files, commitTemplate);
+    const std::optional<QUrl> url = modelEndpoint(provider, endpointURL, apiKey);
+    if (!url) return generateLocally(files, commitTemplate);
 
     const QString providerLabel =
         provider == AIProviderPreset::ollama ? QStringLiteral("Ollama (") + modelName + u')' : modelName;
-    return callOpenAICompatibleEndpoint(url, modelName, apiKey, commitTemplate, files, rawDiff, providerLabel);
+    return callOpenAICompatibleEndpoint(*url, modelName, apiKey, commitTemplate, files, rawDiff, providerLabel);
 }
 
 GeneratedCommitDraft AICommitMessageService::callOpenAICompatibleEndpoint(
@@ -99,7 +97,9 @@ GeneratedCommitDraft AICommitMessageService::callOpenAICompatibleEndpoint(
     const auto reply = ChatCompletionsExchange::send(url, apiKey, body, commitMessageTimeout);
     if (!isSuccess(reply.status))
         throw AIServiceError::providerStatus(reply.status, providerErrorDetail(reply.status, reply.body, apiKey));
-    return draftFromReply(ChatCompletionsExchange::firstChoiceContent(reply.body), providerLabel);
+    GeneratedCommitDraft draft = draftFromReply(ChatCompletionsExchange::firstChoiceContent(reply.body), providerLabel);
+    if (draft.subject.isEmpty() && draft.body.isEmpty()) throw AIServiceError::emptyReply();
+    return draft;
 }
 
 QString AICommitMessageService::callRawChat(const QUrl& url, const QString& model, const QString& apiKey,

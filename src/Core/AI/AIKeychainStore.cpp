@@ -8,9 +8,9 @@ namespace AIKeychainStore {
 
 QFuture<void> saveAPIKey(const QString& key) {
     const QString trimmed = key.trimmed();
-    // The old item goes first, so a blank key leaves none and a new one leaves exactly one.
-    QFuture<void> removed = SecretStore::remove(service.toString(), account.toString());
-    if (trimmed.isEmpty()) return removed;
+    if (trimmed.isEmpty()) return SecretStore::remove(service.toString(), account.toString());
+    // One write replaces the item in place: deleting first would lose the stored key whenever the write
+    // then failed.
     return SecretStore::write(service.toString(), account.toString(), trimmed);
 }
 

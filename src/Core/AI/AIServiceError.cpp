@@ -22,3 +22,13 @@ AIServiceError AIServiceError::transport(const QString& description) {
 AIServiceError AIServiceError::unreadableReply() {
     return {Kind::unreadableReply, 0, QStringLiteral("The AI provider's reply could not be read.")};
 }
+
+AIServiceError AIServiceError::emptyReply() {
+    return {Kind::emptyReply, 0, QStringLiteral("The AI provider returned an empty message.")};
+}
+
+AIServiceError AIServiceError::insecureEndpoint(const QString& host) {
+    return {Kind::insecureEndpoint, 0,
+            QStringLiteral("The API key is not sent to \u201c%1\u201d over plain http: use an https endpoint.")
+                .arg(host)};
+}

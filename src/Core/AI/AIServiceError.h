@@ -19,6 +19,10 @@ public:
         transport,
         // The reply's body is not a chat-completions reply.
         unreadableReply,
+        // The commit-message reply held no text.
+        emptyReply,
+        // Refused before connecting: the API key would have crossed the network unencrypted.
+        insecureEndpoint,
     };
 
     // `detail`: the text quoted after the status.
@@ -26,6 +30,8 @@ public:
     static AIServiceError badServerResponse(int status);
     static AIServiceError transport(const QString& description);
     static AIServiceError unreadableReply();
+    static AIServiceError emptyReply();
+    static AIServiceError insecureEndpoint(const QString& host);
 
     Kind kind() const { return m_kind; }
     int code() const { return m_code; }  // the HTTP status for providerStatus and badServerResponse, else 0

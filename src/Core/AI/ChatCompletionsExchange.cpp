@@ -3,6 +3,7 @@
 #include "Core/AI/AIServiceError.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,14 @@
 
 #include <memory>
 #include <optional>
+
+namespace {
+
+bool isLoopbackHost(const QString& host) {
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+} // namespace
 
 namespace ChatCompletionsExchange {
 
@@ -25,6 +34,8 @@ QByteArray requestBody(const QString& model, const QString& systemPrompt, const 
 Reply send(const QUrl& url, const QString& apiKey, const QByteArray& body, std::chrono::milliseconds dataTimeout) {
     if ((url.scheme() != u"https" && url.scheme() != u"http") || url.host().isEmpty())
         throw AIServiceError::transport(QStringLiteral("Unsupported URL: ") + url.toString());
+    if (!apiKey.isEmpty() && url.scheme() == u"http" && !isLoopbackHost(url.host()))
+        throw AIServiceError::insecureEndpoint(url.host());
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);

@@ -20,8 +20,10 @@ QByteArray requestBody(const QString& model, const QString& systemPrompt, const 
 
 // POSTs `body` as JSON, with "Authorization: Bearer <apiKey>" when the key is not empty, and waits for the
 // whole reply; it gives up after `dataTimeout` without data. Redirects are followed only to the same scheme,
-// host and port, so the key never reaches another server. Throws AIServiceError (transport) when no HTTP
-// reply came, or for an address that is not http or https.
+// host and port, so the key never reaches another server. A key is never sent unencrypted: with a key, a
+// plain-http address is refused before connecting (AIServiceError insecureEndpoint) unless it names this
+// machine (localhost or a loopback address). Throws AIServiceError (transport) when no HTTP reply came, or
+// for an address that is not http or https.
 Reply send(const QUrl& url, const QString& apiKey, const QByteArray& body, std::chrono::milliseconds dataTimeout);
 
 // The text of the reply's first choice, or the empty text when `choices` is empty. Every choice must hold a

@@ -16,8 +16,6 @@
 #include <QSet>
 #include <QStringDecoder>
 
-#include <exception>
-
 namespace {
 
 // The untracked preview shows at most this many lines (of a file of at most additionPreviewMaxBytes).
@@ -34,18 +32,6 @@ struct NumberedLine {
 size_t qHash(const NumberedLine& line, size_t seed = 0) {
     return qHashMulti(seed, qHashOptional(line.lineNumber), line.content);
 }
-
-// A run on the git run pool: its result, or the error that kept git from running, kept until every run
-// of the operation has ended.
-struct PooledRun {
-    GitCLIResult result;
-    std::exception_ptr failure;
-
-    const GitCLIResult& take() const {
-        if (failure) std::rethrow_exception(failure);
-        return result;
-    }
-};
 
 // Marks every changed line of `shown` (the diff that is displayed) staged or unstaged by looking for it in
 // the unstaged diff (index to working tree) and the staged diff (HEAD to index), and each hunk staged when
@@ -100,13 +86,7 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     const QStringList options = unifiedDiffOptions(contextLines, ignoreWhitespace);
     const QStringList path{QStringLiteral("--"), literalPathspec(file.path)};
     const auto diff = [this](QStringList arguments) {
-        return GitRunPool::start([this, arguments = std::move(arguments)] {
-            try {
-                return PooledRun{git(arguments, {.allowNonZeroExit = true}), nullptr};
-            } catch (...) {
-                return PooledRun{{}, std::current_exception()};
-            }
-        });
+        return gitInPool(std::move(arguments), {.allowNonZeroExit = true});
     };
     QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
     QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);

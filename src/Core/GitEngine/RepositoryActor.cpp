@@ -100,6 +100,21 @@ GitCLIResult RepositoryActor::git(const QStringList& arguments, const GitRunOpti
     return m_cli.run(arguments, m_repositoryURL, options);
 }
 
+const GitCLIResult& RepositoryActor::PooledRun::take() const {
+    if (failure) std::rethrow_exception(failure);
+    return result;
+}
+
+QFuture<RepositoryActor::PooledRun> RepositoryActor::gitInPool(QStringList arguments, GitRunOptions options) const {
+    return GitRunPool::start([this, arguments = std::move(arguments), options = std::move(options)] {
+        try {
+            return PooledRun{git(arguments, options), nullptr};
+        } catch (...) {
+            return PooledRun{{}, std::current_exception()};
+        }
+    });
+}
+
 GitCLIResult RepositoryActor::gitStreaming(const QStringList& arguments, const ProgressHandler& onProgress,
                                            const GitRunOptions& options) const {
     if (!onProgress) return m_cli.run(arguments, m_repositoryURL, options);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/Models/BranchComparison.h"
 #include "Core/Models/CommitModels.h"
 #include "Core/Models/OperationStateModels.h"
 #include "Core/Models/RefModels.h"
@@ -12,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFuture>
+
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -234,6 +238,19 @@ public:
     // those edits overlap the change.
     virtual void discardStagedChanges(const QString& path, const std::optional<QString>& oldPath) const;
 
+    // --- What the AI review, explanations and pull-request descriptions read ---
+    // (RepositoryActor+ReviewDiff.cpp, +BranchComparison.cpp, +WorkingCopyPatch.cpp)
+    // The staged diff, or the unstaged one of tracked files when nothing is staged; trimmed, empty when the
+    // working copy has no textual change. Throws GitCLIError when git cannot produce the diff it needs.
+    virtual QString loadWorkingCopyDiffForReview() const;
+    // The head branch's own commits (`base..head`, at most 40, newest first) and its change since it left
+    // the base (`base...head`) as statistics and the patch's first 12,000 characters. Branch names
+    // beginning with "-" are refused; a range git rejects (a misspelt branch) throws git's error.
+    virtual BranchComparison loadBranchComparison(const QString& baseBranch, const QString& headBranch) const;
+    // The working copy as patch text, exactly as git prints it: the staged changes, or the unstaged changes
+    // of tracked files. Throws git's error.
+    virtual QString createPatchFromWorkingCopy(bool stagedOnly) const;
+
     // --- Local branch lookup (RepositoryActor+BranchLookup.cpp) ---
     // Whether refs/heads/<name> exists: `name` is a local branch, not a tag, remote branch or commit.
     virtual bool hasLocalBranch(const QString& name) const;
@@ -243,6 +260,15 @@ protected:
     GitCLIResult git(const QStringList& arguments, const GitRunOptions& options = {}) const;
     GitCLIResult gitStreaming(const QStringList& arguments, const ProgressHandler& onProgress,
                               const GitRunOptions& options = {}) const;
+    // A run started on the git run pool, for runs one operation starts together: its result, or the error
+    // that kept git from running, kept until the operation takes it once every run has ended.
+    struct PooledRun {
+        GitCLIResult result;
+        std::exception_ptr failure;
+
+        const GitCLIResult& take() const;
+    };
+    QFuture<PooledRun> gitInPool(QStringList arguments, GitRunOptions options = {}) const;
 
 private:
     QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;

@@ -1,9 +1,5 @@
 #include "Core/State/WorkspaceStore.h"
 
-void WorkspaceStore::runPreCommitAIReview() { setIsAIReviewSheetPresented(true); }
-
-void WorkspaceStore::explainWorkingCopyDiff() { setIsAIExplainSheetPresented(true); }
-
 void WorkspaceStore::openWorktreesManager() { setIsWorktreesSheetPresented(true); }
 
 void WorkspaceStore::openLFSManager() { setIsLFSSheetPresented(true); }
@@ -29,7 +25,6 @@ void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::o
     setIsCIInspectorSheetPresented(true);
 }
 
-void WorkspaceStore::explainCommit(const QString&) { setIsAIExplainSheetPresented(true); }
 
 void WorkspaceStore::openInteractiveRebase(const Commit& onto) { setInteractiveRebaseBaseCommit(onto); }
 
@@ -44,3 +39,7 @@ std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo(
 bool WorkspaceStore::hasIdentityMismatchForActiveRepo() const { return false; }
 
 void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile&) {}
+
+QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
+
+QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }

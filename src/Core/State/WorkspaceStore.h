@@ -12,6 +12,7 @@
 // The class is implemented in feature files, WorkspaceStore+<Feature>.cpp, one per section below.
 
 #include "Core/AI/AICommitMessageService.h"
+#include "Core/AI/AIRequestSettings.h"
 #include "Core/FileWatcher/FSEventsMonitor.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "Core/Models/AIExplainResult.h"
@@ -283,6 +284,8 @@ private:
     KELVO_STORE_PROPERTY(bool, isAIReviewSheetPresented, IsAIReviewSheetPresented, false)
     KELVO_STORE_PROPERTY(bool, isRunningAIReview, IsRunningAIReview, false)
     KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<AICodeReviewResult>, aiReviewResult, AiReviewResult, std::nullopt)
+    // Why the last review could not run (git's error when it could not produce the diff); none otherwise.
+    KELVO_STORE_PROPERTY(std::optional<QString>, aiReviewFailure, AiReviewFailure, std::nullopt)
 
     // Repository analytics
     KELVO_STORE_PROPERTY(bool, isAnalyticsSheetPresented, IsAnalyticsSheetPresented, false)
@@ -319,6 +322,12 @@ private:
     KELVO_STORE_PROPERTY(bool, isAIExplainSheetPresented, IsAIExplainSheetPresented, false)
     KELVO_STORE_PROPERTY(bool, isLoadingAIExplain, IsLoadingAIExplain, false)
     KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<AIExplainResult>, aiExplainResult, AiExplainResult, std::nullopt)
+    // Which request `prChangedFiles` (a pull request's `id`) and `mrChangedFiles` (a merge request's `id`)
+    // were loaded for, set by their loaders; an explanation uses only files loaded for its own request.
+    KELVO_STORE_PROPERTY(std::optional<qint64>, prChangedFilesPullRequestID, PrChangedFilesPullRequestID,
+                         std::nullopt)
+    KELVO_STORE_PROPERTY(std::optional<qint64>, mrChangedFilesMergeRequestID, MrChangedFilesMergeRequestID,
+                         std::nullopt)
 
     // --- Tool state and presentation flags ---
     // Lists loaded for one repository keep their values after another becomes active, until their feature
@@ -527,6 +536,48 @@ public:
 
 private:
     const AICommitMessageService m_aiService{};
+
+public:
+    // --- AI review, explanations and proposals (WorkspaceStore+AISettings.cpp, +AIReview.cpp,
+    // +AIExplain.cpp, +AIProposals.cpp) ---
+    // `runPreCommitAIReview`, `explainWorkingCopyDiff` and `explainCommit` are declared with the sheet openers.
+    // Each operation reads the settings once, before it starts; a review or explanation that ends after a
+    // newer one of its kind started is dropped, so a sheet never shows an older answer.
+
+    // The effective AI settings (AIProviderSettings::effective) and the stored key, read now. The future is
+    // fulfilled on the main thread once the keyring has answered.
+    QFuture<AIRequestSettings> currentAISettings() const;
+    // Open the explanation sheet busy and explain the request's changed files: those loaded for this
+    // request, loading them first when the lists hold another request's (or none).
+    void explainPullRequest(const GitHubPullRequest& pullRequest);
+    void explainMergeRequest(const GitLabMergeRequest& mergeRequest);
+    // A title and body for a request merging `headBranch` into `baseBranch` of the active repository, and a
+    // toast saying who wrote it; none without an active repository, or when git rejects the branches (an
+    // error toast then).
+    QFuture<std::optional<GeneratedPRDescription>> generatePRDescriptionWithAI(const QString& baseBranch,
+                                                                               const QString& headBranch);
+    // A proposed merge of one conflict block; changes nothing.
+    QFuture<AIConflictResolutionResult> resolveConflictBlockWithAI(const QString& filePath,
+                                                                   const ConflictBlock& block);
+    // The changed files of one pull or merge request under review, into `prChangedFiles` or
+    // `mrChangedFiles` (and the request they belong to). The review feature loads them; until it arrives,
+    // these leave the lists as they are.
+    QFuture<void> loadPRReviewDetails(const GitHubPullRequest& pullRequest);
+    QFuture<void> loadMRReviewDetails(const GitLabMergeRequest& mergeRequest);
+
+private:
+    // Calls `continuation` on the main thread with the current settings, unless the store is gone by then.
+    void withCurrentAISettings(std::function<void(const AIRequestSettings&)> continuation);
+    // Opens the explanation sheet busy and returns the explanation's ticket.
+    LoadTicket beginExplanation();
+    // Explains `rawDiff` off the main thread and shows the result, unless a newer explanation started.
+    void finishExplanation(const LoadTicket& ticket, const QString& title, const QString& metadata,
+                           const QString& rawDiff, const AIRequestSettings& settings);
+    // The explanation of a request's files, once `load` has made sure the store holds them.
+    void explainRequestFiles(const QString& title, const QString& metadata, QFuture<void> load,
+                             std::function<QList<PRChangedFile>()> filesOfRequest);
+    LoadTickets m_aiReviewRuns;
+    LoadTickets m_aiExplanations;
 
 public:
 

@@ -1,5 +1,7 @@
 #include "UI/SheetRouting/SheetRoutes.h"
 
+#include "UI/AI/AIExplainSheet.h"
+#include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -93,10 +95,10 @@ QList<SheetRoute> applicationSheetRoutes() {
              QObject::tr("Visual Git Bisect")),
         flag("GitLFSManagerSheet", KELVO_SHEET_PROPERTY(isLFSSheetPresented, IsLFSSheetPresented),
              QObject::tr("Git LFS Manager")),
-        flag("PreCommitAIReviewSheet", KELVO_SHEET_PROPERTY(isAIReviewSheetPresented, IsAIReviewSheetPresented),
-             QObject::tr("Pre-Commit AI Code Review")),
-        flag("AIExplainSheet", KELVO_SHEET_PROPERTY(isAIExplainSheetPresented, IsAIExplainSheetPresented),
-             QObject::tr("Explain with AI")),
+        flag<PreCommitAIReviewSheet>("PreCommitAIReviewSheet",
+                                     KELVO_SHEET_PROPERTY(isAIReviewSheetPresented, IsAIReviewSheetPresented)),
+        flag<AIExplainSheet>("AIExplainSheet",
+                             KELVO_SHEET_PROPERTY(isAIExplainSheetPresented, IsAIExplainSheetPresented)),
         flag("GitTransferOutputSheet",
              KELVO_SHEET_PROPERTY(isTransferOutputSheetPresented, IsTransferOutputSheetPresented),
              QObject::tr("Transfer Output")),

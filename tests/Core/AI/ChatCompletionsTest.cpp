@@ -7,6 +7,7 @@
 #include "ChatReplies.h"
 #include "Core/AI/AICommitMessageService.h"
 #include "Core/AI/AIServiceError.h"
+#include "Core/AI/ChatCompletionsExchange.h"
 #include "support/FakeHttpServer.h"
 
 #include <functional>
@@ -135,7 +136,6 @@ TEST_F(ChatCompletionsTest, TurnsTheReplyIntoSubjectAndBody) {
         {"feat: add x\nsecond line\n\nbody", "feat: add x", "body"},
         {"fix: y\r\nstray\n\n\n\nlast", "fix: y", "last"},
         {"```text\nfix: y```", "text", ""},
-        {"", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -162,7 +162,12 @@ TEST_F(ChatCompletionsTest, ReadsOnlyTheFirstChoiceOfAWellFormedReply) {
         SCOPED_TRACE(c.body);
         server.enqueue(FakeHttpServer::Response::json(c.body));
         server.enqueue(FakeHttpServer::Response::json(c.body));
-        if (c.rawText) {
+        if (c.rawText && c.rawText->isEmpty()) {
+            EXPECT_EQ(askRawChat(), QString());
+            const auto error = failureOf([&] { askForCommitMessage(); });
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind(), AIServiceError::Kind::emptyReply);
+        } else if (c.rawText) {
             EXPECT_EQ(askRawChat(), *c.rawText) << "returned as received";
             EXPECT_EQ(askForCommitMessage().subject, c.rawText->trimmed());
         } else {
@@ -251,4 +256,47 @@ TEST_F(ChatCompletionsTest, FollowsARedirectOnlyOnTheSameServerSoTheKeyStaysTher
     EXPECT_EQ(error->kind(), AIServiceError::Kind::providerStatus);
     EXPECT_EQ(error->code(), 307);
     EXPECT_TRUE(elsewhere.requests().isEmpty()) << "the key never went to another server";
+}
+
+TEST_F(ChatCompletionsTest, AReplyWithoutTextIsAFailureOfTheCommitMessage) {
+    for (const char* text : {"", "  \n ", "```\n```"}) {
+        SCOPED_TRACE(text);
+        server.enqueue(FakeHttpServer::Response::json(chatReply(QString::fromUtf8(text))));
+        const auto error = failureOf([&] { askForCommitMessage(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), AIServiceError::Kind::emptyReply);
+        EXPECT_EQ(error->errorDescription(), QStringLiteral("The AI provider returned an empty message."));
+    }
+}
+
+TEST_F(ChatCompletionsTest, AKeyNeverCrossesThePlainNetwork) {
+    // Refused before connecting: the name is not even looked up.
+    for (const char* url : {"http://ai.example.invalid/v1/chat/completions", "http://10.0.0.7:8080/v1"}) {
+        SCOPED_TRACE(url);
+        const auto error = failureOf([&] { askForCommitMessage(apiKey, {}, "d", QUrl(QString::fromUtf8(url))); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), AIServiceError::Kind::insecureEndpoint);
+        EXPECT_TRUE(error->errorDescription().contains(QStringLiteral("https"))) << error->errorDescription().toStdString();
+        EXPECT_FALSE(error->errorDescription().contains(apiKey));
+    }
+    // Without a key plain http is asked as written; this machine's own server may be plain with a key.
+    server.route("POST", "/v1/chat/completions", FakeHttpServer::Response::json(chatReply("feat: x")));
+    QUrl localhost = endpoint();
+    localhost.setHost(QStringLiteral("localhost"));
+    for (const auto& [key, url] : {std::pair{QString(), endpoint()}, std::pair{apiKey, endpoint()},
+                                   std::pair{apiKey, localhost}}) {
+        SCOPED_TRACE(url.toString().toStdString());
+        EXPECT_EQ(askForCommitMessage(key, {}, "d", url).subject, "feat: x");
+    }
+}
+
+TEST_F(ChatCompletionsTest, AServerThatNeverAnswersTimesOut) {
+    server.enqueue({.status = 200, .headers = {}, .body = chatReply("late"), .delay = std::chrono::seconds(3)});
+    try {
+        ChatCompletionsExchange::send(endpoint(), apiKey, "{}", std::chrono::milliseconds(200));
+        ADD_FAILURE() << "no error thrown";
+    } catch (const AIServiceError& error) {
+        EXPECT_EQ(error.kind(), AIServiceError::Kind::transport);
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("The request timed out."));
+    }
 }

@@ -1,4 +1,4 @@
-#include "StoreActionTestSupport.h"
+#include "AISettingsTestSupport.h"
 
 #include "Core/AI/AIKeychainStore.h"
 #include "Core/AI/AIProviderSettings.h"
@@ -15,31 +15,8 @@ namespace {
 
 const QString sparkles = QStringLiteral("sparkles");
 
-class AICommitMessageTest : public StoreActionTest {
+class AICommitMessageTest : public AIStoreActionTest {
 protected:
-    void SetUp() override {
-        StoreActionTest::SetUp();
-        clearSettings();
-    }
-    void TearDown() override {
-        clearSettings();
-        StoreActionTest::TearDown();
-    }
-
-    static void clearSettings() {
-        QSettings settings;
-        for (const QStringView key : {AIProviderSettings::providerKey, AIProviderSettings::endpointKey,
-                                      AIProviderSettings::modelKey})
-            settings.remove(key.toString());
-    }
-
-    static void useOllamaAt(const QString& endpoint) {
-        QSettings settings;
-        settings.setValue(AIProviderSettings::providerKey.toString(), rawValue(AIProviderPreset::ollama));
-        settings.setValue(AIProviderSettings::endpointKey.toString(), endpoint);
-        settings.setValue(AIProviderSettings::modelKey.toString(), QStringLiteral("coder"));
-    }
-
     // A staged new file docs/guide.md of two lines, beside an unstaged change.
     void stageGuideBesideAnUnstagedChange() {
         repo.commitFile("README.md", "start\n", "Start");
@@ -67,7 +44,7 @@ TEST_F(AICommitMessageTest, WithoutAModelTheOfflineGeneratorDescribesTheStagedFi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        clearSettings();
+        clearAISettings();
         c.configure();
         store->setCommitSubject(QStringLiteral("typed"));
         QSignalSpy flag(store.get(), &WorkspaceStore::isGeneratingCommitMessageChanged);
@@ -169,4 +146,19 @@ TEST_F(AICommitMessageTest, TheStoredKeyAndThePresetsModelGoToTheEndpoint) {
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().header("authorization"), "Bearer sk-from-the-keyring");
     EXPECT_EQ(QJsonDocument::fromJson(server.requests().first().body).object().value("model"), "gpt-4o-mini");
+}
+
+TEST_F(AICommitMessageTest, AnEmptyReplyIsAnErrorToastAndLeavesTheDraftAsItWas) {
+    FakeHttpServer server;
+    server.enqueue(FakeHttpServer::Response::json(chatReply("  \n")));
+    useOllamaAt(server.url(QStringLiteral("/v1/chat/completions")).toString());
+    stageGuideBesideAnUnstagedChange();
+    store->setCommitSubject(QStringLiteral("mine"));
+
+    const ToastMessage toast = toastAfter([&] { store->generateAICommitMessage(); });
+
+    expectFailure(toast);
+    EXPECT_EQ(toast.title, QStringLiteral("The AI provider returned an empty message."));
+    EXPECT_EQ(store->commitSubject(), QStringLiteral("mine"));
+    EXPECT_TRUE(generationEnded());
 }
