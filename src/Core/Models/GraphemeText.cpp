@@ -30,4 +30,12 @@ QString leading(QStringView text, qsizetype count) {
     return text.left(end).toString();
 }
 
+qsizetype count(QStringView text) {
+    if (std::all_of(text.begin(), text.end(), isPrintableAscii)) return text.size();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype characters = 0;
+    while (finder.toNextBoundary() >= 0) ++characters;
+    return characters;
+}
+
 }  // namespace GraphemeText

@@ -10,4 +10,7 @@ namespace GraphemeText {
 // The first `count` user-perceived characters of `text`; the whole text when it has fewer.
 QString leading(QStringView text, qsizetype count);
 
+// How many user-perceived characters `text` holds: a combined emoji or a letter with its accents is one.
+qsizetype count(QStringView text);
+
 }

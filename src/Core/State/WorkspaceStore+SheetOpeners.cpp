@@ -50,13 +50,3 @@ void WorkspaceStore::openConflictResolver(const QString& path) { setConflictReso
 void WorkspaceStore::openFileInPreferredEditor(const QString&) {}
 
 void WorkspaceStore::openFileInExternalDiffTool(const FileChange&) {}
-
-void WorkspaceStore::continueActiveGitOperation() {}
-
-void WorkspaceStore::abortActiveGitOperation() {}
-
-std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo() const { return std::nullopt; }
-
-bool WorkspaceStore::hasIdentityMismatchForActiveRepo() const { return false; }
-
-void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile&) {}
