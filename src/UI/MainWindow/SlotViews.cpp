@@ -1,6 +1,7 @@
 #include "UI/MainWindow/SlotViews.h"
 
 #include "UI/MainWindow/PlaceholderView.h"
+#include "UI/WorkingCopy/WorkingCopyView.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ QWidget* settings(WorkspaceStore& /*store*/, QWidget* parent) {
     return view;
 }
 
-QWidget* workingCopy(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("WorkingCopyView", {}, parent);
-}
+QWidget* workingCopy(WorkspaceStore& store, QWidget* parent) { return new WorkingCopyView(store, parent); }
 
 QWidget* commitList(WorkspaceStore& /*store*/, const QString& scopeTitle, QWidget* parent) {
     return new PlaceholderView("CommitListView", scopeTitle, parent);

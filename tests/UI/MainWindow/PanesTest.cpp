@@ -94,10 +94,13 @@ TEST_F(Panes, EachDestinationShowsItsCentreAndDetailViews) {
     };
     for (const Case& c : cases) {
         store.setSidebarSelection(c.destination);
-        ASSERT_NE(shown(centre.embeddedView()), nullptr);
-        EXPECT_EQ(shown(centre.embeddedView())->viewName(), c.centreView) << c.centreView.toStdString();
-        EXPECT_EQ(shown(centre.embeddedView())->input(), c.centreInput) << c.centreView.toStdString();
-        EXPECT_EQ(shown(detail.embeddedView())->viewName(), c.detailView) << c.centreView.toStdString();
+        ASSERT_NE(centre.embeddedView(), nullptr);
+        // A placeholder's object name is the name of the view it stands for, as a real view's is.
+        EXPECT_EQ(centre.embeddedView()->objectName(), c.centreView) << c.centreView.toStdString();
+        if (const PlaceholderView* placeholder = shown(centre.embeddedView())) {
+            EXPECT_EQ(placeholder->input(), c.centreInput) << c.centreView.toStdString();
+        }
+        EXPECT_EQ(detail.embeddedView()->objectName(), c.detailView) << c.centreView.toStdString();
     }
 }
 
