@@ -5,6 +5,7 @@
 #include "Core/Models/CommitModels.h"
 #include "Core/Models/OperationStateModels.h"
 #include "Core/Models/RefModels.h"
+#include "Core/Models/UndoIdentityModels.h"
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
 
@@ -254,6 +255,21 @@ public:
     // --- Local branch lookup (RepositoryActor+BranchLookup.cpp) ---
     // Whether refs/heads/<name> exists: `name` is a local branch, not a tag, remote branch or commit.
     virtual bool hasLocalBranch(const QString& name) const;
+
+    // --- Continuing and aborting an operation in progress (RepositoryActor+OperationControl.cpp) ---
+    // Run git's continue or abort command for the operation; nothing for `normal`. Continuing never opens
+    // an editor: git keeps the message it prepared (a merge is concluded with its prepared message).
+    virtual void continueOperation(RepositoryOperationState state) const;
+    virtual void abortOperation(RepositoryOperationState state) const;
+
+    // --- Repository identity (RepositoryActor+Identity.cpp) ---
+    // The effective user name, e-mail, signing key and signing format, as git merges its configuration
+    // files; a value git does not report, or cannot be read, is empty. Never throws.
+    virtual RepoGitIdentity readRepoIdentity() const;
+    // Writes the profile's name and e-mail into the repository's own configuration and, when it has a
+    // signing key, the key, its format (when given) and commit signing. Never unsets a key; throws the
+    // first failed write's GitCLIError, keeping the writes before it.
+    virtual void applyRepoIdentity(const GitIdentityProfile& profile) const;
 
 protected:
     // Runs git in the repository folder (the common case of every operation above).

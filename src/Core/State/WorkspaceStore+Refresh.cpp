@@ -68,6 +68,7 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
         .then(this,
               [this, ticket](const RepositorySnapshot& snapshot) {
                   if (!applyActiveSnapshot(ticket, snapshot)) return QtFuture::makeReadyFuture();
+                  refreshActiveRepoIdentity();
                   return reloadAfterActiveSnapshot();
               })
         .unwrap()

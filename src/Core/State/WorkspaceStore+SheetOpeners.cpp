@@ -25,20 +25,9 @@ void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::o
     setIsCIInspectorSheetPresented(true);
 }
 
-
 void WorkspaceStore::openInteractiveRebase(const Commit& onto) { setInteractiveRebaseBaseCommit(onto); }
 
 void WorkspaceStore::openConflictResolver(const QString& path) { setConflictResolverFilePath(path); }
-
-void WorkspaceStore::continueActiveGitOperation() {}
-
-void WorkspaceStore::abortActiveGitOperation() {}
-
-std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo() const { return std::nullopt; }
-
-bool WorkspaceStore::hasIdentityMismatchForActiveRepo() const { return false; }
-
-void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile&) {}
 
 QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
 

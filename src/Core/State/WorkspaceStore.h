@@ -857,6 +857,20 @@ public:
 private:
     LoadTickets m_richDiffLoads;
 
+    // --- Operation control and repository identity (WorkspaceStore+OperationControl.cpp, +Identity.cpp) ---
+    // The entry points above whose real forms live there, and what they rest on.
+public:
+    // Re-reads `activeRepoIdentity` for the active repository (empty without one); a read that arrives
+    // after another repository became active is dropped.
+    void refreshActiveRepoIdentity();
+    // Raised while applyIdentityProfileToActiveRepo writes a profile; a second apply meanwhile is ignored.
+    KELVO_STORE_PROPERTY(bool, isApplyingIdentityProfile, IsApplyingIdentityProfile, false)
+
+private:
+    // Continues or aborts the operation the last refresh found, holding the busy flag until reported.
+    void runActiveOperationStep(bool isContinue);
+    LoadTickets m_identityLoads;
+
     // --- Force-push confirmation, push remote, a repository's folder, dock toggles ---
     // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)
     // Raised by the toolbar's Force Push; the force-push confirmation is shown while it is true and lowers

@@ -6,6 +6,7 @@
 #include "UI/MainWindow/PlaceholderView.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
+#include "UI/WorkingCopy/WorkingCopyView.h"
 
 namespace SlotViews {
 
@@ -32,9 +33,7 @@ QWidget* settings(WorkspaceStore& /*store*/, QWidget* parent) {
     return view;
 }
 
-QWidget* workingCopy(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("WorkingCopyView", {}, parent);
-}
+QWidget* workingCopy(WorkspaceStore& store, QWidget* parent) { return new WorkingCopyView(store, parent); }
 
 QWidget* commitList(WorkspaceStore& store, const QString& scopeTitle, QWidget* parent) {
     return new CommitListView(store, scopeTitle, parent);

@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "support/ConflictingBranches.h"
 #include "support/TempRepo.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@
 namespace {
 
 GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
-
-// A repository whose "main" and "other" branches change the same line of "shared.txt" differently.
-void makeConflictingBranches(const TempRepo& repo) {
-    repo.commitFile("shared.txt", "base\n", "base");
-    repo.createBranch("other");
-    repo.commitFile("shared.txt", "ours\n", "ours");
-    repo.checkout("other");
-    repo.commitFile("shared.txt", "theirs\n", "theirs");
-    repo.checkout("main");
-}
 
 }  // namespace
 

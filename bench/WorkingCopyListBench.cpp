@@ -1,0 +1,145 @@
+// The working-copy list of a repository with 50,000 changed files (an unignored dependency folder), next
+// to `git status` of the same tree. Each step a person waits for must fit in one frame (16 ms): rebuilding
+// both lists after a refresh (every record has a new id), one keystroke in the filter, and switching to the
+// folder layout. Each step is timed as the list shows it: the rows built, the model reset, the view laid
+// out and its visible rows painted.
+//
+// The repository is made once in /tmp (delete the folder to make it anew).
+#include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/GitParsers+Status.h"
+#include "UI/WorkingCopy/WorkingCopyListModel.h"
+#include "UI/WorkingCopy/WorkingCopyRowDelegate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListView>
+#include <QPixmap>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kRepositoryFolder = QStringLiteral("/tmp/kelvo-bench-working-copy-v1");
+constexpr int kChangedFiles = 50000;
+
+GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
+
+const QStringList kStatusArguments{"status", "--porcelain=v2", "--branch", "-z", "-uall"};
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+// A committed project whose dependency folder was installed but never ignored: 50,000 untracked files in
+// 1,000 packages.
+const QString& repository() {
+    static const QString folder = [] {
+        if (QFileInfo::exists(kRepositoryFolder + QStringLiteral("/.git/HEAD"))) return kRepositoryFolder;
+        QDir(kRepositoryFolder).removeRecursively();
+        QDir().mkpath(kRepositoryFolder);
+        const GitCLIExecutor git = systemGit();
+        git.run({"init", "-q", "-b", "main"}, kRepositoryFolder);
+        writeFile(kRepositoryFolder + QStringLiteral("/package.json"), "{}\n");
+        git.run({"add", "package.json"}, kRepositoryFolder);
+        git.run({"-c", "user.name=Bench", "-c", "user.email=bench@kelvo.test", "commit", "-q", "-m", "start"},
+                kRepositoryFolder);
+        for (int index = 0; index < kChangedFiles; ++index) {
+            writeFile(QStringLiteral("%1/node_modules/package%2/lib/file%3.js")
+                          .arg(kRepositoryFolder)
+                          .arg(index / 50, 4, 10, QChar('0'))
+                          .arg(index % 50, 2, 10, QChar('0')),
+                      "module.exports = 1;\n");
+        }
+        return kRepositoryFolder;
+    }();
+    return folder;
+}
+
+QList<FileChange> readChangedFiles() {
+    const GitCLIResult status = systemGit().run(kStatusArguments, repository());
+    return GitParsers::parseStatusPorcelainV2(status.stdout).files;
+}
+
+// The list as the working copy shows it, offscreen, at the column's ideal size.
+struct ListFixture {
+    ListFixture() {
+        static int argc = 1;
+        static char name[] = "kelvo_bench";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            static QApplication application(argc, argv);
+        }
+        view.setModel(&model);
+        view.setItemDelegate(new WorkingCopyRowDelegate(model, [] { return std::optional<QUuid>(); }, &view));
+        view.setUniformItemSizes(false);
+        view.setLayoutMode(QListView::Batched);
+        view.setBatchSize(500);
+        view.resize(345, 800);
+        view.show();
+    }
+
+    // The step as a person sees it: the model takes the content, the view lays out its first batch and
+    // paints what is visible.
+    void show(const QList<FileChange>& files, const QString& query, WorkingCopyListMode mode) {
+        model.setContent(files, query, mode, true, true);
+        view.doItemsLayout();
+        view.viewport()->render(&frame);
+    }
+
+    WorkingCopyListModel model;
+    QListView view;
+    QPixmap frame{345, 800};
+};
+
+void BM_GitStatus(benchmark::State& state) {
+    const QString folder = repository();
+    const GitCLIExecutor git = systemGit();
+    for (auto _ : state) benchmark::DoNotOptimize(git.run(kStatusArguments, folder));
+}
+BENCHMARK(BM_GitStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RebuildBothListsAfterRefresh(benchmark::State& state) {
+    const QList<FileChange> files = readChangedFiles();
+    ListFixture list;
+    // A refresh gives every record a new id, so each round shows a list the model has not seen.
+    QList<FileChange> refreshed[2] = {files, files};
+    for (FileChange& file : refreshed[1]) file.id = QUuid::createUuid();
+    int round = 0;
+    for (auto _ : state) list.show(refreshed[round++ % 2], {}, WorkingCopyListMode::flat);
+    state.counters["files"] = double(files.size());
+}
+BENCHMARK(BM_RebuildBothListsAfterRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FilterKeystroke(benchmark::State& state) {
+    const QList<FileChange> files = readChangedFiles();
+    ListFixture list;
+    list.show(files, QStringLiteral("package00"), WorkingCopyListMode::flat);
+    // One more letter typed, then taken back: each round filters all 50,000 paths again.
+    const QString queries[2] = {QStringLiteral("package001"), QStringLiteral("package00")};
+    int round = 0;
+    for (auto _ : state) list.show(files, queries[round++ % 2], WorkingCopyListMode::flat);
+}
+BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SwitchToTreeLayout(benchmark::State& state) {
+    const QList<FileChange> files = readChangedFiles();
+    ListFixture list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.show(files, {}, WorkingCopyListMode::flat);
+        state.ResumeTiming();
+        list.show(files, {}, WorkingCopyListMode::tree);
+    }
+}
+BENCHMARK(BM_SwitchToTreeLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+#include <optional>
+
+// A small push button drawn the same on every desktop style: bordered (a faint fill, a hairline and the
+// text colour, or the tint's colour for text when one is given) or prominent (filled with the tint, else
+// the accent colour, with white text). A symbol, when set, stands before the text. Disabled, it fades.
+// As in every button, "&" in the text marks a mnemonic: a text built from data escapes it as "&&".
+class CompactButton final : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Look { bordered, prominent };
+    enum class Size { mini, small };
+
+    CompactButton(const QString& text, Look look, Size size, QWidget* parent = nullptr);
+
+    // None: the accent colour (prominent) or the text colour (bordered).
+    void setTint(const std::optional<QColor>& tint);
+    // A symbol name drawn before the text, tinted like it; empty for none.
+    void setSymbol(const QString& symbol);
+    // A fainter, smaller text after the label, such as the button's shortcut; empty for none.
+    void setAccessoryText(const QString& text);
+    // A turning arc in place of the symbol, while something runs.
+    void setShowsProgress(bool showsProgress);
+    bool showsProgress() const { return m_showsProgress; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    QColor fillColor() const;
+    QColor textColor() const;
+
+    Look m_look;
+    Size m_size;
+    std::optional<QColor> m_tint;
+    QString m_symbol;
+    QString m_accessoryText;
+    bool m_showsProgress = false;
+    int m_progressTimer = 0;
+    int m_progressAngle = 0;
+};

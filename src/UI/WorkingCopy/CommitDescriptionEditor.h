@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+// The commit description in a rounded field whose height follows its text: 92 points when empty, growing
+// one line ahead of the caret, and scrolling once it reaches 280. It shows a placeholder while empty.
+class CommitDescriptionEditor final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int defaultHeight = 92;
+    static constexpr int maximumHeight = 280;
+
+    explicit CommitDescriptionEditor(QWidget* parent = nullptr);
+
+    QPlainTextEdit& textEdit() const { return *m_edit; }
+    // min(280, max(92, the wrapped text's height plus one empty line and the padding)).
+    int heightForText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitHeight();
+
+    QPlainTextEdit* m_edit;
+};

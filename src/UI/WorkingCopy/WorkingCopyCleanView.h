@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class WorkspaceStore;
+
+// What the working copy shows in place of its lists when nothing has changed: "Working Copy Clean" and
+// the branch it is clean on.
+class WorkingCopyCleanView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorkingCopyCleanView(WorkspaceStore& store, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void refreshColors();
+
+    WorkspaceStore& m_store;
+    QLabel* m_symbol;
+    QLabel* m_description;
+};

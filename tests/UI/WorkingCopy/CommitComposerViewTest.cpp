@@ -1,0 +1,178 @@
+#include "WorkingCopyTestSupport.h"
+
+#include "UI/WorkingCopy/CommitComposerView.h"
+#include "UI/WorkingCopy/CommitDescriptionEditor.h"
+#include "UI/WorkingCopy/CommitSubjectField.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+class CommitComposerViewTest : public WorkingCopyTest {
+protected:
+    QAbstractButton* button(const QString& objectName) const { return child<QAbstractButton>(objectName); }
+    QLineEdit& subject() const { return *child<QLineEdit>("commitSubjectEdit"); }
+    QPlainTextEdit& description() const { return *child<QPlainTextEdit>("commitDescriptionEdit"); }
+    QString stagedCount() const { return child<QLabel>("stagedCountLabel")->text(); }
+    QAction* generateItem() const {
+        return child<QMenu>("templateMenu")->findChild<QAction*>("generateWithTemplateAction");
+    }
+    void type(const QString& text) { QTest::keyClicks(&subject(), text); }
+};
+
+TEST_F(CommitComposerViewTest, EnablesEachControlFromTheStoresState) {
+    // No repository at all.
+    store->setActiveRepositoryID(std::nullopt);
+    showView();
+    EXPECT_EQ(stagedCount(), "0 staged");
+    for (const QString name : {"amendCheckBox", "reviewButton", "generateButton", "commitButton"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name.toStdString();
+    EXPECT_FALSE(generateItem()->isEnabled());
+    EXPECT_TRUE(button("templateMenuButton")->isEnabled());
+
+    // A repository without history: nothing to amend.
+    store->setActiveRepositoryID(repositoryID);
+    repo.writeFile("a.txt", "a\n");
+    repo.stage({"a.txt"});
+    reload();
+    EXPECT_FALSE(button("amendCheckBox")->isEnabled());
+    EXPECT_TRUE(button("reviewButton")->isEnabled());
+    EXPECT_TRUE(generateItem()->isEnabled());
+    EXPECT_EQ(stagedCount(), "1 staged");
+
+    struct Case { QString subject; bool amend; bool busy; bool staged; bool enabled; };
+    repo.commit("first");
+    repo.writeFile("a.txt", "b\n");
+    reload();
+    const QList<Case> cases{
+        {"Fix", false, false, false, false},  // nothing staged
+        {"Fix", true, false, false, true},    // a message-only amend
+        {" \n ", false, false, true, false},  // a blank summary
+        {"Fix", false, false, true, true},
+        {"Fix", false, true, true, false},    // a git operation runs
+    };
+    for (const Case& c : cases) {
+        if (c.staged) repo.stage({"a.txt"});
+        else repo.git({"reset", "-q"});
+        reload();
+        store->setCommitSubject(c.subject);
+        store->setAmendEnabled(c.amend);
+        GitOperationToken busy = c.busy ? store->beginGitOperation() : GitOperationToken();
+        EXPECT_EQ(button("commitButton")->isEnabled(), c.enabled) << c.subject.toStdString() << c.amend << c.busy << c.staged;
+        EXPECT_EQ(button("commitButton")->text(), c.amend ? "Amend" : "Commit");
+        busy.end();
+        store->setAmendEnabled(false);
+    }
+
+    // A clean working copy: nothing to generate from or review; the template menu still opens.
+    repo.git({"reset", "-q", "--hard"});
+    reload();
+    for (const QString name : {"reviewButton", "generateButton"}) EXPECT_FALSE(button(name)->isEnabled()) << name.toStdString();
+    EXPECT_FALSE(generateItem()->isEnabled());
+    EXPECT_TRUE(button("amendCheckBox")->isEnabled());
+}
+
+TEST_F(CommitComposerViewTest, TheCounterCountsWhatAPersonSees) {
+    showView();
+    auto* counter = child<QLabel>("subjectCounter");
+    const auto* field = child<CommitSubjectField>("commitSubjectField");
+    type(QString(50, u'x'));
+    EXPECT_EQ(counter->text(), "0");
+    EXPECT_FALSE(field->isCounterOverLimit());
+    type("y");
+    EXPECT_EQ(counter->text(), "-1");
+    EXPECT_TRUE(field->isCounterOverLimit());
+    EXPECT_EQ(store->commitSubject().size(), 51) << "typing writes the store's draft";
+
+    store->setCommitSubject(QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467"));
+    EXPECT_EQ(subject().text(), store->commitSubject()) << "the field follows the store";
+    EXPECT_EQ(counter->text(), "49");
+    store->setCommitSubject("   ");
+    EXPECT_EQ(counter->text(), "47") << "spaces count";
+}
+
+TEST_F(CommitComposerViewTest, TheChosenTemplateIsSavedAndNamedEverywhere) {
+    showView();
+    const QList<CommitMessageTemplate> templates = store->commitTemplates();
+    ASSERT_GE(templates.size(), 2);
+    QMenu* menu = child<QMenu>("templateMenu");
+    QAction* second = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == templates[1].name) second = action;
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    EXPECT_EQ(store->selectedTemplateID(), templates[1].id);
+    EXPECT_EQ(savedWorkspace().selectedTemplateID, templates[1].id);
+    EXPECT_EQ(child<QToolButton>("templateMenuButton")->text(), templates[1].shortLabel);
+    EXPECT_TRUE(button("generateButton")->toolTip().contains(templates[1].name.toHtmlEscaped()));
+    EXPECT_EQ(generateItem()->text(), "Generate with " + templates[1].shortLabel);
+
+    // An id that names no template: the first one is checked and named.
+    store->setSelectedTemplateID(QUuid::createUuid());
+    QStringList checked;
+    for (QAction* action : menu->actions())
+        if (action->isChecked()) checked << action->text();
+    EXPECT_EQ(checked, QStringList{templates[0].name});
+    EXPECT_EQ(child<QToolButton>("templateMenuButton")->text(), templates[0].shortLabel);
+}
+
+TEST_F(CommitComposerViewTest, AmendFillsABlankDraftAndGivesItBack) {
+    repo.commitFile("a.txt", "a\n", "Previous subject\n\nPrevious body");
+    reload();
+    showView();
+    button("amendCheckBox")->click();
+    EXPECT_TRUE(store->isAmendEnabled());
+    ASSERT_TRUE(waitFor([&] { return subject().text() == "Previous subject"; }));
+    EXPECT_EQ(description().toPlainText(), "Previous body");
+    EXPECT_EQ(button("commitButton")->text(), "Amend");
+    button("amendCheckBox")->click();
+    EXPECT_EQ(subject().text(), "");
+    EXPECT_EQ(description().toPlainText(), "");
+}
+
+TEST_F(CommitComposerViewTest, CommitsWithTheShortcutAndKeepsTheDraftWhenGitRefuses) {
+    repo.commitFile("a.txt", "a\n", "start");
+    repo.writeFile("a.txt", "b\n");
+    repo.stage({"a.txt"});
+    // A hook that refuses every commit.
+    repo.writeFile(".git/hooks/pre-commit", "#!/bin/sh\nexit 1\n");
+    QFile::setPermissions(repo.filePath(".git/hooks/pre-commit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    reload();
+    showView();
+    subject().setFocus();
+    type("Change a");
+    QTest::keyClicks(&description(), "Why it changed");
+    expectFailure(toastAfter([&] { QTest::keyClick(&subject(), Qt::Key_Return, Qt::ControlModifier); }));
+    EXPECT_EQ(subject().text(), "Change a");
+    EXPECT_EQ(description().toPlainText(), "Why it changed");
+
+    QFile::remove(repo.filePath(".git/hooks/pre-commit"));
+    toastAfter([&] { QTest::keyClick(&subject(), Qt::Key_Return); });
+    EXPECT_EQ(repo.logSubjects().first(), "Change a");
+    EXPECT_EQ(subject().text(), "");
+    EXPECT_EQ(description().toPlainText(), "");
+    EXPECT_FALSE(button("commitButton")->isEnabled());
+}
+
+TEST_F(CommitComposerViewTest, TheDescriptionGrowsWithItsTextBetweenItsBounds) {
+    showView();
+    auto* editor = child<CommitDescriptionEditor>("commitDescriptionField");
+    EXPECT_EQ(editor->height(), CommitDescriptionEditor::defaultHeight);
+    store->setCommitDescription("one\ntwo\nthree\nfour\nfive\n");
+    QTest::qWait(20);
+    const int grown = editor->height();
+    EXPECT_GT(grown, CommitDescriptionEditor::defaultHeight);
+    store->setCommitDescription(QString("line\n").repeated(60));
+    QTest::qWait(20);
+    EXPECT_EQ(editor->height(), CommitDescriptionEditor::maximumHeight);
+    store->setCommitDescription({});
+    QTest::qWait(20);
+    EXPECT_EQ(editor->height(), CommitDescriptionEditor::defaultHeight);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Renders the working copy of a busy repository: both layouts, every banner, light and dark. Each test
+// checks that the panel renders; with KELVO_SCREENSHOT_DIR set (see scripts/screenshots) it also saves the
+// images there, to be looked at.
+
+#include "WorkingCopyTestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+
+namespace {
+
+class WorkingCopyScreenshots : public WorkingCopyTest {
+protected:
+    void SetUp() override {
+        WorkingCopyTest::SetUp();
+        for (const QString path : {"README.md", "src/App.cpp", "src/ui/MainWindow.cpp", "src/ui/Sidebar.cpp",
+                                   "docs/guide/getting-started.md", "assets/logo.png", "old-name.txt"})
+            repo.writeFile(path, "first\nsecond\nthird\n");
+        repo.stageAll();
+        repo.commit("Initial import");
+        repo.writeFile("README.md", "first\nsecond changed\nthird\nfourth\n");
+        repo.writeFile("src/App.cpp", "first\n");
+        repo.writeFile("src/ui/MainWindow.cpp", "first\nsecond\nthird\nmore\n");
+        repo.stage({"src/ui/MainWindow.cpp"});
+        repo.writeFile("src/ui/MainWindow.cpp", "first\nsecond\nthird\nmore\nand more\n");
+        repo.git({"mv", "old-name.txt", "new-name.txt"});
+        repo.git({"rm", "-q", "src/ui/Sidebar.cpp"});
+        repo.writeFile("assets/logo.png", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
+        repo.writeFile("src/features/working-copy/a-rather-long-file-name-for-the-column.cpp", "x\n");
+        repo.writeFile("notes & ideas.md", "- one\n");
+        reload();
+    }
+
+    void render(const QString& name) {
+        QTest::qWait(50);
+        const QImage image = view->grab().toImage();
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+        }
+    }
+
+    // Every banner at once, from the store's state, as a repository in the middle of everything would be.
+    void raiseEveryBanner() {
+        store->setActiveOperationState(RepositoryOperationState::merging);
+        store->setBisectState(BisectState{.isActive = true, .currentSHA = repo.head()});
+        const GitIdentityProfile work{.label = "Work", .userName = "Ada", .userEmail = "ada@work.example"};
+        const QUuid folder = QUuid::createUuid();
+        store->setIdentityProfiles({work});
+        store->setLogicalFolders({LogicalFolder{.id = folder, .name = "Work", .defaultIdentityID = work.id}});
+        store->mutateRepositories([&](QList<RepositoryItem>& items) { items[0].logicalFolderID = folder; });
+        store->setActiveRepoIdentity(RepoGitIdentity{.userName = "Kelvo Tester", .userEmail = "tester@kelvo.test"});
+    }
+
+    static QPalette darkPalette() {
+        QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
+        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
+        palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
+        return palette;
+    }
+};
+
+TEST_F(WorkingCopyScreenshots, BusyWorkingCopy) {
+    showView(760);
+    store->setCommitSubject("Teach the sidebar to remember its width");
+    const int selected = fileRow("README.md", false);
+    store->setSelectedFileID(model().file(selected)->id);
+    render("working-copy-flat");
+    store->setWorkingCopyListMode(WorkingCopyListMode::tree);
+    render("working-copy-tree");
+    view->setPalette(darkPalette());
+    render("working-copy-tree-dark");
+    store->setWorkingCopyListMode(WorkingCopyListMode::flat);
+    render("working-copy-flat-dark");
+}
+
+TEST_F(WorkingCopyScreenshots, EveryBanner) {
+    showView(760);
+    raiseEveryBanner();
+    store->setWorkingCopySearchQuery("src");
+    render("working-copy-banners");
+    view->setPalette(darkPalette());
+    render("working-copy-banners-dark");
+}
+
+TEST_F(WorkingCopyScreenshots, CleanWorkingCopy) {
+    repo.git({"add", "-A"});
+    repo.commit("Everything");
+    reload();
+    showView(600);
+    render("working-copy-clean");
+    view->setPalette(darkPalette());
+    render("working-copy-clean-dark");
+}
+
+}  // namespace
