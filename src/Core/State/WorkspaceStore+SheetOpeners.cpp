@@ -60,3 +60,26 @@ std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo(
 bool WorkspaceStore::hasIdentityMismatchForActiveRepo() const { return false; }
 
 void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile&) {}
+
+void WorkspaceStore::refreshBranchStack() {}
+
+void WorkspaceStore::refreshSubmoduleDetails() {}
+
+void WorkspaceStore::updateSubmodules(bool, bool) {}
+
+void WorkspaceStore::refreshGitHooks() {}
+
+void WorkspaceStore::refreshRepositoryAnalytics() {}
+
+// Nobody can sign in to a hosting service yet, so there are no runs to show.
+void WorkspaceStore::refreshSidebarCIStatus() { setSidebarCIRuns({}); }
+
+void WorkspaceStore::openSidebarCIRun(const CIPipelineRunInfo& run) {
+    const QString provider = run.provider == CIPipelineRunInfo::Provider::gitlab ? QStringLiteral("GitLab CI")
+                                                                                 : QStringLiteral("GitHub Actions");
+    setCiInspectorTitle(provider + QStringLiteral(" \u2014 ") + run.name);
+    setCiPipelineRuns(m_sidebarCIRuns.isEmpty() ? QList<CIPipelineRunInfo>{run} : m_sidebarCIRuns);
+    setIsCIInspectorSheetPresented(true);
+}
+
+void WorkspaceStore::rerunSidebarCIRun(const CIPipelineRunInfo&, bool) { refreshSidebarCIStatus(); }

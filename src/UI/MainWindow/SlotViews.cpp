@@ -1,6 +1,7 @@
 #include "UI/MainWindow/SlotViews.h"
 
 #include "UI/MainWindow/PlaceholderView.h"
+#include "UI/Sidebar/RepoSidebarView.h"
 
 namespace {
 
@@ -16,12 +17,7 @@ QWidget* repositoriesLibrary(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("RepositoriesLibraryView", {}, parent);
 }
 
-QWidget* repoSidebar(WorkspaceStore& /*store*/, QWidget* parent) {
-    auto* view = new PlaceholderView("RepoSidebarView", {}, parent);
-    view->setMinimumWidth(220);
-    view->setMaximumWidth(300);
-    return view;
-}
+QWidget* repoSidebar(WorkspaceStore& store, QWidget* parent) { return new RepoSidebarView(store, parent); }
 
 QWidget* bottomDock(WorkspaceStore& /*store*/, QWidget* parent) {
     auto* view = new PlaceholderView("KelvoBottomDockView", {}, parent);

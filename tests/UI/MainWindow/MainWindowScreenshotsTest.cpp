@@ -4,6 +4,8 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "UI/ScreenshotSupport.h"
+
 #include "UI/App/InitialVisibleFrameConfigurator.h"
 #include "UI/App/KelvoGitApp.h"
 #include "UI/MainWindow/MainSplitView.h"
@@ -71,17 +73,6 @@ protected:
         }
     }
 
-    // A dark desktop palette, to see the window as a dark-mode user does.
-    static QPalette darkPalette() {
-        QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-            palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
-        }
-        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-        palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
-        return palette;
-    }
-
     TempRepo kelvo, tools, notes;
     const QUuid kelvoID = QUuid::createUuid();
 };
@@ -107,7 +98,7 @@ TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
     store.setIsBottomDockPresented(true);
     render(window, "repository-history-dock");
 
-    window.setPalette(darkPalette());
+    window.setPalette(ScreenshotSupport::darkPalette());
     render(window, "repository-history-dock-dark");
 }
 
