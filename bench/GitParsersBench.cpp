@@ -3,25 +3,18 @@
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitParsers+Status.h"
 
+#include "BenchGit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
 const QStringList kStatusArguments{"status", "--porcelain=v2", "--branch", "-z", "-uall"};
 const QStringList kDiffArguments{"diff", "--no-color", "--no-ext-diff", "--no-textconv", "-U3", "--", "big.txt"};
-
-QByteArray runGit(const QString& folder, const QStringList& arguments) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start("git", QStringList{"-c", "user.name=Bench", "-c", "user.email=bench@kelvo.test"} + arguments);
-    process.waitForFinished(-1);
-    return process.readAllStandardOutput();
-}
 
 void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);

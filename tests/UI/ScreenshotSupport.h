@@ -12,15 +12,20 @@
 
 namespace ScreenshotSupport {
 
+// Saves `image` as `name`.png when KELVO_SCREENSHOT_DIR is set.
+inline void save(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && !image.isNull()) {
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
+    }
+}
+
 // Grabs `widget` as it is painted now; fails the test when nothing can be grabbed. Saved as `name`.png
 // when KELVO_SCREENSHOT_DIR is set.
 inline QImage save(QWidget& widget, const QString& name) {
     const QImage image = widget.grab().toImage();
     EXPECT_FALSE(image.isNull()) << name.toStdString();
-    const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && !image.isNull()) {
-        EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-    }
+    save(image, name);
     return image;
 }
 

@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/GitEngine/FileSystemError.h"
 #include "Core/State/CloneDestination.h"
 #include "Core/State/LocalPath.h"
 
@@ -39,6 +40,25 @@ QFuture<void> WorkspaceStore::cloneRepository(const QString& remoteURL, const QS
                       return QtFuture::makeReadyFuture();
                   }
                   return addRealLocalRepository(destination, logicalFolderID).then(this, [busy] {});
+              })
+        .unwrap();
+}
+
+QFuture<void> WorkspaceStore::initNewLocalRepository(const QString& folder,
+                                                     const std::optional<QUuid>& logicalFolderID) {
+    return runInBackground(m_gitPool, [folder] { RepositoryActor::initRepository(folder, resolvedGit()); })
+        .then(this,
+              [this, folder, logicalFolderID](QFuture<void> initialised) {
+                  try {
+                      initialised.waitForFinished();  // rethrows the folder's or git's failure
+                  } catch (const GitCLIError& error) {
+                      showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
+                      return QtFuture::makeReadyFuture();
+                  } catch (const FileSystemError& error) {
+                      showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
+                      return QtFuture::makeReadyFuture();
+                  }
+                  return addRealLocalRepository(folder, logicalFolderID);
               })
         .unwrap();
 }

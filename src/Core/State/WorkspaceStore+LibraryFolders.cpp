@@ -1,5 +1,9 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include <QCollator>
+#include <QDateTime>
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -63,4 +67,50 @@ void WorkspaceStore::deleteLogicalFolder(const QUuid& id) {
     if (m_libraryFilter == LibraryFilter::folder(id)) setLibraryFilter(LibraryFilter::all());
     persistWorkspace();
     showToast(QStringLiteral("Deleted folder (repositories preserved)"), QStringLiteral("trash"));
+}
+
+QList<LogicalFolder> WorkspaceStore::displayedLogicalFolders() const {
+    QList<LogicalFolder> folders = m_logicalFolders;
+    if (m_folderSortOrder == FolderSortOrder::manual) return folders;
+
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto byName = [&](const LogicalFolder& a, const LogicalFolder& b) {
+        return collator.compare(a.name, b.name) < 0;
+    };
+    QHash<QUuid, int> counts;
+    QHash<QUuid, QDateTime> newestActivity;
+    for (const RepositoryItem& repository : m_repositories) {
+        if (!repository.logicalFolderID) continue;
+        ++counts[*repository.logicalFolderID];
+        QDateTime& newest = newestActivity[*repository.logicalFolderID];
+        if (!newest.isValid() || repository.lastActivity > newest) newest = repository.lastActivity;
+    }
+
+    switch (m_folderSortOrder) {
+    case FolderSortOrder::manual:
+        break;
+    case FolderSortOrder::nameAscending:
+        std::stable_sort(folders.begin(), folders.end(), byName);
+        break;
+    case FolderSortOrder::nameDescending:
+        std::stable_sort(folders.begin(), folders.end(),
+                         [&](const LogicalFolder& a, const LogicalFolder& b) { return byName(b, a); });
+        break;
+    case FolderSortOrder::repoCountDescending:
+        std::stable_sort(folders.begin(), folders.end(), [&](const LogicalFolder& a, const LogicalFolder& b) {
+            const int countA = counts.value(a.id), countB = counts.value(b.id);
+            return countA != countB ? countA > countB : byName(a, b);
+        });
+        break;
+    case FolderSortOrder::recentActivity:
+        // A folder without repositories has no activity: an invalid date, older than every other.
+        std::stable_sort(folders.begin(), folders.end(), [&](const LogicalFolder& a, const LogicalFolder& b) {
+            const QDateTime activityA = newestActivity.value(a.id), activityB = newestActivity.value(b.id);
+            if (activityA.isValid() != activityB.isValid()) return activityA.isValid();
+            return activityA != activityB ? activityA > activityB : byName(a, b);
+        });
+        break;
+    }
+    return folders;
 }

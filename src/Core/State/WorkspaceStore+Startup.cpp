@@ -45,6 +45,18 @@ RepositoryItem repositoryFromPersisted(const PersistedRepositoryRef& persisted) 
     };
 }
 
+// A folder id that names no folder (the folder was deleted by another copy of the file, or the file was
+// edited) would hide the repository from every folder list: it is taken as in no folder instead.
+void forgetDanglingFolderIDs(QList<RepositoryItem>& repositories, const QList<LogicalFolder>& folders) {
+    QSet<QUuid> folderIDs;
+    for (const LogicalFolder& folder : folders) folderIDs.insert(folder.id);
+    for (RepositoryItem& repository : repositories) {
+        if (repository.logicalFolderID && !folderIDs.contains(*repository.logicalFolderID)) {
+            repository.logicalFolderID = std::nullopt;
+        }
+    }
+}
+
 PersistedRepositoryRef persistedFromRepository(const RepositoryItem& repository) {
     return PersistedRepositoryRef{
         .id = repository.id,
@@ -86,6 +98,7 @@ void WorkspaceStore::restoreWorkspace() {
         else
             missingIDs.insert(persisted.id);
     }
+    forgetDanglingFolderIDs(repositories, m_logicalFolders);
     setRepositories(repositories);
     setMissingRepositoryIDs(std::move(missingIDs));
 

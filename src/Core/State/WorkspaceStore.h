@@ -130,6 +130,13 @@ public:
     KELVO_STORE_PROPERTY(bool, isPullSheetPresented, IsPullSheetPresented, false)
     KELVO_STORE_PROPERTY(bool, isPushSheetPresented, IsPushSheetPresented, false)
     KELVO_STORE_PROPERTY(bool, isRemotesSheetPresented, IsRemotesSheetPresented, false)
+    // --- Repository sidebar: the branch a sheet opened from a branch row acts on ---
+    // The local branch the push sheet pushes; none: the checked-out branch. The push sheet clears it when
+    // it closes.
+    KELVO_STORE_PROPERTY(std::optional<QString>, pushSheetBranchName, PushSheetBranchName, std::nullopt)
+    // The branch the new-branch sheet starts the new branch at; none: the checked-out commit. The sheet
+    // clears it when it closes.
+    KELVO_STORE_PROPERTY(std::optional<QString>, newBranchStartPoint, NewBranchStartPoint, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<Commit>, resetTargetCommit, ResetTargetCommit, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<Commit>, tagTargetCommit, TagTargetCommit, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<Branch>, renameTargetBranch, RenameTargetBranch, std::nullopt)
@@ -779,6 +786,14 @@ public:
     // once the outcome is reported.
     QFuture<void> cloneRepository(const QString& remoteURL, const QString& destinationParent,
                                   const QString& folderName, const std::optional<QUuid>& logicalFolderID);
+    // Creates `folder` (and its missing parents), runs `git init -b main` in it and adds it through
+    // addRealLocalRepository into `logicalFolderID` (none: no folder). A failure is an error toast and adds
+    // nothing. The folder chooser that asks for `folder` is the UI's (InitNewRepositoryPanel.h).
+    QFuture<void> initNewLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
+    // The folders in the order `folderSortOrder` asks for: stored order for manual, else a stable sort by
+    // name (localized, case-insensitive), by repository count or by the newest activity of their
+    // repositories, ties by name.
+    QList<LogicalFolder> displayedLogicalFolders() const;
     // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
     // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
     // shows, else none), saves and opens it. Reports with a toast; the future finishes after the report.
@@ -837,6 +852,16 @@ public:
     std::optional<GitIdentityProfile> expectedIdentityForActiveRepo() const;
     bool hasIdentityMismatchForActiveRepo() const;
     void applyIdentityProfileToActiveRepo(const GitIdentityProfile& profile);
+    // The reloads behind the sidebar's tool buttons: the branch stack, the submodules, the hooks, the
+    // analytics, and the sidebar's CI runs with their inspector and re-runs.
+    void refreshBranchStack();
+    void refreshSubmoduleDetails();
+    void updateSubmodules(bool recursive, bool remote);
+    void refreshGitHooks();
+    void refreshRepositoryAnalytics();
+    void refreshSidebarCIStatus();
+    void openSidebarCIRun(const CIPipelineRunInfo& run);
+    void rerunSidebarCIRun(const CIPipelineRunInfo& run, bool failedOnly);
 
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:

@@ -12,4 +12,8 @@ QColor secondary(const QPalette& palette) {
     return KelvoTheme::withOpacity(primary(palette), 0.55);
 }
 
+QColor tertiary(const QPalette& palette) {
+    return KelvoTheme::withOpacity(primary(palette), 0.32);
+}
+
 } // namespace ForegroundStyle

@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QPalette>
 
-// The primary and secondary foreground styles: the text colour of the surroundings, and the same colour
-// toned down for supporting text (version lines, counts that need less weight).
+// The primary, secondary and tertiary foreground styles: the text colour of the surroundings, and the same
+// colour toned down for supporting text (version lines, counts that need less weight) and for hints.
 namespace ForegroundStyle {
 
 QColor primary(const QPalette& palette);
 QColor secondary(const QPalette& palette);
+// Fainter still, for hints and details that step back (placeholder lines, abbreviated hashes).
+QColor tertiary(const QPalette& palette);
 
 }

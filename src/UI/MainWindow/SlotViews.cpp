@@ -7,6 +7,7 @@
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
 #include "UI/WorkingCopy/WorkingCopyView.h"
+#include "UI/Sidebar/RepoSidebarView.h"
 
 namespace SlotViews {
 
@@ -14,12 +15,7 @@ QWidget* repositoriesLibrary(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("RepositoriesLibraryView", {}, parent);
 }
 
-QWidget* repoSidebar(WorkspaceStore& /*store*/, QWidget* parent) {
-    auto* view = new PlaceholderView("RepoSidebarView", {}, parent);
-    view->setMinimumWidth(220);
-    view->setMaximumWidth(300);
-    return view;
-}
+QWidget* repoSidebar(WorkspaceStore& store, QWidget* parent) { return new RepoSidebarView(store, parent); }
 
 QWidget* bottomDock(WorkspaceStore& /*store*/, QWidget* parent) {
     auto* view = new PlaceholderView("KelvoBottomDockView", {}, parent);

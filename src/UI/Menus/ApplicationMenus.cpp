@@ -4,6 +4,8 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/About/AboutWindow.h"  // the controller's header needs the window's full type
 #include "UI/About/KelvoAboutWindowController.h"
+#include "UI/Support/InitNewRepositoryPanel.h"
+#include "UI/Support/MenuText.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 
 #include <QAction>
@@ -24,11 +26,6 @@ struct MenuItem {
 };
 
 const MenuItem separator{};
-
-// "&" marks a mnemonic in a menu text; the titles mean the character itself.
-QString menuText(QString title) {
-    return title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 QAction* addItem(QMenu& menu, const MenuItem& item) {
     if (item.title.isEmpty()) return menu.addSeparator();
@@ -67,8 +64,8 @@ void installFileMenu(QMainWindow& window, QMenuBar& bar, WorkspaceStore& store,
                  [&store] { store.setIsScanRepositoriesSheetPresented(true); }},
                 {QObject::tr("Clone Repository…"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                  [&store] { store.setIsCloneSheetPresented(true); }},
-                // Awaits WorkspaceStore::initNewLocalRepository() and its folder chooser.
-                {QObject::tr("Initialize New Repository…"), {}, {}},
+                {QObject::tr("Initialize New Repository…"), {},
+                 [&window, &store] { presentInitNewRepositoryPanel(window, store, std::nullopt); }},
                 {QObject::tr("Create Repository on GitHub…"), {},
                  [&store] { store.setIsCreateGitHubRepoSheetPresented(true); }},
                 separator,

@@ -291,3 +291,26 @@ TEST_F(StoreStartup, SavedStateReadsBackTheSame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreStartup, ARepositoryWhoseFolderIsGoneIsInNoFolder) {
+    TempRepo grouped, dangling;
+    const PersistedLogicalFolder work{.id = QUuid::createUuid(), .name = "Work", .symbolName = "folder.fill",
+                                      .tintRawValue = "ocean"};
+    PersistedRepositoryRef inWork = referenceTo(grouped.path(), "in work");
+    inWork.logicalFolderID = work.id;
+    PersistedRepositoryRef inDeletedFolder = referenceTo(dangling.path(), "in a deleted folder");
+    inDeletedFolder.logicalFolderID = QUuid::createUuid();
+    WorkspacePersistence::save(PersistedWorkspace{.logicalFolders = {work}, .repositories = {inWork, inDeletedFolder}});
+
+    WorkspaceStore store;
+
+    EXPECT_EQ(itemNamed(store, inWork.id).logicalFolderID, work.id);
+    EXPECT_EQ(itemNamed(store, inDeletedFolder.id).logicalFolderID, std::nullopt);
+    // So it is listed with the ungrouped repositories instead of nowhere.
+    ASSERT_EQ(store.repositories(std::nullopt).size(), 1);
+    EXPECT_EQ(store.repositories(std::nullopt)[0].id, inDeletedFolder.id);
+}
+
+}  // namespace

@@ -165,3 +165,35 @@ TEST_F(StoreClone, AddingAFolderOutsideAnyRepositoryIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreClone, InitialisingCreatesTheFolderAndAddsTheRepositoryInTheGivenFolder) {
+    const LogicalFolder folder{.name = "New work"};
+    store->setLogicalFolders({folder});
+
+    finish(store->initNewLocalRepository(destination("fresh/project"), folder.id));
+
+    ASSERT_EQ(store->repositories().size(), 1);
+    const RepositoryItem added = store->repositories().first();
+    EXPECT_EQ(added.name, "project");
+    EXPECT_EQ(added.logicalFolderID, folder.id);
+    EXPECT_EQ(store->activeRepositoryID(), added.id);
+    EXPECT_TRUE(QFileInfo(destination("fresh/project/.git")).isDir());
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().title, QStringLiteral("Added repository \u201Cproject\u201D"));
+}
+
+TEST_F(StoreClone, InitialisingWhereNoFolderCanBeMadeReportsItAndAddsNothing) {
+    QFile blocker(destination("occupied"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the parent folder should go
+    blocker.close();
+
+    finish(store->initNewLocalRepository(destination("occupied/project"), std::nullopt));
+
+    EXPECT_TRUE(store->repositories().isEmpty());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].isError);
+}
+
+}  // namespace

@@ -117,3 +117,47 @@ TEST_F(StoreLibraryFolders, DeletingUngroupsItsRepositoriesAndLeavesTheLibraryFi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StoreLibraryFolders, DisplayedFoldersFollowTheSortOrderStablyWithTiesByName) {
+    const LogicalFolder b{.name = "b"}, c{.name = "c"}, a{.name = "a"}, upperA{.name = "A"}, empty{.name = "Empty"};
+    store->setLogicalFolders({b, c, a, upperA, empty});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<RepositoryItem> repositories;
+    const auto add = [&](const LogicalFolder& folder, int count, const QDateTime& activity) {
+        for (int i = 0; i < count; ++i) {
+            repositories.append(RepositoryItem{.name = folder.name, .logicalFolderID = folder.id, .lastActivity = activity});
+        }
+    };
+    add(b, 3, now.addDays(-2));
+    add(c, 1, now);
+    add(a, 3, now.addDays(-5));
+    add(upperA, 1, now.addDays(-5));
+    repositories.append(RepositoryItem{.name = "loose"});
+    store->setRepositories(repositories);
+
+    const auto names = [&] {
+        QStringList shown;
+        for (const LogicalFolder& folder : store->displayedLogicalFolders()) shown.append(folder.name);
+        return shown;
+    };
+    struct Case {
+        FolderSortOrder order;
+        QStringList names;
+    };
+    for (const Case& c : {
+             Case{FolderSortOrder::manual, {"b", "c", "a", "A", "Empty"}},
+             // "a" and "A" are equal without case, so they keep their stored order.
+             Case{FolderSortOrder::nameAscending, {"a", "A", "b", "c", "Empty"}},
+             Case{FolderSortOrder::nameDescending, {"Empty", "c", "b", "a", "A"}},
+             Case{FolderSortOrder::repoCountDescending, {"a", "b", "A", "c", "Empty"}},
+             // A folder without repositories has no activity: it comes after every other.
+             Case{FolderSortOrder::recentActivity, {"c", "b", "a", "A", "Empty"}},
+         }) {
+        store->setFolderSortOrder(c.order);
+        EXPECT_EQ(names(), c.names) << rawValue(c.order).toStdString();
+    }
+}
+
+}  // namespace

@@ -205,7 +205,7 @@ TEST_F(ApplicationMenusTest, EveryWiredItemIsEnabledWhetherOrNotARepositoryIsOpe
     ASSERT_FALSE(store->activeRepository().has_value());
 
     // Items whose store operation is not in this build yet.
-    const QStringList unwired = {"Initialize New Repository…", "Open Repository in Preferred Editor"};
+    const QStringList unwired = {"Open Repository in Preferred Editor"};
     for (const char* title : {"File", "View", "Repository", "Help"}) {
         for (const QAction* action : menu(title)->actions()) {
             if (action->isSeparator()) continue;

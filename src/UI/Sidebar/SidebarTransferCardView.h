@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Core/Models/TransferOperationState.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class WorkspaceStore;
+
+// The card of the shown repository's running or last remote transfer, above the sidebar's footer: its
+// status mark, title, percentage, progress bar and latest line, with "Output…" while it runs and
+// "Details…" and a dismiss button when it failed. A click on a running or failed card opens the transfer
+// output; a click on its buttons stays with the button. It hides itself while the store has no transfer
+// of the shown repository.
+class SidebarTransferCardView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidebarTransferCardView(WorkspaceStore& store, QWidget* parent = nullptr);
+
+    // The percentage of a progress fraction: the nearest whole number, halves away from zero, then "%".
+    static QString percentText(double fraction);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void follow();
+    std::optional<GitTransferOperationState> shownTransfer() const;
+    QColor tint() const;
+
+    WorkspaceStore& m_store;
+    QWidget* m_statusMark;
+    QLabel* m_title;
+    QLabel* m_percent;
+    QToolButton* m_dismiss;
+    QProgressBar* m_progress;
+    QLabel* m_phase;
+    QPushButton* m_output;
+    std::optional<GitTransferOperationState> m_transfer;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A title as a menu item's text: "&" marks a mnemonic in menu texts, so a title that holds one (a branch
+// "fix&test", a folder "R&D") has it doubled to show the character itself.
+QString menuText(QString title);

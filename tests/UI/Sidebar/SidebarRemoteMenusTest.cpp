@@ -1,0 +1,150 @@
+#include "SidebarTestSupport.h"
+
+#include "UI/Sidebar/RemoteBranchDeletionDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+using Kind = SidebarRow::Kind;
+
+class SidebarRemoteMenus : public SidebarTest {
+protected:
+    void SetUp() override {
+        SidebarTest::SetUp();
+        RepositoryItem repository = repositoryNamed("kelvo", {Branch{.name = "main", .isCurrent = true}});
+        repository.branches.append(Branch{.name = "feature/login", .isRemote = true, .remoteName = "origin"});
+        repository.tags = {TagItem{.name = "v1.0", .commitSHA = "abc1234"}};
+        repository.submodules = {SubmoduleItem{.name = "vendor", .state = SubmoduleItem::SyncState::detached}};
+        show(repository, {GitRemote("origin", "https://user:secret@github.com/kelvo/app.git", {}),
+                          GitRemote("mirror", "ssh://git@mirror.example/app.git", {})});
+        services = SidebarMenuServices{
+            .copyText = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+            .openURL = [this](const QUrl& page) { opened.append(page); },
+            .confirmDeleteRemoteBranch = [this](const Branch& branch) { confirmations.append(branch); },
+        };
+    }
+
+    QList<RemoteGroup> groups() const { return model().content().remoteGroups; }
+
+    SidebarMenuServices services;
+    QList<QUrl> opened;
+    QList<Branch> confirmations;
+};
+
+TEST_F(SidebarRemoteMenus, ARemoteBranchActsOnTheRemoteRefAgainstTheCheckedOutBranch) {
+    const RemoteGroup origin = groups()[1];
+    const Branch login = origin.branches[0];
+    const auto entries = SidebarMenus::remoteBranchMenu(*store, services, "origin", login, "main");
+    EXPECT_EQ(describe(entries), QStringList({
+                                     "Track & Checkout “feature/login”",
+                                     "Pull “origin/feature/login” into “main”",
+                                     "Pull with Rebase onto “origin/feature/login”",
+                                     "-",
+                                     "Merge “origin/feature/login” into “main”",
+                                     "Compare with “main”…",
+                                     "Copy Remote Branch Name",
+                                     "-",
+                                     "!Delete Remote Branch “origin/feature/login”",
+                                 }));
+    EXPECT_EQ(describe(list().menuEntries(rowOf(Kind::remoteBranch, "feature/login"))), describe(entries));
+
+    choose(entries, "Copy Remote Branch Name");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "origin/feature/login");
+    EXPECT_EQ(toasts.last().title, "Copied origin/feature/login");
+
+    // Deleting on a shared server asks first.
+    choose(entries, "Delete Remote Branch “origin/feature/login”");
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_EQ(confirmations[0].id, login.id);
+}
+
+TEST_F(SidebarRemoteMenus, ARemoteOffersItsWebPageWithoutCredentialsOnlyWhenItHasOne) {
+    EXPECT_EQ(describe(SidebarMenus::remoteGroupMenu(*store, services, groups()[1])),
+              QStringList({"Fetch “origin”", "Edit Remote “origin”…", "Copy Remote URL", "Open on Web", "-",
+                           "!Remove Remote “origin”"}));
+    EXPECT_EQ(describe(SidebarMenus::remoteGroupMenu(*store, services, groups()[0])),
+              QStringList({"Fetch “mirror”", "Edit Remote “mirror”…", "Copy Remote URL", "-", "!Remove Remote “mirror”"}))
+        << "an ssh URL has no web page";
+    EXPECT_EQ(describe(SidebarMenus::remoteGroupMenu(*store, services, RemoteGroup{.remoteName = "gone"})),
+              QStringList({"Fetch “gone”", "Edit Remote “gone”…", "-", "!Remove Remote “gone”"}));
+
+    const auto origin = SidebarMenus::remoteGroupMenu(*store, services, groups()[1]);
+    choose(origin, "Open on Web");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl("https://github.com/kelvo/app"));
+    choose(origin, "Copy Remote URL");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://user:secret@github.com/kelvo/app.git") << "as stored";
+    EXPECT_EQ(toasts.last().title, "Copied URL for origin");
+    choose(origin, "Edit Remote “origin”…");
+    EXPECT_TRUE(store->isRemotesSheetPresented());
+}
+
+TEST_F(SidebarRemoteMenus, TagSubmoduleAndCIRunMenus) {
+    EXPECT_EQ(describe(list().menuEntries(rowOf(Kind::tag, "v1.0"))),
+              QStringList({"Push Tag “v1.0” to Origin", "Compare with main…", "Export Archive (.zip)…", "-",
+                           "!Delete Tag “v1.0”"}));
+
+    const auto submodule = list().menuEntries(rowOf(Kind::submodule, "vendor"));
+    EXPECT_EQ(describe(submodule), QStringList({"Manage Submodules…", "Init & Update All (--recursive)"}));
+    choose(submodule, "Manage Submodules…");
+    EXPECT_TRUE(store->isSubmodulesSheetPresented());
+
+    const CIPipelineRunInfo run{.name = "build", .status = "completed", .htmlURL = "https://github.com/k/k/actions/runs/1"};
+    const auto runMenu = SidebarMenus::ciRunMenu(*store, services, run);
+    EXPECT_EQ(describe(runMenu), QStringList({"Inspect Jobs & Live Logs…", "-", "Re-run Failed Jobs", "Re-run All Jobs",
+                                              "-", "Open in Browser"}));
+    choose(runMenu, "Open in Browser");
+    EXPECT_EQ(opened.last(), QUrl(*run.htmlURL));
+    // Only web pages are opened from what a server sent.
+    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "not a url", ""}) {
+        CIPipelineRunInfo other = run;
+        other.htmlURL = QString::fromUtf8(address);
+        EXPECT_EQ(describe(SidebarMenus::ciRunMenu(*store, services, other)).size(), 4) << address;
+    }
+    choose(runMenu, "Inspect Jobs & Live Logs…");
+    EXPECT_TRUE(store->isCIInspectorSheetPresented());
+    EXPECT_EQ(store->ciInspectorTitle(), "GitHub Actions — build");
+}
+
+TEST_F(SidebarRemoteMenus, DeletingARemoteBranchHappensOnlyWhenConfirmed) {
+    TempRepo server(TempRepo::Kind::bare), work;
+    work.commitFile("a.txt", "a\n", "First");
+    work.addRemote("origin", server.path());
+    work.createBranch("topic");
+    work.git({"push", "origin", "main", "topic"});
+    work.git({"fetch", "origin"});
+    const RepositoryItem repository{.name = "work", .localPath = work.path(), .currentBranch = "main"};
+    store->setRepositories({repository});
+    store->openRepository(repository.id);
+    ASSERT_TRUE(waitFor([&] { return store->activeRepository() && store->activeRepository()->branches.size() == 4; }));
+    sidebar = std::make_unique<RepoSidebarView>(*store);
+    sidebar->show();
+    const auto deleteItem = [&] {
+        choose(list().menuEntries(rowOf(Kind::remoteBranch, "topic")), "Delete Remote Branch “origin/topic”");
+        RemoteBranchDeletionDialog* dialog = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<RemoteBranchDeletionDialog*>(widget); found && found->isVisible()) dialog = found;
+            }
+            return dialog != nullptr;
+        }));
+        return dialog;
+    };
+
+    RemoteBranchDeletionDialog* dialog = deleteItem();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QAbstractButton*>("cancelButton")->click();
+    QTest::qWait(300);
+    EXPECT_TRUE(server.branches().contains("topic")) << "cancelled: nothing deleted";
+
+    dialog = deleteItem();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QAbstractButton*>("deleteRemoteBranchButton")->click();
+    EXPECT_TRUE(waitFor([&] { return !server.branches().contains("topic"); }));
+}
+
+}  // namespace
