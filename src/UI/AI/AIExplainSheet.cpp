@@ -27,7 +27,10 @@ namespace {
 
 QColor transparent(const QPalette&) { return Qt::transparent; }
 QColor purple(const QPalette& palette) { return StandardColors::color(StandardColors::Name::purple, palette); }
-QColor cobalt(const QPalette&) { return KelvoTheme::cobalt(); }
+// Cobalt as text: on a dark background the brand's deep blue is too dark to read, so it is lightened there.
+QColor cobalt(const QPalette& palette) {
+    return StandardColors::isDarkAppearance(palette) ? KelvoTheme::cobalt().lighter(175) : KelvoTheme::cobalt();
+}
 
 // A section's heading over its rows.
 QVBoxLayout* section(const QString& heading, QWidget* parent, QVBoxLayout* into) {

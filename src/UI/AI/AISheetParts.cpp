@@ -5,14 +5,19 @@
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace AISheetParts {
 
@@ -20,7 +25,66 @@ namespace {
 
 constexpr QSize sheetSize(640, 500);
 constexpr int buttonSymbolSize = 12;
-constexpr int progressWidth = 180;
+constexpr QSize progressSize(160, 6);
+
+// A hairline in the separator colour of the palette it paints with.
+class Divider final : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), SheetStyle::separator(palette())); }
+};
+
+// A button whose symbol is tinted like its text, also after the appearance changes.
+class SymbolButton final : public QPushButton {
+public:
+    SymbolButton(const QString& title, QString symbolName, QWidget* parent)
+        : QPushButton(title, parent), m_symbolName(std::move(symbolName)) {
+        setIconSize(QSize(buttonSymbolSize, buttonSymbolSize));
+        setAutoDefault(false);
+        tint();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) tint();
+    }
+
+private:
+    void tint() {
+        QColor color = palette().color(QPalette::ButtonText);
+        if (!isEnabled()) color.setAlphaF(0.4);
+        setIcon(QIcon(QPixmap::fromImage(SymbolIconProvider::image(
+            m_symbolName, QSizeF(buttonSymbolSize, buttonSymbolSize), color, devicePixelRatioF()))));
+    }
+
+    QString m_symbolName;
+};
+
+// Wrapped text makes a column's height depend on its width, which a scroll area does not ask for: it lays
+// its content out at the height the content's size hint suggests, and cards come out taller than their
+// text. This one gives the content exactly the height its layout needs at the viewport's width.
+class WidthFittingScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool viewportEvent(QEvent* event) override {
+        const bool handled = QScrollArea::viewportEvent(event);
+        if (event->type() == QEvent::Resize) fitContent();
+        return handled;
+    }
+
+private:
+    void fitContent() {
+        QWidget* content = widget();
+        if (!content || !content->layout()) return;
+        const int height = content->layout()->totalHeightForWidth(viewport()->width());
+        if (height > 0) content->setFixedHeight(std::max(height, viewport()->height()));
+    }
+};
 
 } // namespace
 
@@ -49,35 +113,21 @@ QLabel* label(const QString& text, qreal points, QFont::Weight weight, bool seco
 QLabel* selectableText(const QString& text, qreal points, QFont::Weight weight, bool secondary, QWidget* parent) {
     QLabel* result = label(text, points, weight, secondary, parent);
     result->setWordWrap(true);
+    // Any height beyond the text's own goes below it, never above.
+    result->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     result->setCursor(Qt::IBeamCursor);
     return result;
 }
 
-QWidget* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, SheetStyle::separator(parent->palette()));
-    line->setPalette(palette);
-    return line;
-}
+QWidget* divider(QWidget* parent) { return new Divider(parent); }
 
 QPushButton* symbolButton(const QString& title, const QString& symbolName, QWidget* parent) {
-    auto* button = new QPushButton(title, parent);
-    const QColor tint = button->palette().color(QPalette::ButtonText);
-    const QImage symbol = SymbolIconProvider::image(symbolName, QSizeF(buttonSymbolSize, buttonSymbolSize), tint,
-                                                    button->devicePixelRatioF());
-    button->setIcon(QIcon(QPixmap::fromImage(symbol)));
-    button->setIconSize(QSize(buttonSymbolSize, buttonSymbolSize));
-    button->setAutoDefault(false);
-    return button;
+    return new SymbolButton(title, symbolName, parent);
 }
 
 QScrollArea* scrollArea(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
+    auto* scroll = new WidthFittingScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -93,7 +143,7 @@ QWidget* progressPage(const QString& text, int spacing, QWidget* parent) {
     auto* bar = new QProgressBar(page);
     bar->setRange(0, 0);
     bar->setTextVisible(false);
-    bar->setFixedWidth(progressWidth);
+    bar->setFixedSize(progressSize);
     column->addWidget(bar, 0, Qt::AlignHCenter);
     column->addWidget(label(text, 12.5, QFont::Normal, true, page), 0, Qt::AlignHCenter);
     column->addStretch();

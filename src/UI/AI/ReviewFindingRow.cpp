@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int fileColumnMaxWidth = 220;
@@ -77,7 +79,9 @@ ReviewFindingRow::ReviewFindingRow(const AICodeReviewFinding& finding, QWidget* 
     file->setFont(DesignFonts::monospaced(10.5));
     file->setForegroundRole(QPalette::PlaceholderText);
     file->setFullText(finding.file);
-    file->setMaximumWidth(fileColumnMaxWidth);
+    // As wide as the path up to the column's limit; a longer path is shortened in its middle.
+    file->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    file->setFixedWidth(std::min(file->fontMetrics().horizontalAdvance(finding.file) + 1, fileColumnMaxWidth));
     heading->addWidget(file, 0, Qt::AlignTop);
     text->addLayout(heading);
     QLabel* detail = AISheetParts::selectableText(finding.detail, 11.5, QFont::Normal, true, card);

@@ -9,6 +9,7 @@
 
 #include "Core/AI/AIKeychainStore.h"
 #include "support/WaitFor.h"
+#include "support/WithoutKeyring.h"
 
 namespace {
 
@@ -69,4 +70,14 @@ TEST_F(AIKeychainStoreTest, ABlankKeyRemovesTheStoredOne) {
         EXPECT_EQ(keyringItems(), 0);
         EXPECT_EQ(awaitFuture(AIKeychainStore::loadAPIKey()), QString());
     }
+}
+
+TEST(AIKeychainStoreWithoutKeyring, KeepsTheKeyForTheSession) {
+    if (rerunWithoutKeyring()) return;
+    awaitFuture(AIKeychainStore::saveAPIKey(QStringLiteral("  sk-first \n")));
+    EXPECT_EQ(awaitFuture(AIKeychainStore::loadAPIKey()), QStringLiteral("sk-first"));
+    awaitFuture(AIKeychainStore::saveAPIKey(QStringLiteral("sk-second")));
+    EXPECT_EQ(awaitFuture(AIKeychainStore::loadAPIKey()), QStringLiteral("sk-second"));
+    awaitFuture(AIKeychainStore::saveAPIKey(QStringLiteral(" ")));
+    EXPECT_EQ(awaitFuture(AIKeychainStore::loadAPIKey()), QString());
 }

@@ -82,6 +82,14 @@ protected:
         };
     }
 
+    // Puts the repository with one commit in the library and makes it the active one.
+    void activate(const TempRepo& repo) {
+        repo.commitFile("README.md", "hello\n", "Initial commit");
+        const RepositoryItem repository{.name = "repo", .localPath = repo.path()};
+        store->setRepositories({repository});
+        store->setActiveRepositoryID(repository.id);
+    }
+
     void install(ApplicationMenuServices services) {
         window = std::make_unique<QMainWindow>();
         ApplicationMenus::install(*window, *store, std::move(services));
@@ -274,8 +282,6 @@ TEST_F(ApplicationMenusTest, EachItemSetsItsPropertyOrCallsItsOperation) {
         {"File", "Create Repository on GitHub…", [](auto& s) { return s.isCreateGitHubRepoSheetPresented(); }},
         {"File", "Quick Open / Command Palette…", [](auto& s) { return s.isCommandPalettePresented(); }},
         {"File", "New Folder…", [](auto& s) { return s.isNewFolderSheetPresented(); }},
-        {"Repository", "Pre-Commit AI Code Review…", [](auto& s) { return s.isAIReviewSheetPresented(); }},
-        {"Repository", "Explain Working Copy Diff with AI…", [](auto& s) { return s.isAIExplainSheetPresented(); }},
         {"Repository", "Git Worktrees…", [](auto& s) { return s.isWorktreesSheetPresented(); }},
         {"Repository", "Visual Git Bisect…", [](auto& s) { return s.isBisectSheetPresented(); }},
         {"Repository", "Git LFS Manager…", [](auto& s) { return s.isLFSSheetPresented(); }},
@@ -391,12 +397,21 @@ TEST_F(ApplicationMenusTest, ShortcutsReachTheirItemsFromTheWindow) {
     EXPECT_EQ(calls, QStringList({"showSettings"}));
 }
 
+TEST_F(ApplicationMenusTest, TheAIReviewAndExplanationOpenOnTheActiveRepository) {
+    TempRepo repo;
+    activate(repo);
+    install(recordingServices());
+
+    choose("Repository", "Pre-Commit AI Code Review…");
+    EXPECT_TRUE(store->isAIReviewSheetPresented());
+    choose("Repository", "Explain Working Copy Diff with AI…");
+    EXPECT_TRUE(store->isAIExplainSheetPresented());
+    EXPECT_TRUE(waitFor([&] { return !store->isRunningAIReview() && !store->isLoadingAIExplain(); }));
+}
+
 TEST_F(ApplicationMenusTest, StagingAndRefreshActOnTheActiveRepository) {
     TempRepo repo;
-    repo.commitFile("README.md", "hello\n", "Initial commit");
-    const RepositoryItem repository{.name = "repo", .localPath = repo.path()};
-    store->setRepositories({repository});
-    store->setActiveRepositoryID(repository.id);
+    activate(repo);
     install(recordingServices());
 
     // Waited for through the store's own reloads: a git status of the test's would compete for the index lock.

@@ -2,6 +2,8 @@
 
 #include "Core/Platform/DataFolder.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/AI/AIExplainSheet.h"
+#include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -31,6 +33,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const NewStashSheet*>(sheet)) return "NewStashSheet";
     if (dynamic_cast<const FolderEditorSheet*>(sheet)) return "FolderEditorSheet";
     if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
+    if (dynamic_cast<const PreCommitAIReviewSheet*>(sheet)) return "PreCommitAIReviewSheet";
+    if (dynamic_cast<const AIExplainSheet*>(sheet)) return "AIExplainSheet";
     return {};
 }
 
