@@ -68,16 +68,21 @@ QList<FileChange> readChangedFiles() {
     return GitParsers::parseStatusPorcelainV2(status.stdout).files;
 }
 
+// Widgets need an application object; the benchmarks make one, offscreen, before their first list.
+bool ensureApplication() {
+    static int argc = 1;
+    static char name[] = "kelvo_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication application(argc, argv);
+    }
+    return true;
+}
+
 // The list as the working copy shows it, offscreen, at the column's ideal size.
 struct ListFixture {
     ListFixture() {
-        static int argc = 1;
-        static char name[] = "kelvo_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            static QApplication application(argc, argv);
-        }
         view.setModel(&model);
         view.setItemDelegate(new WorkingCopyRowDelegate(model, [] { return std::optional<QUuid>(); }, &view));
         view.setUniformItemSizes(false);
@@ -95,6 +100,7 @@ struct ListFixture {
         view.viewport()->render(&frame);
     }
 
+    bool hasApplication = ensureApplication();
     WorkingCopyListModel model;
     QListView view;
     QPixmap frame{345, 800};

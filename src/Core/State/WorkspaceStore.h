@@ -134,9 +134,7 @@ public:
     // The local branch the push sheet pushes; none: the checked-out branch. The push sheet clears it when
     // it closes.
     KELVO_STORE_PROPERTY(std::optional<QString>, pushSheetBranchName, PushSheetBranchName, std::nullopt)
-    // The branch the new-branch sheet starts the new branch at; none: the checked-out commit. The sheet
-    // clears it when it closes.
-    KELVO_STORE_PROPERTY(std::optional<QString>, newBranchStartPoint, NewBranchStartPoint, std::nullopt)
+    // (The new-branch sheet's start point, `newBranchStartPoint`, is declared with the history's members.)
     KELVO_STORE_PROPERTY(std::optional<Commit>, resetTargetCommit, ResetTargetCommit, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<Commit>, tagTargetCommit, TagTargetCommit, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<Branch>, renameTargetBranch, RenameTargetBranch, std::nullopt)

@@ -67,7 +67,7 @@ void RepoSidebarListView::runHeaderAction(int row, const QPoint& position) {
             break;
         case Action::newBranch:
             // From the header the new branch starts at the checked-out commit.
-            m_store.setNewBranchStartPoint(std::nullopt);
+            m_store.setNewBranchStartPoint(QString());
             m_store.setIsNewBranchSheetPresented(true);
             break;
         case Action::addRemote:

@@ -5,7 +5,8 @@
 void WorkingCopyListModel::setContent(const QList<FileChange>& files, QStringView query, WorkingCopyListMode mode,
                                       bool isStagedExpanded, bool isUnstagedExpanded) {
     WorkingCopyListRows layout = WorkingCopyListLayout::build(files, query, mode, isStagedExpanded, isUnstagedExpanded);
-    if (layout == m_layout && files == m_files) return;
+    // The files first: after a refresh their ids differ at once, while equal rows would be compared whole.
+    if (files == m_files && layout == m_layout) return;
     beginResetModel();
     m_files = files;
     m_layout = std::move(layout);
