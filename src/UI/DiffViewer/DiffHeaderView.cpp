@@ -116,7 +116,7 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
     m_counts->setFont(DesignFonts::monospaced(11, QFont::DemiBold));
 
     m_svgPicker->setObjectName("diffSvgModePicker");
-    m_svgPicker->setFixedWidth(148);
+    m_svgPicker->setFixedWidth(std::max(148, m_svgPicker->sizeHint().width()));
     m_svgPicker->setToolTip("Switch SVG diff between rendered image preview and XML source code");
     m_richPicker->setObjectName("diffRichModePicker");
     m_richPicker->setFixedWidth(164);
@@ -132,7 +132,7 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
     m_context->addItem("Full file", fullFileContextLines);
     m_context->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_layoutPicker->setObjectName("diffLayoutPicker");
-    m_layoutPicker->setFixedWidth(158);
+    m_layoutPicker->setFixedWidth(std::max(158, m_layoutPicker->sizeHint().width()));
 
     auto* group = new QHBoxLayout(m_settingsGroup);
     group->setContentsMargins(0, 0, 0, 0);

@@ -93,7 +93,7 @@ VisualImageDiffView::VisualImageDiffView(QWidget* parent)
     setObjectName("VisualImageDiffView");
     auto* toolbar = new ImageToolbar(this);
     m_compareMode->setObjectName("imageCompareMode");
-    m_compareMode->setFixedWidth(246);
+    m_compareMode->setFixedWidth(std::max(246, m_compareMode->sizeHint().width()));
     m_backdrop->setObjectName("imageBackdrop");
     m_backdrop->setFixedWidth(138);
     m_onionSlider->setObjectName("imageOnionSlider");

@@ -11,10 +11,6 @@ namespace {
 
 using Texts = RepositoryActor::BeforeAndAfterText;
 
-void PrintTo(const Texts& texts, std::ostream* out) {
-    *out << "before \"" << texts.before.toStdString() << "\", after \"" << texts.after.toStdString() << "\"";
-}
-
 const QByteArray notUTF8("caf\xe9\n", 5);
 
 }  // namespace
@@ -85,7 +81,7 @@ TEST(RepositoryActorCommitContents, CommitAndStashDiffsFollowTheWhitespaceAndCon
     for (int i = 1; i <= 40; ++i) original += QByteArray::number(i) + "\n";
     repo.commitFile("f.txt", original, "root");
     QByteArray changed = original;
-    changed.replace("5\n", "5 \n").replace("\n30\n", "\nthirty\n");
+    changed.replace("\n5\n", "\n5 \n").replace("\n30\n", "\nthirty\n");
     const QString sha = repo.commitFile("f.txt", changed, "edit");
     const RepositoryActor actor = actorFor(repo);
     const auto changedLines = [](const QList<DiffHunk>& hunks) {
