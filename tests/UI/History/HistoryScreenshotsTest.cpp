@@ -22,7 +22,7 @@ protected:
             items[0].commits[2].signatureStatus = CommitSignatureStatus::valid;
             items[0].commits[2].signer = "Kelvo Tester <tester@kelvo.test>";
         });
-        store->selectCommit(store->activeRepository()->commits[1].id);
+        store->selectCommit(store->activeRepository()->commits[0].id);
         ASSERT_TRUE(waitFor([&] { return store->selectedCommit() && !store->selectedCommit()->changedFiles.isEmpty(); }));
     }
 
