@@ -3,6 +3,7 @@
 #include "Core/Models/ReviewStackModels.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DiffViewer/ConflictBannerView.h"
 #include "UI/DiffViewer/DiffHeaderView.h"
 #include "UI/DiffViewer/DiffHunkCanvas.h"
@@ -13,19 +14,6 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setFixedHeight(1);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
-
-}  // namespace
 
 DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
                    QWidget* parent)
@@ -41,7 +29,7 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
       m_column(new QWidget(m_pages)),
       m_header(new DiffHeaderView(store, m_column)),
       m_banner(new ConflictBannerView(store, m_column)),
-      m_bannerDivider(divider(m_column)),
+      m_bannerDivider(horizontalDivider(m_column)),
       m_content(new QStackedWidget(m_column)),
       m_noTextualDiff(new ContentUnavailableView("No Textual Diff", "doc.text",
                                                  "This file has no text diff hunks to display.", m_content)),
@@ -53,7 +41,7 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_header);
-    column->addWidget(divider(m_column));
+    column->addWidget(horizontalDivider(m_column));
     column->addWidget(m_banner);
     column->addWidget(m_bannerDivider);
     column->addWidget(m_content, 1);
@@ -77,6 +65,7 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
         if (m_showRichPreview) loadRichTexts();
     });
     for (const auto signal : {&WorkspaceStore::activeImageDiffBeforeChanged, &WorkspaceStore::activeImageDiffAfterChanged,
+                              &WorkspaceStore::isActiveImageDiffTooLargeChanged,
                               &WorkspaceStore::activeRichDiffPathChanged, &WorkspaceStore::activeRichDiffSourceChanged,
                               &WorkspaceStore::activeRichDiffBeforeTextChanged,
                               &WorkspaceStore::activeRichDiffAfterTextChanged})
@@ -132,7 +121,18 @@ void DiffView::update() {
 void DiffView::updateContent() {
     if (!m_file) return;
     const RichDiffKind kind = RichDiffKind::detect(m_file->fileName());
-    if (showsVisualImage()) {
+    if (showsVisualImage() && m_store.isActiveImageDiffTooLarge()) {
+        // Its bytes were never read: an image past the preview bound would only exhaust memory.
+        if (!m_imageTooLarge) {
+            m_imageTooLarge = new ContentUnavailableView(
+                "Image Too Large to Preview", "photo",
+                "This image is larger than the preview reads. Open it in another application to compare it.",
+                m_content);
+            m_imageTooLarge->setObjectName("diffImageTooLarge");
+            m_content->addWidget(m_imageTooLarge);
+        }
+        m_content->setCurrentWidget(m_imageTooLarge);
+    } else if (showsVisualImage()) {
         if (!m_imageView) {
             m_imageView = new VisualImageDiffView(m_content);
             m_content->addWidget(m_imageView);

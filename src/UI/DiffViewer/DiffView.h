@@ -73,5 +73,6 @@ private:
     ContentUnavailableView* m_noTextualDiff;
     DiffHunkCanvas* m_canvas;
     VisualImageDiffView* m_imageView = nullptr;
+    ContentUnavailableView* m_imageTooLarge = nullptr;
     RichDiffPreviewView* m_richView = nullptr;
 };

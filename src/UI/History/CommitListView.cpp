@@ -3,7 +3,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/PlainLabels.h"
-#include "UI/History/BisectBannerView.h"
+#include "UI/History/BisectStatusBannerView.h"
 #include "UI/History/CommitContextMenu.h"
 #include "UI/History/CommitListModel.h"
 #include "UI/History/CommitRowDelegate.h"
@@ -24,7 +24,7 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_banner = new BisectBannerView(m_store, this);
+    m_banner = new BisectStatusBannerView(m_store, this);
     column->addWidget(m_banner);
     m_header = new HistorySearchHeaderView(m_store, scopeTitle, this);
     column->addWidget(m_header);

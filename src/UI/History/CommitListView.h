@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class BisectBannerView;
+class BisectStatusBannerView;
 class CommitListModel;
 class CommitRowDelegate;
 class ContentUnavailableView;
@@ -40,7 +40,7 @@ private:
     WorkspaceStore& m_store;
     CommitListModel* m_model;
     CommitRowDelegate* m_delegate;
-    BisectBannerView* m_banner;
+    BisectStatusBannerView* m_banner;
     HistorySearchHeaderView* m_header;
     QStackedWidget* m_content;
     ContentUnavailableView* m_empty;

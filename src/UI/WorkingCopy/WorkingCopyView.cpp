@@ -3,7 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/WorkingCopy/BisectBannerView.h"
+#include "UI/WorkingCopy/BisectMiniBannerView.h"
 #include "UI/WorkingCopy/CommitComposerView.h"
 #include "UI/WorkingCopy/IdentityBannerView.h"
 #include "UI/WorkingCopy/OperationBannerView.h"
@@ -34,7 +34,7 @@ WorkingCopyView::WorkingCopyView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_operationBanner(new OperationBannerView(store, this)),
-      m_bisectBanner(new BisectBannerView(store, this)),
+      m_bisectBanner(new BisectMiniBannerView(store, this)),
       m_identityBanner(new IdentityBannerView(store, this)),
       m_composer(new CommitComposerView(store, this)),
       m_content(new QStackedWidget(this)),

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class BisectBannerView;
+class BisectMiniBannerView;
 class CommitComposerView;
 class IdentityBannerView;
 class OperationBannerView;
@@ -34,7 +34,7 @@ private:
 
     WorkspaceStore& m_store;
     OperationBannerView* m_operationBanner;
-    BisectBannerView* m_bisectBanner;
+    BisectMiniBannerView* m_bisectBanner;
     IdentityBannerView* m_identityBanner;
     QList<QWidget*> m_bannerDividers;
     CommitComposerView* m_composer;

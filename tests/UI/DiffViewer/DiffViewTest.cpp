@@ -76,6 +76,18 @@ TEST_F(DiffViewTest, ShowsThePlaceholderWithoutAFileAndTheRightContentWithOne) {
     EXPECT_FALSE(view.findChild<QWidget*>("diffContextPicker")->isVisibleTo(&view));
 }
 
+TEST_F(DiffViewTest, AnImagePastThePreviewBoundSaysSoInsteadOfComparing) {
+    DiffView view(*store, FileChange{.path = "art/huge.png", .isBinaryImage = true}, true);
+    view.resize(900, 500);
+    store->setIsActiveImageDiffTooLarge(true);
+    ASSERT_NE(view.findChild<QWidget*>("diffImageTooLarge"), nullptr);
+    EXPECT_TRUE(view.findChild<QWidget*>("diffImageTooLarge")->isVisibleTo(&view));
+
+    store->setIsActiveImageDiffTooLarge(false);
+    EXPECT_FALSE(view.findChild<QWidget*>("diffImageTooLarge")->isVisibleTo(&view));
+    EXPECT_TRUE(view.findChild<VisualImageDiffView*>()->isVisibleTo(&view));
+}
+
 TEST_F(DiffViewTest, PressesClickOrDragByHowFarThePointerMoved) {
     DiffView view(*store, FileChange{.path = "a.txt", .hunks = {hunk("caaac"), hunk("aa")}}, true);
     view.resize(900, 500);

@@ -3,7 +3,7 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/CountBadge.h"
 #include "UI/DesignSystem/DesignButton.h"
-#include "UI/History/BisectBannerView.h"
+#include "UI/History/BisectStatusBannerView.h"
 #include "UI/History/CommitContextMenu.h"
 #include "UI/History/CommitListModel.h"
 #include "UI/History/CommitListView.h"
@@ -181,7 +181,7 @@ TEST_F(CommitListViewTest, TheBisectBannerShowsTheCommitUnderTestAndRestsWhileAS
     CommitListView view(*store, "All Commits");
     view.resize(420, 600);
     view.show();
-    auto* banner = child<BisectBannerView>(view, "bisectBanner");
+    auto* banner = child<BisectStatusBannerView>(view, "bisectBanner");
     EXPECT_FALSE(banner->isVisible());
     store->setBisectState(BisectState{.currentSubject = "Left over", .lastMessage = "old"});
     EXPECT_FALSE(banner->isVisible()) << "texts alone do not show it";

@@ -2,7 +2,7 @@
 
 #include "support/ConflictingBranches.h"
 
-#include "UI/WorkingCopy/BisectBannerView.h"
+#include "UI/WorkingCopy/BisectMiniBannerView.h"
 #include "UI/WorkingCopy/IdentityBannerView.h"
 #include "UI/WorkingCopy/OperationBannerView.h"
 

@@ -9,10 +9,10 @@ class WorkspaceStore;
 // The strip above the history while a bisect runs: the commit under test and the buttons that mark it
 // good or bad, skip it or end the bisect. The buttons rest while a step runs, so a double click never
 // marks a second, untested commit. Hidden while no bisect is active.
-class BisectBannerView final : public QWidget {
+class BisectStatusBannerView final : public QWidget {
     Q_OBJECT
 public:
-    explicit BisectBannerView(WorkspaceStore& store, QWidget* parent = nullptr);
+    explicit BisectStatusBannerView(WorkspaceStore& store, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,10 +8,10 @@ class WorkspaceStore;
 // Shown while a bisect runs: the commit under test, with Good, Bad and Exit. After a click the three wait
 // until the step has reported (the bisect state changed or a toast came), so a double click never marks a
 // second commit that nobody tested.
-class BisectBannerView final : public WorkingCopyBanner {
+class BisectMiniBannerView final : public WorkingCopyBanner {
     Q_OBJECT
 public:
-    explicit BisectBannerView(WorkspaceStore& store, QWidget* parent = nullptr);
+    explicit BisectMiniBannerView(WorkspaceStore& store, QWidget* parent = nullptr);
 
 private:
     void refresh();

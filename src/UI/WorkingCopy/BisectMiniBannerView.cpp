@@ -1,4 +1,4 @@
-#include "UI/WorkingCopy/BisectBannerView.h"
+#include "UI/WorkingCopy/BisectMiniBannerView.h"
 
 #include "Core/Models/ShortCommitID.h"
 #include "Core/Platform/StandardColors.h"
@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-BisectBannerView::BisectBannerView(WorkspaceStore& store, QWidget* parent)
+BisectMiniBannerView::BisectMiniBannerView(WorkspaceStore& store, QWidget* parent)
     : WorkingCopyBanner(orangeTint, 0.11, {10, 6, 10, 6}, parent),
       m_store(store),
       m_commit(plainLabel(DesignFonts::monospaced(11.5, QFont::DemiBold))) {
@@ -45,20 +45,20 @@ BisectBannerView::BisectBannerView(WorkspaceStore& store, QWidget* parent)
     connect(&m_store, &WorkspaceStore::toastChanged, this, [this] {
         if (m_store.toast()) endStep();
     });
-    connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &BisectBannerView::endStep);
+    connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &BisectMiniBannerView::endStep);
     refresh();
 }
 
-void BisectBannerView::refresh() {
+void BisectMiniBannerView::refresh() {
     m_commit->setText(QStringLiteral("Bisect: ") + shortCommitID(m_store.bisectState().currentSHA));
 }
 
-void BisectBannerView::startStep() {
+void BisectMiniBannerView::startStep() {
     m_isStepRunning = true;
     for (CompactButton* button : std::as_const(m_buttons)) button->setEnabled(false);
 }
 
-void BisectBannerView::endStep() {
+void BisectMiniBannerView::endStep() {
     if (!m_isStepRunning) return;
     m_isStepRunning = false;
     for (CompactButton* button : std::as_const(m_buttons)) button->setEnabled(true);

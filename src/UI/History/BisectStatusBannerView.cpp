@@ -1,4 +1,4 @@
-#include "UI/History/BisectBannerView.h"
+#include "UI/History/BisectStatusBannerView.h"
 
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
@@ -20,7 +20,7 @@ QColor orange(const QPalette& palette) { return StandardColors::color(StandardCo
 
 }  // namespace
 
-BisectBannerView::BisectBannerView(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
+BisectStatusBannerView::BisectStatusBannerView(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
     setObjectName("bisectBanner");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 7, 10, 8);
@@ -63,13 +63,13 @@ BisectBannerView::BisectBannerView(WorkspaceStore& store, QWidget* parent) : QWi
     addButton("Exit", "bisectExitButton", DesignButton::Kind::bordered, std::nullopt,
               [this] { m_store.resetBisect(); });
 
-    connect(&m_store, &WorkspaceStore::bisectStateChanged, this, &BisectBannerView::follow);
-    connect(&m_store, &WorkspaceStore::isRunningBisectStepChanged, this, &BisectBannerView::follow);
+    connect(&m_store, &WorkspaceStore::bisectStateChanged, this, &BisectStatusBannerView::follow);
+    connect(&m_store, &WorkspaceStore::isRunningBisectStepChanged, this, &BisectStatusBannerView::follow);
     showSymbol();
     follow();
 }
 
-void BisectBannerView::follow() {
+void BisectStatusBannerView::follow() {
     const BisectState& state = m_store.bisectState();
     setVisible(state.isActive);
     m_title->setText(QStringLiteral("Bisecting \u00B7 ") + state.shortSHA());
@@ -77,19 +77,19 @@ void BisectBannerView::follow() {
     for (DesignButton* button : std::as_const(m_buttons)) button->setEnabled(!m_store.isRunningBisectStep());
 }
 
-void BisectBannerView::paintEvent(QPaintEvent*) {
+void BisectStatusBannerView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), KelvoTheme::withOpacity(orange(palette()), 0.12));
     // The divider between the banner and the search header.
     painter.fillRect(QRect(0, height() - 1, width(), 1), palette().color(QPalette::Mid));
 }
 
-void BisectBannerView::changeEvent(QEvent* event) {
+void BisectStatusBannerView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) showSymbol();
 }
 
-void BisectBannerView::showSymbol() {
+void BisectStatusBannerView::showSymbol() {
     m_symbol->setPixmap(symbolPixmap(QStringLiteral("scope"), {13, 13}, orange(palette()), devicePixelRatioF()));
     QPalette subjectPalette = m_subject->palette();
     subjectPalette.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
