@@ -234,7 +234,7 @@ TEST_F(WorkspaceStoreSelections, StashDetailsLoadOntoTheStash) {
     }));
 }
 
-TEST_F(WorkspaceStoreSelections, OnlyWorkingCopyDiffsIgnoreWhitespace) {
+TEST_F(WorkspaceStoreSelections, IgnoringWhitespaceHidesSpacingChangesInWorkingCopyAndCommitDiffs) {
     repo.commitFile("a.txt", "a b\n", "init");
     repo.commitFile("a.txt", "a  b\n", "spacing");
     repo.writeFile("a.txt", "a   b\n");
@@ -243,6 +243,6 @@ TEST_F(WorkspaceStoreSelections, OnlyWorkingCopyDiffsIgnoreWhitespace) {
 
     EXPECT_TRUE(entryWithHunks("a.txt", false).hunks.isEmpty());
     ASSERT_TRUE(finishes(store.loadDetailsForSelectedCommit()));
-    ASSERT_EQ(repository().commits.first().changedFiles.size(), 1);
-    EXPECT_FALSE(repository().commits.first().changedFiles[0].hunks.isEmpty());
+    ASSERT_EQ(repository().commits.first().changedFiles.size(), 1) << "the file is still listed as changed";
+    EXPECT_TRUE(repository().commits.first().changedFiles[0].hunks.isEmpty());
 }

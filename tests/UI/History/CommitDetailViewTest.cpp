@@ -8,7 +8,7 @@
 #include "UI/History/CommitMetadataCard.h"
 #include "UI/History/DetailSplitView.h"
 #include "UI/History/SignatureBadge.h"
-#include "UI/MainWindow/PlaceholderView.h"
+#include "UI/DiffViewer/DiffView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -114,14 +114,15 @@ TEST_F(CommitDetailViewTest, TheFileStripFollowsTheChosenFileAndFallsBackToTheFi
     view.show();
     auto* strip = child<ChangedFilesStrip>(view, "changedFilesStrip");
     EXPECT_EQ(child<CountBadge>(*strip, "changedFilesCount")->count(), strip->files().size());
-    auto* diff = view.findChild<PlaceholderView*>("DiffView");
-    EXPECT_EQ(diff->input(), strip->files().first().path) << "the first file's diff";
+    auto* diff = view.findChild<DiffView*>("DiffView");
+    ASSERT_NE(diff, nullptr);
+    EXPECT_EQ(diff->file().value_or(FileChange{}).path, strip->files().first().path) << "the first file's diff";
 
     auto* list = child<QListView>(*strip, "changedFilesList");
     const FileChange last = strip->files().last();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(int(strip->files().size()) - 1, 0)).center());
     EXPECT_EQ(store->selectedCommitFileID(), last.id);
-    EXPECT_EQ(diff->input(), last.path);
+    EXPECT_EQ(diff->file().value_or(FileChange{}).path, last.path);
 }
 
 TEST_F(CommitDetailViewTest, TheDividerKeepsBothPanesWithinTheirLimits) {

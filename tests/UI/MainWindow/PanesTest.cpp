@@ -3,6 +3,7 @@
 #include "UI/MainWindow/CentrePaneView.h"
 #include "UI/MainWindow/DetailPaneView.h"
 #include "UI/History/CommitListView.h"
+#include "UI/DiffViewer/DiffView.h"
 #include "UI/MainWindow/PlaceholderView.h"
 
 namespace {
@@ -153,17 +154,18 @@ TEST_F(Panes, TheWorkingCopyDiffFollowsTheSelectedFile) {
     showWorkspaceOf(store, repository);
     store.setSelectedFileID(main.id);
     DetailPaneView detail(store);
-    const QWidget* diff = detail.embeddedView();
-    EXPECT_EQ(shown(diff)->viewName(), "DiffView");
-    EXPECT_EQ(shown(diff)->input(), "src/main.cpp");
+    const auto* diff = qobject_cast<const DiffView*>(detail.embeddedView());
+    ASSERT_NE(diff, nullptr);
+    const auto shownPath = [&] { return diff->file() ? diff->file()->path : QStringLiteral("No file"); };
+    EXPECT_EQ(shownPath(), "src/main.cpp");
 
     store.setSelectedFileID(readme.id);
     EXPECT_EQ(detail.embeddedView(), diff) << "the diff view stays; only its file changes";
-    EXPECT_EQ(shown(diff)->input(), "README.md");
+    EXPECT_EQ(shownPath(), "README.md");
 
     store.mutateRepositories([](QList<RepositoryItem>& items) { items[0].workingCopyFiles.clear(); });
     EXPECT_EQ(detail.embeddedView(), diff) << "a clean working copy still shows the diff view, with no file";
-    EXPECT_EQ(shown(diff)->input(), "No file");
+    EXPECT_EQ(shownPath(), "No file");
 }
 
 } // namespace

@@ -206,7 +206,10 @@ TEST_F(MainToolbarTest, FetchTooltipNamesTheRemotesReallyFetched) {
         store->setRepositories({});
         showRepository();
         store->mutateRepositories([&c](QList<RepositoryItem>& items) {
-            items[0].branches = {Branch{.name = QStringLiteral("main"), .isCurrent = true, .upstream = c.upstream}};
+            // git names the upstream's remote beside its short name; here every upstream is on "upstream".
+            Branch branch{.name = QStringLiteral("main"), .isCurrent = true, .upstream = c.upstream};
+            if (c.upstream) branch.upstreamRemote = QStringLiteral("upstream");
+            items[0].branches = {branch};
         });
         QList<GitRemote> remotes;
         for (const QString& name : c.remotes) remotes << GitRemote(name, {}, {});

@@ -96,8 +96,10 @@ TEST_F(WorkingCopyBannersTest, AFolderIdentityThatDiffersOffersTheSwitch) {
     store->mutateRepositories([&](QList<RepositoryItem>& items) { items[0].logicalFolderID = folder; });
     reload();
     showView();
-    ASSERT_TRUE(waitFor([&] { return isShown("identityBanner"); }));
-    EXPECT_EQ(text("identityBannerDetail"), "Current: tester@kelvo.test \u00B7 Expected: dev@work.example");
+    // The repository's identity is read after the refresh, so the banner may first show it unset.
+    const QString detail = "Current: tester@kelvo.test \u00B7 Expected: dev@work.example";
+    ASSERT_TRUE(waitFor([&] { return isShown("identityBanner") && text("identityBannerDetail") == detail; }))
+        << text("identityBannerDetail").toStdString();
     EXPECT_EQ(button("switchIdentityButton")->text(), "Switch to R&&D");
 
     expectSuccess(toastAfter([&] { button("switchIdentityButton")->click(); }),
