@@ -95,6 +95,16 @@ size_t qHash(const LibraryFilter& filter, size_t seed = 0);
 
 // What the main window shows.
 enum class AppScreenMode { repositoryWorkspace, repositoriesLibrary };
+
+// How adding a folder to the library ended: a new entry, an entry the library held already (opened), or a
+// failure already reported to the user. `repositoryID` names the entry in the first two cases.
+struct AddRepositoryOutcome {
+    enum class Kind { added, opened, failed };
+    Kind kind = Kind::failed;
+    std::optional<QUuid> repositoryID;
+
+    bool succeeded() const { return kind != Kind::failed; }
+};
 size_t qHash(AppScreenMode mode, size_t seed = 0);
 
 // What the open repository's sidebar has selected, and so what the centre of the workspace shows. The

@@ -39,7 +39,7 @@ QFuture<void> WorkspaceStore::cloneRepository(const QString& remoteURL, const QS
                       showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture();
                   }
-                  return addRealLocalRepository(destination, logicalFolderID).then(this, [busy] {});
+                  return addRealLocalRepository(destination, logicalFolderID).then(this, [busy](AddRepositoryOutcome) {});
               })
         .unwrap();
 }
@@ -58,21 +58,26 @@ QFuture<void> WorkspaceStore::initNewLocalRepository(const QString& folder,
                       showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture();
                   }
-                  return addRealLocalRepository(folder, logicalFolderID);
+                  return addRealLocalRepository(folder, logicalFolderID).then([](AddRepositoryOutcome) {});
               })
         .unwrap();
 }
 
-QFuture<void> WorkspaceStore::addRealLocalRepository(const QString& folder,
-                                                     const std::optional<QUuid>& logicalFolderID) {
+QFuture<AddRepositoryOutcome> WorkspaceStore::addRealLocalRepository(const QString& folder,
+                                                                     const std::optional<QUuid>& logicalFolderID) {
     return runInBackground(m_gitPool, [folder] { return RepositoryActor::validateRepository(folder, resolvedGit()); })
-        .then(this, [this, logicalFolderID](const QString& topLevel) { addValidatedRepository(topLevel, logicalFolderID); })
+        .then(this,
+              [this, logicalFolderID](const QString& topLevel) {
+                  return addValidatedRepository(topLevel, logicalFolderID);
+              })
         .onFailed(this, [this](const GitCLIError& error) {
             showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
+            return AddRepositoryOutcome{};
         });
 }
 
-void WorkspaceStore::addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID) {
+AddRepositoryOutcome WorkspaceStore::addValidatedRepository(const QString& topLevelFolder,
+                                                            const std::optional<QUuid>& logicalFolderID) {
     // The same folder is the same repository: compared as git reports it, with the stored "~" expanded.
     const auto known = std::find_if(m_repositories.cbegin(), m_repositories.cend(), [&](const RepositoryItem& item) {
         return expandedLocalPath(item.localPath) == topLevelFolder;
@@ -85,7 +90,7 @@ void WorkspaceStore::addValidatedRepository(const QString& topLevelFolder, const
             mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) { missing.remove(existing.id); });
         openRepository(existing.id);
         showToast(QStringLiteral("Opened ") + existing.name, QStringLiteral("folder.fill"));
-        return;
+        return {.kind = AddRepositoryOutcome::Kind::opened, .repositoryID = existing.id};
     }
 
     const RepositoryItem added{
@@ -99,4 +104,5 @@ void WorkspaceStore::addValidatedRepository(const QString& topLevelFolder, const
     openRepository(added.id);
     showToast(QStringLiteral("Added repository \u201C") + added.name + QStringLiteral("\u201D"),
               QStringLiteral("checkmark.seal.fill"));
+    return {.kind = AddRepositoryOutcome::Kind::added, .repositoryID = added.id};
 }

@@ -794,11 +794,14 @@ public:
     QList<LogicalFolder> displayedLogicalFolders() const;
     // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
     // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
-    // shows, else none), saves and opens it. Reports with a toast; the future finishes after the report.
-    QFuture<void> addRealLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
+    // shows, else none), saves and opens it. Reports with a toast; the future finishes after the report
+    // with the outcome, so callers (clone, hosting services, worktrees) can tell success from failure.
+    QFuture<AddRepositoryOutcome> addRealLocalRepository(const QString& folder,
+                                                         const std::optional<QUuid>& logicalFolderID);
 
 private:
-    void addValidatedRepository(const QString& topLevelFolder, const std::optional<QUuid>& logicalFolderID);
+    AddRepositoryOutcome addValidatedRepository(const QString& topLevelFolder,
+                                                const std::optional<QUuid>& logicalFolderID);
 
     // --- Sheet openers (WorkspaceStore+SheetOpeners.cpp) ---
     // The menus open these sheets through their features' openers. Until a feature arrives, its opener
@@ -860,6 +863,25 @@ public:
     void refreshSidebarCIStatus();
     void openSidebarCIRun(const CIPipelineRunInfo& run);
     void rerunSidebarCIRun(const CIPipelineRunInfo& run, bool failedOnly);
+    // The library's folder and favourite operations: recolour, re-icon and reorder folders (a direction of
+    // -1 moves up, +1 down; offsets are positions in the displayed order), file a repository into a folder
+    // (none: out of every folder), the repositories that pass the library's filter and search in library
+    // order, and flip a favourite. (WorkspaceStore+LibraryFolders.cpp)
+    void updateLogicalFolderTint(const QUuid& id, FolderTint tint);
+    void updateLogicalFolderSymbol(const QUuid& id, const QString& symbolName);
+    void moveLogicalFolder(const QUuid& id, int direction);
+    void moveLogicalFolders(const QList<int>& fromOffsets, int toOffset);
+    void assignRepository(const QUuid& repositoryID, const std::optional<QUuid>& folderID);
+    QList<RepositoryItem> filteredLibraryRepositories() const;
+    void toggleFavorite(const QUuid& repositoryID);
+    // The library repository that is the given hosted repository or project, if any.
+    std::optional<RepositoryItem> localRepository(const GitHubRepository& repository) const;
+    std::optional<RepositoryItem> localRepository(const GitLabProject& project) const;
+    // Batches over one library folder's repositories, one after another: fetch, pull the clean ones, open
+    // them all as tabs.
+    void batchFetchFolder(const LogicalFolder& folder);
+    void batchPullCleanReposInFolder(const LogicalFolder& folder);
+    void openAllReposInFolderAsTabs(const LogicalFolder& folder);
 
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:

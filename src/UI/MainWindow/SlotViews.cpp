@@ -51,6 +51,14 @@ QWidget* mergeRequestList(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("MergeRequestListView", {}, parent);
 }
 
+QWidget* githubRemoteRepositoriesContent(WorkspaceStore& /*store*/, QWidget* parent) {
+    return new PlaceholderView("githubRemoteRepositoriesContent", {}, parent);
+}
+
+QWidget* gitlabRemoteProjectsContent(WorkspaceStore& /*store*/, QWidget* parent) {
+    return new PlaceholderView("gitlabRemoteProjectsContent", {}, parent);
+}
+
 QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
                   QWidget* parent) {
     return new DiffView(store, file, allowsStagingActions, parent);

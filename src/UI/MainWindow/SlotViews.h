@@ -33,6 +33,11 @@ QWidget* stashList(WorkspaceStore& store, QWidget* parent);
 QWidget* pullRequestList(WorkspaceStore& store, QWidget* parent);
 QWidget* mergeRequestList(WorkspaceStore& store, QWidget* parent);
 
+// The library screen's hosting-service tabs: the signed-in account's remote repositories (GitHub) and
+// projects (GitLab), shown in the library's content area while its filter selects that service.
+QWidget* githubRemoteRepositoriesContent(WorkspaceStore& store, QWidget* parent);
+QWidget* gitlabRemoteProjectsContent(WorkspaceStore& store, QWidget* parent);
+
 // Detail column
 QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
                   QWidget* parent);

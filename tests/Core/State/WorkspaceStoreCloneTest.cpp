@@ -32,7 +32,8 @@ protected:
         StoreTest::TearDown();
     }
 
-    void finish(QFuture<void> future) { ASSERT_TRUE(waitFor([&] { return future.isFinished(); })); }
+    template <typename T>
+    void finish(QFuture<T> future) { ASSERT_TRUE(waitFor([&] { return future.isFinished(); })); }
 
     QString destination(const QString& name) const { return parent.path() + '/' + name; }
 
@@ -134,8 +135,11 @@ TEST_F(StoreClone, AddingAFolderOpensTheRepositoryTheLibraryHoldsAlready) {
     const RepositoryItem known{.name = "Known", .localPath = work.path()};
     store->setRepositories({known});
 
-    finish(store->addRealLocalRepository(work.path(), std::nullopt));
+    const QFuture<AddRepositoryOutcome> outcome = store->addRealLocalRepository(work.path(), std::nullopt);
+    finish(outcome);
 
+    EXPECT_EQ(outcome.result().kind, AddRepositoryOutcome::Kind::opened);
+    EXPECT_EQ(outcome.result().repositoryID, known.id);
     EXPECT_EQ(store->repositories().size(), 1);
     EXPECT_EQ(store->activeRepositoryID(), known.id);
     ASSERT_FALSE(toasts.isEmpty());
@@ -149,15 +153,20 @@ TEST_F(StoreClone, AddingWithoutAFolderFilesTheRepositoryInTheFolderTheLibrarySh
     store->setLibraryFilter(LibraryFilter::folder(shown.id));
     work.writeFile("sub/file.txt", "x");
 
-    finish(store->addRealLocalRepository(work.filePath("sub"), std::nullopt));
+    const QFuture<AddRepositoryOutcome> outcome = store->addRealLocalRepository(work.filePath("sub"), std::nullopt);
+    finish(outcome);
 
     ASSERT_EQ(store->repositories().size(), 1);
+    EXPECT_EQ(outcome.result().kind, AddRepositoryOutcome::Kind::added);
+    EXPECT_EQ(outcome.result().repositoryID, store->repositories().first().id);
     EXPECT_EQ(store->repositories().first().localPath, work.path()) << "the top-level folder, not the subfolder";
     EXPECT_EQ(store->repositories().first().logicalFolderID, shown.id);
 }
 
 TEST_F(StoreClone, AddingAFolderOutsideAnyRepositoryIsReported) {
-    finish(store->addRealLocalRepository(parent.path(), std::nullopt));
+    const QFuture<AddRepositoryOutcome> outcome = store->addRealLocalRepository(parent.path(), std::nullopt);
+    finish(outcome);
+    EXPECT_FALSE(outcome.result().succeeded());
     EXPECT_TRUE(store->repositories().isEmpty());
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts[0].title, "Not a Git repository: " + parent.path());
