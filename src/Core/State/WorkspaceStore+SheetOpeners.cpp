@@ -79,3 +79,7 @@ void WorkspaceStore::batchFetchFolder(const LogicalFolder&) {}
 void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder&) {}
 
 void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder&) {}
+
+QFuture<void> WorkspaceStore::refreshGitHubRepositories() { return QtFuture::makeReadyFuture(); }
+
+QFuture<void> WorkspaceStore::refreshGitLabProjects() { return QtFuture::makeReadyFuture(); }

@@ -882,6 +882,9 @@ public:
     void batchFetchFolder(const LogicalFolder& folder);
     void batchPullCleanReposInFolder(const LogicalFolder& folder);
     void openAllReposInFolderAsTabs(const LogicalFolder& folder);
+    // Reload the signed-in account's repository (GitHub) and project (GitLab) lists; nothing without a token.
+    QFuture<void> refreshGitHubRepositories();
+    QFuture<void> refreshGitLabProjects();
 
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:
