@@ -2,6 +2,7 @@
 
 #include "Core/Platform/SymbolIconProvider.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/Hairline.h"
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
-#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,15 +26,6 @@ namespace {
 constexpr QSize sheetSize(640, 500);
 constexpr int buttonSymbolSize = 12;
 constexpr QSize progressSize(160, 6);
-
-// A hairline in the separator colour of the palette it paints with.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), SheetStyle::separator(palette())); }
-};
 
 // A button whose symbol is tinted like its text, also after the appearance changes.
 class SymbolButton final : public QPushButton {
@@ -120,7 +111,9 @@ QLabel* selectableText(const QString& text, qreal points, QFont::Weight weight, 
     return result;
 }
 
-QWidget* divider(QWidget* parent) { return new Divider(parent); }
+QWidget* divider(QWidget* parent) {
+    return new Hairline([](const QPalette& palette) { return SheetStyle::separator(palette); }, parent);
+}
 
 QPushButton* symbolButton(const QString& title, const QString& symbolName, QWidget* parent) {
     return new SymbolButton(title, symbolName, parent);

@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/Hairline.h"
 #include "UI/WorkingCopy/BisectMiniBannerView.h"
 #include "UI/WorkingCopy/CommitComposerView.h"
 #include "UI/WorkingCopy/IdentityBannerView.h"
@@ -18,15 +19,11 @@
 namespace {
 
 // A hairline across the column.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.12));
-    }
-};
+Hairline* columnDivider(QWidget* parent) {
+    return new Hairline(
+        [](const QPalette& palette) { return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.12); },
+        parent);
+}
 
 }  // namespace
 
@@ -50,13 +47,13 @@ WorkingCopyView::WorkingCopyView(WorkspaceStore& store, QWidget* parent)
     for (QWidget* banner : {static_cast<QWidget*>(m_operationBanner), static_cast<QWidget*>(m_bisectBanner),
                             static_cast<QWidget*>(m_identityBanner)}) {
         column->addWidget(banner);
-        m_bannerDividers.append(new Divider(this));
+        m_bannerDividers.append(columnDivider(this));
         column->addWidget(m_bannerDividers.last());
     }
     column->addWidget(m_composer);
-    column->addWidget(new Divider(this));
+    column->addWidget(columnDivider(this));
     column->addWidget(new WorkingCopyFilterBar(store, this));
-    column->addWidget(new Divider(this));
+    column->addWidget(columnDivider(this));
     m_content->addWidget(m_list);
     m_content->addWidget(m_clean);
     column->addWidget(m_content, 1);
