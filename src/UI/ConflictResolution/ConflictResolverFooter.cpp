@@ -34,7 +34,7 @@ ConflictResolverFooter::ConflictResolverFooter(ConflictResolverSession& session,
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAutoDefault(false);
-    m_save = new ProminentButton(QStringLiteral("Save & Mark Resolved"), this);
+    m_save = new ProminentButton(QStringLiteral("Save && Mark Resolved"), this);
     m_save->setObjectName(QStringLiteral("saveResolvedButton"));
     m_save->setDefault(true);
     row->addWidget(m_externalTool);
