@@ -4,6 +4,8 @@
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/TextLines.h"
 
+#include "Core/GitEngine/WorkingTreePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,26 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// The absolute path of `relativePath` inside the working tree at `root`. Refuses a path that leaves the
-// tree, by ".." or by a folder that is a symbolic link to somewhere else, or that names the tree itself.
-QString pathInsideWorkingTree(const QString& root, const QString& relativePath) {
-    const auto refuse = [&relativePath] {
-        return GitCLIError::invalidArgument(
-            QStringLiteral("The path \u201C%1\u201D is not inside the repository.").arg(relativePath));
-    };
-    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)) throw refuse();
-    const QString cleanRoot = QDir::cleanPath(root);
-    const QString path = QDir::cleanPath(cleanRoot + u'/' + relativePath);
-    if (!path.startsWith(cleanRoot + u'/')) throw refuse();
-
-    // A folder that does not exist holds nothing to remove; one that does must really lie inside the tree.
-    const QString canonicalFolder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (canonicalFolder.isEmpty()) return path;
-    const QString canonicalRoot = QFileInfo(cleanRoot).canonicalFilePath();
-    if (canonicalFolder != canonicalRoot && !canonicalFolder.startsWith(canonicalRoot + u'/')) throw refuse();
-    return path;
-}
 
 // Removes the item at `path`: a folder with its contents, a link as a link (never what it points to).
 void removeItem(const QString& path, const QString& relativePath) {
@@ -139,6 +121,12 @@ void RepositoryActor::commit(const QString& subject, const QString& body, bool a
 }
 
 void RepositoryActor::resolveConflict(const QString& filePath, bool useOurs) const {
+    // The side that deleted the file has no stage: taking it removes the file rather than staging it empty.
+    const QString stage = useOurs ? QStringLiteral(":2:") : QStringLiteral(":3:");
+    if (git({"cat-file", "-e", stage + filePath}, {.allowNonZeroExit = true}).exitCode != 0) {
+        git({"rm", "--quiet", "--", literalPathspec(filePath)});
+        return;
+    }
     git({"checkout", useOurs ? QStringLiteral("--ours") : QStringLiteral("--theirs"), "--", literalPathspec(filePath)});
     git({"add", "--", literalPathspec(filePath)});
 }

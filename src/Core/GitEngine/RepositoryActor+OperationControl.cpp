@@ -1,5 +1,10 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/InteractiveRebaseFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 // The arguments that continue or abort each operation; none for `normal`.
@@ -37,17 +42,64 @@ QStringList abortArguments(RepositoryOperationState state) {
 
 }  // namespace
 
+namespace {
+
+// A "git am" stopped in progress also leaves "rebase-apply", and is continued and aborted with "am".
+bool isApplyingMailbox(const QString& gitDirectory) {
+    return QFileInfo::exists(QDir(gitDirectory).filePath(QStringLiteral("rebase-apply/applying")));
+}
+
+QStringList withAmInPlaceOfRebase(QStringList arguments) {
+    arguments.first() = QStringLiteral("am");
+    return arguments;
+}
+
+bool rebaseHasEnded(const QString& gitDirectory) {
+    return !QFileInfo(QDir(gitDirectory).filePath(QStringLiteral("rebase-merge"))).isDir();
+}
+
+}  // namespace
+
 void RepositoryActor::continueOperation(RepositoryOperationState state) const {
-    const QStringList arguments = continueArguments(state);
+    QStringList arguments = continueArguments(state);
     if (arguments.isEmpty()) return;
     // A step that would open an editor gets git's prepared message back unchanged, and nothing waits.
     GitRunOptions options;
     options.extraEnvironment.insert(QStringLiteral("GIT_EDITOR"), QStringLiteral("true"));
-    git(arguments, options);
+    if (state != RepositoryOperationState::rebasing) {
+        git(arguments, options);
+        return;
+    }
+    const QString gitDirectory = resolveGitDirURL();
+    if (isApplyingMailbox(gitDirectory)) {
+        git(withAmInPlaceOfRebase(arguments), options);
+        return;
+    }
+    // A planned rebase of ours goes on handing out its planned messages, and its folder goes with it.
+    const std::optional<QString> folder = InteractiveRebaseFolder::pausedRebaseFolder(gitDirectory);
+    if (folder) options.extraEnvironment = InteractiveRebaseFolder::editorEnvironment(*folder, gitDirectory, false);
+    try {
+        git(arguments, options);
+    } catch (...) {
+        if (folder && rebaseHasEnded(gitDirectory)) InteractiveRebaseFolder::remove(*folder);
+        throw;
+    }
+    if (folder && rebaseHasEnded(gitDirectory)) InteractiveRebaseFolder::remove(*folder);
 }
 
 void RepositoryActor::abortOperation(RepositoryOperationState state) const {
     const QStringList arguments = abortArguments(state);
     if (arguments.isEmpty()) return;
+    if (state != RepositoryOperationState::rebasing) {
+        git(arguments);
+        return;
+    }
+    const QString gitDirectory = resolveGitDirURL();
+    if (isApplyingMailbox(gitDirectory)) {
+        git(withAmInPlaceOfRebase(arguments));
+        return;
+    }
+    const std::optional<QString> folder = InteractiveRebaseFolder::pausedRebaseFolder(gitDirectory);
     git(arguments);
+    if (folder) InteractiveRebaseFolder::remove(*folder);
 }

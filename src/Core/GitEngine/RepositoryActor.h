@@ -257,10 +257,30 @@ public:
     virtual bool hasLocalBranch(const QString& name) const;
 
     // --- Continuing and aborting an operation in progress (RepositoryActor+OperationControl.cpp) ---
-    // Run git's continue or abort command for the operation; nothing for `normal`. Continuing never opens
-    // an editor: git keeps the message it prepared (a merge is concluded with its prepared message).
+    // Run git's continue or abort command for the operation; nothing for `normal`. A stopped "am" is
+    // continued and aborted with "am". Continuing never waits for an editor: git keeps the message it
+    // prepared (a merge is concluded with its prepared message), except that a paused interactive rebase
+    // of this application still hands out its planned messages.
     virtual void continueOperation(RepositoryOperationState state) const;
     virtual void abortOperation(RepositoryOperationState state) const;
+
+    // --- Conflict documents (RepositoryActor+ConflictDocuments.cpp) ---
+    // The three index stages of a conflicted path and its working text split at the conflict markers.
+    // Never throws: a missing stage or an unreadable file is empty text, and a binary, unreadable or
+    // non-UTF-8 file is flagged (`isText` false) instead of being split.
+    virtual ConflictFileDocument loadConflictDocument(const QString& relativePath) const;
+    // Writes the resolved text atomically and, when asked, stages the path. Throws FileSystemError for a
+    // failed write (nothing is staged) and git's error for a failed "add".
+    virtual void saveResolvedConflict(const QString& relativePath, const QString& content, bool stageFile) const;
+
+    // --- Scripted interactive rebase (RepositoryActor+InteractiveRebase.cpp) ---
+    // The commits after `baseSHA` up to HEAD, oldest first, each a pick whose message is its whole
+    // message. An unknown base gives an empty plan; only a git that cannot start throws.
+    virtual QList<InteractiveRebaseEntry> loadInteractiveRebaseCommits(const QString& baseSHA) const;
+    // Runs the plan through git's interactive rebase with no one at the keyboard. A plan git cannot replay
+    // as planned (a merge commit in the range, a blank planned message) is refused before anything runs.
+    // A stop leaves the rebase in progress, and its planned messages with it, for continueOperation.
+    virtual void executeInteractiveRebase(const QString& baseSHA, const QList<InteractiveRebaseEntry>& entries) const;
 
     // --- Repository identity (RepositoryActor+Identity.cpp) ---
     // The effective user name, e-mail, signing key and signing format, as git merges its configuration

@@ -73,6 +73,12 @@ struct ConflictFileDocument {
     QString theirsStageText{};
     QString rawWorkingText{};
     QList<ConflictSegment> segments{};
+    // False for a binary, unreadable or non-UTF-8 working file: it has no blocks to resolve, only a
+    // whole side to take.
+    bool isText = true;
+    // Whether index stages 2 and 3 exist; a side without its stage deleted the file.
+    bool hasOursStage = true;
+    bool hasTheirsStage = true;
 };
 size_t qHash(const ConflictFileDocument::ConflictSegment&, size_t seed = 0);
 

@@ -25,10 +25,6 @@ void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::o
     setIsCIInspectorSheetPresented(true);
 }
 
-void WorkspaceStore::openInteractiveRebase(const Commit& onto) { setInteractiveRebaseBaseCommit(onto); }
-
-void WorkspaceStore::openConflictResolver(const QString& path) { setConflictResolverFilePath(path); }
-
 QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
 
 QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }

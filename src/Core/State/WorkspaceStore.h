@@ -919,6 +919,25 @@ private:
     void runActiveOperationStep(bool isContinue);
     LoadTickets m_identityLoads;
 
+    // --- Conflict documents and interactive rebase (WorkspaceStore+ConflictResolution.cpp,
+    // +InteractiveRebase.cpp); `openConflictResolver` and `openInteractiveRebase` are declared with the
+    // sheet openers.
+public:
+    // Writes the resolved text and stages it when asked; on success closes the resolver, reloads and says
+    // so. Resolves to whether it was saved: a failed write or "add" is an error toast and keeps the
+    // resolver open with its document.
+    QFuture<bool> saveResolvedConflict(const QString& path, const QString& resolvedContent, bool stageFile);
+    // Runs the planned rebase above `baseSHA` holding the busy flag, and closes the planner. A stop on
+    // conflicts selects the working copy and says the rebase is paused; any other failure is git's words.
+    // A plan that was not loaded for `baseSHA` is refused without running.
+    QFuture<void> runInteractiveRebase(const QString& baseSHA, const QList<InteractiveRebaseEntry>& entries);
+
+private:
+    LoadTickets m_conflictDocumentLoads;
+    LoadTickets m_interactiveRebasePlanLoads;
+    // The base commit the loaded plan in `interactiveRebaseEntries` belongs to.
+    std::optional<QString> m_interactiveRebasePlanBaseSHA;
+
     // --- Force-push confirmation, push remote, a repository's folder, dock toggles ---
     // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)
     // Raised by the toolbar's Force Push; the force-push confirmation is shown while it is true and lowers

@@ -2,6 +2,8 @@
 
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/ConflictResolution/ConflictResolverSheet.h"
+#include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -127,11 +129,16 @@ QList<SheetRoute> applicationSheetRoutes() {
         item<LogicalFolder>("FolderBatchBranchSheet",
                             KELVO_SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder),
                             QObject::tr("Batch Branch in Folder")),
-        item<Commit>("InteractiveRebaseSheet",
-                     KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit),
-                     QObject::tr("Interactive Rebase")),
-        item<QString>("ConflictResolverSheet", KELVO_SHEET_PROPERTY(conflictResolverFilePath, ConflictResolverFilePath),
-                      QObject::tr("Resolve Conflicts")),
+        itemSheetRoute<Commit>(
+            "InteractiveRebaseSheet", KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit),
+            [](WorkspaceStore& store, QWidget* window, const Commit& base) -> QDialog* {
+                return new InteractiveRebaseSheet(store, base, window);
+            }),
+        itemSheetRoute<QString>(
+            "ConflictResolverSheet", KELVO_SHEET_PROPERTY(conflictResolverFilePath, ConflictResolverFilePath),
+            [](WorkspaceStore& store, QWidget* window, const QString& path) -> QDialog* {
+                return new ConflictResolverSheet(store, path, window);
+            }),
         item<Commit>("ResetCommitSheet", KELVO_SHEET_PROPERTY(resetTargetCommit, ResetTargetCommit),
                      QObject::tr("Reset to Commit")),
         item<Commit>("CreateTagSheet", KELVO_SHEET_PROPERTY(tagTargetCommit, TagTargetCommit), QObject::tr("New Tag")),

@@ -197,7 +197,7 @@ TEST(RepositoryActorIndex, ResolvesAMergeConflictWithEitherSide) {
     }
 }
 
-TEST(RepositoryActorIndex, AResolutionWhoseCheckoutFailsLeavesTheFileConflicted) {
+TEST(RepositoryActorIndex, TakingTheSideThatDeletedTheFileRemovesIt) {
     TempRepo repo;
     repo.commitFile("f", "base\n", "base");
     repo.createBranch("other");
@@ -208,8 +208,9 @@ TEST(RepositoryActorIndex, AResolutionWhoseCheckoutFailsLeavesTheFileConflicted)
     repo.checkout("main");
     ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
 
-    EXPECT_THROW(actorFor(repo).resolveConflict("f", true), GitCLIError);  // "ours" has no such file
-    EXPECT_NE(repo.git({"ls-files", "--unmerged"}), "");
+    actorFor(repo).resolveConflict("f", true);  // "ours" deleted the file
+    EXPECT_FALSE(repo.fileExists("f"));
+    EXPECT_EQ(repo.git({"ls-files", "--unmerged"}), "");
 }
 
 TEST(RepositoryActorIndex, AppendsAnIgnorePatternOnce) {

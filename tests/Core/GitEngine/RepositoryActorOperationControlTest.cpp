@@ -68,3 +68,25 @@ TEST(RepositoryActorOperationControl, AContinueWithConflictsLeftThrowsGitsError)
     EXPECT_THROW(actor.continueOperation(RepositoryOperationState::merging), GitCLIError);
     EXPECT_EQ(actor.detectOperationState(), RepositoryOperationState::merging);
 }
+
+TEST(RepositoryActorOperationControl, AStoppedMailboxApplyIsContinuedAndAbortedWithAm) {
+    for (const bool continues : {true, false}) {
+        TempRepo repo;
+        makeConflictingBranches(repo);
+        const QString patch = repo.git({"format-patch", "-1", "--stdout", "other"});
+        const QString head = repo.head();
+        ASSERT_NE(repo.runGit({"am", "-3"}, patch.toUtf8() + '\n').exitCode, 0);
+        const RepositoryActor actor = actorFor(repo);
+        ASSERT_EQ(actor.detectOperationState(), RepositoryOperationState::rebasing);
+        if (continues) {
+            repo.writeFile("shared.txt", "resolved\n");
+            repo.stage({"shared.txt"});
+            actor.continueOperation(RepositoryOperationState::rebasing);
+            EXPECT_EQ(repo.logSubjects().first(), "theirs");
+        } else {
+            actor.abortOperation(RepositoryOperationState::rebasing);
+            EXPECT_EQ(repo.head(), head);
+        }
+        EXPECT_EQ(actor.detectOperationState(), RepositoryOperationState::normal);
+    }
+}

@@ -1,0 +1,115 @@
+#include "UI/ConflictResolution/ConflictPainting.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/DiffSyntaxHighlighter.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DiffViewer/HighlightedTextPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace ConflictPainting {
+
+namespace {
+
+QFont choiceFont(bool active) { return DesignFonts::system(10.5, active ? QFont::DemiBold : QFont::Medium); }
+
+}  // namespace
+
+QSizeF choiceButtonSize(const QString& title) {
+    const QFontMetricsF metrics(choiceFont(true));
+    return {metrics.horizontalAdvance(title) + 16, metrics.height() + 7};
+}
+
+void paintChoiceButton(QPainter& painter, const QRectF& rect, const QString& title, bool active, const QColor& tint,
+                       bool enabled) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!enabled) painter.setOpacity(0.45);
+    QPainterPath shape;
+    shape.addRoundedRect(rect, 5, 5);
+    painter.fillPath(shape, active ? tint : KelvoTheme::withOpacity(tint, 0.12));
+    painter.setFont(choiceFont(active));
+    painter.setPen(active ? QColor(Qt::white) : tint);
+    painter.drawText(rect, Qt::AlignCenter, title);
+    painter.restore();
+}
+
+QList<QRectF> paintChoiceRow(QPainter& painter, const QList<ChoiceButton>& buttons, qreal right, qreal centreY,
+                             qreal spacing, ConflictResolutionChoice current) {
+    QList<QRectF> rects(buttons.size());
+    for (qsizetype index = buttons.size() - 1; index >= 0; --index) {
+        const QSizeF size = choiceButtonSize(buttons[index].title);
+        rects[index] = QRectF(right - size.width(), centreY - size.height() / 2, size.width(), size.height());
+        paintChoiceButton(painter, rects[index], buttons[index].title, current == buttons[index].choice, buttons[index].tint);
+        right = rects[index].left() - spacing;
+    }
+    return rects;
+}
+
+QPixmap dotPixmap(const QColor& color, qreal diameter, qreal devicePixelRatio) {
+    QPixmap dot(QSize(int(std::ceil(diameter * devicePixelRatio)), int(std::ceil(diameter * devicePixelRatio))));
+    dot.setDevicePixelRatio(devicePixelRatio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, diameter, diameter));
+    return dot;
+}
+
+QSizeF badgeSize(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return {metrics.horizontalAdvance(text) + 14, metrics.height() + 3};
+}
+
+void paintBadge(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShapePainting::fillCapsule(painter, rect, KelvoTheme::withOpacity(color, 0.14));
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+QSizeF borderedButtonSize(const QString& title) {
+    const QFontMetricsF metrics(DesignFonts::system(12));
+    return {metrics.horizontalAdvance(title) + 20, metrics.height() + 8};
+}
+
+void paintBorderedButton(QPainter& painter, const QRectF& rect, const QString& title, const QPalette& palette) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor text = ForegroundStyle::primary(palette);
+    ShapePainting::fillAndStrokeInside(painter, rect, 5, palette.color(QPalette::Button),
+                                       KelvoTheme::withOpacity(text, 0.2));
+    painter.setFont(DesignFonts::system(12));
+    painter.setPen(text);
+    painter.drawText(rect, Qt::AlignCenter, title);
+    painter.restore();
+}
+
+void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, const QColor& tint) {
+    const QPixmap pixmap = symbolPixmap(symbol, rect.size(), tint, painter.device()->devicePixelRatioF());
+    if (!pixmap.isNull()) painter.drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
+}
+
+void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
+                   SyntaxLanguage language, const QPalette& palette, qreal clipRight, std::optional<QStringView> paired,
+                   const std::optional<QColor>& markTint) {
+    const HighlightedLine highlighted =
+        paired ? DiffSyntaxHighlighter::highlightWithInlineDiff(text, paired, DiffLine::Kind::addition, language, true)
+               : DiffSyntaxHighlighter::highlight(text, language);
+    HighlightedTextPainter::paint(painter, font, topLeft, rowHeight, text, highlighted, palette,
+                                  ForegroundStyle::primary(palette), paired ? markTint : std::nullopt, clipRight);
+}
+
+}  // namespace ConflictPainting

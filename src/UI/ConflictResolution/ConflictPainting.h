@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Core/Models/OperationStateModels.h"
+#include "Core/Syntax/SyntaxLanguage.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPixmap>
+#include <QRectF>
+#include <QStringView>
+
+#include <optional>
+
+class QPainter;
+class QPalette;
+
+// Drawing shared by the resolver's and the planner's painted rows: the small rounded choice toggle, a
+// status badge, a symbol, and one syntax-coloured line of code.
+namespace ConflictPainting {
+
+// The choice toggle's size for `title`.
+QSizeF choiceButtonSize(const QString& title);
+// Filled with `tint` and titled in white while active, else a faint tint fill and the title in `tint`.
+void paintChoiceButton(QPainter& painter, const QRectF& rect, const QString& title, bool active, const QColor& tint,
+                       bool enabled = true);
+
+// One toggle of a block's row of choices.
+struct ChoiceButton {
+    QString title;
+    ConflictResolutionChoice choice;
+    QColor tint;
+};
+// Paints `buttons` in a row ending at `right`, centred on `centreY`, `spacing` apart, the one of `current`
+// active; returns where each stands, in the order given.
+QList<QRectF> paintChoiceRow(QPainter& painter, const QList<ChoiceButton>& buttons, qreal right, qreal centreY,
+                             qreal spacing, ConflictResolutionChoice current);
+
+// A filled circle of `color`, for legends and titles.
+QPixmap dotPixmap(const QColor& color, qreal diameter, qreal devicePixelRatio);
+
+// A capsule badge: `text` in `color` on `color` at 14 %.
+QSizeF badgeSize(const QString& text, const QFont& font);
+void paintBadge(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color);
+
+// A bordered push button drawn in place: a faint fill, a hairline border and the title.
+QSizeF borderedButtonSize(const QString& title);
+void paintBorderedButton(QPainter& painter, const QRectF& rect, const QString& title, const QPalette& palette);
+
+void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, const QColor& tint);
+
+// One line of code at `topLeft`, coloured for `language`, with the changed-word marks of `paired` in
+// `markTint` when given; nothing is drawn right of `clipRight`.
+void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
+                   SyntaxLanguage language, const QPalette& palette, qreal clipRight,
+                   std::optional<QStringView> paired = std::nullopt, const std::optional<QColor>& markTint = std::nullopt);
+
+}  // namespace ConflictPainting

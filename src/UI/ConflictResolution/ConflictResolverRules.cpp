@@ -1,0 +1,139 @@
+#include "UI/ConflictResolution/ConflictResolverRules.h"
+
+namespace ConflictResolverRules {
+
+namespace {
+
+using Choice = ConflictResolutionChoice;
+
+// The block at `segmentIndex`, or none when that position holds no conflict.
+ConflictBlock* blockAt(Segments& segments, int segmentIndex) {
+    if (segmentIndex < 0 || segmentIndex >= segments.size()) return nullptr;
+    return std::get_if<ConflictBlock>(&segments[segmentIndex].content);
+}
+
+}  // namespace
+
+QString assembledOutput(const Segments& segments) {
+    QString output;
+    bool hasText = false;
+    for (const auto& segment : segments) {
+        QString text;
+        if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
+            text = block->resolvedText();
+            if (text.isEmpty()) continue;  // resolved to nothing: no empty line in its place
+        } else {
+            text = std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text;
+        }
+        if (hasText) output += u'\n';
+        output += text;
+        hasText = true;
+    }
+    return output;
+}
+
+bool hasUnresolvedMarkers(QStringView text) {
+    return text.contains(u"<<<<<<<") || text.contains(u">>>>>>>");
+}
+
+QList<ConflictBlock> conflictBlocks(const Segments& segments) {
+    QList<ConflictBlock> blocks;
+    for (const auto& segment : segments)
+        if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) blocks.append(*block);
+    return blocks;
+}
+
+int resolvedCount(const Segments& segments) {
+    int count = 0;
+    for (const auto& segment : segments)
+        if (const auto* block = std::get_if<ConflictBlock>(&segment.content))
+            count += block->choice != Choice::unresolved ? 1 : 0;
+    return count;
+}
+
+std::optional<int> conflictPosition(const Segments& segments, const QUuid& id) {
+    int position = 0;
+    for (const auto& segment : segments) {
+        if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
+            if (block->id == id) return position;
+            ++position;
+        }
+    }
+    return std::nullopt;
+}
+
+ConflictResolutionChoice choiceAfterOursRibbon(ConflictResolutionChoice current) {
+    switch (current) {
+    case Choice::ours: return Choice::unresolved;
+    case Choice::theirs: return Choice::bothReverse;
+    default: return Choice::ours;
+    }
+}
+
+ConflictResolutionChoice choiceAfterTheirsRibbon(ConflictResolutionChoice current) {
+    switch (current) {
+    case Choice::theirs: return Choice::unresolved;
+    case Choice::ours: return Choice::both;
+    default: return Choice::theirs;
+    }
+}
+
+bool includesOurs(ConflictResolutionChoice choice) {
+    return choice == Choice::ours || choice == Choice::both || choice == Choice::bothReverse;
+}
+
+bool includesTheirs(ConflictResolutionChoice choice) {
+    return choice == Choice::theirs || choice == Choice::both || choice == Choice::bothReverse;
+}
+
+int wrappedConflictIndex(int current, int delta, int count) {
+    if (count <= 0) return 0;
+    return ((current + delta) % count + count) % count;
+}
+
+void applyChoiceToAll(Segments& segments, ConflictResolutionChoice choice) {
+    for (int index = 0; index < segments.size(); ++index)
+        if (auto* block = blockAt(segments, index)) block->choice = choice;
+}
+
+void setBlockChoice(Segments& segments, int segmentIndex, ConflictResolutionChoice choice) {
+    if (auto* block = blockAt(segments, segmentIndex)) block->choice = choice;
+}
+
+void beginCustomEdit(Segments& segments, int segmentIndex) {
+    auto* block = blockAt(segments, segmentIndex);
+    if (!block || block->choice == Choice::custom) return;
+    block->customContent = block->choice == Choice::unresolved ? block->oursContent : block->resolvedText();
+    block->choice = Choice::custom;
+}
+
+void setCustomContent(Segments& segments, int segmentIndex, const QString& text) {
+    if (auto* block = blockAt(segments, segmentIndex)) block->customContent = text;
+}
+
+bool applyAIMerge(Segments& segments, int segmentIndex, const ConflictBlock& asked, const QString& mergedCode) {
+    auto* block = blockAt(segments, segmentIndex);
+    // The user may have resolved the block meanwhile, or the file been reloaded: the answer is then stale.
+    if (!block || block->id != asked.id || block->choice != asked.choice || block->customContent != asked.customContent)
+        return false;
+    block->customContent = mergedCode;
+    block->choice = Choice::custom;
+    return true;
+}
+
+QList<DisplayLine> displayLines(const QString& text, bool fold) {
+    const QStringList lines = text.split(u'\n');
+    constexpr int kept = 3;
+    QList<DisplayLine> shown;
+    const int count = int(lines.size());
+    if (fold && count > 10) {
+        for (int index = 0; index < kept; ++index) shown.append({index + 1, lines[index]});
+        shown.append({std::nullopt, {}, count - 2 * kept});
+        for (int index = count - kept; index < count; ++index) shown.append({index + 1, lines[index]});
+        return shown;
+    }
+    for (int index = 0; index < count; ++index) shown.append({index + 1, lines[index]});
+    return shown;
+}
+
+}  // namespace ConflictResolverRules

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "UI/ConflictResolution/ConflictResolverRules.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <array>
+#include <functional>
+
+#include <optional>
+
+class WorkspaceStore;
+
+// The resolver's working state for one conflicted file: its own copy of the file's segments and every
+// choice made in it, the view mode, the display toggles, the focus and the AI merges in flight. Nothing
+// reaches the disk until save(). The views read it and call its operations; `changed` tells them to redraw.
+class ConflictResolverSession final : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { visual3Way, hunkCards, fullEditor };
+    static constexpr std::array allModes{Mode::visual3Way, Mode::hunkCards, Mode::fullEditor};
+    static QString title(Mode mode);
+
+    struct AIRationale {
+        QString text;
+        bool usedLLM = false;
+    };
+
+    ConflictResolverSession(WorkspaceStore& store, QString filePath, QObject* parent = nullptr);
+
+    const QString& filePath() const { return m_filePath; }
+    // The store's document while it is this file's.
+    std::optional<ConflictFileDocument> document() const;
+    bool isLoaded() const { return document().has_value(); }
+    bool isTextDocument() const;
+
+    const ConflictResolverRules::Segments& segments() const { return m_segments; }
+    Mode mode() const { return m_mode; }
+    const QString& manualOutputText() const { return m_manualOutputText; }
+    bool hasInitializedSegments() const { return m_hasInitializedSegments; }
+    bool showBaseStages() const { return m_showBaseStages; }
+    bool collapseUnchanged() const { return m_collapseUnchanged; }
+    int focusedConflictIndex() const { return m_focusedConflictIndex; }
+    bool isResolving(const QUuid& blockID) const { return m_resolvingBlockIDs.contains(blockID); }
+    std::optional<AIRationale> aiRationale(const QUuid& blockID) const;
+    bool isResolvingAllWithAI() const { return m_isResolvingAllWithAI; }
+    qreal fontSize() const { return m_fontSize; }
+
+    QList<ConflictBlock> conflictBlocks() const { return ConflictResolverRules::conflictBlocks(m_segments); }
+    int resolvedCount() const { return ConflictResolverRules::resolvedCount(m_segments); }
+    QString finalContentToSave() const;
+    bool hasUnresolvedMarkers() const;
+    // A loaded text document whose output holds no marker.
+    bool canSave() const;
+
+    void syncFromDocument();
+    void setMode(Mode mode);
+    // Enters the editor with one whole stage as the result (a file without blocks).
+    void useStage(bool ours);
+    void setManualOutputText(const QString& text);
+    void setShowBaseStages(bool show);
+    void setCollapseUnchanged(bool collapse);
+    void jumpToConflict(int delta);
+    void setFocusedConflictIndex(int index);
+    // The rail's click: focus the block and scroll to it.
+    void focusBlock(const QUuid& blockID);
+
+    void applyChoiceToAll(ConflictResolutionChoice choice);
+    void setBlockChoice(ConflictResolutionChoice choice, int segmentIndex);
+    void clickOursRibbon(int segmentIndex);
+    void clickTheirsRibbon(int segmentIndex);
+    void beginCustomEdit(int segmentIndex);
+    // A choice button of a block: "Edit" begins a custom edit, any other sets its choice.
+    void chooseForBlock(ConflictResolutionChoice choice, int segmentIndex);
+    void setCustomContent(int segmentIndex, const QString& text);
+    void resolveBlockWithAI(int segmentIndex);
+    void resolveAllWithAI();
+
+    // Writes and stages the output; resolves to whether it was saved.
+    QFuture<bool> save();
+    // Takes one side whole through the store (a file without text to resolve); `dismiss` follows.
+    void takeWholeSide(bool ours);
+
+signals:
+    void changed();
+    // Only the text of a custom block changed: editors already show it.
+    void outputChanged();
+    void scrollRequested(const QUuid& blockID);
+
+private:
+    void changeSegments(const std::function<void(ConflictResolverRules::Segments&)>& change);
+    void resolveNextWithAI(int index);
+
+    WorkspaceStore& m_store;
+    QString m_filePath;
+    ConflictResolverRules::Segments m_segments;
+    Mode m_mode = Mode::visual3Way;
+    QString m_manualOutputText;
+    bool m_hasInitializedSegments = false;
+    bool m_showBaseStages = true;
+    bool m_collapseUnchanged = true;
+    int m_focusedConflictIndex = 0;
+    QSet<QUuid> m_resolvingBlockIDs;
+    QHash<QUuid, AIRationale> m_aiRationales;
+    bool m_isResolvingAllWithAI = false;
+    qreal m_fontSize = 12;
+};

@@ -1,0 +1,125 @@
+#include "UI/ConflictResolution/FourPaneEditor.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/ConflictResolution/ConflictPainting.h"
+#include "UI/ConflictResolution/ConflictResolverSession.h"
+#include "UI/ConflictResolution/StagePreviewEdit.h"
+#include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// A title bar: a dot of `tint` and the title in it, on the tint at 7 %.
+QWidget* titleBar(const QString& title, const QColor& tint, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setAutoFillBackground(true);
+    QPalette colors = bar->palette();
+    colors.setColor(QPalette::Window, KelvoTheme::withOpacity(tint, 0.07));
+    bar->setPalette(colors);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(6);
+    auto* dot = new QLabel(bar);
+    dot->setPixmap(ConflictPainting::dotPixmap(tint, 7, bar->devicePixelRatioF()));
+    auto* label = new QLabel(title, bar);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(DesignFonts::system(11.5, QFont::DemiBold));
+    QPalette labelColors = label->palette();
+    labelColors.setColor(QPalette::WindowText, tint);
+    label->setPalette(labelColors);
+    row->addWidget(dot);
+    row->addWidget(label);
+    row->addStretch();
+    return bar;
+}
+
+}  // namespace
+
+FourPaneEditor::FourPaneEditor(ConflictResolverSession& session, QWidget* parent)
+    : QSplitter(Qt::Vertical, parent), m_session(session) {
+    setObjectName(QStringLiteral("fourPaneEditor"));
+    setChildrenCollapsible(false);
+    const auto document = session.document().value_or(ConflictFileDocument{});
+    const SyntaxLanguage language = detectSyntaxLanguage(QFileInfo(session.filePath()).fileName());
+
+    auto* stages = new QWidget(this);
+    stages->setMinimumHeight(200);
+    auto* stageRow = new QHBoxLayout(stages);
+    stageRow->setContentsMargins(0, 0, 0, 0);
+    stageRow->setSpacing(1);
+    struct Stage { QString title; QString text; QColor tint; const char* name; };
+    for (const Stage& stage : {Stage{QStringLiteral("Base (:1 Ancestor)"), document.baseStageText,
+                                     StandardColors::color(StandardColors::Name::orange), "baseStagePreview"},
+                               Stage{QStringLiteral("Ours (:2 Current)"), document.oursStageText, KelvoTheme::cobalt(),
+                                     "oursStagePreview"},
+                               Stage{QStringLiteral("Theirs (:3 Incoming)"), document.theirsStageText,
+                                     StandardColors::color(StandardColors::Name::purple), "theirsStagePreview"}}) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(0);
+        column->addWidget(titleBar(stage.title, stage.tint, stages));
+        auto* preview = new StagePreviewEdit(stage.text, language, session.fontSize(), stages);
+        preview->setObjectName(QString::fromLatin1(stage.name));
+        column->addWidget(preview, 1);
+        stageRow->addLayout(column, 1);
+    }
+    addWidget(stages);
+
+    auto* result = new QWidget(this);
+    result->setMinimumHeight(220);
+    auto* resultColumn = new QVBoxLayout(result);
+    resultColumn->setContentsMargins(0, 0, 0, 0);
+    resultColumn->setSpacing(0);
+    auto* header = new QWidget(result);
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::AlternateBase);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(12, 6, 12, 6);
+    headerRow->setSpacing(8);
+    auto* symbol = new QLabel(header);
+    symbol->setPixmap(symbolPixmap(u"doc.text.fill", QSizeF(12, 12), KelvoTheme::aquamarine(), devicePixelRatioF()));
+    auto* title = new QLabel(QStringLiteral("Final Merged Result (Editable)"), header);
+    title->setFont(DesignFonts::system(12, QFont::DemiBold));
+    headerRow->addWidget(symbol);
+    headerRow->addWidget(title);
+    headerRow->addStretch();
+    struct Load { QString title; QString text; const char* name; };
+    for (const Load& load : {Load{QStringLiteral("Load Ours"), document.oursStageText, "loadOursButton"},
+                             Load{QStringLiteral("Load Theirs"), document.theirsStageText, "loadTheirsButton"},
+                             Load{QStringLiteral("Load Base"), document.baseStageText, "loadBaseButton"}}) {
+        auto* button = new DesignButton(load.title, DesignButton::Kind::bordered, header);
+        button->setObjectName(QString::fromLatin1(load.name));
+        connect(button, &QPushButton::clicked, this, [this, text = load.text] {
+            m_session.setManualOutputText(text);
+            showSessionText();
+        });
+        headerRow->addWidget(button);
+    }
+    resultColumn->addWidget(header);
+    m_editor = new QPlainTextEdit(result);
+    m_editor->setObjectName(QStringLiteral("mergedResultEditor"));
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setFont(DesignFonts::monospaced(session.fontSize()));
+    resultColumn->addWidget(m_editor, 1);
+    addWidget(result);
+    setSizes({320, 320});
+
+    showSessionText();
+    connect(m_editor, &QPlainTextEdit::textChanged, this,
+            [this] { m_session.setManualOutputText(m_editor->toPlainText()); });
+    connect(&m_session, &ConflictResolverSession::changed, this, &FourPaneEditor::showSessionText);
+}
+
+void FourPaneEditor::showSessionText() {
+    if (m_editor->toPlainText() == m_session.manualOutputText()) return;
+    const QSignalBlocker quiet(m_editor);
+    m_editor->setPlainText(m_session.manualOutputText());
+}

@@ -1,0 +1,91 @@
+#include "UI/ConflictResolution/StagePreviewEdit.h"
+
+#include "Core/Syntax/SyntaxPalette.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/DiffSyntaxHighlighter.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+
+#include <QPainter>
+#include <QSyntaxHighlighter>
+#include <QTextBlock>
+
+namespace {
+
+constexpr int numberWidth = 36;
+
+// Colours each block as the one highlighter does, when Qt lays it out.
+class StageHighlighter final : public QSyntaxHighlighter {
+public:
+    StageHighlighter(QPlainTextEdit& view, SyntaxLanguage language)
+        : QSyntaxHighlighter(view.document()), m_view(view), m_language(language) {}
+
+protected:
+    void highlightBlock(const QString& text) override {
+        for (const SyntaxRun& run : DiffSyntaxHighlighter::highlight(text, m_language).runs) {
+            QTextCharFormat format;
+            format.setForeground(SyntaxPalette::color(run.tokenClass, m_view.palette()));
+            setFormat(run.start, run.length, format);
+        }
+    }
+
+private:
+    QPlainTextEdit& m_view;
+    SyntaxLanguage m_language;
+};
+
+// Paints the numbers of the visible lines beside the text.
+class LineNumberStrip final : public QWidget {
+public:
+    LineNumberStrip(QWidget* parent, std::function<void(QPaintEvent*)> paint) : QWidget(parent), m_paint(std::move(paint)) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_paint(event); }
+
+private:
+    std::function<void(QPaintEvent*)> m_paint;
+};
+
+}  // namespace
+
+const QString StagePreviewEdit::missingStageText = QStringLiteral("(Stage not present)");
+
+StagePreviewEdit::StagePreviewEdit(const QString& text, SyntaxLanguage language, qreal fontSize, QWidget* parent)
+    : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(DesignFonts::monospaced(std::max(fontSize - 0.5, 10.5)));
+    setViewportMargins(numberWidth + 6, 0, 0, 0);
+    document()->setDocumentMargin(8);
+    new StageHighlighter(*this, language);
+    setPlainText(text.isEmpty() ? missingStageText : text);
+    m_numbers = new LineNumberStrip(this, [this](QPaintEvent* event) { paintLineNumbers(event); });
+    connect(this, &QPlainTextEdit::updateRequest, m_numbers, [this](const QRect& rect, int dy) {
+        if (dy != 0)
+            m_numbers->scroll(0, dy);
+        else
+            m_numbers->update(0, rect.y(), m_numbers->width(), rect.height());
+    });
+}
+
+void StagePreviewEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    m_numbers->setGeometry(area.left(), area.top(), numberWidth, area.height());
+}
+
+void StagePreviewEdit::paintLineNumbers(QPaintEvent* event) {
+    QPainter painter(m_numbers);
+    painter.setFont(DesignFonts::monospaced(9.5));
+    painter.setPen(ForegroundStyle::tertiary(palette()));
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const qreal height = blockBoundingRect(block).height();
+        if (block.isVisible() && top + height >= event->rect().top())
+            painter.drawText(QRectF(0, top, numberWidth - 4, height), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(block.blockNumber() + 1));
+        block = block.next();
+        top += height;
+    }
+}

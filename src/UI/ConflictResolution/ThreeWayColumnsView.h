@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class ConflictResolverSession;
+class QScrollArea;
+class ThreeWayConflictCanvas;
+
+// The "Visual 3-Way" mode: the column titles over the scrolling rows of ThreeWayConflictCanvas, with the
+// conflict minimap rail at the right. A jump to a block scrolls it to the middle of the view.
+class ThreeWayColumnsView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ThreeWayColumnsView(ConflictResolverSession& session, QWidget* parent = nullptr);
+
+private:
+    void scrollTo(const QUuid& blockID);
+
+    ConflictResolverSession& m_session;
+    QScrollArea* m_scrollArea;
+    ThreeWayConflictCanvas* m_canvas;
+};

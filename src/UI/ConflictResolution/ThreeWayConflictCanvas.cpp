@@ -1,0 +1,365 @@
+#include "UI/ConflictResolution/ThreeWayConflictCanvas.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/ConflictResolution/ConflictPainting.h"
+#include "UI/ConflictResolution/ConflictResolverSession.h"
+#include "UI/ConflictResolution/MergeFlowRibbon.h"
+#include "UI/ConflictResolution/StageSummaryCard.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace ConflictResolverRules;
+using Choice = ConflictResolutionChoice;
+
+namespace {
+
+constexpr qreal rowPadding = 4;
+constexpr qreal headerHeight = 30;
+constexpr qreal rationaleHeight = 25;
+constexpr qreal placeholderHeight = 94;
+
+QColor purple() { return StandardColors::color(StandardColors::Name::purple); }
+QColor orange() { return StandardColors::color(StandardColors::Name::orange); }
+QColor teal() { return StandardColors::color(StandardColors::Name::teal); }
+
+int lineCount(const QString& text) { return int(text.count(u'\n')) + 1; }
+
+bool hasBaseText(const ConflictBlock& block) { return block.baseContent && !block.baseContent->isEmpty(); }
+
+QString foldMarker(int hidden) {
+    return QStringLiteral("\u00B7\u00B7\u00B7 %1 unchanged lines (toggle Fold Context to expand) \u00B7\u00B7\u00B7").arg(hidden);
+}
+
+}  // namespace
+
+ThreeWayConflictCanvas::ThreeWayConflictCanvas(ConflictResolverSession& session, QWidget* parent)
+    : PaintedRowsCanvas(parent), m_session(session),
+      m_language(detectSyntaxLanguage(QFileInfo(session.filePath()).fileName())) {
+    setObjectName(QStringLiteral("threeWayConflictCanvas"));
+}
+
+ThreeWayConflictCanvas::Columns ThreeWayConflictCanvas::columns(qreal left, qreal width, qreal top, qreal height) {
+    const qreal column = (width - 2 * MergeFlowRibbon::width) / 3;
+    Columns result;
+    result.ours = QRectF(left, top, column, height);
+    result.leftRibbon = QRectF(result.ours.right(), top, MergeFlowRibbon::width, height);
+    result.merged = QRectF(result.leftRibbon.right(), top, column, height);
+    result.rightRibbon = QRectF(result.merged.right(), top, MergeFlowRibbon::width, height);
+    result.theirs = QRectF(result.rightRibbon.right(), top, width - result.rightRibbon.right() + left, height);
+    return result;
+}
+
+qreal ThreeWayConflictCanvas::conflictColumnsHeight(const ConflictBlock& block) const {
+    const int sides = std::max(lineCount(block.oursContent), lineCount(block.theirsContent));
+    qreal merged = 0;
+    if (block.choice == Choice::unresolved)
+        merged = placeholderHeight;
+    else if (block.choice == Choice::custom)
+        merged = std::max(18.0 * sides, 84.0) + 12;
+    else
+        merged = lineCount(block.resolvedText()) * m_metrics.codeLine + 8;
+    return std::max(sides * m_metrics.codeLine + 8, merged);
+}
+
+QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
+    const qreal fontSize = m_session.fontSize();
+    m_metrics.code = DesignFonts::monospaced(fontSize);
+    m_metrics.common = DesignFonts::monospaced(std::max(fontSize - 0.5, 10.5));
+    m_metrics.codeLine = QFontMetricsF(m_metrics.code).height() + 4;
+    m_metrics.commonLine = QFontMetricsF(m_metrics.common).height() + 3;
+
+    QList<Row> rows;
+    m_rowSegments.clear();
+    qreal top = 0;
+    const Segments& segments = m_session.segments();
+    if (conflictBlocks(segments).isEmpty() && m_session.isLoaded()) {
+        const qreal card = StageSummaryCard::height(width - 32) + 32;
+        rows.append({top, card, QUuid()});
+        m_rowSegments.append(-1);
+        top += card;
+    }
+    for (int index = 0; index < segments.size(); ++index) {
+        qreal height = 0;
+        QUuid id = segments[index].id();
+        if (const auto* block = std::get_if<ConflictBlock>(&segments[index].content)) {
+            height = rowPadding + headerHeight;
+            if (m_session.aiRationale(block->id)) height += rationaleHeight;
+            if (m_session.showBaseStages() && hasBaseText(*block))
+                height += 20 + lineCount(*block->baseContent) * m_metrics.commonLine + 5;
+            const qreal columnsTop = top + height;
+            const qreal columnsHeight = conflictColumnsHeight(*block);
+            height += columnsHeight + rowPadding;
+            if (block->choice == Choice::custom) {
+                const QRectF merged = columns(0, width, columnsTop, columnsHeight).merged.adjusted(6, 6, -6, -6);
+                placeEditor(block->id, merged, block->customContent, m_metrics.code,
+                            [this, index](const QString& text) { m_session.setCustomContent(index, text); });
+            }
+        } else {
+            const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
+            for (const DisplayLine& line : displayLines(common.text, m_session.collapseUnchanged()))
+                height += line.number ? m_metrics.commonLine : m_metrics.commonLine + 8;
+        }
+        rows.append({top, height, id});
+        m_rowSegments.append(index);
+        top += height;
+    }
+    return rows;
+}
+
+void ThreeWayConflictCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) {
+    const int segmentIndex = m_rowSegments.value(row, -2);
+    if (segmentIndex == -1) {
+        const auto buttons = StageSummaryCard::paint(painter, rect.adjusted(16, 16, -16, -16), palette());
+        addHitRegion(buttons.useOurs, [this] { m_session.useStage(true); });
+        addHitRegion(buttons.useTheirs, [this] { m_session.useStage(false); });
+        return;
+    }
+    if (segmentIndex < 0 || segmentIndex >= m_session.segments().size()) return;
+    if (std::holds_alternative<ConflictBlock>(m_session.segments()[segmentIndex].content))
+        paintConflictRow(painter, segmentIndex, rect);
+    else
+        paintCommonRow(painter, segmentIndex, rect);
+}
+
+void ThreeWayConflictCanvas::paintCommonRow(QPainter& painter, int segmentIndex, const QRectF& rect) {
+    const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(m_session.segments()[segmentIndex].content);
+    const QPalette& colors = palette();
+    const Columns cells = columns(rect.left(), rect.width(), rect.top(), rect.height());
+    const QColor primary = ForegroundStyle::primary(colors);
+    for (const QRectF& gutter : {cells.leftRibbon, cells.rightRibbon}) {
+        painter.fillRect(gutter, KelvoTheme::withOpacity(primary, 0.03));
+        painter.fillRect(QRectF(gutter.left(), gutter.top(), 1, gutter.height()), KelvoTheme::withOpacity(primary, 0.08));
+        painter.fillRect(QRectF(gutter.right() - 1, gutter.top(), 1, gutter.height()), KelvoTheme::withOpacity(primary, 0.08));
+    }
+    painter.save();
+    painter.setOpacity(0.78);
+    qreal y = rect.top();
+    for (const DisplayLine& line : displayLines(common.text, m_session.collapseUnchanged())) {
+        if (!line.number) {
+            const qreal height = m_metrics.commonLine + 8;
+            painter.setFont(DesignFonts::system(std::max(m_session.fontSize() - 1.5, 10.0), QFont::Medium));
+            painter.setPen(ForegroundStyle::tertiary(colors));
+            for (const QRectF& column : {cells.ours, cells.merged, cells.theirs}) {
+                const QRectF band(column.left(), y, column.width(), height);
+                painter.fillRect(band, KelvoTheme::withOpacity(primary, 0.025));
+                painter.drawText(band, Qt::AlignCenter, foldMarker(line.hiddenLines));
+            }
+            y += height;
+            continue;
+        }
+        for (const QRectF& column : {cells.ours, cells.merged, cells.theirs})
+            ConflictPainting::paintCodeLine(painter, m_metrics.common, QPointF(column.left() + 10, y), m_metrics.commonLine,
+                                            line.text, m_language, colors, column.right() - 4);
+        y += m_metrics.commonLine;
+    }
+    painter.restore();
+}
+
+void ThreeWayConflictCanvas::paintHeaderButtons(QPainter& painter, const ConflictBlock& block, int segmentIndex,
+                                                const QRectF& strip) {
+    QList<ConflictPainting::ChoiceButton> buttons{{QStringLiteral("Ours"), Choice::ours, KelvoTheme::cobalt()},
+                                                 {QStringLiteral("Theirs"), Choice::theirs, purple()},
+                                                 {QStringLiteral("Ours + Theirs"), Choice::both, KelvoTheme::aquamarine()},
+                                                 {QStringLiteral("Theirs + Ours"), Choice::bothReverse, teal()}};
+    if (block.baseContent) buttons.append({QStringLiteral("Base"), Choice::base, orange()});
+    buttons.append({QStringLiteral("Edit"), Choice::custom, ForegroundStyle::secondary(palette())});
+
+    // The AI button stands last, at the trailing edge; the choices run to its left.
+    const bool resolving = m_session.isResolving(block.id);
+    const QFont aiFont = DesignFonts::system(10.5, QFont::DemiBold);
+    const QString aiTitle = QStringLiteral("AI Resolve");
+    const qreal aiWidth = QFontMetricsF(aiFont).horizontalAdvance(aiTitle) + 16 + 14;
+    const qreal buttonHeight = ConflictPainting::choiceButtonSize(aiTitle).height();
+    const QRectF ai(strip.right() - 12 - aiWidth, strip.center().y() - buttonHeight / 2, aiWidth, buttonHeight);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (resolving) painter.setOpacity(0.6);
+    QLinearGradient gradient(ai.topLeft(), ai.topRight());
+    gradient.setColorAt(0, purple());
+    gradient.setColorAt(1, KelvoTheme::cobalt());
+    QPainterPath aiShape;
+    aiShape.addRoundedRect(ai, 5, 5);
+    painter.fillPath(aiShape, gradient);
+    ConflictPainting::paintSymbol(painter, QRectF(ai.left() + 7, ai.center().y() - 5, 10, 10),
+                                  resolving ? u"hourglass" : u"sparkles", Qt::white);
+    painter.setFont(aiFont);
+    painter.setPen(Qt::white);
+    painter.drawText(ai.adjusted(20, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, aiTitle);
+    painter.restore();
+    addHitRegion(ai, [this, segmentIndex] { m_session.resolveBlockWithAI(segmentIndex); },
+                 QStringLiteral("Resolve this conflict with AI (editable result in center column)"), {}, !resolving);
+
+    const QList<QRectF> rects =
+        ConflictPainting::paintChoiceRow(painter, buttons, ai.left() - 8, strip.center().y(), 4, block.choice);
+    for (qsizetype index = 0; index < buttons.size(); ++index)
+        addHitRegion(rects[index], [this, choice = buttons[index].choice, segmentIndex] {
+            m_session.chooseForBlock(choice, segmentIndex);
+        });
+}
+
+void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentIndex, const QRectF& rowRect) {
+    const ConflictBlock block = std::get<ConflictBlock>(m_session.segments()[segmentIndex].content);
+    const QPalette& colors = palette();
+    const bool resolved = block.choice != Choice::unresolved;
+    const QColor status = resolved ? KelvoTheme::aquamarine() : KelvoTheme::coralSignal();
+    const int position = conflictPosition(m_session.segments(), block.id).value_or(0);
+    const bool focused = position == m_session.focusedConflictIndex();
+    // A click anywhere on the row focuses it; the buttons added later take their own clicks.
+    addHitRegion(rowRect, [this, position] { m_session.setFocusedConflictIndex(position); });
+
+    const QRectF rect = rowRect.adjusted(0, rowPadding, 0, -rowPadding);
+    qreal y = rect.top();
+    const QRectF strip(rect.left(), y, rect.width(), headerHeight);
+    painter.fillRect(strip, KelvoTheme::withOpacity(status, focused ? 0.14 : 0.08));
+    ConflictPainting::paintSymbol(painter, QRectF(strip.left() + 12, strip.center().y() - 6.5, 13, 13),
+                                  resolved ? u"checkmark.circle.fill" : u"exclamationmark.triangle.fill", status);
+    qreal x = strip.left() + 32;
+    const QFont titleFont = DesignFonts::system(11.5, QFont::DemiBold);
+    const QString title = QStringLiteral("Conflict #%1").arg(block.index);
+    painter.setFont(titleFont);
+    painter.setPen(ForegroundStyle::primary(colors));
+    painter.drawText(QRectF(x, strip.top(), 200, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    x += QFontMetricsF(titleFont).horizontalAdvance(title) + 8;
+    const QFont linesFont = DesignFonts::monospaced(10.5);
+    const QString lines = QStringLiteral("L%1\u2013%2").arg(block.startLine).arg(block.endLine);
+    painter.setFont(linesFont);
+    painter.setPen(ForegroundStyle::tertiary(colors));
+    painter.drawText(QRectF(x, strip.top(), 200, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, lines);
+    x += QFontMetricsF(linesFont).horizontalAdvance(lines) + 8;
+    if (resolved) {
+        const QFont badgeFont = DesignFonts::system(10, QFont::DemiBold);
+        const QSizeF size = ConflictPainting::badgeSize(rawValue(block.choice), badgeFont);
+        ConflictPainting::paintBadge(painter, QRectF(QPointF(x, strip.center().y() - size.height() / 2), size),
+                                     rawValue(block.choice), badgeFont, KelvoTheme::aquamarine());
+    }
+    paintHeaderButtons(painter, block, segmentIndex, strip);
+    y += headerHeight;
+
+    if (const auto rationale = m_session.aiRationale(block.id)) {
+        const QRectF band(rect.left(), y, rect.width(), rationaleHeight - 1);
+        painter.fillRect(band, KelvoTheme::withOpacity(purple(), 0.08));
+        ConflictPainting::paintSymbol(painter, QRectF(band.left() + 12, band.center().y() - 5.5, 11, 11), u"sparkles", purple());
+        const QString label = rationale->usedLLM ? QStringLiteral("AI Merge:") : QStringLiteral("Smart Merge:");
+        painter.setFont(DesignFonts::system(10.5, QFont::DemiBold));
+        painter.setPen(purple());
+        painter.drawText(band.adjusted(30, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+        const qreal labelWidth = QFontMetricsF(painter.font()).horizontalAdvance(label);
+        painter.setFont(DesignFonts::system(11));
+        painter.setPen(ForegroundStyle::secondary(colors));
+        const QRectF textRect = band.adjusted(30 + labelWidth + 7, 0, -12, 0);
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                         QFontMetricsF(painter.font()).elidedText(rationale->text, Qt::ElideRight, textRect.width()));
+        y += rationaleHeight;
+    }
+
+    if (m_session.showBaseStages() && hasBaseText(block)) {
+        const QStringList baseLines = block.baseContent->split(u'\n');
+        const QRectF band(rect.left(), y, rect.width(), 20 + baseLines.size() * m_metrics.commonLine + 5);
+        painter.fillRect(band, KelvoTheme::withOpacity(orange(), 0.06));
+        ConflictPainting::paintSymbol(painter, QRectF(band.left() + 12, band.top() + 5, 10, 10), u"clock.arrow.circlepath", orange());
+        painter.setFont(DesignFonts::system(10, QFont::DemiBold));
+        painter.setPen(orange());
+        painter.drawText(QRectF(band.left() + 27, band.top() + 3, 300, 14), Qt::AlignVCenter | Qt::AlignLeft,
+                         QStringLiteral("Common Ancestor (:1 Base)"));
+        qreal lineTop = band.top() + 20;
+        for (int line = 0; line < baseLines.size(); ++line, lineTop += m_metrics.commonLine) {
+            painter.setFont(DesignFonts::monospaced(9.5));
+            painter.setPen(ForegroundStyle::tertiary(colors));
+            painter.drawText(QRectF(band.left() + 10, lineTop, 24, m_metrics.commonLine), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(line + 1));
+            ConflictPainting::paintCodeLine(painter, m_metrics.common, QPointF(band.left() + 40, lineTop), m_metrics.commonLine,
+                                            baseLines[line], m_language, colors, band.right() - 10);
+        }
+        y = band.bottom();
+    }
+
+    const Columns cells = columns(rect.left(), rect.width(), y, rect.bottom() - y);
+    const bool oursIn = includesOurs(block.choice);
+    const bool theirsIn = includesTheirs(block.choice);
+    painter.fillRect(cells.ours, KelvoTheme::withOpacity(KelvoTheme::cobalt(), oursIn ? 0.13 : 0.05));
+    painter.fillRect(cells.merged, resolved ? KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.11)
+                                            : KelvoTheme::withOpacity(KelvoTheme::coralSignal(), 0.08));
+    painter.fillRect(cells.theirs, KelvoTheme::withOpacity(purple(), theirsIn ? 0.13 : 0.05));
+
+    const QStringList ours = block.oursContent.split(u'\n');
+    const QStringList theirs = block.theirsContent.split(u'\n');
+    const QStringList base = block.baseContent.value_or(QString()).split(u'\n');
+    const auto paintSide = [&](const QRectF& column, const QStringList& sideLines, const QStringList& other, const QColor& tint) {
+        qreal lineTop = column.top() + 4;
+        for (int line = 0; line < sideLines.size(); ++line, lineTop += m_metrics.codeLine) {
+            // Changed words are marked against the base line when there is one, else the other side's line.
+            std::optional<QStringView> paired;
+            if (hasBaseText(block) && line < base.size())
+                paired = QStringView(base[line]);
+            else if (line < other.size())
+                paired = QStringView(other[line]);
+            painter.setFont(DesignFonts::monospaced(9.5));
+            painter.setPen(ForegroundStyle::tertiary(colors));
+            painter.drawText(QRectF(column.left() + 4, lineTop, 26, m_metrics.codeLine), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(line + block.startLine));
+            ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(column.left() + 36, lineTop), m_metrics.codeLine,
+                                            sideLines[line], m_language, colors, column.right() - 4, paired,
+                                            KelvoTheme::withOpacity(tint, 0.3));
+        }
+    };
+    paintSide(cells.ours, ours, theirs, KelvoTheme::cobalt());
+    paintSide(cells.theirs, theirs, ours, purple());
+
+    if (block.choice == Choice::unresolved) {
+        const QRectF middle = cells.merged.adjusted(10, 10, -10, -10);
+        const qreal centreY = middle.top() + std::min(middle.height(), placeholderHeight - 20) / 2;
+        ConflictPainting::paintSymbol(painter, QRectF(middle.center().x() - 9, centreY - 30, 18, 18),
+                                      u"arrow.left.and.right.circle", KelvoTheme::withOpacity(KelvoTheme::coralSignal(), 0.8));
+        painter.setFont(DesignFonts::system(11.5, QFont::DemiBold));
+        painter.setPen(ForegroundStyle::primary(colors));
+        painter.drawText(QRectF(middle.left(), centreY - 8, middle.width(), 18), Qt::AlignCenter,
+                         QStringLiteral("Choose Ours, Theirs, or Both"));
+        painter.setFont(DesignFonts::system(10.5));
+        painter.setPen(ForegroundStyle::secondary(colors));
+        painter.drawText(QRectF(middle.left(), centreY + 12, middle.width(), 16), Qt::AlignCenter,
+                         QStringLiteral("Click either arrow ribbon or Edit directly"));
+    } else if (block.choice != Choice::custom) {
+        const QStringList merged = block.resolvedText().split(u'\n');
+        qreal lineTop = cells.merged.top() + 4;
+        for (int line = 0; line < merged.size(); ++line, lineTop += m_metrics.codeLine) {
+            painter.setFont(DesignFonts::monospaced(9.5));
+            painter.setPen(ForegroundStyle::tertiary(colors));
+            painter.drawText(QRectF(cells.merged.left() + 4, lineTop, 24, m_metrics.codeLine),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
+            ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(cells.merged.left() + 34, lineTop),
+                                            m_metrics.codeLine, merged[line], m_language, colors, cells.merged.right() - 4);
+        }
+    }
+
+    const QString leftKey = QStringLiteral("ours:") + block.id.toString();
+    const QString rightKey = QStringLiteral("theirs:") + block.id.toString();
+    MergeFlowRibbon::paint(painter, cells.leftRibbon, MergeFlowRibbon::Direction::leftToCenter, KelvoTheme::cobalt(),
+                           oursIn, hoveredKey() == leftKey, oursIn ? u"checkmark" : u"arrow.right", colors);
+    MergeFlowRibbon::paint(painter, cells.rightRibbon, MergeFlowRibbon::Direction::rightToCenter, purple(), theirsIn,
+                           hoveredKey() == rightKey, theirsIn ? u"checkmark" : u"arrow.left", colors);
+    // The whole strip counts for hover; only the badge takes the click.
+    addHitRegion(cells.leftRibbon, [this, position] { m_session.setFocusedConflictIndex(position); }, {}, leftKey);
+    addHitRegion(cells.rightRibbon, [this, position] { m_session.setFocusedConflictIndex(position); }, {}, rightKey);
+    addHitRegion(MergeFlowRibbon::badgeRect(cells.leftRibbon), [this, segmentIndex] { m_session.clickOursRibbon(segmentIndex); },
+                 QStringLiteral("Accept Current (Ours) into Merged Result"), leftKey);
+    addHitRegion(MergeFlowRibbon::badgeRect(cells.rightRibbon),
+                 [this, segmentIndex] { m_session.clickTheirsRibbon(segmentIndex); },
+                 QStringLiteral("Accept Incoming (Theirs) into Merged Result"), rightKey);
+
+    const QRectF columnsFrame(cells.ours.left(), cells.ours.top(), rect.width(), cells.ours.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (focused)
+        painter.setPen(QPen(resolved ? KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.65)
+                                     : KelvoTheme::withOpacity(KelvoTheme::coralSignal(), 0.75), 1.5));
+    else
+        painter.setPen(QPen(KelvoTheme::withOpacity(ForegroundStyle::primary(colors), 0.15), 0.75));
+    painter.drawRect(columnsFrame.adjusted(0.75, 0.75, -0.75, -0.75));
+    painter.restore();
+}

@@ -1,0 +1,180 @@
+#include "Core/GitEngine/InteractiveRebaseFolder.h"
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "WorkingCopyActorTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+using Action = InteractiveRebaseAction;
+
+// A repository with a base commit and commits "one" to "four" after it, each adding its own file, and a
+// private runtime folder in which the rebase folders are made, so what is left behind can be seen.
+class RepositoryActorInteractiveRebase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime.isValid());
+        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        base = repo.commitFile("base.txt", "base\n", "base");
+        for (const char* name : {"one", "two", "three", "four"})
+            repo.commitFile(QString::fromLatin1(name) + ".txt", QByteArray(name) + "\n",
+                            QString::fromLatin1(name) + "\n\nbody of " + name);
+    }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", previousRuntime); }
+
+    QList<InteractiveRebaseEntry> plan(const QList<Action>& actions) const {
+        QList<InteractiveRebaseEntry> entries = actorFor(repo).loadInteractiveRebaseCommits(base);
+        for (qsizetype index = 0; index < actions.size() && index < entries.size(); ++index)
+            entries[index].action = actions[index];
+        return entries;
+    }
+    // The messages from HEAD back to the base, newest first.
+    QStringList messagesSinceBase() const {
+        const QString log = repo.git({"log", "--format=%B%x1e", base + "..HEAD"});
+        QStringList messages;
+        for (const QString& message : log.split(QChar(0x1e), Qt::SkipEmptyParts))
+            if (!message.trimmed().isEmpty()) messages.append(message.trimmed());
+        return messages;
+    }
+    QStringList leftoverFolders() const {
+        return QDir(runtime.path()).entryList({"kelvogit-rebase-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir runtime;
+    QByteArray previousRuntime;
+    TempRepo repo;
+    QString base;
+};
+
+}  // namespace
+
+TEST_F(RepositoryActorInteractiveRebase, LoadsTheCommitsAfterTheBaseWithTheirWholeMessages) {
+    const auto entries = actorFor(repo).loadInteractiveRebaseCommits(base);
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0].originalSubject, "one");
+    EXPECT_EQ(entries[3].originalSubject, "four");
+    EXPECT_EQ(entries[0].customMessage, "one\n\nbody of one");
+    EXPECT_EQ(entries[0].action, Action::pick);
+    EXPECT_TRUE(actorFor(repo).loadInteractiveRebaseCommits("0123456789012345678901234567890123456789").isEmpty());
+}
+
+TEST_F(RepositoryActorInteractiveRebase, PlannedMessagesFollowGitsQuestions) {
+    const auto entry = [](Action action, const QString& message) {
+        return InteractiveRebaseEntry{.originalSubject = message, .action = action, .customMessage = message};
+    };
+    struct Case { QList<InteractiveRebaseEntry> plan; QStringList messages; };
+    const QList<Case> cases{
+        {{entry(Action::pick, "A"), entry(Action::reword, "B"), entry(Action::fixup, "C"), entry(Action::squash, "D")},
+         {"B", "B\n\nD"}},
+        {{entry(Action::pick, "A"), entry(Action::squash, "B"), entry(Action::squash, "C")}, {"A\n\nB\n\nC"}},
+        {{entry(Action::pick, "A"), entry(Action::fixup, "B"), entry(Action::fixup, "C")}, {}},
+        {{entry(Action::reword, "A"), entry(Action::drop, "B"), entry(Action::squash, "C")}, {"A", "A\n\nC"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InteractiveRebaseFolder::plannedMessages(c.plan), c.messages) << c.messages.join('|').toStdString();
+}
+
+TEST_F(RepositoryActorInteractiveRebase, RunsPlansEndToEndAndLeavesNoFolder) {
+    struct Case { QList<Action> actions; QStringList edits; QStringList expected; };
+    const QList<Case> cases{
+        {{Action::pick, Action::reword, Action::pick, Action::pick}, {"", "two renamed\n\nnew body"},
+         {"four\n\nbody of four", "three\n\nbody of three", "two renamed\n\nnew body", "one\n\nbody of one"}},
+        {{Action::pick, Action::squash, Action::squash, Action::pick}, {"", "squash two", "squash three"},
+         {"four\n\nbody of four", "one\n\nbody of one\n\nsquash two\n\nsquash three"}},
+        {{Action::pick, Action::fixup, Action::drop, Action::reword}, {"", "", "", "last"},
+         {"last", "one\n\nbody of one"}},
+    };
+    for (const Case& c : cases) {
+        const QString start = repo.head();
+        auto entries = plan(c.actions);
+        for (qsizetype index = 0; index < c.edits.size(); ++index)
+            if (!c.edits[index].isEmpty()) entries[index].customMessage = c.edits[index];
+        actorFor(repo).executeInteractiveRebase(base, entries);
+        EXPECT_EQ(messagesSinceBase(), c.expected);
+        EXPECT_TRUE(leftoverFolders().isEmpty());
+        repo.git({"reset", "-q", "--hard", start});
+    }
+}
+
+TEST_F(RepositoryActorInteractiveRebase, ReordersAndDropsWithoutMessages) {
+    auto entries = plan({Action::pick, Action::pick, Action::drop, Action::pick});
+    entries.swapItemsAt(0, 1);
+    actorFor(repo).executeInteractiveRebase(base, entries);
+    EXPECT_EQ(repo.logSubjects(base + "..HEAD"), (QStringList{"four", "one", "two"}));
+    EXPECT_FALSE(repo.fileExists("three.txt"));
+}
+
+TEST_F(RepositoryActorInteractiveRebase, RefusesMergesAndBlankMessagesBeforeRunning) {
+    auto blank = plan({Action::pick, Action::reword});
+    blank[1].customMessage = "  \n";
+    const QString head = repo.head();
+    EXPECT_THROW(actorFor(repo).executeInteractiveRebase(base, blank), GitCLIError);
+
+    repo.createBranch("side", base);
+    repo.checkout("side");
+    repo.commitFile("side.txt", "side\n", "side");
+    repo.checkout("main");
+    repo.git({"merge", "--no-ff", "-q", "-m", "merge side", "side"});
+    const QString mergeHead = repo.head();
+    EXPECT_THROW(actorFor(repo).executeInteractiveRebase(base, plan({})), GitCLIError);
+    EXPECT_EQ(repo.head(), mergeHead);
+    EXPECT_NE(head, mergeHead);
+    EXPECT_TRUE(leftoverFolders().isEmpty());
+}
+
+TEST_F(RepositoryActorInteractiveRebase, APauseOnConflictKeepsItsMessagesForContinue) {
+    // Moving "three" before a commit that rewrote its file makes the replay stop on a conflict.
+    repo.commitFile("three.txt", "three changed\n", "five");
+    auto entries = plan({Action::pick, Action::pick, Action::pick, Action::pick, Action::pick});
+    entries.move(4, 0);  // "five" first: its file does not exist yet
+    entries[4].action = Action::reword;
+    entries[4].customMessage = "four reworded";
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_THROW(actor.executeInteractiveRebase(base, entries), GitCLIError);
+    ASSERT_EQ(actor.detectOperationState(), RepositoryOperationState::rebasing);
+
+    const QStringList folders = leftoverFolders();
+    ASSERT_EQ(folders.size(), 1);
+    const QString folder = QDir(runtime.path()).filePath(folders.first());
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    EXPECT_EQ(QFileInfo(folder).permissions() & ~QFileDevice::Permissions(0x0F00), ownerOnly);
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath("msg-editor.sh")).isExecutable());
+    QFile message(QDir(folder).filePath("msg-0.txt"));
+    ASSERT_TRUE(message.open(QIODevice::ReadOnly));
+    EXPECT_EQ(message.readAll(), "four reworded\n");
+
+    // The user resolves each stop and continues from the application: the planned message still applies.
+    for (int step = 0; step < 5 && actor.detectOperationState() == RepositoryOperationState::rebasing; ++step) {
+        repo.writeFile("three.txt", "resolved " + QByteArray::number(step) + "\n");
+        repo.stage({"three.txt"});
+        try {
+            actor.continueOperation(RepositoryOperationState::rebasing);
+        } catch (const GitCLIError&) {
+            // stopped again on the next conflict
+        }
+    }
+    EXPECT_EQ(actor.detectOperationState(), RepositoryOperationState::normal);
+    EXPECT_EQ(repo.logSubjects(base + "..HEAD").first(), "four reworded");
+    EXPECT_TRUE(leftoverFolders().isEmpty());
+}
+
+TEST_F(RepositoryActorInteractiveRebase, AbortingAPausedRebaseRemovesItsFolder) {
+    repo.commitFile("three.txt", "three changed\n", "five");
+    auto entries = plan({Action::pick, Action::pick, Action::pick, Action::pick, Action::reword});
+    entries.move(4, 0);
+    entries[0].customMessage = "five reworded";
+    const QString head = repo.head();
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_THROW(actor.executeInteractiveRebase(base, entries), GitCLIError);
+    ASSERT_EQ(leftoverFolders().size(), 1);
+    actor.abortOperation(RepositoryOperationState::rebasing);
+    EXPECT_EQ(repo.head(), head);
+    EXPECT_TRUE(leftoverFolders().isEmpty());
+}

@@ -1,0 +1,69 @@
+// Renders the conflict resolver in each of its modes and the interactive-rebase planner, light and dark.
+// Each test checks that the sheet renders; with KELVO_SCREENSHOT_DIR set (see scripts/screenshots) it also
+// saves the images there, to be looked at.
+
+#include "ConflictResolverTestSupport.h"
+#include "UI/AppearancePalettes.h"
+#include "UI/ConflictResolution/InteractiveRebaseSheet.h"
+#include "UI/ScreenshotSupport.h"
+
+namespace {
+
+using Mode = ConflictResolverSession::Mode;
+using Choice = ConflictResolutionChoice;
+
+class ConflictResolutionScreenshots : public ConflictResolverTest {
+protected:
+    void renderBoth(QWidget& widget, const QString& name) {
+        for (const bool dark : {false, true}) {
+            widget.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+            QTest::qWait(60);
+            ScreenshotSupport::save(widget, name + (dark ? "-dark" : "-light"));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(ConflictResolutionScreenshots, ResolverModes) {
+    QByteArray base = "#include <stdio.h>\n\nint main(void) {\n";
+    for (int line = 0; line < 14; ++line) base += "    puts(\"line " + QByteArray::number(line) + "\");\n";
+    base += "    return 0;\n}\n";
+    QByteArray ours = base;
+    ours.replace("puts(\"line 1\")", "printf(\"%s\\n\", \"first\")");
+    ours.replace("puts(\"line 12\")", "puts(\"ours twelve\")");
+    QByteArray theirs = base;
+    theirs.replace("puts(\"line 1\")", "fputs(\"line one\", stdout)");
+    theirs.replace("puts(\"line 12\")", "puts(\"theirs twelve\")");
+    mergeConflict("src/main.c", base, ours, theirs);
+    openSheet("src/main.c");
+    sheet->session().setBlockChoice(Choice::ours, 3);
+    renderBoth(*sheet, "resolver-visual-3way");
+    sheet->session().setMode(Mode::hunkCards);
+    renderBoth(*sheet, "resolver-hunk-cards");
+    sheet->session().setMode(Mode::fullEditor);
+    renderBoth(*sheet, "resolver-4-pane-editor");
+}
+
+TEST_F(ConflictResolutionScreenshots, Planner) {
+    Commit base;
+    base.sha = repo.commitFile("base.txt", "base\n", "Initial import");
+    base.subject = "Initial import";
+    for (const char* subject : {"Teach the sidebar to remember its width", "Fix typo", "Add the conflict resolver",
+                                "WIP: tests"})
+        repo.commitFile(QString::fromLatin1(subject).left(8) + ".txt", "x\n", QString::fromLatin1(subject));
+    refreshAndWait(*store);
+    store->openInteractiveRebase(base);
+    InteractiveRebaseSheet planner(*store, base);
+    planner.show();
+    ASSERT_TRUE(waitFor([&] { return planner.entries().size() == 4; }));
+    // A plan with every kind of row.
+    auto entries = store->interactiveRebaseEntries();
+    entries[1].action = InteractiveRebaseAction::fixup;
+    entries[2].action = InteractiveRebaseAction::reword;
+    entries[2].customMessage = "Add the three-way conflict resolver";
+    entries[3].action = InteractiveRebaseAction::drop;
+    store->setInteractiveRebaseEntries(entries);
+    QTest::qWait(30);
+    renderBoth(planner, "planner");
+}

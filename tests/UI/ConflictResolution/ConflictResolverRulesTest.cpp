@@ -1,0 +1,125 @@
+#include "UI/ConflictResolution/ConflictResolverRules.h"
+
+#include "Core/GitEngine/GitParsers+Conflicts.h"
+
+#include <gtest/gtest.h>
+
+using namespace ConflictResolverRules;
+using Choice = ConflictResolutionChoice;
+
+namespace {
+
+// Segments of a working text with conflict blocks, each block given `choices` in order.
+Segments segmentsOf(const QString& text, const QList<Choice>& choices = {}) {
+    Segments segments = GitParsers::parseConflictMarkers(text);
+    int next = 0;
+    for (auto& segment : segments)
+        if (auto* block = std::get_if<ConflictBlock>(&segment.content); block && next < choices.size())
+            block->choice = choices[next++];
+    return segments;
+}
+
+const QString oneBlock = QStringLiteral("a\n<<<<<<< HEAD\nx\n=======\ny\n>>>>>>> other\nb\n");
+
+}  // namespace
+
+TEST(ConflictResolverRules, AssemblesTheResolvedFile) {
+    struct Case { QString text; QList<Choice> choices; QString expected; };
+    const QList<Case> cases{
+        {oneBlock, {Choice::ours}, "a\nx\nb\n"},
+        {oneBlock, {Choice::both}, "a\nx\ny\nb\n"},
+        {oneBlock, {Choice::bothReverse}, "a\ny\nx\nb\n"},
+        // Resolved to nothing: no empty line where the block stood, the final line feed kept.
+        {oneBlock, {Choice::base}, "a\nb\n"},
+        {"a\n<<<<<<< HEAD\n=======\ny\n>>>>>>> other\nb", {Choice::ours}, "a\nb"},
+        {"a\n<<<<<<< HEAD\n=======\ny\n>>>>>>> other\nb", {Choice::both}, "a\ny\nb"},
+        {"<<<<<<< HEAD\nx\n=======\ny\n>>>>>>> other", {Choice::theirs}, "y"},
+        {"a\r\n<<<<<<< HEAD\r\nx\r\n=======\r\ny\r\n>>>>>>> other\r\nb\r\n", {Choice::ours}, "a\r\nx\r\nb\r\n"},
+        {"", {}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(assembledOutput(segmentsOf(c.text, c.choices)), c.expected) << c.text.toStdString();
+
+    Segments custom = segmentsOf(oneBlock, {Choice::custom});
+    setCustomContent(custom, 1, {});
+    EXPECT_EQ(assembledOutput(custom), "a\nb\n");
+    EXPECT_EQ(resolvedCount(custom), 1);
+}
+
+TEST(ConflictResolverRules, UnresolvedBlocksKeepMarkers) {
+    const Segments segments = segmentsOf(oneBlock);
+    EXPECT_TRUE(hasUnresolvedMarkers(assembledOutput(segments)));
+    EXPECT_EQ(resolvedCount(segments), 0);
+    struct Case { const char* text; bool markers; };
+    for (const Case& c : {Case{"s = \"<<<<<<<<\"", true}, Case{"x >>>>>>> y", true}, Case{"=======", false},
+                          Case{"<<<<<< six", false}})
+        EXPECT_EQ(hasUnresolvedMarkers(QString::fromUtf8(c.text)), c.markers) << c.text;
+}
+
+TEST(ConflictResolverRules, RibbonsTakeAndGiveBackSides) {
+    struct Case { Choice current; Choice fromOurs; Choice fromTheirs; };
+    for (const Case& c : {Case{Choice::unresolved, Choice::ours, Choice::theirs}, Case{Choice::ours, Choice::unresolved, Choice::both},
+                          Case{Choice::theirs, Choice::bothReverse, Choice::unresolved}, Case{Choice::both, Choice::ours, Choice::theirs},
+                          Case{Choice::bothReverse, Choice::ours, Choice::theirs}, Case{Choice::base, Choice::ours, Choice::theirs},
+                          Case{Choice::custom, Choice::ours, Choice::theirs}}) {
+        EXPECT_EQ(choiceAfterOursRibbon(c.current), c.fromOurs) << rawValue(c.current).toStdString();
+        EXPECT_EQ(choiceAfterTheirsRibbon(c.current), c.fromTheirs) << rawValue(c.current).toStdString();
+    }
+}
+
+TEST(ConflictResolverRules, NavigationWrapsBothWays) {
+    struct Case { int current, delta, count, expected; };
+    for (const Case& c : {Case{0, -1, 3, 2}, Case{2, 1, 3, 0}, Case{1, 1, 3, 2}, Case{0, 1, 1, 0}, Case{0, -1, 0, 0}})
+        EXPECT_EQ(wrappedConflictIndex(c.current, c.delta, c.count), c.expected);
+}
+
+TEST(ConflictResolverRules, BulkAndBlockEdits) {
+    const QString twoBlocks = oneBlock + "<<<<<<< HEAD\np\n=======\nq\n>>>>>>> other\n";
+    Segments segments = segmentsOf(twoBlocks, {Choice::custom});
+    applyChoiceToAll(segments, Choice::theirs);
+    EXPECT_EQ(resolvedCount(segments), 2);
+    EXPECT_EQ(assembledOutput(segments), "a\ny\nb\nq\n");
+
+    // Edit seeds from what the block resolves to now; a custom block keeps its text.
+    Segments edits = segmentsOf(oneBlock);
+    beginCustomEdit(edits, 1);
+    EXPECT_EQ(std::get<ConflictBlock>(edits[1].content).customContent, "x");
+    setBlockChoice(edits, 1, Choice::both);
+    beginCustomEdit(edits, 1);
+    EXPECT_EQ(std::get<ConflictBlock>(edits[1].content).customContent, "x\ny");
+    setCustomContent(edits, 1, "typed");
+    beginCustomEdit(edits, 1);
+    EXPECT_EQ(std::get<ConflictBlock>(edits[1].content).customContent, "typed");
+    // Positions that hold no block change nothing.
+    const Segments before = edits;
+    for (int index : {-1, 0, 99}) setBlockChoice(edits, index, Choice::ours);
+    EXPECT_EQ(edits, before);
+}
+
+TEST(ConflictResolverRules, AnAIMergeReachesOnlyTheUnchangedBlockItWasAskedFor) {
+    Segments segments = segmentsOf(oneBlock);
+    const ConflictBlock asked = std::get<ConflictBlock>(segments[1].content);
+    EXPECT_FALSE(applyAIMerge(segments, 0, asked, "merged")) << "a common run";
+    setBlockChoice(segments, 1, Choice::ours);
+    EXPECT_FALSE(applyAIMerge(segments, 1, asked, "merged")) << "resolved meanwhile";
+    Segments reloaded = segmentsOf(oneBlock);
+    EXPECT_FALSE(applyAIMerge(reloaded, 1, asked, "merged")) << "another load of the file";
+    setBlockChoice(segments, 1, Choice::unresolved);
+    EXPECT_TRUE(applyAIMerge(segments, 1, asked, "merged"));
+    EXPECT_EQ(assembledOutput(segments), "a\nmerged\nb\n");
+}
+
+TEST(ConflictResolverRules, FoldsLongUnchangedRuns) {
+    const auto linesText = [](int count) {
+        QStringList lines;
+        for (int index = 1; index <= count; ++index) lines.append(QString::number(index));
+        return lines.join(u'\n');
+    };
+    EXPECT_EQ(displayLines(linesText(10), true).size(), 10);
+    const auto folded = displayLines(linesText(11), true);
+    ASSERT_EQ(folded.size(), 7);
+    EXPECT_EQ(folded[3], (DisplayLine{std::nullopt, {}, 5}));
+    EXPECT_EQ(folded[6], (DisplayLine{11, "11"}));
+    EXPECT_EQ(displayLines(linesText(1000), true)[3].hiddenLines, 994);
+    EXPECT_EQ(displayLines(linesText(11), false).size(), 11);
+    EXPECT_EQ(displayLines("a\n", false).size(), 2) << "a final line feed gives a last, empty line";
+}

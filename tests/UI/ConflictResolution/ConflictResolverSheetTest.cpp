@@ -1,0 +1,95 @@
+#include "ConflictResolverTestSupport.h"
+
+#include "UI/ConflictResolution/PaintedRowsCanvas.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace {
+
+const QByteArray base = "a\nb\nc\nd\ne\nf\ng\nh\ni\n";
+const QByteArray ours = "a\nB1\nc\nd\ne\nf\ng\nH1\ni\n";
+const QByteArray theirs = "a\nB2\nc\nd\ne\nf\ng\nH2\ni\n";
+
+using Mode = ConflictResolverSession::Mode;
+using Choice = ConflictResolutionChoice;
+
+}  // namespace
+
+TEST_F(ConflictResolverTest, ResolvingEveryBlockEnablesSaveWhichWritesAndStages) {
+    mergeConflict("src/main.c", base, ours, theirs);
+    openSheet("src/main.c");
+    auto* save = find<QPushButton>("saveResolvedButton");
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled()) << "markers remain";
+    EXPECT_EQ(find<QLabel>("conflictStatusLabel")->text(), "0 / 2 resolved");
+
+    sheet->session().applyChoiceToAll(Choice::theirs);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(find<QLabel>("conflictStatusLabel")->text(), "2 / 2 resolved");
+    save->click();
+    EXPECT_TRUE(waitFor([&] { return !store->conflictResolverFilePath().has_value(); }));
+    EXPECT_EQ(repo.readFile("src/main.c"), theirs);
+    EXPECT_EQ(repo.showIndexFile("src/main.c") + "\n", QString::fromUtf8(theirs));
+}
+
+TEST_F(ConflictResolverTest, TheEditorModeSavesWhatIsTypedAndFollowsEveryKeystroke) {
+    mergeConflict("notes.txt", base, ours, theirs);
+    openSheet("notes.txt");
+    sheet->session().setBlockChoice(Choice::ours, 1);
+    sheet->session().setMode(Mode::fullEditor);
+    auto* editor = find<QPlainTextEdit>("mergedResultEditor");
+    ASSERT_TRUE(editor);
+    // The editor starts from the choices made: the unresolved second block keeps its markers.
+    EXPECT_TRUE(editor->toPlainText().startsWith("a\nB1\nc"));
+    EXPECT_TRUE(editor->toPlainText().contains("<<<<<<<"));
+    auto* save = find<QPushButton>("saveResolvedButton");
+    EXPECT_FALSE(save->isEnabled());
+    find<QPushButton>("loadTheirsButton")->click();
+    EXPECT_EQ(editor->toPlainText(), QString::fromUtf8(theirs));
+    EXPECT_TRUE(save->isEnabled());
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, ">>>>>>>");
+    EXPECT_FALSE(save->isEnabled());
+}
+
+TEST_F(ConflictResolverTest, AFailedSaveKeepsTheSheetAndItsChoices) {
+    mergeConflict("gone/file.txt", base, ours, theirs);
+    openSheet("gone/file.txt");
+    sheet->session().applyChoiceToAll(Choice::ours);
+    // The folder vanishes under the sheet: the write fails.
+    QDir(repo.filePath("gone")).removeRecursively();
+    find<QPushButton>("saveResolvedButton")->click();
+    EXPECT_TRUE(waitFor([&] { return store->toast() && store->toast()->isError; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->session().resolvedCount(), 2);
+    EXPECT_EQ(store->conflictResolverFilePath(), "gone/file.txt");
+}
+
+TEST_F(ConflictResolverTest, ABinaryConflictOffersOnlyWholeSides) {
+    mergeConflict("image.bin", QByteArray("base\0", 5), QByteArray("ours\0", 5), QByteArray("theirs\0", 7));
+    openSheet("image.bin");
+    EXPECT_TRUE(find("wholeSidePanel"));
+    EXPECT_FALSE(find<QPushButton>("saveResolvedButton")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("useOursWholeButton"));
+    EXPECT_TRUE(find<QPushButton>("useTheirsWholeButton"));
+}
+
+TEST_F(ConflictResolverTest, ClicksOnThePaintedRowsChooseSides) {
+    mergeConflict("code.py", base, ours, theirs);
+    openSheet("code.py");
+    auto* canvas = find<PaintedRowsCanvas>("threeWayConflictCanvas");
+    ASSERT_TRUE(canvas);
+    const auto rows = sheet->session().conflictBlocks();
+    const QRectF row = *canvas->rowRect(rows[0].id);
+    // The badge of the ours ribbon sits at the middle of the strip between the ours and merged columns,
+    // below the block's header strip.
+    const qreal column = (canvas->width() - 96) / 3.0;
+    const QPoint badge(int(column + 24), int(row.top() + 4 + 30 + (row.height() - 8 - 30) / 2));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, badge);
+    EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, Choice::ours);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, badge);
+    EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, Choice::unresolved);
+}

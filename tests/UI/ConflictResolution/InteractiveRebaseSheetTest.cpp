@@ -1,0 +1,85 @@
+#include "Core/State/StoreActionTestSupport.h"
+#include "UI/ConflictResolution/InteractiveRebaseSheet.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "support/WaitFor.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTest>
+
+namespace {
+
+using Action = InteractiveRebaseAction;
+
+// A base commit with commits "one", "two" and "three" after it, the planner opened on the base.
+class InteractiveRebaseSheetTest : public StoreActionTest {
+protected:
+    void SetUp() override {
+        StoreActionTest::SetUp();
+        base.sha = repo.commitFile("base.txt", "base\n", "base");
+        base.subject = "base";
+        for (const char* name : {"one", "two", "three"})
+            repo.commitFile(QString::fromLatin1(name) + ".txt", "x\n", QString::fromLatin1(name));
+        refreshAndWait(*store);
+    }
+    void TearDown() override {
+        sheet.reset();
+        StoreActionTest::TearDown();
+    }
+
+    InteractiveRebaseSheet& open(const Commit& onto) {
+        store->openInteractiveRebase(onto);
+        sheet = std::make_unique<InteractiveRebaseSheet>(*store, onto);
+        sheet->show();
+        return *sheet;
+    }
+    QString footer() const { return sheet->findChild<QLabel*>("rebaseFooterLabel")->text(); }
+    QPushButton* button(const char* name) const { return sheet->findChild<QPushButton*>(name); }
+
+    Commit base;
+    std::unique_ptr<InteractiveRebaseSheet> sheet;
+};
+
+}  // namespace
+
+TEST_F(InteractiveRebaseSheetTest, ShowsThePlanAndItsRules) {
+    open(base);
+    ASSERT_TRUE(waitFor([&] { return sheet->entries().size() == 3; }));
+    EXPECT_EQ(sheet->findChild<QLabel*>("rebaseSubtitleLabel")->text(),
+              QStringLiteral("Replaying 3 commit(s) onto %1 \u2014 \u201Cbase\u201D").arg(base.sha.left(7)));
+    EXPECT_EQ(footer(), "Plan: 3 kept");
+    EXPECT_TRUE(button("startRebaseButton")->isEnabled());
+
+    button("squashAllButton")->click();
+    EXPECT_EQ(sheet->entries()[0].action, Action::reword);
+    EXPECT_EQ(sheet->entries()[0].customMessage, "one\n- two\n- three");
+    EXPECT_EQ(footer(), "Plan: 3 kept");
+
+    button("resetPlanButton")->click();
+    EXPECT_EQ(sheet->entries(), store->interactiveRebaseEntries());
+}
+
+TEST_F(InteractiveRebaseSheetTest, StartsThePlanAndCloses) {
+    open(base);
+    ASSERT_TRUE(waitFor([&] { return sheet->entries().size() == 3; }));
+    button("squashAllButton")->click();
+    button("startRebaseButton")->click();
+    EXPECT_TRUE(waitFor([&] { return !sheet->isVisible(); }));
+    EXPECT_EQ(repo.logSubjects(base.sha + "..HEAD"), QStringList{"one - two - three"});
+}
+
+TEST_F(InteractiveRebaseSheetTest, WithNothingAfterTheBaseItSaysSoAfterItsWait) {
+    Commit head;
+    head.sha = repo.head();
+    head.subject = "three";
+    open(head);
+    auto* empty = sheet->findChild<ContentUnavailableView*>("noCommitsView");
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isVisible()) << "loading first";
+    EXPECT_TRUE(waitFor([&] { return empty->isVisible(); }));
+    EXPECT_TRUE(empty->description().contains(head.sha.left(7)));
+    EXPECT_FALSE(button("startRebaseButton")->isEnabled());
+    button("cancelButton")->click();
+    EXPECT_FALSE(store->interactiveRebaseBaseCommit().has_value());
+}
