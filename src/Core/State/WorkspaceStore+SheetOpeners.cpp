@@ -72,7 +72,6 @@ void WorkspaceStore::toggleFavorite(const QUuid&) {}
 
 std::optional<RepositoryItem> WorkspaceStore::localRepository(const GitHubRepository&) const { return std::nullopt; }
 
-std::optional<RepositoryItem> WorkspaceStore::localRepository(const GitLabProject&) const { return std::nullopt; }
 
 void WorkspaceStore::batchFetchFolder(const LogicalFolder&) {}
 
@@ -82,4 +81,3 @@ void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder&) {}
 
 QFuture<void> WorkspaceStore::refreshGitHubRepositories() { return QtFuture::makeReadyFuture(); }
 
-QFuture<void> WorkspaceStore::refreshGitLabProjects() { return QtFuture::makeReadyFuture(); }
