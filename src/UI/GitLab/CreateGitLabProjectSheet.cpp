@@ -1,5 +1,7 @@
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
 
+#include "UI/GitLab/CreationSheetClosing.h"
+
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -15,7 +17,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,21 +183,15 @@ void CreateGitLabProjectSheet::create() {
     m_isCreating = true;
     showStoreState();
     const std::optional<qint64> namespaceID =
-        m_namespaceRow->isVisible() && m_namespacePicker->currentData().isValid()
+        !m_store.gitlabGroups().isEmpty() && m_namespacePicker->currentData().isValid()
             ? std::optional(m_namespacePicker->currentData().toLongLong())
             : std::nullopt;
-    m_store
-        .createGitLabProject(m_nameField->text(), m_descriptionField->text(),
+    closeWhenCreated(*this,
+                     m_store.createGitLabProject(m_nameField->text(), m_descriptionField->text(),
                              visibilities.value(m_visibility->currentIndex()), namespaceID, m_useSSH->isChecked(),
-                             m_destination, std::nullopt, /*publishActiveLocalRepo*/ m_mode->currentIndex() == 1)
-        .then(QtFuture::Launch::Sync, [sheet = QPointer(this)](bool created) {
-            // A sheet closed meanwhile has nothing left to do: the store reports the outcome.
-            if (!sheet) return;
-            sheet->m_isCreating = false;
-            if (created) {
-                sheet->accept();
-                return;
-            }
-            sheet->showStoreState();
-        });
+                             m_destination, std::nullopt, /*publishActiveLocalRepo*/ m_mode->currentIndex() == 1),
+                     [this] {
+                         m_isCreating = false;
+                         showStoreState();
+                     });
 }

@@ -1,5 +1,7 @@
 #include "UI/GitLab/CreateMergeRequestSheet.h"
 
+#include "UI/GitLab/CreationSheetClosing.h"
+
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -133,19 +135,13 @@ void CreateMergeRequestSheet::create() {
     if (m_isCreating || m_titleField->text().trimmed().isEmpty()) return;
     m_isCreating = true;
     updateButtons();
-    m_store
-        .createMergeRequest(m_titleField->text(), m_descriptionField->toPlainText(), sourceBranch(),
-                            m_targetField->text(), m_removeSourceBranch->isChecked(), m_squash->isChecked())
-        .then(QtFuture::Launch::Sync, [sheet = QPointer(this)](bool created) {
-            // A sheet closed meanwhile has nothing left to do: the store reports the outcome.
-            if (!sheet) return;
-            sheet->m_isCreating = false;
-            if (created) {
-                sheet->accept();
-                return;
-            }
-            sheet->updateButtons();
-        });
+    closeWhenCreated(*this,
+                     m_store.createMergeRequest(m_titleField->text(), m_descriptionField->toPlainText(), sourceBranch(),
+                            m_targetField->text(), m_removeSourceBranch->isChecked(), m_squash->isChecked()),
+                     [this] {
+                         m_isCreating = false;
+                         updateButtons();
+                     });
 }
 
 void CreateMergeRequestSheet::updateButtons() {

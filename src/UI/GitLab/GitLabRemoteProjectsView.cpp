@@ -52,7 +52,10 @@ GitLabRemoteProjectsView::GitLabRemoteProjectsView(WorkspaceStore& store, QWidge
     signIn->addLayout(heading);
     auto* account = new GitLabAccountView(m_store, m_signIn);
     account->setMaximumWidth(560);
-    signIn->addWidget(account, 0, Qt::AlignLeft);
+    auto* leading = new QHBoxLayout;
+    leading->addWidget(account, 100);
+    leading->addStretch(1);
+    signIn->addLayout(leading);
     signIn->addStretch(1);
     signInScroll->setWidget(m_signIn);
     m_pages->addWidget(signInScroll);

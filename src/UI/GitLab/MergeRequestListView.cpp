@@ -66,8 +66,13 @@ MergeRequestListView::MergeRequestListView(WorkspaceStore& store, QWidget* paren
     accountColumn->setSpacing(14);
     auto* account = new GitLabAccountView(m_store, m_accountPage);
     account->setMaximumWidth(420);
+    // Centred by stretches rather than an alignment, so the pane's wrapped texts get the height they need.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(account, 100);
+    centred->addStretch(1);
     accountColumn->addStretch(1);
-    accountColumn->addWidget(account, 0, Qt::AlignHCenter);
+    accountColumn->addLayout(centred);
     accountColumn->addStretch(1);
 
     m_loading = new QWidget(m_content);
