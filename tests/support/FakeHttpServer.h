@@ -29,8 +29,8 @@ public:
 
     struct Response {
         int status = 200;
-        QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers{};
+        QByteArray body{};
         std::chrono::milliseconds delay{0};
 
         static Response json(const QByteArray& body, int status = 200);

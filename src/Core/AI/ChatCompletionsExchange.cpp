@@ -1,8 +1,8 @@
 #include "Core/AI/ChatCompletionsExchange.h"
 
 #include "Core/AI/AIServiceError.h"
+#include "Core/Platform/NetworkReplyWait.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,15 +46,12 @@ Reply send(const QUrl& url, const QString& apiKey, const QByteArray& body, std::
     // One network manager per call: it belongs to the calling thread, which waits for the reply here.
     QNetworkAccessManager network;
     const std::unique_ptr<QNetworkReply> reply(network.post(request, body));
-    QEventLoop loop;
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
+    waitForNetworkReply(*reply);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
-        const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
-                              reply->error() == QNetworkReply::TimeoutError;
-        throw AIServiceError::transport(timedOut ? QStringLiteral("The request timed out.") : reply->errorString());
+        throw AIServiceError::transport(networkReplyTimedOut(*reply) ? QStringLiteral("The request timed out.")
+                                                                      : reply->errorString());
     }
     return {status.toInt(), reply->readAll()};
 }

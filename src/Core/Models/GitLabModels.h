@@ -42,6 +42,9 @@ struct GitLabProject {
     std::optional<QString> defaultBranch{};
     std::optional<QString> lastActivityAt{};
 
+    // Only a visibility of exactly "public" is public; a missing one counts as private.
+    bool isPrivate() const { return visibility != QStringLiteral("public"); }
+
     bool operator==(const GitLabProject&) const = default;
 };
 
@@ -68,6 +71,9 @@ struct GitLabMergeRequest {
     QString targetBranch{};
     std::optional<QString> sha{};  // the head commit
     std::optional<bool> hasConflicts{};
+
+    bool isMerged() const { return state == QStringLiteral("merged"); }
+    bool isDraft() const { return draft.value_or(false); }
 
     bool operator==(const GitLabMergeRequest&) const = default;
 };

@@ -94,4 +94,8 @@ QFuture<std::optional<QString>> read(const QString& service, const QString& acco
     return promise->future();
 }
 
+bool isKeptForThisRunOnly(const QString& service, const QString& account) {
+    return secretsKeptInMemory().contains(ItemName{service, account});
+}
+
 } // namespace SecretStore

@@ -21,5 +21,7 @@ QFuture<void> remove(const QString& service, const QString& account);
 // The secret kept in memory for the session, else the keyring's; none when there is no item, no keyring
 // answers or the stored bytes are not UTF-8.
 QFuture<std::optional<QString>> read(const QString& service, const QString& account);
+// Whether the item's secret is kept in memory because no keyring took it, so it is lost at quit.
+bool isKeptForThisRunOnly(const QString& service, const QString& account);
 
 } // namespace SecretStore

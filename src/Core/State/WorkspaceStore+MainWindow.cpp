@@ -11,10 +11,6 @@ QFuture<void> WorkspaceStore::refreshPullRequests(bool /*silent*/) {
     return QtFuture::makeReadyFuture();
 }
 
-QFuture<void> WorkspaceStore::refreshMergeRequests(bool /*silent*/) {
-    return QtFuture::makeReadyFuture();
-}
-
 void WorkspaceStore::discardPendingScopedHistory() {
     if (m_activeRepositoryID) m_scopedHistoryLoads.begin(*m_activeRepositoryID);
 }

@@ -69,6 +69,8 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
               [this, ticket](const RepositorySnapshot& snapshot) {
                   if (!applyActiveSnapshot(ticket, snapshot)) return QtFuture::makeReadyFuture();
                   refreshActiveRepoIdentity();
+                  // Not awaited: the repository is shown without waiting for GitLab.
+                  if (m_gitlabUser && activeGitLabProject()) refreshMergeRequests(/*silent*/ true);
                   return reloadAfterActiveSnapshot();
               })
         .unwrap()

@@ -68,7 +68,6 @@ void WorkspaceStore::toggleFavorite(const QUuid&) {}
 
 std::optional<RepositoryItem> WorkspaceStore::localRepository(const GitHubRepository&) const { return std::nullopt; }
 
-std::optional<RepositoryItem> WorkspaceStore::localRepository(const GitLabProject&) const { return std::nullopt; }
 
 void WorkspaceStore::batchFetchFolder(const LogicalFolder&) {}
 
@@ -78,4 +77,3 @@ void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder&) {}
 
 QFuture<void> WorkspaceStore::refreshGitHubRepositories() { return QtFuture::makeReadyFuture(); }
 
-QFuture<void> WorkspaceStore::refreshGitLabProjects() { return QtFuture::makeReadyFuture(); }

@@ -14,6 +14,7 @@
 #include "Core/AI/AICommitMessageService.h"
 #include "Core/AI/AIRequestSettings.h"
 #include "Core/FileWatcher/FSEventsMonitor.h"
+#include "Core/GitLab/GitLabService.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "Core/Models/AIExplainResult.h"
 #include "Core/Models/AnalyticsCIModels.h"
@@ -885,6 +886,57 @@ public:
     // Reload the signed-in account's repository (GitHub) and project (GitLab) lists; nothing without a token.
     QFuture<void> refreshGitHubRepositories();
     QFuture<void> refreshGitLabProjects();
+
+    // --- GitLab session, merge requests and projects (WorkspaceStore+GitLabSession.cpp,
+    // +MergeRequests.cpp, +GitLabProjects.cpp) ---
+    // Each reads the token and the instance address afresh and reports its outcome by toast; none fails to
+    // its caller. `refreshGitLabProjects`, `refreshMergeRequests` and `localRepository(const GitLabProject&)`
+    // are declared with the entry points above.
+public:
+    // Loads the stored session without a word: nothing without a token, and a failure keeps the token.
+    QFuture<void> restoreGitLabSessionOnLaunch();
+    // Checks the token (trimmed; blank does nothing) against the instance `baseURL` first, and only when
+    // GitLab accepts it stores both and loads the session. A refused token leaves the stored token and
+    // instance as they were.
+    QFuture<void> signInGitLab(const QString& token, const QString& baseURL);
+    // As signInGitLab, with the token of the glab tool's login on the instance's host.
+    QFuture<void> signInGitLabUsingGLabCLI(const QString& baseURL);
+    // Removes the token and clears the account, its lists and the merge requests.
+    void signOutGitLab();
+    // The GitLab project the active repository's "origin" names on the configured instance.
+    std::optional<GitLabProjectIdentifier> activeGitLabProject() const;
+    void selectMergeRequest(const GitLabMergeRequest& mergeRequest);
+    // Fetches, then checks out the merge request's source branch; a fork's branch, which no remote branch
+    // holds at the request's head, is fetched from the request's head ref into its own branch.
+    void checkoutMergeRequestBranch(const GitLabMergeRequest& mergeRequest);
+    QFuture<void> mergeSelectedMergeRequest(bool squash, bool removeSourceBranch);
+    // Futures hold whether the request or project was created (and cloned or published), so a sheet closes
+    // only on success.
+    QFuture<bool> createMergeRequest(const QString& title, const QString& description, const QString& sourceBranch,
+                                     const QString& targetBranch, bool removeSourceBranch, bool squash);
+    // Creates the project (name and description trimmed; a blank name does nothing), then publishes the
+    // active repository to it, or clones it into `destinationParent` and adds the clone to the library.
+    QFuture<bool> createGitLabProject(const QString& name, const QString& description, const QString& visibility,
+                                      std::optional<qint64> namespaceID, bool useSSH,
+                                      const QString& destinationParent, const std::optional<QUuid>& logicalFolderID,
+                                      bool publishActiveLocalRepo);
+
+private:
+    QFuture<void> loadGitLabSession(const QString& token, const QString& baseURL, bool silent, bool storeOnSuccess);
+    QFuture<bool> publishToGitLabProject(const GitLabProject& project, const QString& remoteURL,
+                                         GitOperationToken busy);
+    QFuture<bool> cloneGitLabProject(const GitLabProject& project, const QString& remoteURL,
+                                     const QString& destinationParent, const std::optional<QUuid>& logicalFolderID,
+                                     GitOperationToken busy);
+    void clearMergeRequests();
+    LoadTickets m_mergeRequestLoads;
+    // The project whose merge requests `mergeRequests` holds; a merge acts only while it is still active.
+    std::optional<GitLabProjectIdentifier> m_mergeRequestsProject;
+
+    // The library header's choices that its hosting-service tabs follow: which visibility they list (0 all,
+    // 1 public only, 2 private only) and whether a quick clone uses the SSH address.
+    KELVO_STORE_PROPERTY(int, libraryRemoteVisibilityFilter, LibraryRemoteVisibilityFilter, 0)
+    KELVO_STORE_PROPERTY(bool, libraryRemoteUsesSSH, LibraryRemoteUsesSSH, true)
 
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:

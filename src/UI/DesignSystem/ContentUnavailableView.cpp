@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ContentUnavailableView::ContentUnavailableView(const QString& title, const QString& symbolName,
                                                const QString& description, QWidget* parent)
     : QWidget(parent),
@@ -30,7 +32,6 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     m_description->setFont(DesignFonts::system(12));
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    m_description->setMaximumWidth(380);
     QPalette secondary = m_description->palette();
     secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
     m_description->setPalette(secondary);
@@ -43,6 +44,20 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     layout->addWidget(m_title, 0, Qt::AlignHCenter);
     layout->addWidget(m_description, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+void ContentUnavailableView::resizeEvent(QResizeEvent* event) {
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(0, std::min(380, this->width() - margins.left() - margins.right()));
+    m_description->setFixedSize(width, m_description->heightForWidth(width));
+    QWidget::resizeEvent(event);
+}
+
+void ContentUnavailableView::addAction(QWidget* action) {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    action->setParent(this);
+    layout->insertSpacing(layout->count() - 1, 6);
+    layout->insertWidget(layout->count() - 1, action, 0, Qt::AlignHCenter);
 }
 
 QString ContentUnavailableView::title() const { return m_title->text(); }

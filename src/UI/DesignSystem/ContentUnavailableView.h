@@ -16,6 +16,13 @@ public:
     QString title() const;
     QString description() const;
     void setContent(const QString& title, const QString& symbolName, const QString& description);
+    // Puts `action` (a button) under the description, centred.
+    void addAction(QWidget* action);
+
+protected:
+    // The wrapped description gets the height its lines need at the width it is given, so no line is
+    // clipped in a narrow pane.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     SymbolView* m_symbol;

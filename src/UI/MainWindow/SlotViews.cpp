@@ -1,5 +1,8 @@
 #include "UI/MainWindow/SlotViews.h"
 
+#include "UI/GitLab/GitLabRemoteProjectsView.h"
+#include "UI/GitLab/MergeRequestDetailView.h"
+#include "UI/GitLab/MergeRequestListView.h"
 #include "UI/History/CommitDetailView.h"
 #include "UI/History/CommitListView.h"
 #include "UI/DiffViewer/DiffView.h"
@@ -47,16 +50,14 @@ QWidget* pullRequestList(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("PullRequestListView", {}, parent);
 }
 
-QWidget* mergeRequestList(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("MergeRequestListView", {}, parent);
-}
+QWidget* mergeRequestList(WorkspaceStore& store, QWidget* parent) { return new MergeRequestListView(store, parent); }
 
 QWidget* githubRemoteRepositoriesContent(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("githubRemoteRepositoriesContent", {}, parent);
 }
 
-QWidget* gitlabRemoteProjectsContent(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("gitlabRemoteProjectsContent", {}, parent);
+QWidget* gitlabRemoteProjectsContent(WorkspaceStore& store, QWidget* parent) {
+    return new GitLabRemoteProjectsView(store, parent);
 }
 
 QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
@@ -80,8 +81,8 @@ QWidget* pullRequestDetail(WorkspaceStore& /*store*/, QWidget* parent) {
     return new PlaceholderView("PullRequestDetailView", {}, parent);
 }
 
-QWidget* mergeRequestDetail(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("MergeRequestDetailView", {}, parent);
+QWidget* mergeRequestDetail(WorkspaceStore& store, QWidget* parent) {
+    return new MergeRequestDetailView(store, parent);
 }
 
 }

@@ -4,6 +4,8 @@
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/ConflictResolution/ConflictResolverSheet.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
+#include "UI/GitLab/CreateGitLabProjectSheet.h"
+#include "UI/GitLab/CreateMergeRequestSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -86,11 +88,11 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag("CreateGitHubRepositorySheet",
              KELVO_SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented),
              QObject::tr("Create Repository on GitHub")),
-        flag("CreateMergeRequestSheet", KELVO_SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented),
-             QObject::tr("Create Merge Request")),
-        flag("CreateGitLabProjectSheet",
-             KELVO_SHEET_PROPERTY(isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented),
-             QObject::tr("Create Project on GitLab")),
+        flag<CreateMergeRequestSheet>("CreateMergeRequestSheet",
+                                      KELVO_SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented)),
+        flag<CreateGitLabProjectSheet>(
+            "CreateGitLabProjectSheet",
+            KELVO_SHEET_PROPERTY(isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented)),
         flag("WorktreesManagerSheet", KELVO_SHEET_PROPERTY(isWorktreesSheetPresented, IsWorktreesSheetPresented),
              QObject::tr("Git Worktrees")),
         flag("BisectManagerSheet", KELVO_SHEET_PROPERTY(isBisectSheetPresented, IsBisectSheetPresented),

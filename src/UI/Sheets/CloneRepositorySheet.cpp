@@ -1,5 +1,7 @@
 #include "UI/Sheets/CloneRepositorySheet.h"
 
+#include "UI/GitLab/GitLabAccountView.h"
+
 #include "Core/Models/CredentialMasking.h"
 #include "Core/Models/LibraryModels.h"
 #include "Core/State/CloneDestination.h"
@@ -154,6 +156,8 @@ QWidget* CloneRepositorySheet::buildSourceBlock() {
     placeholderLayout->addWidget(m_accountPlaceholderLabel);
     m_accountPlaceholder = placeholder;
     pages->addWidget(placeholder);
+    m_gitlabAccount = new GitLabAccountView(m_store, m_sourceBlock);
+    pages->addWidget(m_gitlabAccount);
 
     m_accountListPage = new QWidget(m_sourceBlock);
     auto* listLayout = new QVBoxLayout(m_accountListPage);
@@ -231,7 +235,8 @@ void CloneRepositorySheet::showSource() {
         return;
     }
     const bool signedIn = isGitHub ? m_store.githubUser().has_value() : m_store.gitlabUser().has_value();
-    m_accountPlaceholder->setVisible(!signedIn);
+    m_accountPlaceholder->setVisible(!signedIn && isGitHub);
+    m_gitlabAccount->setVisible(!signedIn && !isGitHub);
     m_accountListPage->setVisible(signedIn);
     if (signedIn) {
         m_searchField->setPlaceholderText(isGitHub ? QStringLiteral("Search your GitHub repositories\u2026")

@@ -62,6 +62,7 @@ private:
     QWidget* m_sourceBlock = nullptr;
     QWidget* m_accountPlaceholder = nullptr;
     QLabel* m_accountPlaceholderLabel = nullptr;
+    QWidget* m_gitlabAccount = nullptr;
     QWidget* m_accountListPage = nullptr;
     QLineEdit* m_searchField = nullptr;
     QCheckBox* m_sshCheckBox = nullptr;

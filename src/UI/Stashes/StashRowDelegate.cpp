@@ -8,12 +8,12 @@
 #include "UI/DesignSystem/RelativeDateText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/WrappedLines.h"
 #include "UI/Stashes/StashListModel.h"
 
 #include <QFontMetricsF>
 #include <QListView>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -52,26 +52,7 @@ qreal StashRowDelegate::cardWidth() const {
 }
 
 QStringList StashRowDelegate::messageLines(const QString& message, qreal width, const QFont& font) const {
-    QString text = message;
-    text.replace(u'\n', u' ');
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    while (lines.size() < messageLineLimit) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength());
-        if (lines.size() == messageLineLimit && line.textStart() + line.textLength() < text.size()) {
-            lines.last() = QFontMetricsF(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-        }
-    }
-    layout.endLayout();
-    if (lines.isEmpty()) lines << QString();
-    return lines;
+    return wrappedLines(message, font, width, messageLineLimit);
 }
 
 QSize StashRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {

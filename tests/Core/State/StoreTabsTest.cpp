@@ -42,7 +42,7 @@ TEST_F(StoreTabs, OpeningMakesTheRepositoryActiveAndResetsItsViewState) {
     EXPECT_TRUE(store.pullRequests().isEmpty()) << "the previous repository's pull requests";
     EXPECT_FALSE(store.selectedPRID());
     EXPECT_TRUE(store.selectedPRCheckRuns().isEmpty());
-    EXPECT_EQ(store.mergeRequests().size(), 1) << "merge requests wait for their own refresh";
+    EXPECT_TRUE(store.mergeRequests().isEmpty()) << "the previous repository's merge requests";
     EXPECT_EQ(savedWorkspace().activeRepositoryID, b.id) << "saved at once";
 }
 

@@ -4,6 +4,8 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/GitLab/CreateGitLabProjectSheet.h"
+#include "UI/GitLab/CreateMergeRequestSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -33,6 +35,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const NewStashSheet*>(sheet)) return "NewStashSheet";
     if (dynamic_cast<const FolderEditorSheet*>(sheet)) return "FolderEditorSheet";
     if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
+    if (dynamic_cast<const CreateMergeRequestSheet*>(sheet)) return "CreateMergeRequestSheet";
+    if (dynamic_cast<const CreateGitLabProjectSheet*>(sheet)) return "CreateGitLabProjectSheet";
     if (dynamic_cast<const PreCommitAIReviewSheet*>(sheet)) return "PreCommitAIReviewSheet";
     if (dynamic_cast<const AIExplainSheet*>(sheet)) return "AIExplainSheet";
     return {};

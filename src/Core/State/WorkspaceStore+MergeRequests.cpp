@@ -1,0 +1,233 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitLab/GitLabKeychainStore.h"
+#include "Core/GitLab/GitLabService.h"
+#include "Core/State/GitLabStepOutcome.h"
+#include "Core/State/GitLabTokenRead.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
+
+// Checks out the merge request's source branch, or, when no branch of that name on "origin" is at the
+// request's head (a fork's branch), the request's head fetched into a branch of its own. Returns the
+// branch checked out.
+QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequest& mergeRequest) {
+    const QString& branch = mergeRequest.sourceBranch;
+    requireNotOption(branch, QStringLiteral("branch name"));
+    const auto git = [&actor](const QStringList& arguments, bool allowNonZeroExit = false) {
+        GitRunOptions options;
+        options.allowNonZeroExit = allowNonZeroExit;
+        return actor.cli().run(arguments, actor.repositoryURL(), options);
+    };
+    // A name the server sent must be a valid branch name before git reads it as one.
+    git({"check-ref-format", "--branch", branch});
+    actor.fetchAll();
+    const GitCLIResult remoteTip =
+        git({"rev-parse", "--verify", "--quiet", "--end-of-options", "refs/remotes/origin/" + branch + "^{commit}"},
+            /*allowNonZeroExit*/ true);
+    const bool isOnOrigin = remoteTip.exitCode == 0 &&
+                            (!mergeRequest.sha || remoteTip.stdout.trimmed() == mergeRequest.sha->trimmed());
+    if (isOnOrigin) {
+        actor.checkoutBranch(branch);
+        return branch;
+    }
+    const QString localBranch = QStringLiteral("mr-%1-head").arg(mergeRequest.iid);
+    git({"fetch", "origin", QStringLiteral("+refs/merge-requests/%1/head:refs/heads/%2").arg(mergeRequest.iid).arg(localBranch)});
+    actor.checkoutBranch(localBranch);
+    return localBranch;
+}
+
+}  // namespace
+
+std::optional<GitLabProjectIdentifier> WorkspaceStore::activeGitLabProject() const {
+    const auto repository = activeRepository();
+    if (!repository) return std::nullopt;
+    return GitLabService::parseRemoteURL(repository->remoteURL, GitLabKeychainStore::configuredHost());
+}
+
+void WorkspaceStore::clearMergeRequests() {
+    setMergeRequests({});
+    setSelectedMRID(std::nullopt);
+    setSelectedMRPipelines({});
+    m_mergeRequestsProject.reset();
+}
+
+QFuture<void> WorkspaceStore::refreshMergeRequests(bool silent) {
+    const auto project = activeGitLabProject();
+    if (!project) {
+        clearMergeRequests();
+        return QtFuture::makeReadyFuture();
+    }
+    const QUuid repositoryID = *m_activeRepositoryID;
+    return afterGitLabTokenRead(this,
+              [this, project = *project, repositoryID, silent](const QString& token) {
+                  if (token.isEmpty()) return QtFuture::makeReadyFuture();
+                  const LoadTicket ticket = m_mergeRequestLoads.begin(repositoryID);
+                  if (!silent) setIsLoadingMRs(true);
+                  const QString baseURL = GitLabKeychainStore::baseURLString();
+                  const QString state = m_mrFilterState;
+                  const auto finish = [this, silent] {
+                      if (!silent) setIsLoadingMRs(false);
+                  };
+                  return runInBackground(m_gitPool,
+                                         [project, state, baseURL, token] {
+                                             return GitLabService::fetchMergeRequests(project, state, baseURL, token);
+                                         })
+                      .then(this,
+                            [this, project, token, ticket, silent, finish](QFuture<QList<GitLabMergeRequest>> loaded) {
+                                const auto list = gitLabStepOutcome(loaded);
+                                if (!list.value) {
+                                    if (!silent) showToast(list.failure, failureSymbol, /*isError*/ true);
+                                    finish();
+                                    return QtFuture::makeReadyFuture();
+                                }
+                                // Another repository became active, or a newer reload started: dropped.
+                                if (!m_mergeRequestLoads.isCurrent(ticket, m_activeRepositoryID)) {
+                                    finish();
+                                    return QtFuture::makeReadyFuture();
+                                }
+                                const bool keepsSelection =
+                                    m_selectedMRID && std::any_of(list.value->cbegin(), list.value->cend(),
+                                                                  [this](const GitLabMergeRequest& request) {
+                                                                      return request.id == *m_selectedMRID;
+                                                                  });
+                                setMergeRequests(*list.value);
+                                m_mergeRequestsProject = project;
+                                if (!keepsSelection)
+                                    setSelectedMRID(list.value->isEmpty() ? std::nullopt
+                                                                          : std::optional(list.value->first().id));
+                                const auto selected = selectedMergeRequest();
+                                if (!selected) {
+                                    setSelectedMRPipelines({});
+                                    finish();
+                                    return QtFuture::makeReadyFuture();
+                                }
+                                const QString baseURL = GitLabKeychainStore::baseURLString();
+                                return runInBackground(m_gitPool,
+                                                       [project, iid = selected->iid, baseURL, token] {
+                                                           return GitLabService::fetchPipelines(project, iid, baseURL,
+                                                                                                token);
+                                                       })
+                                    .then(this, [this, ticket, finish](QFuture<QList<GitLabPipeline>> pipelines) {
+                                        if (m_mergeRequestLoads.isCurrent(ticket, m_activeRepositoryID))
+                                            setSelectedMRPipelines(gitLabStepOutcome(pipelines).value.value_or(
+                                                QList<GitLabPipeline>()));
+                                        finish();
+                                    });
+                            })
+                      .unwrap();
+              });
+}
+
+void WorkspaceStore::selectMergeRequest(const GitLabMergeRequest& mergeRequest) {
+    setSelectedMRID(mergeRequest.id);
+    const auto project = activeGitLabProject();
+    if (!project || !m_activeRepositoryID) return;
+    const QUuid repositoryID = *m_activeRepositoryID;
+    afterGitLabTokenRead(this, [this, project = *project, repositoryID, mergeRequest](const QString& token) {
+        if (token.isEmpty()) return;
+        const QString baseURL = GitLabKeychainStore::baseURLString();
+        runInBackground(m_gitPool,
+                        [project, iid = mergeRequest.iid, baseURL, token] {
+                            return GitLabService::fetchPipelines(project, iid, baseURL, token);
+                        })
+            .then(this, [this, repositoryID, id = mergeRequest.id](QFuture<QList<GitLabPipeline>> loaded) {
+                // The pipelines of a request no longer selected are not shown for another one.
+                if (m_selectedMRID != id || m_activeRepositoryID != repositoryID) return;
+                setSelectedMRPipelines(gitLabStepOutcome(loaded).value.value_or(QList<GitLabPipeline>()));
+            });
+    });
+}
+
+void WorkspaceStore::checkoutMergeRequestBranch(const GitLabMergeRequest& mergeRequest) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const auto actor = actorFor(*repository);
+    runInBackground(m_gitPool, [actor, mergeRequest] { return checkOutMergeRequest(*actor, mergeRequest); })
+        .then(this, [this, iid = mergeRequest.iid](QFuture<QString> checkedOut) {
+            const auto branch = gitLabStepOutcome(checkedOut);
+            if (!branch.value) {
+                showToast(branch.failure, failureSymbol, /*isError*/ true);
+                return;
+            }
+            refreshActiveRepository(/*silent*/ true).then(this, [this, iid, name = *branch.value] {
+                showToast(QStringLiteral("Checked out !%1 (%2)").arg(iid).arg(name),
+                          QStringLiteral("arrow.triangle.branch"));
+            });
+        });
+}
+
+QFuture<void> WorkspaceStore::mergeSelectedMergeRequest(bool squash, bool removeSourceBranch) {
+    const auto project = activeGitLabProject();
+    const auto mergeRequest = selectedMergeRequest();
+    // Only a request of the list loaded for the active project is merged.
+    if (!project || !mergeRequest || m_mergeRequestsProject != project) return QtFuture::makeReadyFuture();
+    return afterGitLabTokenRead(this,
+              [this, project = *project, mergeRequest = *mergeRequest, squash, removeSourceBranch](const QString& token) {
+                  if (token.isEmpty()) return QtFuture::makeReadyFuture();
+                  GitOperationToken busy = beginGitOperation();
+                  const QString baseURL = GitLabKeychainStore::baseURLString();
+                  return runInBackground(m_gitPool,
+                                         [project, iid = mergeRequest.iid, squash, removeSourceBranch, baseURL, token] {
+                                             GitLabService::mergeMergeRequest(project, iid, squash, removeSourceBranch,
+                                                                              baseURL, token);
+                                         })
+                      .then(this,
+                            [this, iid = mergeRequest.iid, busy](QFuture<void> merged) {
+                                if (const auto failure = gitLabStepFailure(merged)) {
+                                    showToast(*failure, failureSymbol, /*isError*/ true);
+                                    return QtFuture::makeReadyFuture();
+                                }
+                                return refreshMergeRequests(/*silent*/ true)
+                                    .then(this, [this] { return refreshActiveRepository(/*silent*/ true); })
+                                    .unwrap()
+                                    .then(this, [this, iid, busy] {
+                                        showToast(QStringLiteral("Merged !%1 on GitLab").arg(iid),
+                                                  QStringLiteral("arrow.triangle.merge"));
+                                    });
+                            })
+                      .unwrap();
+              });
+}
+
+QFuture<bool> WorkspaceStore::createMergeRequest(const QString& title, const QString& description,
+                                                 const QString& sourceBranch, const QString& targetBranch,
+                                                 bool removeSourceBranch, bool squash) {
+    const auto project = activeGitLabProject();
+    if (!project) return QtFuture::makeReadyFuture(false);
+    return afterGitLabTokenRead(this,
+              [=, this, project = *project](const QString& token) {
+                  if (token.isEmpty()) {
+                      showToast(QStringLiteral("Sign in to GitLab first"), failureSymbol, /*isError*/ true);
+                      return QtFuture::makeReadyFuture(false);
+                  }
+                  GitOperationToken busy = beginGitOperation();
+                  const QString baseURL = GitLabKeychainStore::baseURLString();
+                  return runInBackground(m_gitPool,
+                                         [=] {
+                                             return GitLabService::createMergeRequest(project, title, description,
+                                                                                      sourceBranch, targetBranch,
+                                                                                      removeSourceBranch, squash,
+                                                                                      baseURL, token);
+                                         })
+                      .then(this,
+                            [this, busy](QFuture<GitLabMergeRequest> creation) {
+                                const auto created = gitLabStepOutcome(creation);
+                                if (!created.value) {
+                                    showToast(created.failure, failureSymbol, /*isError*/ true);
+                                    return QtFuture::makeReadyFuture(false);
+                                }
+                                return refreshMergeRequests(/*silent*/ true).then(this, [this, busy, request = *created.value] {
+                                    setSelectedMRID(request.id);
+                                    showToast(QStringLiteral("Created Merge Request !%1").arg(request.iid),
+                                              QStringLiteral("checkmark.seal.fill"));
+                                    return true;
+                                });
+                            })
+                      .unwrap();
+              });
+}

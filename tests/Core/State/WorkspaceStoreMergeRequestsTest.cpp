@@ -1,0 +1,127 @@
+#include "GitLabStoreFixture.h"
+
+namespace {
+
+using WorkspaceStoreMergeRequests = GitLabStoreFixture;
+
+const QByteArray projectPath = "/api/v4/projects/team%2Fapp";
+
+}  // namespace
+
+TEST_F(WorkspaceStoreMergeRequests, ReloadsTheListKeepingTheSelectionAndLoadsItsPipelines) {
+    pointOriginAt("team/app");
+    signInDirectly();
+    gitlab.route("GET", projectPath + "/merge_requests",
+                 FakeHttpServer::Response::json("[" + mergeRequestJSON(101, 1) + "," + mergeRequestJSON(102, 2) + "]"));
+    gitlab.route("GET", projectPath + "/merge_requests/2/pipelines",
+                 FakeHttpServer::Response::json(R"([{"id": 8, "status": "success"}])"));
+    gitlab.route("GET", projectPath + "/merge_requests/1/pipelines", {.status = 500});
+
+    store.setSelectedMRID(102);
+    ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ false)));
+    EXPECT_EQ(store.mergeRequests().size(), 2);
+    EXPECT_EQ(store.selectedMRID(), 102);
+    EXPECT_EQ(store.selectedMRPipelines().value(0).id, 8);
+    EXPECT_FALSE(store.isLoadingMRs());
+
+    store.setSelectedMRID(999);  // gone from the list: the first one is selected instead
+    ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ true)));
+    EXPECT_EQ(store.selectedMRID(), 101);
+    EXPECT_TRUE(store.selectedMRPipelines().isEmpty()) << "a failed pipelines request shows none";
+    EXPECT_TRUE(gitlab.requests().value(0).target.endsWith("?state=opened&order_by=updated_at&per_page=50"));
+}
+
+TEST_F(WorkspaceStoreMergeRequests, ClearsForAnotherHostAndReportsOnlyNonSilentFailures) {
+    signInDirectly();
+    store.setMergeRequests({GitLabMergeRequest{.id = 1}});
+    store.setSelectedMRID(1);
+    // A same-named project on another host is not the instance's.
+    store.mutateRepositories([](QList<RepositoryItem>& items) { items[0].remoteURL = "https://gitlab.com/team/app.git"; });
+    ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ false)));
+    EXPECT_TRUE(store.mergeRequests().isEmpty());
+    EXPECT_EQ(store.selectedMRID(), std::nullopt);
+    EXPECT_TRUE(gitlab.requests().isEmpty());
+
+    pointOriginAt("team/app");
+    store.setMergeRequests({GitLabMergeRequest{.id = 1}});
+    gitlab.route("GET", projectPath + "/merge_requests", {.status = 503, .body = "down"});
+    ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ true)));
+    EXPECT_TRUE(toasts.isEmpty());
+    ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ false)));
+    EXPECT_EQ(toastTitles(), QStringList{"GitLab API (503): down"});
+    EXPECT_EQ(store.mergeRequests().size(), 1) << "a failure keeps the list";
+    EXPECT_FALSE(store.isLoadingMRs());
+}
+
+TEST_F(WorkspaceStoreMergeRequests, DropsTheListOfARepositoryNoLongerActive) {
+    pointOriginAt("team/app");
+    signInDirectly();
+    gitlab.route("GET", projectPath + "/merge_requests",
+                 {.status = 200, .body = "[" + mergeRequestJSON(101, 1) + "]", .delay = std::chrono::milliseconds(300)});
+    QFuture<void> reload = store.refreshMergeRequests(/*silent*/ true);
+    const RepositoryItem other{.name = "other", .localPath = repo.path()};
+    store.mutateRepositories([&](QList<RepositoryItem>& items) { items.append(other); });
+    store.setActiveRepositoryID(other.id);
+    ASSERT_TRUE(finishes(reload));
+    EXPECT_TRUE(store.mergeRequests().isEmpty());
+}
+
+TEST_F(WorkspaceStoreMergeRequests, MergesTheShownRequestAndCreatesOnlyWithAToken) {
+    pointOriginAt("team/app");
+    ASSERT_TRUE(finishes(store.createMergeRequest("T", "", "feature", "main", true, false).then([](bool) {})));
+    EXPECT_EQ(toastTitles(), QStringList{"Sign in to GitLab first"});
+
+    signInDirectly();
+    gitlab.route("GET", projectPath + "/merge_requests", FakeHttpServer::Response::json("[" + mergeRequestJSON(101, 1) + "]"));
+    gitlab.route("GET", projectPath + "/merge_requests/1/pipelines", FakeHttpServer::Response::json("[]"));
+    gitlab.route("POST", projectPath + "/merge_requests", FakeHttpServer::Response::json(mergeRequestJSON(105, 5), 201));
+    gitlab.route("PUT", projectPath + "/merge_requests/1/merge", FakeHttpServer::Response::json("{}"));
+
+    QFuture<bool> creation = store.createMergeRequest("T", "", "feature", "main", true, false);
+    ASSERT_TRUE(waitFor([&] { return creation.isFinished(); }));
+    EXPECT_TRUE(creation.result());
+    EXPECT_EQ(store.selectedMRID(), 105);
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Created Merge Request !5"));
+
+    ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ true)));
+    ASSERT_TRUE(finishes(store.mergeSelectedMergeRequest(/*squash*/ true, /*removeSourceBranch*/ true)));
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Merged !1 on GitLab"));
+    EXPECT_FALSE(store.isRunningGitOperation());
+}
+
+TEST_F(WorkspaceStoreMergeRequests, ChecksOutTheSourceBranchOrAForksHead) {
+    TempRepo origin(TempRepo::Kind::bare);
+    repo.commitFile("a.txt", "a\n", "Start");
+    repo.addRemote("origin", origin.path());
+    repo.git({"push", "origin", "main"});
+    repo.createBranch("feature");
+    repo.checkout("feature");
+    const QString featureTip = repo.commitFile("b.txt", "b\n", "Feature");
+    repo.git({"push", "origin", "feature"});
+    repo.checkout("main");
+    repo.git({"branch", "-D", "feature"});
+    // A fork's merge request: its head exists only as the request's ref.
+    repo.checkout("main");
+    const QString forkTip = repo.commitAllowEmpty("Fork work");
+    repo.git({"push", "origin", forkTip + ":refs/merge-requests/7/head"});
+    repo.git({"reset", "--hard", "HEAD~1"});
+    reload();
+
+    store.checkoutMergeRequestBranch(GitLabMergeRequest{.iid = 3, .sourceBranch = "feature", .sha = featureTip});
+    ASSERT_TRUE(waitForToasts(1));
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Checked out !3 (feature)"));
+    EXPECT_EQ(repo.currentBranch(), QStringLiteral("feature"));
+
+    store.checkoutMergeRequestBranch(GitLabMergeRequest{.iid = 7, .sourceBranch = "feature", .sha = forkTip});
+    ASSERT_TRUE(waitForToasts(2));
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Checked out !7 (mr-7-head)"));
+    EXPECT_EQ(repo.head(), forkTip);
+
+    store.checkoutMergeRequestBranch(GitLabMergeRequest{.iid = 8, .sourceBranch = "bad..name"});
+    ASSERT_TRUE(waitForToasts(3));
+    EXPECT_TRUE(toasts.last().isError);
+    store.checkoutMergeRequestBranch(GitLabMergeRequest{.iid = 9, .sourceBranch = "--upload-pack=x"});
+    ASSERT_TRUE(waitForToasts(4));
+    EXPECT_TRUE(toasts.last().isError);
+    EXPECT_EQ(repo.head(), forkTip);
+}
