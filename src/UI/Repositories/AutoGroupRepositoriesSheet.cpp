@@ -90,7 +90,7 @@ QWidget* AutoGroupRepositoriesSheet::makeOptions() {
     rows->addLayout(first);
 
     auto* second = new QHBoxLayout;
-    second->setSpacing(16);
+    second->setSpacing(12);
     m_onlyUngroupedToggle = new QCheckBox(tr("Only ungrouped repositories"), band);
     m_onlyUngroupedToggle->setObjectName(QStringLiteral("onlyUngroupedToggle"));
     m_onlyUngroupedToggle->setFont(DesignFonts::system(12));
@@ -156,6 +156,7 @@ QWidget* AutoGroupRepositoriesSheet::makeList() {
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The padding keeps the cards off the sheet's edges, inside the scrolled area.
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; padding: 11px 14px; }"));
     const auto idAt = [this](int row) { return m_model->row(row).proposal.id; };

@@ -111,7 +111,8 @@ void AutoGroupRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyl
                                                   const QModelIndex& index) const {
     const auto* row = rowAt(index);
     if (!row) return;
-    const QPalette& palette = option.palette;
+    // The list draws on a transparent background; the cards take their colours from the sheet.
+    const QPalette& palette = option.widget ? option.widget->window()->palette() : option.palette;
     const QColor accent = StandardColors::accent(palette);
     const QColor secondary = ForegroundStyle::secondary(palette);
     const qreal ratio = painter->device()->devicePixelRatioF();

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,7 +257,7 @@ QWidget* ScanRepositoriesSheet::makeResults() {
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
     // The padding keeps the cards off the sheet's edges, inside the scrolled area.
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; padding: 8px 14px; }"));
@@ -283,18 +284,22 @@ void ScanRepositoriesSheet::startScan() {
     m_isScanning = true;
     m_existingPaths = m_store.canonicalLocalPathsSet();
     showState();
-    QtConcurrent::run(&scanAndCompare, m_rootPath, m_maxDepth, m_existingPaths)
-        .then(this, [this, generation](const ScanResult& result) {
-            if (generation != m_scanGeneration) return;  // replaced or closed meanwhile
-            m_discovered = result.hits;
-            m_alreadyAddedIDs = result.alreadyAddedIDs;
-            m_selectedIDs.clear();
-            for (const DiscoveredRepository& hit : result.hits) {
-                if (!isAlreadyAdded(hit)) m_selectedIDs.insert(hit.id);
-            }
-            m_isScanning = false;
-            showState();
-        });
+    // The watcher belongs to the sheet: once the sheet is gone, a walk still running reports to no one.
+    auto* watcher = new QFutureWatcher<ScanResult>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_scanGeneration) return;  // replaced or closed meanwhile
+        const ScanResult result = watcher->result();
+        m_discovered = result.hits;
+        m_alreadyAddedIDs = result.alreadyAddedIDs;
+        m_selectedIDs.clear();
+        for (const DiscoveredRepository& hit : result.hits) {
+            if (!isAlreadyAdded(hit)) m_selectedIDs.insert(hit.id);
+        }
+        m_isScanning = false;
+        showState();
+    });
+    watcher->setFuture(QtConcurrent::run(&scanAndCompare, m_rootPath, m_maxDepth, m_existingPaths));
 }
 
 void ScanRepositoriesSheet::chooseRootFolder() {

@@ -42,7 +42,8 @@ void ScanRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyleOpti
     const auto* model = qobject_cast<const ScanRepositoriesSheetModel*>(index.model());
     if (!model) return;
     const ScanRepositoriesSheetModel::Row& row = model->row(index.row());
-    const QPalette& palette = option.palette;
+    // The list draws on a transparent background; the cards take their colours from the sheet.
+    const QPalette& palette = option.widget ? option.widget->window()->palette() : option.palette;
     const QColor accent = StandardColors::accent(palette);
     const qreal ratio = painter->device()->devicePixelRatioF();
     painter->save();

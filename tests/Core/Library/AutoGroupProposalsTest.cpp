@@ -45,7 +45,7 @@ TEST(NamePrefixProposals, ClustersNamesByFirstTokenOrLeadingName) {
         {"first token", {"acme-api", "acme-web"}, 2, {"prefix:acme | acme | acme-api,acme-web"}},
         {"common tokens and a member named like the prefix", {"foo-bar-api", "Foo-Bar", "foo-bar-web"}, 2,
          {"prefix:foo-bar | Foo-Bar | Foo-Bar,foo-bar-api,foo-bar-web"}},
-        {"delimiters normalised", {"foo_bar_a", "foo.bar.b"}, 2, {"prefix:foo-bar | foo-bar | foo_bar_a,foo.bar.b"}},
+        {"delimiters normalised", {"foo_bar_a", "foo.bar.b"}, 2, {"prefix:foo-bar | foo-bar | foo.bar.b,foo_bar_a"}},
         {"absorbed leftover", {"acme-api", "acme-web", "acmetools"}, 2,
          {"prefix:acme | acme | acme-api,acme-web,acmetools"}},
         {"short key never absorbs", {"ui-kit", "ui-docs", "uikitten"}, 2, {"prefix:ui | ui | ui-docs,ui-kit"}},

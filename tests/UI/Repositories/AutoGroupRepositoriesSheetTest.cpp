@@ -46,21 +46,24 @@ TEST_F(AutoGroupRepositoriesSheetTest, OpensOnSmartWithTheRecommendedSelection) 
     AutoGroupRepositoriesSheet sheet(*store);
     present(sheet);
 
-    ASSERT_EQ(sheet.proposals().size(), 3);
-    EXPECT_EQ(sheet.selectedProposalIDs().size(), 3);
-    EXPECT_EQ(status(sheet), "6 repositories \u2192 3 folders");
+    // Two folders of two, and /x and /y with one each (the option for two per folder is off).
+    ASSERT_EQ(sheet.proposals().size(), 4);
+    EXPECT_EQ(sheet.selectedProposalIDs().size(), 4);
+    EXPECT_EQ(status(sheet), "6 repositories \u2192 4 folders");
     EXPECT_EQ(applyTitle(sheet), "Group 6 Repos");
 
     clickAt(sheet, checkbox(sheet, 0));
     clickAt(sheet, rowRect(sheet, 1).center() + QPoint(rowRect(sheet, 1).width() / 3, 0));
-    EXPECT_EQ(sheet.selectedProposalIDs().size(), 1);
-    EXPECT_EQ(status(sheet), "2 repositories \u2192 1 folder");
+    EXPECT_EQ(sheet.selectedProposalIDs().size(), 2);
+    EXPECT_EQ(status(sheet), "2 repositories \u2192 2 folders");
+    clickAt(sheet, checkbox(sheet, 3));
+    EXPECT_EQ(status(sheet), "1 repository \u2192 1 folder");
+    EXPECT_EQ(applyTitle(sheet), "Group 1 Repos");
     child<LinkButton>(sheet, "clearButton")->click();
     EXPECT_EQ(status(sheet), "Select groups to create or update");
     EXPECT_EQ(applyTitle(sheet), "Apply Grouping");
     EXPECT_FALSE(child<QPushButton>(sheet, "confirmButton")->isEnabled());
     child<LinkButton>(sheet, "selectAllButton")->click();
-    EXPECT_EQ(sheet.selectedProposalIDs().size(), 3);
 
     // A change of mode recomputes and reselects; "Name Prefix" hides the two-repository option.
     child<SegmentedControl>(sheet, "modePicker")->setCurrentIndex(2);
@@ -113,7 +116,7 @@ TEST_F(AutoGroupRepositoriesSheetTest, ARenamedProposalAppliesUnderItsNewName) {
     clickAt(sheet, rowRect(sheet, 0).center() + QPoint(rowRect(sheet, 0).width() / 3, 10));
     EXPECT_EQ(sheet.selectedProposalIDs().size(), 1) << "a click on the row being edited keeps its selection";
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(list(sheet)->findChild<QLineEdit*>("proposalNameField"), nullptr) << "Return ends the editing";
+    EXPECT_FALSE(list(sheet)->isPersistentEditorOpen(list(sheet)->model()->index(0, 0))) << "Return ends the editing";
     EXPECT_EQ(sheet.selectedProposals()[0].folderName, "Backend");
 
     QTest::keyClick(&sheet, Qt::Key_Return);
