@@ -44,12 +44,13 @@ const QHash<QString, QString> singleThreadedIndexWithoutRefresh{
 
 // The reads run on the git run pool with copies of what they need, so none depends on the actor or on
 // the caller's frame while it runs.
-QFuture<ReadOutcome> startStatusRead(const GitCLIExecutor& cli, const QString& folder) {
-    return GitRunPool::start([cli, folder]() -> ReadOutcome {
+QFuture<ReadOutcome> startStatusRead(const GitCLIExecutor& cli, const QString& folder, const QStringList& configArguments) {
+    return GitRunPool::start([cli, folder, configArguments]() -> ReadOutcome {
         try {
             GitRunOptions options = backgroundRead(false);
             options.extraEnvironment = singleThreadedIndex;
-            return cli.run({"status", "--porcelain=v2", "--branch", "-z", "-uall"}, folder, options);
+            return cli.run(configArguments + QStringList{"status", "--porcelain=v2", "--branch", "-z", "-uall"}, folder,
+                           options);
         } catch (const GitCLIError& error) {
             return error;
         }
@@ -144,13 +145,21 @@ void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor
     cli.run({"init", "-b", "main"}, folder);
 }
 
-RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const {
+RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const { return loadSnapshot(commitLimit, {}); }
+
+RepositorySnapshot RepositoryActor::loadSummarySnapshot(int commitLimit) const {
+    // The user may never have opened this repository (a scan found it): its own configuration must not
+    // start a file-system monitor program.
+    return loadSnapshot(commitLimit, {"-c", "core.fsmonitor=false"});
+}
+
+RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringList& configArguments) const {
     // Nine reads at once; each is a background read, so none takes index.lock from a command the user
     // runs meanwhile, nor rewrites the index and wakes the folder watcher into another load.
-    auto status = startStatusRead(m_cli, m_repositoryURL);
-    auto read = [this](const QStringList& arguments,
-                       const QHash<QString, QString>& extraEnvironment = singleThreadedIndex) {
-        return startOptionalRead(m_cli, m_repositoryURL, arguments, extraEnvironment);
+    auto status = startStatusRead(m_cli, m_repositoryURL, configArguments);
+    auto read = [this, &configArguments](const QStringList& arguments,
+                                         const QHash<QString, QString>& extraEnvironment = singleThreadedIndex) {
+        return startOptionalRead(m_cli, m_repositoryURL, configArguments + arguments, extraEnvironment);
     };
     auto stagedCounts = read({"diff", "--cached", "--numstat", "-z", "--no-color"});
     auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh);

@@ -87,6 +87,9 @@ public:
     static void clone(const QString& remoteURL, const QString& destination, const GitCLIExecutor& cli);
     static void initRepository(const QString& folder, const GitCLIExecutor& cli);
     virtual RepositorySnapshot loadFullSnapshot(int commitLimit) const;
+    // As loadFullSnapshot, for the library's summaries of repositories that are not open: the
+    // repository's own file-system monitor setting is ignored, so reading it starts no program of its.
+    virtual RepositorySnapshot loadSummarySnapshot(int commitLimit) const;
 
     // --- Operation in progress (RepositoryActor+OperationState.cpp) ---
     QString resolveGitDirURL() const;
@@ -307,6 +310,8 @@ protected:
     QFuture<PooledRun> gitInPool(QStringList arguments, GitRunOptions options = {}) const;
 
 private:
+    // The reads of a snapshot, each run with `configArguments` ("-c" pairs) before its command.
+    RepositorySnapshot loadSnapshot(int commitLimit, const QStringList& configArguments) const;
     QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;
     void applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
                             const QString& filePath, bool cached, bool reverse) const;

@@ -1,6 +1,7 @@
 #include "Core/State/LocalPath.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString expandedLocalPath(const QString& storedPath) {
     if (storedPath == u"~") return QDir::homePath();
@@ -15,4 +16,11 @@ QString abbreviatedLocalPath(const QString& path) {
     if (path.startsWith(home) && path.size() > home.size() && path.at(home.size()) == u'/')
         return u'~' + path.mid(home.size());
     return path;
+}
+
+QString standardisedLocalPath(const QString& storedPath) { return QDir::cleanPath(expandedLocalPath(storedPath)); }
+
+QString linkResolvedPath(const QString& path) {
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? path : resolved;
 }

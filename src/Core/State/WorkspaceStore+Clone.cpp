@@ -78,9 +78,12 @@ QFuture<AddRepositoryOutcome> WorkspaceStore::addRealLocalRepository(const QStri
 
 AddRepositoryOutcome WorkspaceStore::addValidatedRepository(const QString& topLevelFolder,
                                                             const std::optional<QUuid>& logicalFolderID) {
-    // The same folder is the same repository: compared as git reports it, with the stored "~" expanded.
+    // The same folder is the same repository: compared as git reports it, with the stored "~" expanded,
+    // and with links resolved on both sides, so a folder reached through a link is not added twice.
+    const QString resolvedTopLevel = linkResolvedPath(topLevelFolder);
     const auto known = std::find_if(m_repositories.cbegin(), m_repositories.cend(), [&](const RepositoryItem& item) {
-        return expandedLocalPath(item.localPath) == topLevelFolder;
+        const QString stored = expandedLocalPath(item.localPath);
+        return stored == topLevelFolder || linkResolvedPath(stored) == resolvedTopLevel;
     });
     if (known != m_repositories.cend()) {
         // A repository whose folder was missing is attached again as it was stored: same id, folder and

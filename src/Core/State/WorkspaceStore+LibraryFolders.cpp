@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
-#include <QCollator>
+#include "Core/Library/LibraryNameOrder.h"
+
 #include <QDateTime>
 #include <QHash>
 
@@ -73,11 +74,8 @@ QList<LogicalFolder> WorkspaceStore::displayedLogicalFolders() const {
     QList<LogicalFolder> folders = m_logicalFolders;
     if (m_folderSortOrder == FolderSortOrder::manual) return folders;
 
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto byName = [&](const LogicalFolder& a, const LogicalFolder& b) {
-        return collator.compare(a.name, b.name) < 0;
-    };
+    const LibraryNameOrder order;
+    const auto byName = [&](const LogicalFolder& a, const LogicalFolder& b) { return order.before(a.name, b.name); };
     QHash<QUuid, int> counts;
     QHash<QUuid, QDateTime> newestActivity;
     for (const RepositoryItem& repository : m_repositories) {
@@ -113,4 +111,100 @@ QList<LogicalFolder> WorkspaceStore::displayedLogicalFolders() const {
         break;
     }
     return folders;
+}
+
+void WorkspaceStore::updateLogicalFolderTint(const QUuid& id, FolderTint tint) {
+    const qsizetype index = indexOfFolder(id);
+    if (index < 0) return;
+    mutateLogicalFolders([&](QList<LogicalFolder>& folders) { folders[index].tint = tint; });
+    persistWorkspace();
+}
+
+void WorkspaceStore::updateLogicalFolderSymbol(const QUuid& id, const QString& symbolName) {
+    const qsizetype index = indexOfFolder(id);
+    if (index < 0) return;
+    mutateLogicalFolders([&](QList<LogicalFolder>& folders) { folders[index].symbolName = symbolName; });
+    persistWorkspace();
+}
+
+void WorkspaceStore::moveLogicalFolder(const QUuid& id, int direction) {
+    const QList<LogicalFolder> displayed = displayedLogicalFolders();
+    const auto found = std::find_if(displayed.cbegin(), displayed.cend(),
+                                    [&](const LogicalFolder& folder) { return folder.id == id; });
+    if (found == displayed.cend()) return;
+    const qsizetype position = found - displayed.cbegin();
+    const qsizetype target = position + direction;
+    if (target < 0 || target >= displayed.size()) return;
+    const bool switchedToManual = freezeDisplayedFolderOrder();
+    mutateLogicalFolders([&](QList<LogicalFolder>& folders) { folders.move(position, target); });
+    persistWorkspace();
+    if (switchedToManual) showManualSortToast();
+}
+
+void WorkspaceStore::moveLogicalFolders(const QList<int>& fromOffsets, int toOffset) {
+    const bool switchedToManual = freezeDisplayedFolderOrder();
+    mutateLogicalFolders([&](QList<LogicalFolder>& folders) {
+        // The destination is a position before the move; the moved folders keep their relative order.
+        QList<int> sources = fromOffsets;
+        std::sort(sources.begin(), sources.end());
+        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+        sources.removeIf([&](int offset) { return offset < 0 || offset >= folders.size(); });
+        QList<LogicalFolder> moved, kept;
+        int destination = std::clamp(toOffset, 0, int(folders.size()));
+        for (int offset = 0; offset < folders.size(); ++offset) {
+            if (sources.contains(offset)) {
+                moved.append(folders[offset]);
+                if (offset < toOffset) --destination;
+            } else {
+                kept.append(folders[offset]);
+            }
+        }
+        for (qsizetype index = 0; index < moved.size(); ++index) kept.insert(destination + index, moved[index]);
+        folders = kept;
+    });
+    persistWorkspace();
+    if (switchedToManual) showManualSortToast();
+}
+
+void WorkspaceStore::setFolderSortOrder(FolderSortOrder order) {
+    if (m_folderSortOrder != order) {
+        m_folderSortOrder = order;
+        Q_EMIT folderSortOrderChanged();
+    }
+    persistWorkspace();
+    showToast(QStringLiteral("Folders sorted: ") + rawValue(order), QStringLiteral("arrow.up.arrow.down"));
+}
+
+void WorkspaceStore::assignRepository(const QUuid& repositoryID, const std::optional<QUuid>& folderID) {
+    const auto found = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                    [&](const RepositoryItem& item) { return item.id == repositoryID; });
+    if (found == m_repositories.cend()) return;
+    const qsizetype index = found - m_repositories.cbegin();
+    const QString name = found->name;
+    mutateRepositories([&](QList<RepositoryItem>& repositories) { repositories[index].logicalFolderID = folderID; });
+    persistWorkspace();
+    const qsizetype folderIndex = folderID ? indexOfFolder(*folderID) : -1;
+    if (folderIndex >= 0)
+        showToast(QStringLiteral("Moved ") + name + QStringLiteral(" to ") + m_logicalFolders[folderIndex].name,
+                  QStringLiteral("folder"));
+    else
+        showToast(QStringLiteral("Removed ") + name + QStringLiteral(" from folder"), QStringLiteral("folder.badge.minus"));
+}
+
+qsizetype WorkspaceStore::indexOfFolder(const QUuid& id) const {
+    const auto found = std::find_if(m_logicalFolders.cbegin(), m_logicalFolders.cend(),
+                                    [&](const LogicalFolder& folder) { return folder.id == id; });
+    return found == m_logicalFolders.cend() ? -1 : found - m_logicalFolders.cbegin();
+}
+
+bool WorkspaceStore::freezeDisplayedFolderOrder() {
+    if (m_folderSortOrder == FolderSortOrder::manual) return false;
+    setLogicalFolders(displayedLogicalFolders());
+    m_folderSortOrder = FolderSortOrder::manual;
+    Q_EMIT folderSortOrderChanged();
+    return true;
+}
+
+void WorkspaceStore::showManualSortToast() {
+    showToast(QStringLiteral("Folder sorting switched to Manual"), QStringLiteral("line.3.horizontal"));
 }

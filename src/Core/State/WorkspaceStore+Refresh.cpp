@@ -172,14 +172,27 @@ QFuture<void> WorkspaceStore::loadActiveRemotes() {
 }
 
 void WorkspaceStore::refreshAllLibrarySummariesInBackground() {
+    QList<QUuid> others;
     for (const RepositoryItem& repository : std::as_const(m_repositories)) {
-        if (repository.id == m_activeRepositoryID || isRepositoryMissing(repository.id)) continue;
+        if (repository.id != m_activeRepositoryID && !isRepositoryMissing(repository.id)) others.append(repository.id);
+    }
+    refreshLibrarySummaries(others);
+}
+
+void WorkspaceStore::refreshLibrarySummaries(const QList<QUuid>& repositoryIDs) {
+    // The summary pool runs four loads at a time; the next one starts as soon as one ends.
+    for (const QUuid& id : repositoryIDs) {
+        const auto repository = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                             [&](const RepositoryItem& item) { return item.id == id; });
+        // The open repository has its own full load, which a ticket begun here would turn away.
+        if (repository == m_repositories.cend() || id == m_activeRepositoryID) continue;
         // The ticket makes a full load that starts later for this repository (it was opened) win.
-        const LoadTicket ticket = m_snapshotLoads.begin(repository.id);
-        const auto actor = actorFor(repository);
-        runInBackground(m_summaryPool, [actor] { return actor->loadFullSnapshot(summaryCommitLimit); })
+        const LoadTicket ticket = m_snapshotLoads.begin(id);
+        const auto actor = actorFor(*repository);
+        runInBackground(m_summaryPool, [actor] { return actor->loadSummarySnapshot(summaryCommitLimit); })
             .then(this,
                   [this, ticket](const RepositorySnapshot& snapshot) {
+                      // Ten commits must never replace the open repository's full state.
                       if (!m_snapshotLoads.isLatest(ticket) || m_activeRepositoryID == ticket.repositoryID) return;
                       const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
                                                       [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });

@@ -52,23 +52,6 @@ void WorkspaceStore::openSidebarCIRun(const CIPipelineRunInfo& run) {
 
 void WorkspaceStore::rerunSidebarCIRun(const CIPipelineRunInfo&, bool) { refreshSidebarCIStatus(); }
 
-void WorkspaceStore::updateLogicalFolderTint(const QUuid&, FolderTint) {}
-
-void WorkspaceStore::updateLogicalFolderSymbol(const QUuid&, const QString&) {}
-
-void WorkspaceStore::moveLogicalFolder(const QUuid&, int) {}
-
-void WorkspaceStore::moveLogicalFolders(const QList<int>&, int) {}
-
-void WorkspaceStore::assignRepository(const QUuid&, const std::optional<QUuid>&) {}
-
-QList<RepositoryItem> WorkspaceStore::filteredLibraryRepositories() const { return m_repositories; }
-
-void WorkspaceStore::toggleFavorite(const QUuid&) {}
-
-std::optional<RepositoryItem> WorkspaceStore::localRepository(const GitHubRepository&) const { return std::nullopt; }
-
-
 void WorkspaceStore::batchFetchFolder(const LogicalFolder&) {}
 
 void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder&) {}

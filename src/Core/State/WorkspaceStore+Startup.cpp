@@ -122,7 +122,8 @@ void WorkspaceStore::restoreWorkspace() {
     setSelectedTemplateID(workspace.selectedTemplateID.value_or(m_commitTemplates.first().id));
 
     if (workspace.folderSortOrderRawValue) {
-        if (const auto order = folderSortOrderFromRawValue(*workspace.folderSortOrderRawValue)) setFolderSortOrder(*order);
+        // Restoring is not choosing: no save, no toast, and nobody listens yet.
+        if (const auto order = folderSortOrderFromRawValue(*workspace.folderSortOrderRawValue)) m_folderSortOrder = *order;
     }
 }
 

@@ -16,6 +16,9 @@
 #include "Core/FileWatcher/FSEventsMonitor.h"
 #include "Core/GitLab/GitLabService.h"
 #include "Core/GitEngine/RepositoryActor.h"
+#include "Core/Library/AutoGroupProposal.h"
+#include "Core/Library/LocalRepositoryScanner.h"
+#include "Core/Library/ScanFolderAssignmentMode.h"
 #include "Core/Models/AIExplainResult.h"
 #include "Core/Models/AnalyticsCIModels.h"
 #include "Core/Models/BottomDockTab.h"
@@ -99,7 +102,18 @@ public:
     KELVO_STORE_PROPERTY(LibraryFilter, libraryFilter, LibraryFilter, LibraryFilter::all())
     KELVO_STORE_PROPERTY(QString, librarySearchQuery, LibrarySearchQuery, {})
     KELVO_STORE_PROPERTY(bool, libraryUsesGrid, LibraryUsesGrid, false)
-    KELVO_STORE_PROPERTY(FolderSortOrder, folderSortOrder, FolderSortOrder, FolderSortOrder::manual)
+    // How the library orders its folders. Choosing one (setFolderSortOrder, WorkspaceStore+LibraryFolders.cpp)
+    // also saves it and confirms it with a toast, even when it was the order already; start-up restores the
+    // saved order without either.
+public:
+    const FolderSortOrder& folderSortOrder() const { return m_folderSortOrder; }
+    void setFolderSortOrder(FolderSortOrder order);
+    Q_SIGNAL void folderSortOrderChanged();
+
+private:
+    FolderSortOrder m_folderSortOrder = FolderSortOrder::manual;
+
+public:
     // Saved with the workspace; edited by the identity feature.
     KELVO_STORE_PROPERTY(QList<GitIdentityProfile>, identityProfiles, IdentityProfiles, {})
 
@@ -800,6 +814,26 @@ public:
     QFuture<AddRepositoryOutcome> addRealLocalRepository(const QString& folder,
                                                          const std::optional<QUuid>& logicalFolderID);
 
+    // Starts background summaries of these repositories (ids not in the library are dropped), at most four
+    // loading at once; each result is applied in place when it arrives, unless that repository is active
+    // now or a newer load of it began. (WorkspaceStore+Refresh.cpp)
+    void refreshLibrarySummaries(const QList<QUuid>& repositoryIDs);
+
+    // --- Adding scanned repositories and grouping the library (WorkspaceStore+ScannedRepositories.cpp,
+    //     +AutoGroup.cpp) ---
+    // The standardised, "~"-expanded paths of the library's repositories, each also in its link-resolved
+    // form, so a hit is recognised whichever way its folder was reached.
+    QSet<QString> canonicalLocalPathsSet() const;
+    // Adds the hits that are not in the library yet, filed as `assignment` says, without running git or
+    // opening anything; sorts the library by name, saves, starts their summaries and reports with a toast.
+    void addScannedRepositories(const QList<DiscoveredRepository>& hits, const ScanFolderAssignmentMode& assignment);
+    // Proposed folders for the library (AutoGroupProposals.h); reads the library, changes nothing.
+    QList<AutoGroupProposal> computeAutoGroupProposals(AutoGroupStrategy strategy, bool onlyUngrouped,
+                                                       int minRepoCount) const;
+    // Files each proposal's repositories into the folder of its name (found ignoring case, else created),
+    // saves and reports with one toast.
+    void applyAutoGroupProposals(const QList<AutoGroupProposal>& proposals);
+
 private:
     AddRepositoryOutcome addValidatedRepository(const QString& topLevelFolder,
                                                 const std::optional<QUuid>& logicalFolderID);
@@ -878,6 +912,15 @@ public:
     // The library repository that is the given hosted repository or project, if any.
     std::optional<RepositoryItem> localRepository(const GitHubRepository& repository) const;
     std::optional<RepositoryItem> localRepository(const GitLabProject& project) const;
+
+private:
+    // The position of the folder with that id in `logicalFolders`, or -1.
+    qsizetype indexOfFolder(const QUuid& id) const;
+    // Before a move under an automatic order: that order becomes the manual one. Whether it switched.
+    bool freezeDisplayedFolderOrder();
+    void showManualSortToast();
+
+public:
     // Batches over one library folder's repositories, one after another: fetch, pull the clean ones, open
     // them all as tabs.
     void batchFetchFolder(const LogicalFolder& folder);

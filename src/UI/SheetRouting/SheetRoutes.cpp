@@ -6,6 +6,8 @@
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
 #include "UI/GitLab/CreateMergeRequestSheet.h"
+#include "UI/Repositories/AutoGroupRepositoriesSheet.h"
+#include "UI/Repositories/ScanRepositoriesSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -70,11 +72,11 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag<NewStashSheet>("NewStashSheet", KELVO_SHEET_PROPERTY(isNewStashSheetPresented, IsNewStashSheetPresented)),
         flag<CloneRepositorySheet>("CloneRepositorySheet",
                                    KELVO_SHEET_PROPERTY(isCloneSheetPresented, IsCloneSheetPresented)),
-        flag("ScanRepositoriesSheet",
-             KELVO_SHEET_PROPERTY(isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented),
-             QObject::tr("Scan Folder for Repositories")),
-        flag("AutoGroupRepositoriesSheet", KELVO_SHEET_PROPERTY(isAutoGroupSheetPresented, IsAutoGroupSheetPresented),
-             QObject::tr("Auto-Group Repositories")),
+        flag<ScanRepositoriesSheet>(
+            "ScanRepositoriesSheet",
+            KELVO_SHEET_PROPERTY(isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented)),
+        flag<AutoGroupRepositoriesSheet>("AutoGroupRepositoriesSheet",
+                                         KELVO_SHEET_PROPERTY(isAutoGroupSheetPresented, IsAutoGroupSheetPresented)),
         flag("ReflogSheetView", KELVO_SHEET_PROPERTY(isReflogSheetPresented, IsReflogSheetPresented),
              QObject::tr("Git Reflog & Recovery")),
         flag("PullOptionsSheet", KELVO_SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented),

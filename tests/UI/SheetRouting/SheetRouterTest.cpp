@@ -6,6 +6,8 @@
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
 #include "UI/GitLab/CreateMergeRequestSheet.h"
+#include "UI/Repositories/AutoGroupRepositoriesSheet.h"
+#include "UI/Repositories/ScanRepositoriesSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -39,6 +41,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CreateGitLabProjectSheet*>(sheet)) return "CreateGitLabProjectSheet";
     if (dynamic_cast<const PreCommitAIReviewSheet*>(sheet)) return "PreCommitAIReviewSheet";
     if (dynamic_cast<const AIExplainSheet*>(sheet)) return "AIExplainSheet";
+    if (dynamic_cast<const ScanRepositoriesSheet*>(sheet)) return "ScanRepositoriesSheet";
+    if (dynamic_cast<const AutoGroupRepositoriesSheet*>(sheet)) return "AutoGroupRepositoriesSheet";
     return {};
 }
 

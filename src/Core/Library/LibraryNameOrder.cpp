@@ -1,0 +1,7 @@
+#include "Core/Library/LibraryNameOrder.h"
+
+#include <QLocale>
+
+LibraryNameOrder::LibraryNameOrder() : m_collator(QLocale::system()) {
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
