@@ -80,6 +80,5 @@ void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder&) {}
 
 void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder&) {}
 
-QFuture<void> WorkspaceStore::refreshGitHubRepositories() { return QtFuture::makeReadyFuture(); }
 
 QFuture<void> WorkspaceStore::refreshGitLabProjects() { return QtFuture::makeReadyFuture(); }

@@ -12,6 +12,7 @@ WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
     restoreWorkspace();
     configureWatcherAndRefreshActiveRepo();
     refreshAllLibrarySummariesInBackground();
+    restoreGitHubSessionOnLaunch();
 }
 
 WorkspaceStore::~WorkspaceStore() {

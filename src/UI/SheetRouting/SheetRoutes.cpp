@@ -2,6 +2,8 @@
 
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/GitHub/CreateGitHubRepositorySheet.h"
+#include "UI/GitHub/CreatePullRequestSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -79,11 +81,11 @@ QList<SheetRoute> applicationSheetRoutes() {
              QObject::tr("Push with Options")),
         flag("RemotesManagerSheet", KELVO_SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented),
              QObject::tr("Manage Remotes")),
-        flag("CreatePullRequestSheet", KELVO_SHEET_PROPERTY(isCreatePRSheetPresented, IsCreatePRSheetPresented),
-             QObject::tr("Create Pull Request")),
-        flag("CreateGitHubRepositorySheet",
-             KELVO_SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented),
-             QObject::tr("Create Repository on GitHub")),
+        flag<CreatePullRequestSheet>("CreatePullRequestSheet",
+                                     KELVO_SHEET_PROPERTY(isCreatePRSheetPresented, IsCreatePRSheetPresented)),
+        flag<CreateGitHubRepositorySheet>(
+            "CreateGitHubRepositorySheet",
+            KELVO_SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented)),
         flag("CreateMergeRequestSheet", KELVO_SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented),
              QObject::tr("Create Merge Request")),
         flag("CreateGitLabProjectSheet",

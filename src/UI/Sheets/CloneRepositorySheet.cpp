@@ -1,5 +1,7 @@
 #include "UI/Sheets/CloneRepositorySheet.h"
 
+#include "UI/GitHub/GitHubAccountView.h"
+
 #include "Core/Models/CredentialMasking.h"
 #include "Core/Models/LibraryModels.h"
 #include "Core/State/CloneDestination.h"
@@ -142,7 +144,11 @@ QWidget* CloneRepositorySheet::buildSourceBlock() {
     auto* pages = new QVBoxLayout(m_sourceBlock);
     pages->setContentsMargins(0, 0, 0, 0);
 
-    // Signing in to an account belongs to the account pane of the hosting feature; this stands in its place.
+    // Signed out of GitHub, its account pane takes the list's place.
+    m_githubAccountView = new GitHubAccountView(m_store, m_sourceBlock);
+    pages->addWidget(m_githubAccountView);
+
+    // Signing in to GitLab belongs to the account pane of that feature; this stands in its place.
     auto* placeholder = new RoundedPanel(
         6, [](const QPalette& palette) { return SheetStyle::withOpacity(palette.color(QPalette::Base), 0.45); },
         [](const QPalette& palette) { return SheetStyle::separator(palette); }, m_sourceBlock);
@@ -231,7 +237,8 @@ void CloneRepositorySheet::showSource() {
         return;
     }
     const bool signedIn = isGitHub ? m_store.githubUser().has_value() : m_store.gitlabUser().has_value();
-    m_accountPlaceholder->setVisible(!signedIn);
+    m_githubAccountView->setVisible(!signedIn && isGitHub);
+    m_accountPlaceholder->setVisible(!signedIn && !isGitHub);
     m_accountListPage->setVisible(signedIn);
     if (signedIn) {
         m_searchField->setPlaceholderText(isGitHub ? QStringLiteral("Search your GitHub repositories\u2026")
@@ -244,7 +251,7 @@ void CloneRepositorySheet::showSource() {
         }
         m_accountList->setEntries(entries);
     } else {
-        m_accountPlaceholderLabel->setText(isGitHub ? QStringLiteral("GitHub Account") : QStringLiteral("GitLab Account"));
+        m_accountPlaceholderLabel->setText(QStringLiteral("GitLab Account"));
     }
     m_sourceBlock->show();
 }

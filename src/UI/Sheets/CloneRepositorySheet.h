@@ -61,6 +61,7 @@ private:
     SegmentedControl* m_sourcePicker = nullptr;
     QWidget* m_sourceBlock = nullptr;
     QWidget* m_accountPlaceholder = nullptr;
+    QWidget* m_githubAccountView = nullptr;
     QLabel* m_accountPlaceholderLabel = nullptr;
     QWidget* m_accountListPage = nullptr;
     QLineEdit* m_searchField = nullptr;
