@@ -140,7 +140,7 @@ QWidget* CreateGitHubRepositorySheet::buildForm() {
     m_publishText->setWordWrap(true);
     column->addWidget(m_publishText);
 
-    m_createButton = SheetStyle::addButtonRow(*column, *this, QStringLiteral("Create & Clone")).confirm;
+    m_createButton = SheetStyle::addButtonRow(*column, *this, QStringLiteral("Create && Clone")).confirm;
     m_createButton->setObjectName("createRepositoryButton");
     connect(m_createButton, &QPushButton::clicked, this, &CreateGitHubRepositorySheet::create);
     return form;
@@ -182,7 +182,7 @@ void CreateGitHubRepositorySheet::showMode() {
     if (repository)
         m_publishText->setText(QStringLiteral("Creates the repository on GitHub, sets origin, and pushes “") +
                                repository->currentBranch + QStringLiteral("” from ") + repository->localPath + u'.');
-    m_createButton->setText(publish ? QStringLiteral("Create & Publish") : QStringLiteral("Create & Clone"));
+    m_createButton->setText(publish ? QStringLiteral("Create && Publish") : QStringLiteral("Create && Clone"));
     adjustSize();
 }
 

@@ -79,6 +79,7 @@ CreatePullRequestSheet::CreatePullRequestSheet(WorkspaceStore& store, QWidget* p
     m_bodyEditor->setFont(DesignFonts::system(12));
     m_bodyEditor->setFixedHeight(110);
     m_bodyEditor->setTabChangesFocus(true);
+    m_bodyEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_bodyEditor);
 
     m_draft = new QCheckBox(QStringLiteral("Create as Draft Pull Request"), this);

@@ -43,6 +43,7 @@ GitHubRepositoriesTabView::GitHubRepositoriesTabView(WorkspaceStore& store, QWid
     auto* signedOutScroll = new QScrollArea(this);
     signedOutScroll->setWidgetResizable(true);
     signedOutScroll->setFrameShape(QFrame::NoFrame);
+    signedOutScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* signedOut = new QWidget(signedOutScroll);
     signedOut->setMaximumWidth(560);
     auto* signedOutColumn = new QVBoxLayout(signedOut);
@@ -90,7 +91,12 @@ GitHubRepositoriesTabView::GitHubRepositoriesTabView(WorkspaceStore& store, QWid
             quickClone(m_model->repositoryAt(index.row()));
         }
     });
-    m_pages->addWidget(m_list);
+    // The rows keep some room from the header above and the window's edge below.
+    auto* listPage = new QWidget(this);
+    auto* listPageLayout = new QVBoxLayout(listPage);
+    listPageLayout->setContentsMargins(0, 10, 0, 10);
+    listPageLayout->addWidget(m_list);
+    m_pages->addWidget(listPage);
 
     connect(&m_store, &WorkspaceStore::githubUserChanged, this, &GitHubRepositoriesTabView::showContent);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GitHubRepositoriesTabView::showContent);
@@ -101,7 +107,7 @@ void GitHubRepositoriesTabView::showContent() {
     if (!m_store.githubUser()) {
         m_pages->setCurrentWidget(m_signedOutPage);
     } else {
-        m_pages->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list);
+        m_pages->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget*>(m_empty) : m_list->parentWidget());
     }
 }
 

@@ -114,6 +114,7 @@ QWidget* PullRequestDetailView::buildOverview() {
     scroll->setObjectName("pullRequestOverview");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(18, 18, 18, 18);

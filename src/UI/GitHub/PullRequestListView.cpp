@@ -50,6 +50,7 @@ PullRequestListView::PullRequestListView(WorkspaceStore& store, QWidget* parent)
     auto* signedOutScroll = new QScrollArea(contentHost);
     signedOutScroll->setWidgetResizable(true);
     signedOutScroll->setFrameShape(QFrame::NoFrame);
+    signedOutScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* signedOut = new QWidget(signedOutScroll);
     auto* signedOutColumn = new QVBoxLayout(signedOut);
     signedOutColumn->setContentsMargins(14, 14, 14, 14);

@@ -72,7 +72,7 @@ TEST_F(GitHubSheetsTest, PublishingIsOfferedForARepositoryNotOnGitHubAndTakesIts
     retype(*child<QLineEdit>(sheet, "repositoryNameField"), "typed");
     QTest::mouseClick(mode, Qt::LeftButton, {}, mode->segmentRect(1).center());
     EXPECT_EQ(child<QLineEdit>(sheet, "repositoryNameField")->text(), "app");
-    EXPECT_EQ(child<QPushButton>(sheet, "createRepositoryButton")->text(), "Create & Publish");
+    EXPECT_EQ(child<QPushButton>(sheet, "createRepositoryButton")->text(), "Create && Publish") << "\"&\" escaped, not a mnemonic";
     QTest::mouseClick(mode, Qt::LeftButton, {}, mode->segmentRect(0).center());
     EXPECT_EQ(child<QLineEdit>(sheet, "repositoryNameField")->text(), "app") << "going back keeps the name";
 }

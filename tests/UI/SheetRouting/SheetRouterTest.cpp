@@ -4,6 +4,8 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/GitHub/CreateGitHubRepositorySheet.h"
+#include "UI/GitHub/CreatePullRequestSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -35,6 +37,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
     if (dynamic_cast<const PreCommitAIReviewSheet*>(sheet)) return "PreCommitAIReviewSheet";
     if (dynamic_cast<const AIExplainSheet*>(sheet)) return "AIExplainSheet";
+    if (dynamic_cast<const CreatePullRequestSheet*>(sheet)) return "CreatePullRequestSheet";
+    if (dynamic_cast<const CreateGitHubRepositorySheet*>(sheet)) return "CreateGitHubRepositorySheet";
     return {};
 }
 
