@@ -47,7 +47,7 @@ QWidget* roundedSection(QWidget* parent) {
 }  // namespace
 
 PullRequestDetailView::PullRequestDetailView(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
-    setObjectName("pullRequestDetailView");
+    setObjectName("PullRequestDetailView");
     m_pages = new QStackedLayout(this);
     m_empty = new ContentUnavailableView(
         QStringLiteral("Select a Pull Request"), QStringLiteral("arrow.triangle.pull"),

@@ -32,7 +32,7 @@ const QStringList stateValues{QStringLiteral("open"), QStringLiteral("closed"), 
 }  // namespace
 
 PullRequestListView::PullRequestListView(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
-    setObjectName("pullRequestListView");
+    setObjectName("PullRequestListView");
     setMinimumWidth(300);
     setAutoFillBackground(true);
     auto* column = new QVBoxLayout(this);
