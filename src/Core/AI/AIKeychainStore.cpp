@@ -8,10 +8,12 @@ namespace AIKeychainStore {
 
 QFuture<void> saveAPIKey(const QString& key) {
     const QString trimmed = key.trimmed();
-    if (trimmed.isEmpty()) return SecretStore::remove(service.toString(), account.toString());
+    const auto ignoreOutcome = [](bool) {};
+    if (trimmed.isEmpty())
+        return SecretStore::remove(service.toString(), account.toString()).then(QtFuture::Launch::Sync, ignoreOutcome);
     // One write replaces the item in place: deleting first would lose the stored key whenever the write
     // then failed.
-    return SecretStore::write(service.toString(), account.toString(), trimmed);
+    return SecretStore::write(service.toString(), account.toString(), trimmed).then(QtFuture::Launch::Sync, ignoreOutcome);
 }
 
 QFuture<QString> loadAPIKey() {

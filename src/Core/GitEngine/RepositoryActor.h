@@ -224,6 +224,13 @@ public:
     virtual void pushSpecificBranch(const QString& branch, const QString& toRemote, bool setUpstream,
                                     bool forceWithLease, const ProgressHandler& onProgress = {}) const;
 
+    // --- Pull requests (RepositoryActor+PullRequests.cpp) ---
+    // Checks out the head branch of pull request `number` after a fetch: by its name when a remote-tracking
+    // branch of that name is at `headSHA`, else (a fork's pull request) GitHub's "pull/<number>/head" ref
+    // of origin fetched into the local branch "pr/<number>". A name that is no valid branch name is refused.
+    // Returns the local branch checked out.
+    virtual QString checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const;
+
     // --- Stash operations (RepositoryActor+Stash.cpp) ---
     virtual void stashSave(const QString& message, bool includeUntracked) const;
     virtual void stashSpecificPaths(const QStringList& paths, const QString& message) const;

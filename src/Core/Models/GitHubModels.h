@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
+#include <array>
 #include <optional>
 
 // The GitHub records the workspace keeps in its state: the signed-in account, its repositories and
@@ -72,8 +74,13 @@ struct GitHubPullRequest {
     RefInfo base{};
     std::optional<QString> mergedAt{};  // absent while not merged
 
+    bool isMerged() const { return mergedAt.has_value(); }
+    bool isDraft() const { return draft.value_or(false); }
     bool operator==(const GitHubPullRequest&) const = default;
 };
+size_t qHash(const GitHubPullRequest::Author&, size_t seed = 0);
+size_t qHash(const GitHubPullRequest::RefInfo&, size_t seed = 0);
+size_t qHash(const GitHubPullRequest&, size_t seed = 0);
 
 // One check run of a commit.
 struct GitHubCheckRun {
@@ -85,3 +92,23 @@ struct GitHubCheckRun {
 
     bool operator==(const GitHubCheckRun&) const = default;
 };
+size_t qHash(const GitHubCheckRun&, size_t seed = 0);
+
+// The answer to the start of a browser sign-in: the code the person types, where, and for how long.
+struct GitHubDeviceCodeResponse {
+    QString deviceCode{};
+    QString userCode{};
+    QString verificationURI{};
+    qint64 expiresIn = 0;  // seconds until both codes expire
+    qint64 interval = 0;   // seconds GitHub asks to wait between polls
+};
+
+// How a pull request is merged; the raw value is what GitHub is sent.
+enum class GitHubMergeMethod { merge, squash, rebase };
+
+constexpr std::array<GitHubMergeMethod, 3> allGitHubMergeMethodCases() {
+    return {GitHubMergeMethod::merge, GitHubMergeMethod::squash, GitHubMergeMethod::rebase};
+}
+QString rawValue(GitHubMergeMethod method);  // "merge", "squash", "rebase"
+std::optional<GitHubMergeMethod> gitHubMergeMethodFromRawValue(QStringView text);
+QString title(GitHubMergeMethod method);  // "Create a merge commit", "Squash and merge", "Rebase and merge"

@@ -44,14 +44,15 @@ void startJob(Job* job, const ItemName& item, OnFinished onFinished) {
 
 namespace SecretStore {
 
-QFuture<void> write(const QString& service, const QString& account, const QString& secret) {
-    auto promise = std::make_shared<QPromise<void>>();
+QFuture<bool> write(const QString& service, const QString& account, const QString& secret) {
+    auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     const ItemName item{service, account};
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setTextData(secret);
     startJob(job, item, [promise, item, secret](QKeychain::WritePasswordJob* finished) {
-        if (finished->error() == QKeychain::NoError) {
+        const bool stored = finished->error() == QKeychain::NoError;
+        if (stored) {
             secretsKeptInMemory().remove(item);
         } else {
             secretsKeptInMemory().insert(item, secret);
@@ -59,17 +60,20 @@ QFuture<void> write(const QString& service, const QString& account, const QStrin
                 << "No keyring stored the secret of" << item.first << "(" + finished->errorString() + ");"
                 << "it is kept in memory until the application quits.";
         }
+        promise->addResult(stored);
         promise->finish();
     });
     return promise->future();
 }
 
-QFuture<void> remove(const QString& service, const QString& account) {
-    auto promise = std::make_shared<QPromise<void>>();
+QFuture<bool> remove(const QString& service, const QString& account) {
+    auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     const ItemName item{service, account};
-    startJob(new QKeychain::DeletePasswordJob(service), item, [promise, item](QKeychain::DeletePasswordJob*) {
+    startJob(new QKeychain::DeletePasswordJob(service), item, [promise, item](QKeychain::DeletePasswordJob* finished) {
         secretsKeptInMemory().remove(item);
+        // An item that was not there is deleted all the same.
+        promise->addResult(finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound);
         promise->finish();
     });
     return promise->future();

@@ -14,10 +14,12 @@
 // rest of the session instead and a warning says so (never with the secret itself).
 namespace SecretStore {
 
-// Stores `secret` (as UTF-8 text), replacing the item there was.
-QFuture<void> write(const QString& service, const QString& account, const QString& secret);
-// Deletes the item, and the secret kept in memory; a keyring that does not answer is not reported.
-QFuture<void> remove(const QString& service, const QString& account);
+// Stores `secret` (as UTF-8 text), replacing the item there was. True when the keyring took it; false when
+// it is kept in memory for this session only.
+QFuture<bool> write(const QString& service, const QString& account, const QString& secret);
+// Deletes the item, and the secret kept in memory. True when the keyring deleted it or held none; false
+// when the keyring could not be asked, so a stored item may remain.
+QFuture<bool> remove(const QString& service, const QString& account);
 // The secret kept in memory for the session, else the keyring's; none when there is no item, no keyring
 // answers or the stored bytes are not UTF-8.
 QFuture<std::optional<QString>> read(const QString& service, const QString& account);

@@ -7,10 +7,6 @@ std::optional<LogicalFolder> WorkspaceStore::activeFolder() const {
     return repository ? folder(*repository) : std::nullopt;
 }
 
-QFuture<void> WorkspaceStore::refreshPullRequests(bool /*silent*/) {
-    return QtFuture::makeReadyFuture();
-}
-
 void WorkspaceStore::discardPendingScopedHistory() {
     if (m_activeRepositoryID) m_scopedHistoryLoads.begin(*m_activeRepositoryID);
 }

@@ -69,6 +69,9 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
               [this, ticket](const RepositorySnapshot& snapshot) {
                   if (!applyActiveSnapshot(ticket, snapshot)) return QtFuture::makeReadyFuture();
                   refreshActiveRepoIdentity();
+                  // The pull requests follow each reload quietly, without holding it up.
+                  if (m_githubUser && m_activeRepositoryID == ticket.repositoryID && activeGitHubRepository())
+                      refreshPullRequests(/*silent*/ true);
                   // Not awaited: the repository is shown without waiting for GitLab.
                   if (m_gitlabUser && activeGitLabProject()) refreshMergeRequests(/*silent*/ true);
                   return reloadAfterActiveSnapshot();

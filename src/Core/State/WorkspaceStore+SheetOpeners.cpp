@@ -58,5 +58,4 @@ void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder&) {}
 
 void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder&) {}
 
-QFuture<void> WorkspaceStore::refreshGitHubRepositories() { return QtFuture::makeReadyFuture(); }
 

@@ -12,6 +12,7 @@ WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
     restoreWorkspace();
     configureWatcherAndRefreshActiveRepo();
     refreshAllLibrarySummariesInBackground();
+    restoreGitHubSessionOnLaunch();
     // Merge requests belong to the repository they were loaded for.
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearMergeRequests);
     QMetaObject::invokeMethod(this, [this] { restoreGitLabSessionOnLaunch(); }, Qt::QueuedConnection);

@@ -14,6 +14,7 @@
 #include "Core/AI/AICommitMessageService.h"
 #include "Core/AI/AIRequestSettings.h"
 #include "Core/FileWatcher/FSEventsMonitor.h"
+#include "Core/GitHub/GitHubService.h"
 #include "Core/GitLab/GitLabService.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "Core/Library/AutoGroupProposal.h"
@@ -284,6 +285,65 @@ private:
     KELVO_STORE_PROPERTY(bool, isLoadingPRs, IsLoadingPRs, false)
     KELVO_STORE_PROPERTY(bool, isCreatePRSheetPresented, IsCreatePRSheetPresented, false)
     KELVO_STORE_PROPERTY(bool, isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented, false)
+
+    // --- GitHub session, pull requests and repository creation (WorkspaceStore+GitHubSession.cpp,
+    // +GitHubPullRequests.cpp, +GitHubRepositories.cpp) ---
+    // The library header's choices for both hosting tabs (GitHub and GitLab): visibility 0 all, 1 public,
+    // 2 private; whether a quick clone uses the SSH address. Not saved.
+    KELVO_STORE_PROPERTY(int, githubVisibilityFilter, GithubVisibilityFilter, 0)
+    KELVO_STORE_PROPERTY(bool, githubUseSSH, GithubUseSSH, true)
+
+public:
+    // The one GitHub client of the store. Tests point it (and the `gh` paths) at local stand-ins.
+    const GitHubService& githubService() const { return m_githubService; }
+    void setGitHubService(const GitHubService& service) { m_githubService = service; }
+    void setGHCandidatePaths(const QStringList& paths) { m_ghCandidatePaths = paths; }
+    // The GitHub repository of the active repository's origin; none without one.
+    std::optional<GitHubRepoIdentifier> activeGitHubRepository() const;
+
+    // Sign-in with a pasted token (trimmed; a blank one does nothing) or the `gh` tool's token; both raise
+    // `isSigningInGitHub` until they end. Every sign-in ends in completeGitHubSignIn, which proves the
+    // token by reading the account, stores it, loads the account's lists and reports with a toast.
+    void signInGitHubWithToken(const QString& token);
+    void signInGitHubWithGHCLI();
+    QFuture<void> completeGitHubSignIn(const QString& token);
+    // Removes the token and the session's state; a sign-in or restore still waiting ends without writing.
+    void signOutGitHub();
+    // Rebuilds the session from the stored token at start, silently.
+    QFuture<void> restoreGitHubSessionOnLaunch();
+
+    // Pull requests of the active repository. Each acts on the repository (and pull request) it was
+    // started for, even when another becomes active meanwhile.
+    void selectPullRequest(const GitHubPullRequest& pullRequest);
+    void checkoutPullRequestBranch(const GitHubPullRequest& pullRequest);
+    void mergePullRequest(const GitHubPullRequest& pullRequest, GitHubMergeMethod method);
+    void createPullRequest(const QString& title, const QString& body, const QString& baseBranch, bool draft);
+
+    // Creates a repository on GitHub (for `organization`, else the user), then either makes it the origin
+    // of the active repository and pushes its branch there, or clones it into `destinationParent` and adds
+    // the clone to the library. Reports with a toast; the future finishes once it has.
+    QFuture<void> createGitHubRepository(const QString& name, const QString& description, bool isPrivate,
+                                         const std::optional<QString>& organization, bool useSSH,
+                                         const QString& destinationParent, const std::optional<QUuid>& logicalFolderID,
+                                         bool publishActiveLocalRepo);
+
+private:
+    // The account, its repositories and organisations read with `token` and written into the session,
+    // unless a sign-out happened since `generation`. Returns whether the session was written.
+    // Reads the account's repositories and organisations together and applies each when it arrives, unless
+    // a sign-out happened since `generation`; a failed read empties its list when `emptyOnFailure`, else
+    // keeps it.
+    QFuture<void> loadGitHubAccountLists(const QString& token, quint64 generation, bool emptyOnFailure);
+    // After a sign-in or restore: the active repository's pull requests, when it is on GitHub.
+    QFuture<void> refreshPullRequestsAfterSignIn();
+    QFuture<void> loadChecksForPR(const GitHubPullRequest& pullRequest);
+
+    GitHubService m_githubService{};
+    QStringList m_ghCandidatePaths = GitHubService::ghCandidatePaths();
+    // Counts sign-outs, so an answer that arrives after one is dropped.
+    quint64 m_githubSessionGeneration = 0;
+    LoadTickets m_pullRequestLoads;
+    LoadTickets m_checkRunLoads;
 
     // GitLab account and merge requests
     KELVO_STORE_PROPERTY(std::optional<GitLabUser>, gitlabUser, GitlabUser, std::nullopt)
@@ -976,11 +1036,6 @@ private:
     // The project whose merge requests `mergeRequests` holds; a merge acts only while it is still active.
     std::optional<GitLabProjectIdentifier> m_mergeRequestsProject;
 
-    // The library header's choices that its hosting-service tabs follow: which visibility they list (0 all,
-    // 1 public only, 2 private only) and whether a quick clone uses the SSH address.
-    KELVO_STORE_PROPERTY(int, libraryRemoteVisibilityFilter, LibraryRemoteVisibilityFilter, 0)
-    KELVO_STORE_PROPERTY(bool, libraryRemoteUsesSSH, LibraryRemoteUsesSSH, true)
-
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:
     // Where a diff view's rich preview reads its texts from, as text naming the source: the open comparison
@@ -1062,8 +1117,10 @@ public:
     // The folder of the active repository; none without an active repository, for one in no folder, or
     // when its folder no longer exists.
     std::optional<LogicalFolder> activeFolder() const;
-    // Reload the active repository's pull or merge requests. There is no hosting-service sign-in to load
-    // them with yet, so they leave the lists as they are; they report their own failures once they load.
+    // Reload the active repository's pull or merge requests with the current state filter. Without a
+    // GitHub remote the pull requests empty; without a token nothing changes. The selection stays while
+    // listed, else moves to the first; its check runs reload. A silent reload reports no failure; a late
+    // answer (another repository active, or a newer reload) is dropped. (+GitHubPullRequests.cpp)
     QFuture<void> refreshPullRequests(bool silent);
     QFuture<void> refreshMergeRequests(bool silent);
     // Makes a branch's or tag's history still loading for the sidebar stale, so it cannot set its scope

@@ -6,7 +6,7 @@ GitLabProjectListModel::GitLabProjectListModel(WorkspaceStore& store, QObject* p
     : QAbstractListModel(parent), m_store(store) {
     for (const auto signal : {&WorkspaceStore::gitlabProjectsChanged, &WorkspaceStore::repositoriesChanged,
                               &WorkspaceStore::librarySearchQueryChanged,
-                              &WorkspaceStore::libraryRemoteVisibilityFilterChanged})
+                              &WorkspaceStore::githubVisibilityFilterChanged})
         connect(&m_store, signal, this, &GitLabProjectListModel::reload);
     reload();
 }
@@ -40,7 +40,7 @@ void GitLabProjectListModel::setCloningProjectID(std::optional<qint64> id) {
 void GitLabProjectListModel::reload() {
     beginResetModel();
     m_rows.clear();
-    for (const GitLabProject& project : filtered(m_store.gitlabProjects(), m_store.libraryRemoteVisibilityFilter(),
+    for (const GitLabProject& project : filtered(m_store.gitlabProjects(), m_store.githubVisibilityFilter(),
                                                  m_store.librarySearchQuery()))
         m_rows.append({project, m_store.localRepository(project)});
     endResetModel();

@@ -111,7 +111,7 @@ void GitLabRemoteProjectsView::actOnRow(int row) {
 }
 
 void GitLabRemoteProjectsView::cloneProject(const GitLabProject& project, const QString& parentFolder) {
-    const QString address = m_store.libraryRemoteUsesSSH() ? project.sshURLToRepo : project.httpURLToRepo;
+    const QString address = m_store.githubUseSSH() ? project.sshURLToRepo : project.httpURLToRepo;
     // The address comes from the server: it must name a repository on the instance, never a command or a
     // local path for git to follow.
     if (!GitLabRepositoryURL::isOnInstance(address, GitLabKeychainStore::configuredHost())) {

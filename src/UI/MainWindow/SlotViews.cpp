@@ -6,6 +6,9 @@
 #include "UI/History/CommitDetailView.h"
 #include "UI/History/CommitListView.h"
 #include "UI/DiffViewer/DiffView.h"
+#include "UI/GitHub/GitHubRepositoriesTabView.h"
+#include "UI/GitHub/PullRequestDetailView.h"
+#include "UI/GitHub/PullRequestListView.h"
 #include "UI/MainWindow/PlaceholderView.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
@@ -46,14 +49,12 @@ QWidget* stashList(WorkspaceStore& store, QWidget* parent) {
     return new StashListView(store, parent);
 }
 
-QWidget* pullRequestList(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("PullRequestListView", {}, parent);
-}
+QWidget* pullRequestList(WorkspaceStore& store, QWidget* parent) { return new PullRequestListView(store, parent); }
 
 QWidget* mergeRequestList(WorkspaceStore& store, QWidget* parent) { return new MergeRequestListView(store, parent); }
 
-QWidget* githubRemoteRepositoriesContent(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("githubRemoteRepositoriesContent", {}, parent);
+QWidget* githubRemoteRepositoriesContent(WorkspaceStore& store, QWidget* parent) {
+    return new GitHubRepositoriesTabView(store, parent);
 }
 
 QWidget* gitlabRemoteProjectsContent(WorkspaceStore& store, QWidget* parent) {
@@ -77,9 +78,7 @@ QWidget* stashDetail(WorkspaceStore& store, QWidget* parent) {
     return new StashDetailView(store, parent);
 }
 
-QWidget* pullRequestDetail(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("PullRequestDetailView", {}, parent);
-}
+QWidget* pullRequestDetail(WorkspaceStore& store, QWidget* parent) { return new PullRequestDetailView(store, parent); }
 
 QWidget* mergeRequestDetail(WorkspaceStore& store, QWidget* parent) {
     return new MergeRequestDetailView(store, parent);

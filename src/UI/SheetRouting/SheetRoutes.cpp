@@ -8,6 +8,8 @@
 #include "UI/GitLab/CreateMergeRequestSheet.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheet.h"
 #include "UI/Repositories/ScanRepositoriesSheet.h"
+#include "UI/GitHub/CreateGitHubRepositorySheet.h"
+#include "UI/GitHub/CreatePullRequestSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -95,6 +97,16 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag<CreateGitLabProjectSheet>(
             "CreateGitLabProjectSheet",
             KELVO_SHEET_PROPERTY(isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented)),
+        flag<CreatePullRequestSheet>("CreatePullRequestSheet",
+                                     KELVO_SHEET_PROPERTY(isCreatePRSheetPresented, IsCreatePRSheetPresented)),
+        flag<CreateGitHubRepositorySheet>(
+            "CreateGitHubRepositorySheet",
+            KELVO_SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented)),
+        flag("CreateMergeRequestSheet", KELVO_SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented),
+             QObject::tr("Create Merge Request")),
+        flag("CreateGitLabProjectSheet",
+             KELVO_SHEET_PROPERTY(isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented),
+             QObject::tr("Create Project on GitLab")),
         flag("WorktreesManagerSheet", KELVO_SHEET_PROPERTY(isWorktreesSheetPresented, IsWorktreesSheetPresented),
              QObject::tr("Git Worktrees")),
         flag("BisectManagerSheet", KELVO_SHEET_PROPERTY(isBisectSheetPresented, IsBisectSheetPresented),

@@ -1,5 +1,6 @@
 #include "UI/Sheets/CloneRepositorySheet.h"
 
+#include "UI/GitHub/GitHubAccountView.h"
 #include "UI/GitLab/GitLabAccountView.h"
 
 #include "Core/Models/CredentialMasking.h"
@@ -144,18 +145,10 @@ QWidget* CloneRepositorySheet::buildSourceBlock() {
     auto* pages = new QVBoxLayout(m_sourceBlock);
     pages->setContentsMargins(0, 0, 0, 0);
 
-    // Signing in to an account belongs to the account pane of the hosting feature; this stands in its place.
-    auto* placeholder = new RoundedPanel(
-        6, [](const QPalette& palette) { return SheetStyle::withOpacity(palette.color(QPalette::Base), 0.45); },
-        [](const QPalette& palette) { return SheetStyle::separator(palette); }, m_sourceBlock);
-    placeholder->setObjectName("accountView");
-    placeholder->setFixedHeight(120);
-    auto* placeholderLayout = new QVBoxLayout(placeholder);
-    m_accountPlaceholderLabel = SheetStyle::secondaryLabel(QString(), 13, placeholder);
-    m_accountPlaceholderLabel->setAlignment(Qt::AlignCenter);
-    placeholderLayout->addWidget(m_accountPlaceholderLabel);
-    m_accountPlaceholder = placeholder;
-    pages->addWidget(placeholder);
+    // Signed out of GitHub, its account pane takes the list's place.
+    m_githubAccountView = new GitHubAccountView(m_store, m_sourceBlock);
+    pages->addWidget(m_githubAccountView);
+
     m_gitlabAccount = new GitLabAccountView(m_store, m_sourceBlock);
     pages->addWidget(m_gitlabAccount);
 
@@ -235,7 +228,7 @@ void CloneRepositorySheet::showSource() {
         return;
     }
     const bool signedIn = isGitHub ? m_store.githubUser().has_value() : m_store.gitlabUser().has_value();
-    m_accountPlaceholder->setVisible(!signedIn && isGitHub);
+    m_githubAccountView->setVisible(!signedIn && isGitHub);
     m_gitlabAccount->setVisible(!signedIn && !isGitHub);
     m_accountListPage->setVisible(signedIn);
     if (signedIn) {
@@ -248,8 +241,6 @@ void CloneRepositorySheet::showSource() {
             for (const GitLabProject& project : filteredGLProjects()) entries.append(entryFor(project));
         }
         m_accountList->setEntries(entries);
-    } else {
-        m_accountPlaceholderLabel->setText(isGitHub ? QStringLiteral("GitHub Account") : QStringLiteral("GitLab Account"));
     }
     m_sourceBlock->show();
 }

@@ -60,8 +60,7 @@ private:
 
     SegmentedControl* m_sourcePicker = nullptr;
     QWidget* m_sourceBlock = nullptr;
-    QWidget* m_accountPlaceholder = nullptr;
-    QLabel* m_accountPlaceholderLabel = nullptr;
+    QWidget* m_githubAccountView = nullptr;
     QWidget* m_gitlabAccount = nullptr;
     QWidget* m_accountListPage = nullptr;
     QLineEdit* m_searchField = nullptr;

@@ -19,6 +19,8 @@ TEST(GitHubServiceParseRemote, ReadsOwnerAndRepositoryOfEveryRemoteForm) {
              Case{"https://user:token@github.com/kelvo/app.git", "kelvo", "app"},
              Case{"  ssh://git@GitHub.com/Kelvo/App.git\n", "Kelvo", "App"},
              Case{"git://github.com/kelvo/app", "kelvo", "app"},
+             Case{"ssh://git@github.com:22/kelvo/app.git", "kelvo", "app"},
+             Case{"https://github.com:443/kelvo/app", "kelvo", "app"},
              // Only a final ".git" goes.
              Case{"https://github.com/kelvo/app.git/", "kelvo", "app.git"},
          }) {
@@ -38,6 +40,7 @@ TEST(GitHubServiceParseRemote, ComparesTheHostNotAPieceOfTheText) {
              "https://evil.example/github.com/kelvo/app",   // the name in the path
              "git@evil.example:github.com/kelvo/app.git",
              "https://notgithub.com/kelvo/app",
+             "https://github.com:evil.example/kelvo/app",
              "/srv/git/github.com:kelvo/app",               // a local path
          }) {
         EXPECT_FALSE(GitHubService::parseRemote(QString::fromUtf8(remote)).has_value()) << remote;

@@ -29,7 +29,7 @@ TEST(SecretStore, KeepsASecretInMemoryForTheSessionWhenNoKeyringAnswers) {
     EXPECT_EQ(awaitFuture(SecretStore::read(service, account)), std::nullopt);
 
     const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
-    awaitFuture(SecretStore::write(service, account, secret));
+    EXPECT_FALSE(awaitFuture(SecretStore::write(service, account, secret))) << "kept for this session only";
     qInstallMessageHandler(previous);
     ASSERT_EQ(warnings.size(), 1) << "the fallback is said once";
     EXPECT_TRUE(warnings.first().contains(QStringLiteral("kept in memory"))) << warnings.first().toStdString();
@@ -40,6 +40,6 @@ TEST(SecretStore, KeepsASecretInMemoryForTheSessionWhenNoKeyringAnswers) {
     EXPECT_EQ(awaitFuture(SecretStore::read(service, QStringLiteral("other"))), std::nullopt);
     awaitFuture(SecretStore::write(service, account, QStringLiteral("sk-replaced")));
     EXPECT_EQ(awaitFuture(SecretStore::read(service, account)), QStringLiteral("sk-replaced"));
-    awaitFuture(SecretStore::remove(service, account));
+    EXPECT_FALSE(awaitFuture(SecretStore::remove(service, account))) << "no keyring could be asked";
     EXPECT_EQ(awaitFuture(SecretStore::read(service, account)), std::nullopt);
 }

@@ -8,6 +8,8 @@
 #include "UI/GitLab/CreateMergeRequestSheet.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheet.h"
 #include "UI/Repositories/ScanRepositoriesSheet.h"
+#include "UI/GitHub/CreateGitHubRepositorySheet.h"
+#include "UI/GitHub/CreatePullRequestSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -43,6 +45,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const AIExplainSheet*>(sheet)) return "AIExplainSheet";
     if (dynamic_cast<const ScanRepositoriesSheet*>(sheet)) return "ScanRepositoriesSheet";
     if (dynamic_cast<const AutoGroupRepositoriesSheet*>(sheet)) return "AutoGroupRepositoriesSheet";
+    if (dynamic_cast<const CreatePullRequestSheet*>(sheet)) return "CreatePullRequestSheet";
+    if (dynamic_cast<const CreateGitHubRepositorySheet*>(sheet)) return "CreateGitHubRepositorySheet";
     return {};
 }
 

@@ -132,11 +132,11 @@ TEST_F(CloneRepositorySheetTest, TheGitHubSourceShowsTheAccountPaneUntilSignedIn
     retype(*child<QLineEdit>(sheet, "remoteURLField"), "https://example.com/kept.git");
     chooseSource(sheet, 1);
 
-    EXPECT_TRUE(child<QWidget>(sheet, "accountView")->isVisible());
+    EXPECT_TRUE(child<QWidget>(sheet, "githubAccountView")->isVisible());
     EXPECT_FALSE(child<QWidget>(sheet, "accountRepositoryList")->isVisible());
 
     signIn();
-    EXPECT_FALSE(child<QWidget>(sheet, "accountView")->isVisible());
+    EXPECT_FALSE(child<QWidget>(sheet, "githubAccountView")->isVisible());
     EXPECT_EQ(listedTitles(sheet), (QStringList{"team/tool", "team/site", "me/notes"}));
     EXPECT_EQ(child<QLineEdit>(sheet, "remoteURLField")->text(), "https://example.com/kept.git")
         << "switching the source keeps the address";

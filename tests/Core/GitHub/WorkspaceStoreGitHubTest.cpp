@@ -1,0 +1,257 @@
+#include "Core/State/StoreTestSupport.h"
+
+#include "Core/GitHub/GitHubKeychainStore.h"
+#include "support/FakeHttpServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray repositoryJSON(qint64 id, const QByteArray& name, const QByteArray& cloneURL) {
+    return "{\"id\":" + QByteArray::number(id) + ",\"name\":\"" + name + "\",\"full_name\":\"ana/" + name +
+           "\",\"private\":true,\"clone_url\":\"" + cloneURL + "\",\"ssh_url\":\"" + cloneURL +
+           "\",\"default_branch\":\"main\",\"updated_at\":\"2024-01-01T00:00:00Z\"}";
+}
+
+QByteArray pullRequestJSON(qint64 id, qint64 number) {
+    return "{\"id\":" + QByteArray::number(id) + ",\"number\":" + QByteArray::number(number) + ",\"title\":\"T" +
+           QByteArray::number(number) +
+           "\",\"state\":\"open\",\"html_url\":\"https://github.com/o/r/pull/1\",\"created_at\":\"c\","
+           "\"updated_at\":\"u\",\"user\":{\"login\":\"ana\"},\"head\":{\"ref\":\"feature\",\"sha\":\"sha" +
+           QByteArray::number(number) + "\"},\"base\":{\"ref\":\"main\",\"sha\":\"b\"}}";
+}
+
+// A store whose GitHub client talks to a fake server, with every toast kept in order. The keychain is
+// the test keyring; each test starts and ends without a stored token.
+class StoreGitHub : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        awaitFuture(GitHubKeychainStore::clearToken());
+        store = std::make_unique<WorkspaceStore>();
+        QString root = server.url().toString();
+        root.chop(1);
+        store->setGitHubService(GitHubService({.apiRoot = QUrl(root), .webRoot = QUrl(root), .acceptsLocalGitURLs = true}));
+        QObject::connect(store.get(), &WorkspaceStore::toastChanged, [this] {
+            if (store->toast()) toasts.append(store->toast()->title);
+        });
+        server.route("GET", "/user", FakeHttpServer::Response::json(R"({"login":"ana","name":"Ana"})"));
+        server.route("GET", "/user/orgs", FakeHttpServer::Response::json(R"([{"id":3,"login":"acme"}])"));
+    }
+    void TearDown() override {
+        store.reset();
+        awaitFuture(GitHubKeychainStore::clearToken());
+        StoreTest::TearDown();
+    }
+
+    template <typename T>
+    void finish(QFuture<T> future) { ASSERT_TRUE(waitFor([&] { return future.isFinished(); })); }
+
+    // Opens `repository` as the active one and waits for its snapshot.
+    void openActive(const TempRepo& repository) {
+        const RepositoryItem item = itemFor(repository, "work");
+        store->setRepositories({item});
+        store->openRepository(item.id);
+        refreshAndWait(*store);
+    }
+
+    void storeToken(const QString& token) { awaitFuture(GitHubKeychainStore::saveToken(token)); }
+
+    FakeHttpServer server;
+    std::unique_ptr<WorkspaceStore> store;
+    QStringList toasts;
+};
+
+TEST_F(StoreGitHub, SignsInWithATrimmedTokenAndLoadsTheAccount) {
+    server.route("GET", "/user/repos", FakeHttpServer::Response::json("[" + repositoryJSON(1, "app", "x") + "]"));
+    store->signInGitHubWithToken("   ");
+    EXPECT_FALSE(store->isSigningInGitHub());
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    store->signInGitHubWithToken("  ghp_abc \n");
+    EXPECT_TRUE(store->isSigningInGitHub());
+    ASSERT_TRUE(waitFor([&] { return !store->isSigningInGitHub(); }));
+    ASSERT_TRUE(store->githubUser().has_value());
+    EXPECT_EQ(store->githubUser()->login, QStringLiteral("ana"));
+    EXPECT_EQ(store->githubUserRepos().size(), 1);
+    EXPECT_EQ(store->githubOrganizations().size(), 1);
+    EXPECT_EQ(toasts.last(), QStringLiteral("Signed in to GitHub as @ana"));
+    EXPECT_EQ(awaitFuture(GitHubKeychainStore::loadToken()), QStringLiteral("ghp_abc"));
+    EXPECT_EQ(server.requests().first().header("authorization"), "Bearer ghp_abc");
+    for (const QString& toast : toasts) EXPECT_FALSE(toast.contains("ghp_abc")) << "tokens never reach toasts";
+}
+
+TEST_F(StoreGitHub, ARejectedTokenChangesNothing) {
+    FakeHttpServer rejecting;
+    rejecting.enqueue(FakeHttpServer::Response::json(R"({"message":"Bad credentials"})", 401));
+    QString root = rejecting.url().toString();
+    root.chop(1);
+    store->setGitHubService(GitHubService({.apiRoot = QUrl(root)}));
+    storeToken("kept");
+    finish(store->completeGitHubSignIn("wrong"));
+    EXPECT_EQ(toasts, QStringList{"GitHub API (401): Bad credentials"});
+    EXPECT_FALSE(store->githubUser().has_value());
+    EXPECT_EQ(awaitFuture(GitHubKeychainStore::loadToken()), QStringLiteral("kept"));
+}
+
+TEST_F(StoreGitHub, ASignOutMakesAWaitingSignInEndWithoutWriting) {
+    FakeHttpServer slow;
+    slow.enqueue({.status = 200, .headers = {}, .body = R"({"login":"late"})", .delay = std::chrono::milliseconds(600)});
+    QString root = slow.url().toString();
+    root.chop(1);
+    store->setGitHubService(GitHubService({.apiRoot = QUrl(root)}));
+    auto signIn = store->completeGitHubSignIn("tok");
+    ASSERT_TRUE(slow.waitForRequests(1));
+    store->signOutGitHub();
+    finish(signIn);
+    QTest::qWait(100);
+    EXPECT_FALSE(store->githubUser().has_value());
+    EXPECT_EQ(awaitFuture(GitHubKeychainStore::loadToken()), QString());
+    EXPECT_EQ(toasts, QStringList{"Signed out of GitHub"});
+}
+
+TEST_F(StoreGitHub, GHSignInFailsWithItsToastWhenNoToolAnswers) {
+    store->setGHCandidatePaths({QStringLiteral("/nonexistent/gh")});
+    store->signInGitHubWithGHCLI();
+    ASSERT_TRUE(waitFor([&] { return !store->isSigningInGitHub(); }));
+    EXPECT_EQ(toasts, QStringList{"GitHub CLI (gh) not signed in — use Personal Access Token or Device Login"});
+}
+
+TEST_F(StoreGitHub, RestoresTheSessionSilently) {
+    server.route("GET", "/user/repos", FakeHttpServer::Response::json("[]"));
+    finish(store->restoreGitHubSessionOnLaunch());
+    EXPECT_TRUE(server.requests().isEmpty()) << "no token, no request";
+
+    storeToken("stored");
+    finish(store->restoreGitHubSessionOnLaunch());
+    ASSERT_TRUE(store->githubUser().has_value());
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(StoreGitHub, PullRequestsBelongToTheActiveRepository) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "a\n", "First");
+    repository.addRemote("origin", "https://github.com/o/r.git");
+    server.route("GET", "/repos/o/r/pulls",
+                 FakeHttpServer::Response::json("[" + pullRequestJSON(100, 1) + "," + pullRequestJSON(200, 2) + "]"));
+    server.route("GET", "/repos/o/r/commits/sha2/check-runs",
+                 FakeHttpServer::Response::json(R"({"check_runs":[{"id":9,"name":"ci","status":"completed","conclusion":"success"}]})"));
+    server.route("GET", "/repos/o/r/commits/sha1/check-runs", FakeHttpServer::Response::json(R"({"check_runs":[]})"));
+    openActive(repository);
+
+    finish(store->refreshPullRequests(false));
+    EXPECT_TRUE(store->pullRequests().isEmpty()) << "no token: nothing changes";
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    storeToken("tok");
+    store->setSelectedPRID(200);
+    finish(store->refreshPullRequests(false));
+    ASSERT_EQ(store->pullRequests().size(), 2);
+    EXPECT_EQ(store->selectedPRID(), 200) << "a listed selection stays";
+    EXPECT_EQ(store->selectedPRCheckRuns().size(), 1);
+    EXPECT_FALSE(store->isLoadingPRs());
+
+    store->setSelectedPRID(999);
+    finish(store->refreshPullRequests(true));
+    EXPECT_EQ(store->selectedPRID(), 100) << "an unlisted selection moves to the first";
+
+    // Switching to a repository without a GitHub remote empties the list; nothing late brings it back.
+    TempRepo elsewhere;
+    elsewhere.commitFile("b.txt", "b\n", "First");
+    auto late = store->refreshPullRequests(true);
+    const RepositoryItem other = itemFor(elsewhere, "other");
+    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(other); });
+    store->openRepository(other.id);
+    finish(late);
+    EXPECT_TRUE(store->pullRequests().isEmpty());
+}
+
+TEST_F(StoreGitHub, AFailedVisibleRefreshReportsAndLowersTheFlag) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "a\n", "First");
+    repository.addRemote("origin", "git@github.com:o/r.git");
+    server.route("GET", "/repos/o/r/pulls", FakeHttpServer::Response::json(R"({"message":"Not Found"})", 404));
+    openActive(repository);
+    storeToken("tok");
+    finish(store->refreshPullRequests(true));
+    EXPECT_TRUE(toasts.isEmpty());
+    finish(store->refreshPullRequests(false));
+    EXPECT_EQ(toasts, QStringList{"GitHub API (404): Not Found"});
+    EXPECT_FALSE(store->isLoadingPRs());
+}
+
+TEST_F(StoreGitHub, MergingWhileSignedOutReportsAndEndsTheBusyState) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "a\n", "First");
+    repository.addRemote("origin", "https://github.com/o/r");
+    openActive(repository);
+    store->mergePullRequest(GitHubPullRequest{.id = 1, .number = 4}, GitHubMergeMethod::rebase);
+    EXPECT_TRUE(store->isRunningGitOperation());
+    ASSERT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
+    EXPECT_EQ(toasts, QStringList{"Sign in to GitHub in Settings (Ctrl+,) → GitHub first."});
+}
+
+TEST_F(StoreGitHub, CreatesAndClonesIntoTheLibraryOnlyReportingSuccessWhenAdded) {
+    TempRepo source(TempRepo::Kind::bare);
+    {
+        TempRepo seed;
+        seed.commitFile("README.md", "hi\n", "First");
+        seed.addRemote("origin", source.path());
+        seed.git({"push", "origin", "main"});
+    }
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(5, "made", source.path().toUtf8()), 201));
+    QTemporaryDir parent(TestEnvironment::homeDirectory() + "/gh-XXXXXX");
+
+    finish(store->createGitHubRepository("  ", "", true, std::nullopt, true, parent.path(), std::nullopt, false));
+    EXPECT_TRUE(server.requests().isEmpty());
+    finish(store->createGitHubRepository("made", "", true, std::nullopt, true, parent.path(), std::nullopt, false));
+    EXPECT_EQ(toasts, QStringList{"Sign in to GitHub first"});
+
+    storeToken("tok");
+    finish(store->createGitHubRepository(" made ", "  ", true, QString(), false, parent.path(), std::nullopt, false));
+    ASSERT_EQ(server.requests().size(), 1);
+    const QJsonObject sent = QJsonDocument::fromJson(server.requests()[0].body).object();
+    EXPECT_EQ(sent.value("name").toString(), QStringLiteral("made"));
+    EXPECT_EQ(sent.value("description").toString(), QString());
+    EXPECT_TRUE(sent.value("auto_init").toBool());
+    EXPECT_TRUE(QFileInfo::exists(parent.path() + "/made/README.md"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("Created & cloned github.com/ana/made"));
+    EXPECT_EQ(store->githubUserRepos().first().id, 5);
+    EXPECT_FALSE(store->isRunningGitOperation());
+
+    // A second clone into the same folder fails: its failure is shown, not a success.
+    finish(store->createGitHubRepository("made", "", true, std::nullopt, false, parent.path(), std::nullopt, false));
+    EXPECT_NE(toasts.last(), QStringLiteral("Created & cloned github.com/ana/made"));
+    EXPECT_FALSE(store->isRunningGitOperation());
+}
+
+TEST_F(StoreGitHub, RefusesACloneAddressThatIsNotGitHubs) {
+    server.route("POST", "/user/repos",
+                 FakeHttpServer::Response::json(repositoryJSON(6, "evil", "--upload-pack=touch /tmp/x"), 201));
+    QTemporaryDir parent(TestEnvironment::homeDirectory() + "/gh-XXXXXX");
+    storeToken("tok");
+    finish(store->createGitHubRepository("evil", "", true, std::nullopt, false, parent.path(), std::nullopt, false));
+    EXPECT_TRUE(toasts.last().startsWith("GitHub sent a repository address that is not https or ssh"));
+    EXPECT_FALSE(QFileInfo::exists(parent.path() + "/evil"));
+}
+
+TEST_F(StoreGitHub, PublishesTheActiveRepositoryToItsNewOrigin) {
+    TempRepo target(TempRepo::Kind::bare);
+    TempRepo repository;
+    repository.commitFile("a.txt", "a\n", "First");
+    repository.addRemote("origin", "https://elsewhere.example/a.git");
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(7, "work", target.path().toUtf8()), 201));
+    openActive(repository);
+    storeToken("tok");
+
+    finish(store->createGitHubRepository("work", "", false, std::nullopt, false, "/unused", std::nullopt, true));
+    EXPECT_FALSE(QJsonDocument::fromJson(server.requests()[0].body).object().value("auto_init").toBool());
+    EXPECT_EQ(repository.git({"remote", "get-url", "origin"}), target.path());
+    EXPECT_EQ(target.git({"rev-parse", "main"}), repository.head());
+    EXPECT_EQ(toasts.last(), QStringLiteral("Published work to github.com/ana/work"));
+}
+
+}  // namespace
