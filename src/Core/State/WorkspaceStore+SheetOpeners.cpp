@@ -8,8 +8,6 @@ void WorkspaceStore::openCompareSheet(const std::optional<QString>&, const std::
     setIsCompareSheetPresented(true);
 }
 
-void WorkspaceStore::openStackedBranchesSheet() { setIsStackedBranchesSheetPresented(true); }
-
 void WorkspaceStore::openSubmodulesManager() { setIsSubmodulesSheetPresented(true); }
 
 void WorkspaceStore::openPatchArchiveSheet(const std::optional<QString>& commitSHA) {
@@ -32,8 +30,6 @@ void WorkspaceStore::openConflictResolver(const QString& path) { setConflictReso
 QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
 
 QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }
-
-void WorkspaceStore::refreshBranchStack() {}
 
 void WorkspaceStore::refreshSubmoduleDetails() {}
 
@@ -73,12 +69,6 @@ void WorkspaceStore::toggleFavorite(const QUuid&) {}
 std::optional<RepositoryItem> WorkspaceStore::localRepository(const GitHubRepository&) const { return std::nullopt; }
 
 std::optional<RepositoryItem> WorkspaceStore::localRepository(const GitLabProject&) const { return std::nullopt; }
-
-void WorkspaceStore::batchFetchFolder(const LogicalFolder&) {}
-
-void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder&) {}
-
-void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder&) {}
 
 QFuture<void> WorkspaceStore::refreshGitHubRepositories() { return QtFuture::makeReadyFuture(); }
 
