@@ -9,10 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -45,12 +44,17 @@ void ensureRepositories() {
     }
 }
 
+// The store needs an application object (the widget benchmarks in the same run need it to be a
+// QApplication), and must never read or write the user's own workspace.
 void ensureApplication() {
     static int argc = 1;
     static char name[] = "kelvo_bench";
     static char* argv[] = {name, nullptr};
     QStandardPaths::setTestModeEnabled(true);
-    static QCoreApplication application(argc, argv);
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QApplication application(argc, argv);
+    }
 }
 
 // Starts git with `arguments` in `folder`, output to /dev/null, and waits for it: the least any runner can do.
@@ -84,10 +88,11 @@ double spawnedSeconds() {
 
 // Lets the library summaries that a batch starts at its end finish, so they do not run into the next one.
 void waitForQuietLibrary(WorkspaceStore& store) {
-    QSignalSpy changes(&store, &WorkspaceStore::repositoriesChanged);
-    qsizetype seen = -1;
-    while (seen != changes.count()) {
-        seen = changes.count();
+    int changes = 0;
+    const auto connection = QObject::connect(&store, &WorkspaceStore::repositoriesChanged, [&changes] { ++changes; });
+    int seen = -1;
+    while (seen != changes) {
+        seen = changes;
         QElapsedTimer quiet;
         quiet.start();
         while (quiet.elapsed() < 400) {
@@ -95,6 +100,7 @@ void waitForQuietLibrary(WorkspaceStore& store) {
             QThread::msleep(5);
         }
     }
+    QObject::disconnect(connection);
 }
 
 void BM_FolderFetchSpawnedAlone(benchmark::State& state) {

@@ -30,7 +30,6 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     m_description->setFont(DesignFonts::system(12));
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    m_description->setMaximumWidth(380);
     QPalette secondary = m_description->palette();
     secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
     m_description->setPalette(secondary);
@@ -41,7 +40,8 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
     layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    layout->addWidget(m_description, 0, Qt::AlignHCenter);
+    // Across the whole width: a wrapped label narrower than its row is given the height of one line.
+    layout->addWidget(m_description);
     layout->addStretch(1);
 }
 

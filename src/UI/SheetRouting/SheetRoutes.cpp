@@ -7,6 +7,8 @@
 #include "UI/Sheets/FolderEditorSheet.h"
 #include "UI/Sheets/NewBranchSheet.h"
 #include "UI/Sheets/NewStashSheet.h"
+#include "UI/Stacks/FolderBatchBranchSheet.h"
+#include "UI/Stacks/StackedBranchesSheet.h"
 
 namespace {
 
@@ -15,7 +17,6 @@ QString describe(const Commit& commit) {
     return commit.subject.isEmpty() ? commit.shortSHA() : commit.shortSHA() + QStringLiteral(" ") + commit.subject;
 }
 QString describe(const Branch& branch) { return branch.name; }
-QString describe(const LogicalFolder& folder) { return folder.name; }
 QString describe(const QString& path) { return path; }
 
 // Builds a PlaceholderSheet, for a flag route or an item route alike.
@@ -121,12 +122,13 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag("CIPipelineInspectorSheet",
              KELVO_SHEET_PROPERTY(isCIInspectorSheetPresented, IsCIInspectorSheetPresented),
              QObject::tr("CI Pipelines & Live Logs")),
-        flag("StackedBranchesSheet",
-             KELVO_SHEET_PROPERTY(isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented),
-             QObject::tr("Stacked Branches & Restack")),
-        item<LogicalFolder>("FolderBatchBranchSheet",
-                            KELVO_SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder),
-                            QObject::tr("Batch Branch in Folder")),
+        flag<StackedBranchesSheet>("StackedBranchesSheet",
+                                   KELVO_SHEET_PROPERTY(isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented)),
+        itemSheetRoute<LogicalFolder>(
+            "FolderBatchBranchSheet", KELVO_SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder),
+            [](WorkspaceStore& store, QWidget* window, const LogicalFolder& folder) -> QDialog* {
+                return new FolderBatchBranchSheet(store, folder, window);
+            }),
         item<Commit>("InteractiveRebaseSheet",
                      KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit),
                      QObject::tr("Interactive Rebase")),

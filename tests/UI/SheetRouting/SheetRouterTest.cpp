@@ -10,6 +10,8 @@
 #include "UI/Sheets/FolderEditorSheet.h"
 #include "UI/Sheets/NewBranchSheet.h"
 #include "UI/Sheets/NewStashSheet.h"
+#include "UI/Stacks/FolderBatchBranchSheet.h"
+#include "UI/Stacks/StackedBranchesSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +37,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
     if (dynamic_cast<const PreCommitAIReviewSheet*>(sheet)) return "PreCommitAIReviewSheet";
     if (dynamic_cast<const AIExplainSheet*>(sheet)) return "AIExplainSheet";
+    if (dynamic_cast<const StackedBranchesSheet*>(sheet)) return "StackedBranchesSheet";
+    if (dynamic_cast<const FolderBatchBranchSheet*>(sheet)) return "FolderBatchBranchSheet";
     return {};
 }
 
