@@ -5,6 +5,7 @@
 #include "Core/Models/CommitModels.h"
 #include "Core/Models/OperationStateModels.h"
 #include "Core/Models/RefModels.h"
+#include "Core/Models/ReviewStackModels.h"
 #include "Core/Models/UndoIdentityModels.h"
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
@@ -265,6 +266,41 @@ public:
     // --- Local branch lookup (RepositoryActor+BranchLookup.cpp) ---
     // Whether refs/heads/<name> exists: `name` is a local branch, not a tag, remote branch or commit.
     virtual bool hasLocalBranch(const QString& name) const;
+
+    // --- Branch stacks (RepositoryActor+BranchStacks.cpp) ---
+    // The stacks of dependent local branches, inferred from the commit graph alone: a tree rooted at the
+    // trunk ("main", else "master", else "develop", else the first branch given), flattened depth first.
+    // Each branch's parent is the candidate whose shared history with it reaches farthest from the trunk.
+    // Only the first `maxStackedBranches` branches besides the trunk take part. Never throws: a git run
+    // that fails reads as empty output, which degrades the tree but keeps it whole.
+    static constexpr int maxStackedBranches = 24;
+    virtual QList<StackedBranchNode> detectBranchStack(const QList<Branch>& localBranches,
+                                                       const QString& currentBranch) const;
+    // Checks `branch` out and rebases it onto `onto`, keeping merge commits; a branch that already contains
+    // `onto` is left as it is. Never throws: a refused checkout or a failed rebase is a result that did not
+    // succeed, and a rebase stopped on a conflict stays in progress for the conflict resolver.
+    virtual RestackStepResult restackBranch(const QString& branch, const QString& onto) const;
+    // Pushes `branch` to the same branch of "origin" with a lease that refuses to overwrite work on the
+    // remote this repository has not seen, and sets "origin" as its upstream. A branch whose tip the
+    // remote-tracking branch already contains is not pushed (`alreadyOnRemote`), so a shared branch that is
+    // merely behind its remote is never rewound. Throws git's error.
+    enum class LeasePushOutcome { pushed, alreadyOnRemote };
+    virtual LeasePushOutcome pushBranchWithLease(const QString& branch) const;
+
+    // --- Folder batches (RepositoryActor+FolderBatch.cpp) ---
+    struct DirtyAndBranchSummary {
+        QString currentBranch;  // as the status parser names it ("HEAD" when unknown)
+        int dirtyCount = 0;     // change entries, untracked folders counting once
+        int trackedChangeCount = 0;  // the entries that are not untracked files
+    };
+    // One quick status read, without line counts or the files inside untracked folders. Never throws: a
+    // folder git cannot read gives ("HEAD", 0).
+    virtual DirtyAndBranchSummary quickDirtyAndBranchSummary() const;
+    // Whether some remote has a remote-tracking branch `name` (refs/remotes/<remote>/<name>).
+    virtual bool hasRemoteTrackingBranch(const QString& name) const;
+    // Why git would refuse `name` as a branch name (`git check-ref-format --branch`, which also refuses
+    // names it would rewrite, such as "@{-1}"); none for a valid name. Never throws.
+    std::optional<QString> branchNameProblem(const QString& name) const;
 
     // --- Continuing and aborting an operation in progress (RepositoryActor+OperationControl.cpp) ---
     // Run git's continue or abort command for the operation; nothing for `normal`. A stopped "am" is

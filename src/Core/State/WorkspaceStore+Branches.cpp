@@ -17,12 +17,12 @@ const QString branchSymbol = QStringLiteral("arrow.triangle.branch");
 
 } // namespace
 
-void WorkspaceStore::checkoutBranch(const Branch& branch) {
+QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
     const auto repository = activeRepository();
-    if (!repository) return;
+    if (!repository) return QtFuture::makeReadyFuture();
     const auto actor = actorFor(*repository);
     const QString previousBranch = repository->currentBranch;
-    runGitAction(
+    return runGitAction(
         [actor, name = branch.name] {
             const auto previousHead = readHeadCommit(*actor);
             actor->checkoutBranch(name);

@@ -1,13 +1,13 @@
 #include "Core/State/WorkspaceStore+GitAction.h"
 
-void WorkspaceStore::finishGitAction(bool refresh, std::function<ToastMessage()> toast) {
+QFuture<void> WorkspaceStore::finishGitAction(bool refresh, std::function<ToastMessage()> toast) {
     const auto show = [this](const ToastMessage& message) { showToast(message.title, message.symbol, message.isError); };
     if (!refresh) {
         show(toast());
-        return;
+        return QtFuture::makeReadyFuture();
     }
     // The refresh reports nothing of its own, so the toast follows it whatever it found.
-    refreshActiveRepository(true).then(this, [show, toast = std::move(toast)] { show(toast()); });
+    return refreshActiveRepository(true).then(this, [show, toast = std::move(toast)] { show(toast()); });
 }
 
 std::optional<Commit> WorkspaceStore::readHeadCommit(const RepositoryActor& actor) {

@@ -14,14 +14,14 @@
 #include <utility>
 
 template <typename Work, typename OnSuccess, typename SuccessToast>
-void WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess,
-                                  SuccessToast successToast) {
+QFuture<void> WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess,
+                                           SuccessToast successToast) {
     using Result = std::invoke_result_t<Work>;
-    runInBackground(m_gitPool, std::move(work))
+    return runInBackground(m_gitPool, std::move(work))
         .then(this, [this, refresh, onSuccess = std::move(onSuccess),
                      successToast = std::move(successToast)](QFuture<Result> done) mutable {
             const auto fail = [this, refresh](const QString& description) {
-                finishGitAction(refresh.afterFailure, [description] {
+                return finishGitAction(refresh.afterFailure, [description] {
                     return ToastMessage{.title = description,
                                         .symbol = QStringLiteral("exclamationmark.triangle.fill"),
                                         .isError = true};
@@ -31,17 +31,18 @@ void WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, OnSuccess
                 if constexpr (std::is_void_v<Result>) {
                     done.waitForFinished();  // rethrows the work's failure
                     onSuccess();
-                    finishGitAction(refresh.afterSuccess, std::move(successToast));
+                    return finishGitAction(refresh.afterSuccess, std::move(successToast));
                 } else {
                     Result result = done.result();  // rethrows the work's failure
                     onSuccess(result);
-                    finishGitAction(refresh.afterSuccess, [successToast = std::move(successToast),
+                    return finishGitAction(refresh.afterSuccess, [successToast = std::move(successToast),
                                                            result = std::move(result)] { return successToast(result); });
                 }
             } catch (const GitCLIError& error) {
-                fail(error.errorDescription());
+                return fail(error.errorDescription());
             } catch (const FileSystemError& error) {  // a file the actor writes itself (an ignore file)
-                fail(error.errorDescription());
+                return fail(error.errorDescription());
             }
-        });
+        })
+        .unwrap();
 }

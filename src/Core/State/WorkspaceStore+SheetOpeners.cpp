@@ -8,8 +8,6 @@ void WorkspaceStore::openCompareSheet(const std::optional<QString>&, const std::
     setIsCompareSheetPresented(true);
 }
 
-void WorkspaceStore::openStackedBranchesSheet() { setIsStackedBranchesSheetPresented(true); }
-
 void WorkspaceStore::openSubmodulesManager() { setIsSubmodulesSheetPresented(true); }
 
 void WorkspaceStore::openPatchArchiveSheet(const std::optional<QString>& commitSHA) {
@@ -28,8 +26,6 @@ void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::o
 QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
 
 QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }
-
-void WorkspaceStore::refreshBranchStack() {}
 
 void WorkspaceStore::refreshSubmoduleDetails() {}
 
@@ -51,11 +47,3 @@ void WorkspaceStore::openSidebarCIRun(const CIPipelineRunInfo& run) {
 }
 
 void WorkspaceStore::rerunSidebarCIRun(const CIPipelineRunInfo&, bool) { refreshSidebarCIStatus(); }
-
-void WorkspaceStore::batchFetchFolder(const LogicalFolder&) {}
-
-void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder&) {}
-
-void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder&) {}
-
-

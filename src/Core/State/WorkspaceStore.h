@@ -470,6 +470,8 @@ private:
     KELVO_STORE_PROPERTY(std::optional<LogicalFolder>, batchBranchTargetFolder, BatchBranchTargetFolder,
                          std::nullopt)
     KELVO_STORE_PROPERTY(bool, isRunningFolderBatch, IsRunningFolderBatch, false)
+    // The per-repository outcomes of the last fetch, pull or branch batch, in folder order.
+    KELVO_STORE_PROPERTY(QList<FolderBatchRepoResult>, lastFolderBatchResults, LastFolderBatchResults, {})
     KELVO_STORE_PROPERTY(bool, isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented, false)
     // In the order of the walk from the trunk.
     KELVO_STORE_PROPERTY(QList<StackedBranchNode>, stackedBranchNodes, StackedBranchNodes, {})
@@ -667,7 +669,8 @@ public:
     // Typed names (create, rename) are trimmed and their spaces become hyphens; a blank name does nothing.
     // Checkout, delete (with a known tip) and merge leave an undo record; merge and rebase reload the
     // repository also when they fail, so a stop on conflicts is on screen before the error toast.
-    void checkoutBranch(const Branch& branch);
+    // The future finishes once the checkout is reported (after its refresh).
+    QFuture<void> checkoutBranch(const Branch& branch);
     // Starts at `startPoint` (a full SHA or a branch name) when given, else at HEAD.
     void createBranch(const QString& name, bool checkout, const std::optional<QString>& startPoint = std::nullopt);
     void deleteBranch(const Branch& branch, bool force);
@@ -791,8 +794,9 @@ private:
         bool afterFailure = false;
     };
     template <typename Work, typename OnSuccess, typename SuccessToast>
-    void runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess, SuccessToast successToast);
-    void finishGitAction(bool refresh, std::function<ToastMessage()> toast);
+    // The future finishes once the action is reported.
+    QFuture<void> runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess, SuccessToast successToast);
+    QFuture<void> finishGitAction(bool refresh, std::function<ToastMessage()> toast);
     // The commit HEAD points at, read from git; none before the first commit or when git cannot be run.
     static std::optional<Commit> readHeadCommit(const RepositoryActor& actor);
     // The name the active repository has checked out now, "HEAD" without an active repository.
@@ -1035,6 +1039,39 @@ private:
     LoadTickets m_mergeRequestLoads;
     // The project whose merge requests `mergeRequests` holds; a merge acts only while it is still active.
     std::optional<GitLabProjectIdentifier> m_mergeRequestsProject;
+    // --- Branch stacks and folder batches (WorkspaceStore+BranchStacks.cpp, +FolderBatches.cpp) ---
+    // (openStackedBranchesSheet, refreshBranchStack and the folder batches are declared with the entry
+    // points above.)
+public:
+    // Rebases every branch of the detected stack onto its parent, parents first, and returns to the branch
+    // that was checked out; refused while the working tree has changes to tracked files.
+    void restackAllBranches();
+    // Pushes every branch of the detected stack but the trunk with a lease, in stack order.
+    void pushStackedBranchesWithLease();
+    // Switches the chosen repositories of the folder to one branch, one after another, creating it where
+    // allowed and missing everywhere; the future holds one result per repository, in folder order.
+    QFuture<QList<FolderBatchRepoResult>> batchBranchOperationInFolder(const LogicalFolder& folder,
+                                                                       const QSet<QUuid>& repoIDs,
+                                                                       const QString& branchName,
+                                                                       bool createIfMissing);
+
+private:
+    // Whether `stackedBranchNodes` were detected for the active repository (restack and push refuse others).
+    bool stackBelongsToActiveRepository() const;
+    // Raise `isLoadingBranchStack` and `isRunningFolderBatch` until the token (and every copy) is gone.
+    // Counted like beginGitOperation(), so one detection or batch ending never lowers the flag of another
+    // still running.
+    GitOperationToken beginBranchStackDetection();
+    GitOperationToken beginFolderBatch();
+    // Stores the results, refreshes the library's summaries and, when it belongs to the folder, the active
+    // repository; `report` runs after that refresh, then the batch ends.
+    QFuture<void> finishFolderBatch(const LogicalFolder& folder, const QList<FolderBatchRepoResult>& results,
+                                    std::function<void()> report);
+
+    LoadTickets m_branchStackLoads;
+    std::optional<QUuid> m_branchStackRepositoryID;
+    int m_runningBranchStackDetections = 0;
+    int m_runningFolderBatches = 0;
 
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:

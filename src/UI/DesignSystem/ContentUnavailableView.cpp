@@ -42,7 +42,8 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
     layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    layout->addWidget(m_description, 0, Qt::AlignHCenter);
+    // Across the whole width: a wrapped label narrower than its row is given the height of one line.
+    layout->addWidget(m_description);
     layout->addStretch(1);
 }
 

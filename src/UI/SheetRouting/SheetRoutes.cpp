@@ -15,6 +15,8 @@
 #include "UI/Sheets/FolderEditorSheet.h"
 #include "UI/Sheets/NewBranchSheet.h"
 #include "UI/Sheets/NewStashSheet.h"
+#include "UI/Stacks/FolderBatchBranchSheet.h"
+#include "UI/Stacks/StackedBranchesSheet.h"
 
 namespace {
 
@@ -23,7 +25,6 @@ QString describe(const Commit& commit) {
     return commit.subject.isEmpty() ? commit.shortSHA() : commit.shortSHA() + QStringLiteral(" ") + commit.subject;
 }
 QString describe(const Branch& branch) { return branch.name; }
-QString describe(const LogicalFolder& folder) { return folder.name; }
 QString describe(const QString& path) { return path; }
 
 // Builds a PlaceholderSheet, for a flag route or an item route alike.
@@ -87,11 +88,6 @@ QList<SheetRoute> applicationSheetRoutes() {
              QObject::tr("Push with Options")),
         flag("RemotesManagerSheet", KELVO_SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented),
              QObject::tr("Manage Remotes")),
-        flag("CreatePullRequestSheet", KELVO_SHEET_PROPERTY(isCreatePRSheetPresented, IsCreatePRSheetPresented),
-             QObject::tr("Create Pull Request")),
-        flag("CreateGitHubRepositorySheet",
-             KELVO_SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented),
-             QObject::tr("Create Repository on GitHub")),
         flag<CreateMergeRequestSheet>("CreateMergeRequestSheet",
                                       KELVO_SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented)),
         flag<CreateGitLabProjectSheet>(
@@ -102,11 +98,6 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag<CreateGitHubRepositorySheet>(
             "CreateGitHubRepositorySheet",
             KELVO_SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented)),
-        flag("CreateMergeRequestSheet", KELVO_SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented),
-             QObject::tr("Create Merge Request")),
-        flag("CreateGitLabProjectSheet",
-             KELVO_SHEET_PROPERTY(isCreateGitLabProjectSheetPresented, IsCreateGitLabProjectSheetPresented),
-             QObject::tr("Create Project on GitLab")),
         flag("WorktreesManagerSheet", KELVO_SHEET_PROPERTY(isWorktreesSheetPresented, IsWorktreesSheetPresented),
              QObject::tr("Git Worktrees")),
         flag("BisectManagerSheet", KELVO_SHEET_PROPERTY(isBisectSheetPresented, IsBisectSheetPresented),
@@ -139,12 +130,6 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag("CIPipelineInspectorSheet",
              KELVO_SHEET_PROPERTY(isCIInspectorSheetPresented, IsCIInspectorSheetPresented),
              QObject::tr("CI Pipelines & Live Logs")),
-        flag("StackedBranchesSheet",
-             KELVO_SHEET_PROPERTY(isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented),
-             QObject::tr("Stacked Branches & Restack")),
-        item<LogicalFolder>("FolderBatchBranchSheet",
-                            KELVO_SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder),
-                            QObject::tr("Batch Branch in Folder")),
         itemSheetRoute<Commit>(
             "InteractiveRebaseSheet", KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit),
             [](WorkspaceStore& store, QWidget* window, const Commit& base) -> QDialog* {
@@ -154,6 +139,13 @@ QList<SheetRoute> applicationSheetRoutes() {
             "ConflictResolverSheet", KELVO_SHEET_PROPERTY(conflictResolverFilePath, ConflictResolverFilePath),
             [](WorkspaceStore& store, QWidget* window, const QString& path) -> QDialog* {
                 return new ConflictResolverSheet(store, path, window);
+            }),
+        flag<StackedBranchesSheet>("StackedBranchesSheet",
+                                   KELVO_SHEET_PROPERTY(isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented)),
+        itemSheetRoute<LogicalFolder>(
+            "FolderBatchBranchSheet", KELVO_SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder),
+            [](WorkspaceStore& store, QWidget* window, const LogicalFolder& folder) -> QDialog* {
+                return new FolderBatchBranchSheet(store, folder, window);
             }),
         item<Commit>("ResetCommitSheet", KELVO_SHEET_PROPERTY(resetTargetCommit, ResetTargetCommit),
                      QObject::tr("Reset to Commit")),

@@ -61,9 +61,7 @@ void RepoSidebarListView::runHeaderAction(int row, const QPoint& position) {
         if (!button.rect.contains(position)) continue;
         switch (button.action) {
         case Action::stackedBranches:
-            m_store.setIsStackedBranchesSheetPresented(true);
-            m_store.setRestackResults({});
-            m_store.refreshBranchStack();
+            m_store.openStackedBranchesSheet();
             break;
         case Action::newBranch:
             // From the header the new branch starts at the checked-out commit.

@@ -16,6 +16,8 @@
 #include "UI/Sheets/FolderEditorSheet.h"
 #include "UI/Sheets/NewBranchSheet.h"
 #include "UI/Sheets/NewStashSheet.h"
+#include "UI/Stacks/FolderBatchBranchSheet.h"
+#include "UI/Stacks/StackedBranchesSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +49,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const AutoGroupRepositoriesSheet*>(sheet)) return "AutoGroupRepositoriesSheet";
     if (dynamic_cast<const CreatePullRequestSheet*>(sheet)) return "CreatePullRequestSheet";
     if (dynamic_cast<const CreateGitHubRepositorySheet*>(sheet)) return "CreateGitHubRepositorySheet";
+    if (dynamic_cast<const StackedBranchesSheet*>(sheet)) return "StackedBranchesSheet";
+    if (dynamic_cast<const FolderBatchBranchSheet*>(sheet)) return "FolderBatchBranchSheet";
     return {};
 }
 

@@ -1,0 +1,217 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitOutputText.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+// Branches reach git as full ref names ("refs/heads/a"), so a branch can never be read as an option, a
+// path or a tag of the same name.
+
+namespace {
+
+QString localRef(const QString& branch) { return QStringLiteral("refs/heads/") + branch; }
+
+// A decimal count as git prints it; 0 for anything else.
+int parseCount(QStringView text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok) return 0;
+    return int(std::clamp<qlonglong>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+struct Tip {
+    QString shortSHA;
+    QString subject;
+};
+
+// The read-only runs of the inference. A run git cannot even start reads as the output given.
+class StackReader {
+public:
+    explicit StackReader(const RepositoryActor& actor) : m_actor(actor) {}
+
+    QString output(const QStringList& arguments, const QString& substitute = {}) const {
+        try {
+            return m_actor.cli().run(arguments, m_actor.repositoryURL(), options()).stdout;
+        } catch (const GitCLIError&) {
+            return substitute;
+        }
+    }
+
+    bool succeeds(const QStringList& arguments) const {
+        try {
+            return m_actor.cli().run(arguments, m_actor.repositoryURL(), options()).exitCode == 0;
+        } catch (const GitCLIError&) {
+            return false;
+        }
+    }
+
+    QHash<QString, Tip> tips() const {
+        const QString format = QStringLiteral("--format=%(refname:short)") + QChar(GitOutputText::fieldSeparator) +
+                               QStringLiteral("%(objectname:short)") + QChar(GitOutputText::fieldSeparator) +
+                               QStringLiteral("%(contents:subject)");
+        QHash<QString, Tip> table;
+        const QString listing = output({"for-each-ref", format, "refs/heads"});
+        for (QStringView line : GitOutputText::nonEmptyLines(listing)) {
+            const auto fields = GitOutputText::fields(line);
+            if (fields.size() < 3) continue;
+            table.insert(fields[0].toString(), Tip{fields[1].toString(), fields[2].toString()});
+        }
+        return table;
+    }
+
+    // Commits reachable from `to` and not from `from`.
+    int distance(const QString& from, const QString& to) const {
+        return parseCount(output({"rev-list", "--count", from + QStringLiteral("..") + to}, QStringLiteral("0")));
+    }
+
+private:
+    static GitRunOptions options() { return {.allowNonZeroExit = true, .isBackgroundRead = true}; }
+
+    const RepositoryActor& m_actor;
+};
+
+QString trunkOf(const QList<Branch>& branches) {
+    for (const char* name : {"main", "master", "develop"}) {
+        for (const Branch& branch : branches)
+            if (branch.name == QLatin1String(name)) return branch.name;
+    }
+    return branches.first().name;
+}
+
+}  // namespace
+
+QList<StackedBranchNode> RepositoryActor::detectBranchStack(const QList<Branch>& localBranches,
+                                                            const QString& currentBranch) const {
+    if (localBranches.isEmpty()) return {};
+    const StackReader reader(*this);
+    const QString trunk = trunkOf(localBranches);
+    const QHash<QString, Tip> tips = reader.tips();
+
+    QStringList considered;
+    for (const Branch& branch : localBranches) {
+        if (branch.name == trunk) continue;
+        if (considered.size() == maxStackedBranches) break;
+        considered.append(branch.name);
+    }
+
+    // How far each branch reaches beyond the trunk; parent links always lead to smaller distances.
+    QHash<QString, int> distances{{trunk, 0}};
+    for (const QString& branch : considered)
+        distances.insert(branch, reader.distance(localRef(trunk), localRef(branch)));
+
+    // The parent is the candidate whose shared history with the branch reaches farthest from the trunk;
+    // the earliest candidate wins a tie, and the trunk is the fallback.
+    const QStringList candidates = QStringList{trunk} + considered;
+    QHash<QString, QString> parents;
+    for (const QString& branch : considered) {
+        QString best = trunk;
+        int score = 0;
+        const int branchDistance = distances.value(branch);
+        for (const QString& candidate : candidates) {
+            if (candidate == branch) continue;
+            const int candidateDistance = distances.value(candidate);
+            if (candidateDistance <= 0 || candidateDistance >= branchDistance) continue;
+            if (candidateDistance > score &&
+                reader.succeeds({"merge-base", "--is-ancestor", localRef(candidate), localRef(branch)})) {
+                best = candidate;
+                score = candidateDistance;
+                continue;
+            }
+            const QString forkPoint = reader.output({"merge-base", localRef(candidate), localRef(branch)}).trimmed();
+            if (forkPoint.isEmpty()) continue;
+            const int forkDepth = reader.distance(localRef(trunk), forkPoint);
+            if (forkDepth > score) {
+                best = candidate;
+                score = forkDepth;
+            }
+        }
+        parents.insert(branch, best);
+    }
+
+    QHash<QString, QStringList> children;
+    for (const QString& branch : considered) children[parents.value(branch, trunk)].append(branch);
+    for (QStringList& list : children) {
+        std::stable_sort(list.begin(), list.end(), [&distances](const QString& left, const QString& right) {
+            return distances.value(left) < distances.value(right);
+        });
+    }
+
+    QList<StackedBranchNode> result;
+    QSet<QString> visited;
+    const std::function<void(const QString&, const std::optional<QString>&, int)> visit =
+        [&](const QString& name, const std::optional<QString>& parent, int depth) {
+            if (visited.contains(name)) return;
+            visited.insert(name);
+            StackedBranchNode node{.branchName = name,
+                                   .parentBranchName = parent,
+                                   .depth = depth,
+                                   .isCurrent = name == currentBranch,
+                                   .isTrunk = name == trunk};
+            if (parent) {
+                const QString counts = reader.output(
+                    {"rev-list", "--left-right", "--count", localRef(*parent) + QStringLiteral("...") + localRef(name)},
+                    QStringLiteral("0\t0"));
+                const QStringList pieces = counts.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (pieces.size() >= 2) {
+                    node.commitsBehindParent = parseCount(pieces[0]);
+                    node.commitsAheadOfParent = parseCount(pieces[1]);
+                }
+            }
+            const Tip tip = tips.value(name);
+            node.tipShortSHA = tip.shortSHA;
+            node.tipSubject = tip.subject;
+            result.append(node);
+            for (const QString& child : children.value(name)) visit(child, name, depth + 1);
+        };
+    visit(trunk, std::nullopt, 0);
+    return result;
+}
+
+RestackStepResult RepositoryActor::restackBranch(const QString& branch, const QString& onto) const {
+    RestackStepResult result{.branchName = branch, .ontoBranch = onto};
+    try {
+        requireNotOption(branch, "branch name");
+        requireNotOption(onto, "branch name");
+        // A branch that already contains its parent needs no rebase; rewriting it would only change its SHAs.
+        if (git({"merge-base", "--is-ancestor", localRef(onto), localRef(branch)}, {.allowNonZeroExit = true})
+                .exitCode == 0) {
+            result.succeeded = true;
+            result.message = QStringLiteral("Already up to date with ") + onto;
+            return result;
+        }
+        checkoutBranch(branch);
+        // Merge commits inside the branch are kept, not flattened away.
+        const GitCLIResult rebase =
+            git({"rebase", "--rebase-merges", "--end-of-options", onto}, {.allowNonZeroExit = true});
+        if (rebase.exitCode == 0) {
+            result.succeeded = true;
+            result.message = QStringLiteral("Rebased cleanly onto ") + onto;
+            return result;
+        }
+        const QString error = rebase.stderr.trimmed();
+        result.message = error.isEmpty()
+                             ? QStringLiteral("Rebase paused due to merge conflict \u2014 resolve in KelvoMerge 3-Way.")
+                             : error;
+    } catch (const GitCLIError& error) {
+        result.message = error.errorDescription();
+    }
+    return result;
+}
+
+RepositoryActor::LeasePushOutcome RepositoryActor::pushBranchWithLease(const QString& branch) const {
+    requireNotOption(branch, "branch name");
+    const QString remoteTracking = QStringLiteral("refs/remotes/origin/") + branch;
+    const bool remoteContainsTip =
+        git({"merge-base", "--is-ancestor", localRef(branch), remoteTracking}, {.allowNonZeroExit = true}).exitCode ==
+        0;
+    if (remoteContainsTip) return LeasePushOutcome::alreadyOnRemote;
+    // The lease and --force-if-includes refuse to overwrite remote commits this repository has not integrated.
+    git({"push", "--force-with-lease", "--force-if-includes", "-u", "origin",
+         localRef(branch) + ':' + localRef(branch)});
+    return LeasePushOutcome::pushed;
+}

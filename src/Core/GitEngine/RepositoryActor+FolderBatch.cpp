@@ -1,0 +1,44 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitParsers+Status.h"
+
+#include <algorithm>
+
+RepositoryActor::DirtyAndBranchSummary RepositoryActor::quickDirtyAndBranchSummary() const {
+    QString output;
+    try {
+        output =
+            git({"status", "--porcelain=v2", "--branch", "-z"}, {.allowNonZeroExit = true, .isBackgroundRead = true})
+                .stdout;
+    } catch (const GitCLIError&) {
+        // A git that cannot start reads like a clean repository; the batch's own git run then reports it.
+    }
+    const ParsedStatusSnapshot status = GitParsers::parseStatusPorcelainV2(output);
+    const auto tracked = std::count_if(status.files.cbegin(), status.files.cend(),
+                                       [](const FileChange& file) { return file.status != FileStatus::untracked; });
+    return {status.currentBranch, int(status.files.size()), int(tracked)};
+}
+
+bool RepositoryActor::hasRemoteTrackingBranch(const QString& name) const {
+    if (name.isEmpty()) return false;
+    // A valid branch name holds no glob characters, so the pattern matches that name under every remote.
+    const QString listing =
+        git({"for-each-ref", "--count=1", "--format=%(refname)", QStringLiteral("refs/remotes/*/") + name},
+            {.allowNonZeroExit = true})
+            .stdout;
+    return !listing.trimmed().isEmpty();
+}
+
+std::optional<QString> RepositoryActor::branchNameProblem(const QString& name) const {
+    if (const auto problem = optionLikeNameProblem(name, QStringLiteral("branch name"))) return problem;
+    const QString refused = QStringLiteral("\u201C") + name + QStringLiteral("\u201D is not a valid branch name.");
+    try {
+        const GitCLIResult check = git({"check-ref-format", "--branch", name}, {.allowNonZeroExit = true});
+        // git rewrites shorthands such as "@{-1}" into another branch of each repository: refused as well.
+        if (check.exitCode != 0 || check.stdout.trimmed() != name) return refused;
+    } catch (const GitCLIError& error) {
+        return error.errorDescription();
+    }
+    return std::nullopt;
+}

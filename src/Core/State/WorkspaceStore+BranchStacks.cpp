@@ -1,0 +1,193 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/State/BackgroundWork.h"
+#include "Core/State/CountedFlag.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString warningSymbol = QStringLiteral("exclamationmark.triangle.fill");
+
+// How a restack run ended, decided off the main thread once its last step is known.
+enum class RestackEnding { completed, pausedOnConflict, failed };
+
+}  // namespace
+
+GitOperationToken WorkspaceStore::beginBranchStackDetection() {
+    return raiseCountedFlag(this, m_runningBranchStackDetections,
+                            [this](bool raised) { setIsLoadingBranchStack(raised); });
+}
+
+bool WorkspaceStore::stackBelongsToActiveRepository() const {
+    return m_branchStackRepositoryID && m_branchStackRepositoryID == activeRepositoryID();
+}
+
+void WorkspaceStore::openStackedBranchesSheet() {
+    setIsStackedBranchesSheetPresented(true);
+    setRestackResults({});
+    refreshBranchStack();
+}
+
+void WorkspaceStore::refreshBranchStack() {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    QList<Branch> localBranches;
+    for (const Branch& branch : repository->branches)
+        if (!branch.isRemote) localBranches.append(branch);
+    const auto ticket = m_branchStackLoads.begin(repository->id);
+    const GitOperationToken loading = beginBranchStackDetection();
+    runInBackground(m_gitPool, [actor = actorFor(*repository), localBranches, current = repository->currentBranch] {
+        return actor->detectBranchStack(localBranches, current);
+    }).then(this, [this, ticket, loading](const QList<StackedBranchNode>& nodes) {
+        // A detection for a repository no longer active, or overtaken by a newer one, is dropped.
+        if (!m_branchStackLoads.isCurrent(ticket, activeRepositoryID())) return;
+        m_branchStackRepositoryID = ticket.repositoryID;
+        setStackedBranchNodes(nodes);
+    });
+}
+
+void WorkspaceStore::restackAllBranches() {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    QList<StackedBranchNode> candidates;
+    for (const StackedBranchNode& node : m_stackedBranchNodes)
+        if (!node.isTrunk && node.parentBranchName) candidates.append(node);
+    if (candidates.isEmpty()) return;
+    if (!stackBelongsToActiveRepository()) {
+        showToast(QStringLiteral("The branch stack shown belongs to another repository. Refresh it first."),
+                  warningSymbol, /*isError*/ true);
+        return;
+    }
+    // Parents before their children: level by level, equal depths in stack order.
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const StackedBranchNode& left, const StackedBranchNode& right) { return left.depth < right.depth; });
+    const auto actor = actorFor(*repository);
+    const QString startingBranch = repository->currentBranch;
+    setIsRestacking(true);
+    setRestackResults({});
+
+    const auto finish = [this](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
+        refreshActiveRepository(true).then(this, [this, ending, failure] {
+            refreshBranchStack();
+            switch (ending) {
+                case RestackEnding::completed:
+                    showToast(QStringLiteral("Restacked ") + QString::number(m_restackResults.size()) +
+                                  QStringLiteral(" stacked branch(es) cleanly!"),
+                              QStringLiteral("checkmark.seal.fill"));
+                    break;
+                case RestackEnding::pausedOnConflict:
+                    showToast(QStringLiteral(
+                                  "Restack paused on conflict \u2014 resolve in KelvoMerge 3-Way and Continue Rebase."),
+                              warningSymbol, /*isError*/ true);
+                    break;
+                case RestackEnding::failed:
+                    showToast(QStringLiteral("Restack stopped on ") + failure->branchName + QStringLiteral(": ") +
+                                  failure->message,
+                              warningSymbol, /*isError*/ true);
+                    break;
+            }
+            setIsRestacking(false);
+        });
+    };
+
+    // One step after another on the pool, each result published as it ends. A failed step stops the run:
+    // a rebase really stopped on a conflict stays in progress for the resolver; any other failure returns
+    // to the starting branch, as a completed run does.
+    const auto step = std::make_shared<std::function<void(qsizetype)>>();
+    // The function holds itself only weakly; each pending step's continuation keeps it alive.
+    *step = [this, actor, candidates, startingBranch, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
+        const StackedBranchNode& node = candidates[index];
+        runInBackground(m_gitPool, [actor, branch = node.branchName,
+                                    onto = *node.parentBranchName] { return actor->restackBranch(branch, onto); })
+            .then(this, [this, actor, candidates, startingBranch, finish, self = weakStep.lock(),
+                         index](const RestackStepResult& result) {
+                mutateRestackResults([&result](QList<RestackStepResult>& results) { results.append(result); });
+                if (result.succeeded && index + 1 < candidates.size()) {
+                    (*self)(index + 1);
+                    return;
+                }
+                runInBackground(m_gitPool, [actor, startingBranch, succeeded = result.succeeded] {
+                    if (!succeeded && actor->detectOperationState() == RepositoryOperationState::rebasing)
+                        return RestackEnding::pausedOnConflict;
+                    try {
+                        actor->checkoutBranch(startingBranch);
+                    } catch (const GitCLIError&) {
+                        // Not back on the starting branch (it was a detached head, say): the refresh shows where.
+                    }
+                    return succeeded ? RestackEnding::completed : RestackEnding::failed;
+                }).then(this, [finish, result](RestackEnding ending) {
+                    finish(ending, result.succeeded ? std::nullopt : std::optional(result));
+                });
+            });
+    };
+
+    // Changes to tracked files would be carried from branch to branch or stop a checkout halfway.
+    runInBackground(m_gitPool, [actor] {
+        return actor->quickDirtyAndBranchSummary().trackedChangeCount;
+    }).then(this, [this, step](int trackedChanges) {
+        if (trackedChanges > 0) {
+            showToast(QStringLiteral("Commit or stash your changes before restacking."), warningSymbol,
+                      /*isError*/ true);
+            setIsRestacking(false);
+            return;
+        }
+        (*step)(0);
+    });
+}
+
+void WorkspaceStore::pushStackedBranchesWithLease() {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    QStringList branches;
+    for (const StackedBranchNode& node : m_stackedBranchNodes)
+        if (!node.isTrunk) branches.append(node.branchName);
+    if (branches.isEmpty()) return;
+    if (!stackBelongsToActiveRepository()) {
+        showToast(QStringLiteral("The branch stack shown belongs to another repository. Refresh it first."),
+                  warningSymbol, /*isError*/ true);
+        return;
+    }
+    setIsRestacking(true);
+
+    struct PushRun {
+        int pushed = 0;
+        int alreadyOnRemote = 0;
+        std::optional<QString> failedBranch;
+        QString failure;
+    };
+    runInBackground(m_gitPool, [actor = actorFor(*repository), branches] {
+        PushRun run;
+        for (const QString& branch : branches) {
+            try {
+                if (actor->pushBranchWithLease(branch) == RepositoryActor::LeasePushOutcome::pushed)
+                    ++run.pushed;
+                else
+                    ++run.alreadyOnRemote;
+            } catch (const GitCLIError& error) {
+                run.failedBranch = branch;
+                run.failure = error.errorDescription();
+                break;
+            }
+        }
+        return run;
+    }).then(this, [this](const PushRun& run) {
+        if (run.failedBranch) {
+            showToast(QStringLiteral("Push failed on ") + *run.failedBranch + QStringLiteral(": ") + run.failure,
+                      warningSymbol, /*isError*/ true);
+            setIsRestacking(false);
+            return;
+        }
+        refreshActiveRepository(true).then(this, [this, run] {
+            QString title = QStringLiteral("Pushed ") + QString::number(run.pushed) +
+                            QStringLiteral(" stacked branches (--force-with-lease)");
+            if (run.alreadyOnRemote > 0)
+                title += QStringLiteral(", ") + QString::number(run.alreadyOnRemote) +
+                         QStringLiteral(" already on origin skipped");
+            showToast(title, QStringLiteral("arrow.up.to.line.circle.fill"));
+            setIsRestacking(false);
+        });
+    });
+}

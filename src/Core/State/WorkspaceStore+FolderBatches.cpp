@@ -1,0 +1,206 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/State/BackgroundWork.h"
+#include "Core/State/CountedFlag.h"
+
+#include <algorithm>
+#include <memory>
+
+// Every batch walks its folder's repositories strictly one after another on one pool thread, so at most
+// one git process runs for it at a time, and its results come out in folder order. A failure in one
+// repository becomes its result and the walk goes on.
+
+namespace {
+
+const QString warningSymbol = QStringLiteral("exclamationmark.triangle.fill");
+const QString doneSymbol = QStringLiteral("checkmark.circle.fill");
+
+struct BatchTarget {
+    QString name;
+    std::shared_ptr<RepositoryActor> actor;
+};
+
+using Status = FolderBatchRepoResult::Status;
+
+FolderBatchRepoResult resultFor(const BatchTarget& target, Status status, const QString& message) {
+    return FolderBatchRepoResult{.repoName = target.name, .status = status, .message = message};
+}
+
+qsizetype countOf(const QList<FolderBatchRepoResult>& results, Status status) {
+    return std::count_if(results.cbegin(), results.cend(),
+                         [status](const FolderBatchRepoResult& result) { return result.status == status; });
+}
+
+QString number(qsizetype value) { return QString::number(value); }
+
+FolderBatchRepoResult fetchOne(const BatchTarget& target) {
+    try {
+        // `fetch --all` with no remote succeeds without fetching anything: say so instead.
+        if (target.actor->loadRemotes().isEmpty())
+            return resultFor(target, Status::skipped, QStringLiteral("No remote to fetch"));
+        target.actor->fetchAll();
+        return resultFor(target, Status::succeeded, QStringLiteral("Fetched origin"));
+    } catch (const GitCLIError& error) {
+        return resultFor(target, Status::failed, error.errorDescription());
+    }
+}
+
+FolderBatchRepoResult pullOneIfClean(const BatchTarget& target) {
+    const auto summary = target.actor->quickDirtyAndBranchSummary();
+    if (summary.dirtyCount > 0)
+        return resultFor(
+            target, Status::skipped,
+            QStringLiteral("Skipped (") + number(summary.dirtyCount) + QStringLiteral(" uncommitted changes)"));
+    try {
+        target.actor->pull(/*rebase*/ false);
+        return resultFor(target, Status::succeeded, QStringLiteral("Pulled ") + summary.currentBranch);
+    } catch (const GitCLIError& error) {
+        return resultFor(target, Status::failed, error.errorDescription());
+    }
+}
+
+// A refused checkout of a branch that exists (locally, or on a remote where git would track it) stays a
+// failure: creating a new branch from HEAD would hide that the existing one was never switched to.
+FolderBatchRepoResult switchOne(const BatchTarget& target, const QString& name, bool createIfMissing) {
+    try {
+        target.actor->checkoutBranch(name);
+        return resultFor(
+            target, Status::succeeded,
+            (createIfMissing ? QStringLiteral("Switched to existing ") : QStringLiteral("Switched to ")) + name);
+    } catch (const GitCLIError& checkoutError) {
+        if (!createIfMissing || target.actor->hasLocalBranch(name) || target.actor->hasRemoteTrackingBranch(name))
+            return resultFor(target, Status::failed, checkoutError.errorDescription());
+    }
+    try {
+        target.actor->createBranch(name, /*checkout*/ true);
+        return resultFor(target, Status::succeeded, QStringLiteral("Created & checked out ") + name);
+    } catch (const GitCLIError& error) {
+        return resultFor(target, Status::failed, error.errorDescription());
+    }
+}
+
+QList<BatchTarget> batchTargets(WorkspaceStore& store, const QList<RepositoryItem>& repositories) {
+    QList<BatchTarget> targets;
+    for (const RepositoryItem& repository : repositories) targets.append({repository.name, store.actorFor(repository)});
+    return targets;
+}
+
+using EachRepository = std::function<FolderBatchRepoResult(const BatchTarget&)>;
+
+// Runs `each` for the targets one after another on `pool`, in order.
+QFuture<QList<FolderBatchRepoResult>> walk(QThreadPool& pool, const QList<BatchTarget>& targets, EachRepository each) {
+    return runInBackground(pool, [targets, each = std::move(each)] {
+        QList<FolderBatchRepoResult> results;
+        for (const BatchTarget& target : targets) results.append(each(target));
+        return results;
+    });
+}
+
+}  // namespace
+
+GitOperationToken WorkspaceStore::beginFolderBatch() {
+    return raiseCountedFlag(this, m_runningFolderBatches, [this](bool raised) { setIsRunningFolderBatch(raised); });
+}
+
+QFuture<void> WorkspaceStore::finishFolderBatch(const LogicalFolder& folder,
+                                                const QList<FolderBatchRepoResult>& results,
+                                                std::function<void()> report) {
+    setLastFolderBatchResults(results);
+    refreshAllLibrarySummariesInBackground();
+    const auto active = activeRepository();
+    const bool activeInFolder = active && active->logicalFolderID == folder.id;
+    QFuture<void> refreshed = activeInFolder ? refreshActiveRepository(true) : QtFuture::makeReadyFuture();
+    return refreshed.then(this, std::move(report));
+}
+
+void WorkspaceStore::batchFetchFolder(const LogicalFolder& folder) {
+    const QList<RepositoryItem> repos = repositories(folder.id);
+    if (repos.isEmpty()) {
+        showToast(QStringLiteral("Folder \u201C") + folder.name + QStringLiteral("\u201D has no repositories."),
+                  QStringLiteral("folder"), /*isError*/ true);
+        return;
+    }
+    const GitOperationToken busy = beginFolderBatch();
+    showToast(QStringLiteral("Fetching ") + number(repos.size()) + QStringLiteral(" repositories in ") + folder.name +
+                  QStringLiteral("\u2026"),
+              QStringLiteral("arrow.down.circle"));
+    auto fetched = walk(m_gitPool, batchTargets(*this, repos), fetchOne);
+    fetched.then(this, [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
+        finishFolderBatch(folder, results, [this, folder, results, busy] {
+            const qsizetype fetched = countOf(results, Status::succeeded);
+            const qsizetype failed = countOf(results, Status::failed);
+            const qsizetype skipped = countOf(results, Status::skipped);
+            if (failed == 0 && skipped == 0) {
+                showToast(QStringLiteral("Fetched all ") + number(fetched) + QStringLiteral(" repos in ") + folder.name,
+                          doneSymbol);
+                return;
+            }
+            QStringList notFetched;
+            if (failed > 0) notFetched.append(number(failed) + QStringLiteral(" failed"));
+            if (skipped > 0) notFetched.append(number(skipped) + QStringLiteral(" without a remote"));
+            showToast(QStringLiteral("Fetched ") + number(fetched) + QStringLiteral("/") + number(results.size()) +
+                          QStringLiteral(" in ") + folder.name + QStringLiteral(" (") +
+                          notFetched.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                      warningSymbol, /*isError*/ failed > 0 && fetched == 0);
+        });
+    });
+}
+
+void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder& folder) {
+    const QList<RepositoryItem> repos = repositories(folder.id);
+    if (repos.isEmpty()) return;
+    const GitOperationToken busy = beginFolderBatch();
+    showToast(QStringLiteral("Pulling clean repositories in ") + folder.name + QStringLiteral("\u2026"),
+              QStringLiteral("arrow.down.to.line"));
+    auto pulled = walk(m_gitPool, batchTargets(*this, repos), pullOneIfClean);
+    pulled.then(this, [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
+        finishFolderBatch(folder, results, [this, folder, results, busy] {
+            const qsizetype pulled = countOf(results, Status::succeeded);
+            const qsizetype failed = countOf(results, Status::failed);
+            QString title = QStringLiteral("Folder ") + folder.name + QStringLiteral(": ") + number(pulled) +
+                            QStringLiteral(" pulled, ") + number(countOf(results, Status::skipped)) +
+                            QStringLiteral(" dirty skipped");
+            if (failed > 0) title += QStringLiteral(", ") + number(failed) + QStringLiteral(" failed");
+            showToast(title, failed > 0 ? warningSymbol : doneSymbol, /*isError*/ failed > 0 && pulled == 0);
+        });
+    });
+}
+
+QFuture<QList<FolderBatchRepoResult>> WorkspaceStore::batchBranchOperationInFolder(const LogicalFolder& folder,
+                                                                                   const QSet<QUuid>& repoIDs,
+                                                                                   const QString& branchName,
+                                                                                   bool createIfMissing) {
+    QString name = branchName.trimmed();
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    if (name.isEmpty()) return QtFuture::makeReadyFuture(QList<FolderBatchRepoResult>{});
+    QList<RepositoryItem> selected;
+    for (const RepositoryItem& repository : repositories(folder.id))
+        if (repoIDs.contains(repository.id)) selected.append(repository);
+    const GitOperationToken busy = beginFolderBatch();
+    // A name git refuses runs nothing that changes a repository; every chosen row says why.
+    return walk(m_gitPool, batchTargets(*this, selected),
+                [name, createIfMissing](const BatchTarget& target) {
+                    if (const auto problem = target.actor->branchNameProblem(name))
+                        return resultFor(target, Status::failed, *problem);
+                    return switchOne(target, name, createIfMissing);
+                })
+        .then(this,
+              [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
+                  return finishFolderBatch(folder, results, [busy] {}).then([results] { return results; });
+              })
+        .unwrap();
+}
+
+void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder& folder) {
+    const QList<RepositoryItem> repos = repositories(folder.id);
+    if (repos.isEmpty()) return;
+    mutateOpenTabRepositoryIDs([&repos](QList<QUuid>& tabs) {
+        for (const RepositoryItem& repository : repos)
+            if (!tabs.contains(repository.id)) tabs.append(repository.id);
+    });
+    openRepository(repos.first().id);
+    persistWorkspace();
+    showToast(QStringLiteral("Opened ") + number(repos.size()) + QStringLiteral(" repos from ") + folder.name +
+                  QStringLiteral(" in tabs"),
+              QStringLiteral("macwindow.badge.plus"));
+}
