@@ -4,6 +4,7 @@
 #include "UI/History/CommitListView.h"
 #include "UI/DiffViewer/DiffView.h"
 #include "UI/MainWindow/PlaceholderView.h"
+#include "UI/Repositories/RepositoriesLibraryView.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
 #include "UI/WorkingCopy/WorkingCopyView.h"
@@ -11,9 +12,7 @@
 
 namespace SlotViews {
 
-QWidget* repositoriesLibrary(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("RepositoriesLibraryView", {}, parent);
-}
+QWidget* repositoriesLibrary(WorkspaceStore& store, QWidget* parent) { return new RepositoriesLibraryView(store, parent); }
 
 QWidget* repoSidebar(WorkspaceStore& store, QWidget* parent) { return new RepoSidebarView(store, parent); }
 

@@ -1,0 +1,48 @@
+#include "UI/Repositories/FolderBatchMenus.h"
+
+#include "Core/State/WorkspaceStore.h"
+#include "UI/Support/MenuText.h"
+
+#include <QMenu>
+
+namespace FolderBatchMenus {
+
+namespace {
+
+struct Titles {
+    QString fetch;
+    QString pull;
+    QString openAll;
+    QString branch;
+};
+
+QMenu* build(WorkspaceStore& store, const LogicalFolder& folder, const Titles& titles, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName("folderBatchMenu");
+    menu->addAction(titles.fetch, [&store, folder] { store.batchFetchFolder(folder); });
+    menu->addAction(titles.pull, [&store, folder] { store.batchPullCleanReposInFolder(folder); });
+    menu->addSeparator();
+    menu->addAction(titles.openAll, [&store, folder] { store.openAllReposInFolderAsTabs(folder); });
+    menu->addAction(titles.branch, [&store, folder] { store.setBatchBranchTargetFolder(folder); });
+    const bool enabled = !store.isRunningFolderBatch();
+    for (QAction* action : menu->actions()) action->setEnabled(enabled);
+    return menu;
+}
+
+}  // namespace
+
+QMenu* sectionMenu(WorkspaceStore& store, const LogicalFolder& folder, QWidget* parent) {
+    return build(store, folder,
+                 {"Fetch All in " + menuText(folder.name), QStringLiteral("Pull All Clean Repos"),
+                  QStringLiteral("Open All in Tabs"), QStringLiteral("Switch / Create Branch\u2026")},
+                 parent);
+}
+
+QMenu* headerMenu(WorkspaceStore& store, const LogicalFolder& folder, QWidget* parent) {
+    return build(store, folder,
+                 {QStringLiteral("Fetch All Repositories in Folder"), QStringLiteral("Pull All Clean Repositories"),
+                  QStringLiteral("Open All Repositories in Tabs"), QStringLiteral("Switch / Create Branch Across Folder\u2026")},
+                 parent);
+}
+
+}
