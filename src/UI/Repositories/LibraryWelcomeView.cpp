@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/KelvoTidalMark.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -15,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -47,6 +49,9 @@ DesignButton* welcomeButton(const QString& title, const QString& symbol, DesignB
     button->setObjectName(objectName);
     button->setSymbol(symbol);
     button->setTextFont(DesignFonts::system(13, QFont::Medium));
+    // The large size of the welcome's buttons: room around the title, beyond the compact size of toolbars.
+    const QSize compact = button->sizeHint();
+    button->setFixedSize(compact.width() + 12, compact.height() + 10);
     return button;
 }
 
@@ -69,7 +74,8 @@ LibraryWelcomeView::LibraryWelcomeView(WorkspaceStore& store, QWidget* parent) :
                                   DesignFonts::system(13), "welcomeBody", this);
     body->setAlignment(Qt::AlignCenter);
     body->setWordWrap(true);
-    body->setMaximumWidth(440);
+    body->setFixedWidth(440);
+    body->setMinimumHeight(body->heightForWidth(440));
     body->setForegroundRole(QPalette::PlaceholderText);
 
     auto* open = welcomeButton(QStringLiteral("Open Local Repository\u2026"), QStringLiteral("folder.badge.plus"),
@@ -80,12 +86,15 @@ LibraryWelcomeView::LibraryWelcomeView(WorkspaceStore& store, QWidget* parent) :
                                 DesignButton::Kind::bordered, "welcomeClone", this);
     auto* github = welcomeButton(QStringLiteral("Create on GitHub\u2026"), QStringLiteral("globe"), DesignButton::Kind::bordered,
                                  "welcomeCreateOnGitHub", this);
-    auto* newFolder = new DesignButton(QStringLiteral("New Folder\u2026"), DesignButton::Kind::bordered, this);
+    // A link rather than a button: accent-coloured text and symbol, nothing around them.
+    auto* newFolder = new QPushButton(QStringLiteral("New Folder\u2026"), this);
     newFolder->setObjectName("welcomeNewFolder");
-    newFolder->setSymbol(QStringLiteral("folder.badge.plus"));
     newFolder->setFlat(true);
-    newFolder->setTint(StandardColors::accent(palette()));
-    newFolder->setTextFont(DesignFonts::system(12));
+    newFolder->setCursor(Qt::PointingHandCursor);
+    newFolder->setFont(DesignFonts::system(12));
+    const QColor accent = StandardColors::accent(palette());
+    newFolder->setIcon(QIcon(symbolPixmap(u"folder.badge.plus", QSizeF(13, 13), accent, devicePixelRatioF())));
+    newFolder->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(accent.name()));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);

@@ -3,7 +3,7 @@
 
 #include "LibraryTestSupport.h"
 
-#include "UI/DesignSystem/DesignButton.h"
+#include <QPushButton>
 #include "UI/Repositories/FolderBatchMenus.h"
 #include "UI/Repositories/LibraryContentGeometry.h"
 #include "UI/Repositories/RepositorySortOrder.h"
@@ -68,7 +68,7 @@ TEST_F(LibraryContent, WelcomeButtonsRaiseTheirSheets) {
                           Case{"welcomeClone", &WorkspaceStore::isCloneSheetPresented},
                           Case{"welcomeCreateOnGitHub", &WorkspaceStore::isCreateGitHubRepoSheetPresented},
                           Case{"welcomeNewFolder", &WorkspaceStore::isNewFolderSheetPresented}}) {
-        auto* button = view->findChild<DesignButton*>(c.button);
+        auto* button = view->findChild<QPushButton*>(c.button);
         ASSERT_NE(button, nullptr) << c.button;
         EXPECT_FALSE((store.get()->*c.flag)()) << c.button;
         button->click();
