@@ -19,7 +19,7 @@ inline constexpr qreal cardMaximumWidth = 380;
 
 inline constexpr qreal rowHeight = 56;
 inline constexpr qreal sectionHeaderHeight = 30;
-inline constexpr qreal cardHeight = 97;          // without a commit subject
+inline constexpr qreal cardHeight = 101;         // without a commit subject
 inline constexpr qreal cardSubjectHeight = 42;   // the subject's frame and the spacing under it
 
 }

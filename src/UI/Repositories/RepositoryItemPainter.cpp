@@ -186,8 +186,8 @@ void paintCard(QPainter& painter, const QRectF& rect, const Look& look, const QP
     SidebarPainting::text(painter, QRectF(textLeft, inner.top() + 21, textRight - textLeft, 14), repository.localPath,
                           DesignFonts::monospaced(10.5), secondary, Qt::ElideMiddle);
 
-    qreal y = tile.bottom() + 10;
     if (!repository.commits.isEmpty()) {
+        const qreal y = tile.bottom() + 10;
         // At most two lines, the second cut with "…".
         const QFont font = DesignFonts::system(12);
         const QFontMetricsF metrics(font);
@@ -207,13 +207,15 @@ void paintCard(QPainter& painter, const QRectF& rect, const Look& look, const QP
         for (int index = 0; index < lines.size(); ++index)
             SidebarPainting::text(painter, QRectF(inner.left(), y + index * metrics.height(), inner.width(), metrics.height()),
                                   lines[index].trimmed(), font, secondary);
-        y += 32 + 10;
     }
+    // Divider and footer sit at the card's foot, so the footers of a line of cards line up even where one
+    // card has no subject.
+    constexpr qreal footerHeight = 18;
+    const qreal dividerY = inner.bottom() - footerHeight - 10 - 1;
     painter.setPen(QPen(separatorColor(palette), 1));
-    painter.drawLine(QPointF(inner.left(), y + 0.5), QPointF(inner.right(), y + 0.5));
-    y += 1 + 10;
+    painter.drawLine(QPointF(inner.left(), dividerY + 0.5), QPointF(inner.right(), dividerY + 0.5));
 
-    const QRectF footer(inner.left(), y, inner.width(), inner.bottom() - y);
+    const QRectF footer(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight);
     qreal right = footer.right();
     const RepositoryChangeIndicator change = cardChangeIndicator(repository);
     if (!change.text.isEmpty()) {
