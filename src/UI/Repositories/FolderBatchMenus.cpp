@@ -16,33 +16,32 @@ struct Titles {
     QString branch;
 };
 
-QMenu* build(WorkspaceStore& store, const LogicalFolder& folder, const Titles& titles, QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName("folderBatchMenu");
-    menu->addAction(titles.fetch, [&store, folder] { store.batchFetchFolder(folder); });
-    menu->addAction(titles.pull, [&store, folder] { store.batchPullCleanReposInFolder(folder); });
-    menu->addSeparator();
-    menu->addAction(titles.openAll, [&store, folder] { store.openAllReposInFolderAsTabs(folder); });
-    menu->addAction(titles.branch, [&store, folder] { store.setBatchBranchTargetFolder(folder); });
+void fill(QMenu& menu, WorkspaceStore& store, const LogicalFolder& folder, const Titles& titles) {
+    menu.clear();
+    menu.addAction(titles.fetch, [&store, folder] { store.batchFetchFolder(folder); });
+    menu.addAction(titles.pull, [&store, folder] { store.batchPullCleanReposInFolder(folder); });
+    menu.addSeparator();
+    menu.addAction(titles.openAll, [&store, folder] { store.openAllReposInFolderAsTabs(folder); });
+    menu.addAction(titles.branch, [&store, folder] { store.setBatchBranchTargetFolder(folder); });
     const bool enabled = !store.isRunningFolderBatch();
-    for (QAction* action : menu->actions()) action->setEnabled(enabled);
-    return menu;
+    for (QAction* action : menu.actions()) action->setEnabled(enabled);
 }
 
 }  // namespace
 
 QMenu* sectionMenu(WorkspaceStore& store, const LogicalFolder& folder, QWidget* parent) {
-    return build(store, folder,
-                 {"Fetch All in " + menuText(folder.name), QStringLiteral("Pull All Clean Repos"),
-                  QStringLiteral("Open All in Tabs"), QStringLiteral("Switch / Create Branch\u2026")},
-                 parent);
+    auto* menu = new QMenu(parent);
+    menu->setObjectName("folderBatchMenu");
+    fill(*menu, store, folder,
+         {"Fetch All in " + menuText(folder.name), QStringLiteral("Pull All Clean Repos"), QStringLiteral("Open All in Tabs"),
+          QStringLiteral("Switch / Create Branch\u2026")});
+    return menu;
 }
 
-QMenu* headerMenu(WorkspaceStore& store, const LogicalFolder& folder, QWidget* parent) {
-    return build(store, folder,
-                 {QStringLiteral("Fetch All Repositories in Folder"), QStringLiteral("Pull All Clean Repositories"),
-                  QStringLiteral("Open All Repositories in Tabs"), QStringLiteral("Switch / Create Branch Across Folder\u2026")},
-                 parent);
+void fillHeaderMenu(QMenu& menu, WorkspaceStore& store, const LogicalFolder& folder) {
+    fill(menu, store, folder,
+         {QStringLiteral("Fetch All Repositories in Folder"), QStringLiteral("Pull All Clean Repositories"),
+          QStringLiteral("Open All Repositories in Tabs"), QStringLiteral("Switch / Create Branch Across Folder\u2026")});
 }
 
 }

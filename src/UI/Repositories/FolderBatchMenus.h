@@ -12,6 +12,7 @@ class WorkspaceStore;
 namespace FolderBatchMenus {
 
 QMenu* sectionMenu(WorkspaceStore& store, const LogicalFolder& folder, QWidget* parent);
-QMenu* headerMenu(WorkspaceStore& store, const LogicalFolder& folder, QWidget* parent);
+// Fills the header's menu afresh as it opens, so it acts on the folder selected then.
+void fillHeaderMenu(QMenu& menu, WorkspaceStore& store, const LogicalFolder& folder);
 
 }

@@ -55,6 +55,13 @@ LibraryHeaderBar::LibraryHeaderBar(WorkspaceStore& store, LibraryViewState& stat
     m_editFolder->setToolTip(QStringLiteral("Edit Folder Name, Icon & Color\u2026"));
     m_editFolder->setTint(ForegroundStyle::secondary(palette()));
     m_batchMenu->setTextFont(DesignFonts::system(11, QFont::Medium));
+    auto* batch = new QMenu(m_batchMenu);
+    batch->setObjectName("folderBatchMenu");
+    connect(batch, &QMenu::aboutToShow, this, [this, batch] {
+        if (const auto folder = activeSelectedFolder(m_store.libraryFilter(), m_store.logicalFolders()))
+            FolderBatchMenus::fillHeaderMenu(*batch, m_store, *folder);
+    });
+    m_batchMenu->setMenu(batch);
     buildLibraryControls();
 
     auto* titleRow = new QHBoxLayout;
@@ -226,8 +233,6 @@ void LibraryHeaderBar::refresh() {
         m_folderTile->setFolder(*folder);
         m_batchMenu->setToolTip(plainToolTip("Run Git operations across every repository in " + folder->name));
         m_batchMenu->setEnabled(!m_store.isRunningFolderBatch() && !m_store.repositories(folder->id).isEmpty());
-        if (QMenu* old = m_batchMenu->menu()) old->deleteLater();
-        m_batchMenu->setMenu(FolderBatchMenus::headerMenu(m_store, *folder, m_batchMenu));
     }
 
     const auto kind = filter.kind();

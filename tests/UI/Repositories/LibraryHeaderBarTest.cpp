@@ -47,6 +47,12 @@ TEST_F(LibraryHeader, ControlsFollowTheFilter) {
     EXPECT_EQ(text("libraryHeaderSubtitle"), "1 repository");
     EXPECT_TRUE(shown("libraryBatchMenu"));
     EXPECT_TRUE(find<DesignButton>("libraryBatchMenu")->isEnabled());
+    QMenu* batch = find<DesignButton>("libraryBatchMenu")->menu();
+    Q_EMIT batch->aboutToShow();
+    EXPECT_EQ(describe(*batch), (QStringList{"Fetch All Repositories in Folder", "Pull All Clean Repositories", "-",
+                                             "Open All Repositories in Tabs", "Switch / Create Branch Across Folder\u2026"}));
+    item(*batch, "Switch / Create Branch Across Folder\u2026")->trigger();
+    EXPECT_EQ(store->batchBranchTargetFolder(), work);
     find<DesignButton>("libraryEditFolder")->click();
     EXPECT_EQ(store->editingFolder(), work);
     store->setIsRunningFolderBatch(true);
