@@ -9,6 +9,7 @@
 // is read or written.
 
 #include "HistoryBenchRepository.h"
+#include "OffscreenApplication.h"
 
 #include "Core/GitEngine/GitCLIExecutor.h"
 #include "Core/GitEngine/GitLogArguments.h"
@@ -34,15 +35,6 @@
 namespace {
 
 constexpr int screenRows = 40;
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "kelvo_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QStandardPaths::setTestModeEnabled(true);
-    static QApplication application(argc, argv);
-}
 
 // A working tree on the bare history, detached at main, for the loads that read a working copy.
 QString worktreePath() {
@@ -93,7 +85,7 @@ bool prepare(benchmark::State& state) {
         state.SkipWithError("cannot build the benchmark repository with git fast-import");
         return false;
     }
-    ensureApplication();
+    ensureOffscreenApplication();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "UI/GitHub/PullRequestDetailView.h"
 #include "UI/GitHub/PullRequestListView.h"
 #include "UI/MainWindow/PlaceholderView.h"
+#include "UI/Repositories/RepositoriesLibraryView.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
 #include "UI/WorkingCopy/WorkingCopyView.h"
@@ -17,9 +18,7 @@
 
 namespace SlotViews {
 
-QWidget* repositoriesLibrary(WorkspaceStore& /*store*/, QWidget* parent) {
-    return new PlaceholderView("RepositoriesLibraryView", {}, parent);
-}
+QWidget* repositoriesLibrary(WorkspaceStore& store, QWidget* parent) { return new RepositoriesLibraryView(store, parent); }
 
 QWidget* repoSidebar(WorkspaceStore& store, QWidget* parent) { return new RepoSidebarView(store, parent); }
 

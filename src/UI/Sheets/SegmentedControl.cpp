@@ -1,5 +1,6 @@
 #include "UI/Sheets/SegmentedControl.h"
 
+#include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Sheets/SheetStyle.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ void SegmentedControl::setTitles(QStringList titles) {
     m_titles = std::move(titles);
     m_currentIndex = std::clamp(m_currentIndex, 0, int(std::max<qsizetype>(m_titles.size() - 1, 0)));
     updateGeometry();
+    update();
+}
+
+void SegmentedControl::setSymbols(QStringList symbolNames) {
+    m_symbols = std::move(symbolNames);
     update();
 }
 
@@ -61,10 +67,18 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
 
     for (int index = 0; index < m_titles.size(); ++index) {
         const bool isCurrent = index == m_currentIndex;
+        const QColor foreground = palette().color(isCurrent ? QPalette::WindowText : QPalette::PlaceholderText);
+        if (index < m_symbols.size()) {
+            const QPixmap symbol = symbolPixmap(m_symbols[index], QSizeF(13, 13), foreground, devicePixelRatioF());
+            const QSizeF size = symbol.deviceIndependentSize();
+            const QPointF center = QRectF(segmentRect(index)).center();
+            painter.drawPixmap(QPointF(center.x() - size.width() / 2, center.y() - size.height() / 2), symbol);
+            continue;
+        }
         QFont segmentFont = font();
         segmentFont.setWeight(isCurrent ? QFont::DemiBold : QFont::Normal);
         painter.setFont(segmentFont);
-        painter.setPen(palette().color(isCurrent ? QPalette::WindowText : QPalette::PlaceholderText));
+        painter.setPen(foreground);
         painter.drawText(segmentRect(index), Qt::AlignCenter, m_titles[index]);
     }
 }

@@ -17,6 +17,8 @@ public:
     // Renames the segments; the chosen index stays when it still exists.
     void setTitles(QStringList titles);
     QRect segmentRect(int index) const;
+    // Draws each segment as its symbol instead of its title; the titles stay as the segments' names.
+    void setSymbols(QStringList symbolNames);
 
     QSize sizeHint() const override;
 
@@ -30,5 +32,6 @@ protected:
 
 private:
     QStringList m_titles;
+    QStringList m_symbols;
     int m_currentIndex = 0;
 };

@@ -1,0 +1,117 @@
+#include "UI/Repositories/LibraryContentModel.h"
+
+#include "UI/Repositories/LibraryContentSpacing.h"
+
+#include <algorithm>
+
+LibraryContentModel::LibraryContentModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int LibraryContentModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
+
+QVariant LibraryContentModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_lines.size()) return {};
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+    const LibraryContentLine& line = m_lines.at(index.row());
+    if (line.kind == LibraryContentLine::Kind::sectionHeader) return m_content.sections.at(line.section).title;
+    QStringList names;
+    for (const RepositoryItem& repository : line.repositories) names.append(repository.name);
+    return names.join(QStringLiteral(", "));
+}
+
+void LibraryContentModel::setContent(Content content, const QSet<QString>& collapsedSectionIDs, int gridColumns) {
+    beginResetModel();
+    m_content = std::move(content);
+    m_collapsedSectionIDs = collapsedSectionIDs;
+    m_gridColumns = std::max(1, gridColumns);
+    m_foldersByID.clear();
+    for (const LogicalFolder& folder : m_content.folders) m_foldersByID.insert(folder.id, folder);
+    rebuildLines();
+    endResetModel();
+}
+
+void LibraryContentModel::setGridColumns(int columns) {
+    columns = std::max(1, columns);
+    if (columns == m_gridColumns) return;
+    beginResetModel();
+    m_gridColumns = columns;
+    rebuildLines();
+    endResetModel();
+}
+
+void LibraryContentModel::setCollapsedSectionIDs(const QSet<QString>& ids) {
+    beginResetModel();
+    m_collapsedSectionIDs = ids;
+    rebuildLines();
+    endResetModel();
+}
+
+bool LibraryContentModel::isCollapsed(int section) const {
+    return m_collapsedSectionIDs.contains(m_content.sections.at(section).id);
+}
+
+std::optional<LogicalFolder> LibraryContentModel::folderOf(const RepositoryItem& repository) const {
+    if (!repository.logicalFolderID) return std::nullopt;
+    const auto found = m_foldersByID.constFind(*repository.logicalFolderID);
+    if (found == m_foldersByID.cend()) return std::nullopt;
+    return *found;
+}
+
+bool LibraryContentModel::isActive(const RepositoryItem& repository) const {
+    return m_content.activeRepositoryID && *m_content.activeRepositoryID == repository.id;
+}
+
+void LibraryContentModel::appendCards(const QList<RepositoryItem>& repositories, int section) {
+    for (qsizetype start = 0; start < repositories.size(); start += m_gridColumns)
+        m_lines.append({.kind = LibraryContentLine::Kind::cardLine, .section = section,
+                         .repositories = repositories.mid(start, m_gridColumns)});
+}
+
+void LibraryContentModel::rebuildLines() {
+    m_lines.clear();
+    switch (m_content.layout) {
+    case Layout::rows:
+        m_lines.reserve(m_content.repositories.size());
+        for (const RepositoryItem& repository : m_content.repositories)
+            m_lines.append({.kind = LibraryContentLine::Kind::row, .repositories = {repository}});
+        break;
+    case Layout::cards: appendCards(m_content.repositories, -1); break;
+    case Layout::sections:
+        for (int section = 0; section < m_content.sections.size(); ++section) {
+            m_lines.append({.kind = LibraryContentLine::Kind::sectionHeader, .section = section});
+            if (isCollapsed(section)) continue;
+            const QList<RepositoryItem>& repositories = m_content.sections.at(section).repos;
+            if (m_content.usesGrid) {
+                appendCards(repositories, section);
+            } else {
+                for (const RepositoryItem& repository : repositories)
+                    m_lines.append({.kind = LibraryContentLine::Kind::row, .section = section, .repositories = {repository}});
+            }
+        }
+        break;
+    }
+    applySpacing();
+}
+
+void LibraryContentModel::applySpacing() {
+    using Kind = LibraryContentLine::Kind;
+    const bool grid = m_content.layout == Layout::cards;
+    const qreal padding = grid ? LibraryContentSpacing::gridPadding : LibraryContentSpacing::listPadding;
+    for (qsizetype index = 0; index < m_lines.size(); ++index) {
+        LibraryContentLine& line = m_lines[index];
+        line.sidePadding = padding;
+        const bool inSection = line.section >= 0;
+        line.indent = inSection && line.kind != Kind::sectionHeader ? LibraryContentSpacing::sectionBodyIndent : 0;
+        if (index == 0) {
+            line.gapAbove = padding;
+        } else if (line.kind == Kind::sectionHeader) {
+            line.gapAbove = LibraryContentSpacing::betweenSections;
+        } else if (m_lines[index - 1].kind == Kind::sectionHeader) {
+            line.gapAbove = LibraryContentSpacing::belowSectionHeader;
+        } else if (line.kind == Kind::cardLine) {
+            line.gapAbove = inSection ? LibraryContentSpacing::sectionCardSpacing : LibraryContentSpacing::gridSpacing;
+        } else {
+            line.gapAbove = inSection ? LibraryContentSpacing::sectionRowSpacing : LibraryContentSpacing::rowSpacing;
+        }
+        line.gapBelow = index == m_lines.size() - 1 ? padding : 0;
+    }
+}

@@ -1,0 +1,240 @@
+#include "UI/Repositories/RepositoryItemPainter.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/AheadBehindBadge.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ShapePainting.h"
+#include "UI/Repositories/LibraryContentGeometry.h"
+#include "UI/Repositories/RepositoryChangeText.h"
+#include "UI/Sidebar/SidebarPainting.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace RepositoryItemPainter {
+
+namespace {
+
+QColor tileColor(const Look& look) { return look.folder ? color(look.folder->tint) : KelvoTheme::cobalt(); }
+
+QString tileSymbol(const Look& look) {
+    return look.folder ? look.folder->symbolName : QStringLiteral("chevron.left.forwardslash.chevron.right");
+}
+
+QColor separatorColor(const QPalette& palette) { return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.15); }
+
+void paintStar(QPainter& painter, const QRectF& frame, bool isFavorite, const QPalette& palette) {
+    const QColor tint = isFavorite ? StandardColors::color(StandardColors::Name::orange, palette)
+                                   : KelvoTheme::withOpacity(ForegroundStyle::secondary(palette), 0.45);
+    SidebarPainting::symbol(painter, isFavorite ? QStringLiteral("star.fill") : QStringLiteral("star"), frame, 12, tint);
+}
+
+void paintTile(QPainter& painter, const QRectF& tile, const Look& look, qreal symbolPoints) {
+    const QColor tint = tileColor(look);
+    ShapePainting::fillAndStrokeInside(painter, tile, 8, KelvoTheme::withOpacity(tint, 0.14), Qt::transparent, 0);
+    SidebarPainting::symbol(painter, tileSymbol(look), tile, symbolPoints, tint);
+}
+
+// The branch symbol and name; returns the width drawn.
+qreal paintBranch(QPainter& painter, const QRectF& rect, const QString& branch, qreal symbolPoints, qreal textPoints,
+                  const QPalette& palette) {
+    const QColor secondary = ForegroundStyle::secondary(palette);
+    SidebarPainting::symbol(painter, QStringLiteral("arrow.triangle.branch"),
+                            QRectF(rect.left(), rect.top(), symbolPoints + 2, rect.height()), symbolPoints, secondary);
+    const qreal textLeft = rect.left() + symbolPoints + 2 + 4;
+    const qreal drawn = SidebarPainting::text(painter, QRectF(textLeft, rect.top(), rect.right() - textLeft, rect.height()),
+                                              branch, DesignFonts::monospaced(textPoints, QFont::Medium), secondary,
+                                              Qt::ElideMiddle);
+    return textLeft - rect.left() + drawn;
+}
+
+qreal branchWidth(const QString& branch, qreal symbolPoints, qreal textPoints) {
+    return symbolPoints + 2 + 4 + SidebarPainting::textWidth(branch, DesignFonts::monospaced(textPoints, QFont::Medium));
+}
+
+QColor changeColor(RepositoryChangeIndicator::Tone tone, const QPalette& palette) {
+    switch (tone) {
+    case RepositoryChangeIndicator::Tone::conflicted: return KelvoTheme::coralSignal();
+    case RepositoryChangeIndicator::Tone::changed: return StandardColors::color(StandardColors::Name::orange, palette);
+    case RepositoryChangeIndicator::Tone::clean: return ForegroundStyle::tertiary(palette);
+    }
+    return {};
+}
+
+// "Clean", or a dot and "3 conflict" / "5 changed", right-aligned in `rect`.
+void paintRowChange(QPainter& painter, const QRectF& rect, const RepositoryItem& repository, const QPalette& palette) {
+    const RepositoryChangeIndicator indicator = rowChangeIndicator(repository);
+    if (indicator.tone == RepositoryChangeIndicator::Tone::clean) {
+        const QFont font = DesignFonts::system(11);
+        const qreal width = SidebarPainting::textWidth(indicator.text, font);
+        SidebarPainting::text(painter, QRectF(rect.right() - width, rect.top(), width + 1, rect.height()), indicator.text,
+                              font, ForegroundStyle::tertiary(palette));
+        return;
+    }
+    const QColor dot = changeColor(indicator.tone, palette);
+    const QColor textColor = indicator.tone == RepositoryChangeIndicator::Tone::conflicted ? dot : ForegroundStyle::secondary(palette);
+    const QFont font = DesignFonts::system(11, QFont::Medium);
+    const qreal width = SidebarPainting::textWidth(indicator.text, font);
+    const qreal textLeft = rect.right() - width;
+    SidebarPainting::text(painter, QRectF(textLeft, rect.top(), width + 1, rect.height()), indicator.text, font, textColor);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(dot);
+    painter.drawEllipse(QRectF(textLeft - 4 - 6, rect.center().y() - 3, 6, 6));
+    painter.restore();
+}
+
+}  // namespace
+
+void paintRow(QPainter& painter, const QRectF& rect, const Look& look, const QPalette& palette) {
+    const RepositoryItem& repository = *look.repository;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = StandardColors::accent(palette);
+    ShapePainting::fillAndStrokeInside(painter, rect, 10,
+                                       KelvoTheme::withOpacity(palette.color(QPalette::Base), look.isHovered ? 1.0 : 0.55),
+                                       look.isHovered ? KelvoTheme::withOpacity(accent, 0.35)
+                                                      : KelvoTheme::withOpacity(separatorColor(palette), 0.7));
+    const QColor primary = ForegroundStyle::primary(palette);
+    const QColor secondary = ForegroundStyle::secondary(palette);
+    const QColor tertiary = ForegroundStyle::tertiary(palette);
+
+    paintStar(painter, LibraryContentGeometry::rowStarRect(rect), repository.isFavorite, palette);
+    const QRectF tile(rect.left() + 12 + 12 + 12, rect.center().y() - 17, 34, 34);
+    paintTile(painter, tile, look, 13);
+
+    // The status cluster, from the trailing edge: change indicator, ahead/behind, branch chip.
+    qreal right = rect.right() - 12;
+    paintRowChange(painter, QRectF(right - 74, rect.top(), 74, rect.height()), repository, palette);
+    right -= 74 + 10;
+    const QSizeF badge = AheadBehindBadge::badgeSize(repository.aheadCount, repository.behindCount);
+    if (!badge.isEmpty()) {
+        AheadBehindBadge::paint(painter, QRectF(right - badge.width(), rect.top(), badge.width(), rect.height()),
+                                repository.aheadCount, repository.behindCount, palette);
+        right -= badge.width() + 10;
+    }
+    const qreal textLeft = tile.right() + 12;
+    if (!repository.currentBranch.isEmpty()) {
+        const qreal chipWidth = std::min(branchWidth(repository.currentBranch, 10.5, 11.5) + 16,
+                                         std::max<qreal>(60, (right - textLeft) / 2));
+        const QRectF chip(right - chipWidth, rect.center().y() - 11, chipWidth, 22);
+        ShapePainting::fillAndStrokeInside(painter, chip, 6, KelvoTheme::withOpacity(primary, 0.05), Qt::transparent, 0);
+        paintBranch(painter, chip.adjusted(8, 0, -8, 0), repository.currentBranch, 10.5, 11.5, palette);
+        right = chip.left() - 12;
+    }
+
+    // The text column: name with its badges, then path and latest subject.
+    const QRectF firstLine(textLeft, rect.top() + 10, right - textLeft, 18);
+    const QFont nameFont = DesignFonts::system(13.5, QFont::DemiBold);
+    qreal x = textLeft + SidebarPainting::text(painter, firstLine, repository.name, nameFont, primary);
+    if (look.folder) {
+        const QColor tint = tileColor(look);
+        const QFont font = DesignFonts::system(10.5, QFont::Medium);
+        const qreal width = SidebarPainting::textWidth(look.folder->name, font) + 12;
+        if (x + 8 + width <= firstLine.right()) {
+            SidebarPainting::capsuleBadge(painter, QRectF(x + 8, firstLine.top(), width, firstLine.height()),
+                                          look.folder->name, font, tint, KelvoTheme::withOpacity(tint, 0.12));
+            x += 8 + width;
+        }
+    }
+    if (look.isActive) {
+        const QFont font = DesignFonts::system(10, QFont::DemiBold);
+        const qreal width = SidebarPainting::textWidth(QStringLiteral("Open"), font) + 10;
+        if (x + 8 + width <= firstLine.right())
+            SidebarPainting::capsuleBadge(painter, QRectF(x + 8, firstLine.top(), width, firstLine.height()),
+                                          QStringLiteral("Open"), font, secondary, KelvoTheme::withOpacity(primary, 0.07), 5, 1);
+    }
+    const QRectF secondLine(textLeft, firstLine.bottom() + 3, right - textLeft, 15);
+    x = textLeft + SidebarPainting::text(painter, secondLine, repository.localPath, DesignFonts::monospaced(11), secondary,
+                                         Qt::ElideMiddle);
+    if (!repository.commits.isEmpty() && x + 20 < secondLine.right()) {
+        const QString dot = QStringLiteral("\u00B7");
+        const QFont dotFont = DesignFonts::system(12);
+        SidebarPainting::text(painter, QRectF(x + 8, secondLine.top(), 10, secondLine.height()), dot, dotFont, tertiary);
+        const qreal subjectLeft = x + 8 + SidebarPainting::textWidth(dot, dotFont) + 8;
+        SidebarPainting::text(painter, QRectF(subjectLeft, secondLine.top(), secondLine.right() - subjectLeft, secondLine.height()),
+                              repository.commits.first().subject, DesignFonts::system(11.5), tertiary);
+    }
+    painter.restore();
+}
+
+void paintCard(QPainter& painter, const QRectF& rect, const Look& look, const QPalette& palette) {
+    const RepositoryItem& repository = *look.repository;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = StandardColors::accent(palette);
+    ShapePainting::fillAndStrokeInside(painter, rect, 12, palette.color(QPalette::Base),
+                                       look.isHovered ? KelvoTheme::withOpacity(accent, 0.45)
+                                                      : KelvoTheme::withOpacity(separatorColor(palette), 0.75),
+                                       1.0);
+    const QColor primary = ForegroundStyle::primary(palette);
+    const QColor secondary = ForegroundStyle::secondary(palette);
+    const QRectF inner = rect.adjusted(14, 14, -14, -14);
+
+    const QRectF tile(inner.left(), inner.top(), 34, 34);
+    paintTile(painter, tile, look, 14);
+    const QRectF star = LibraryContentGeometry::cardStarRect(rect);
+    paintStar(painter, star, repository.isFavorite, palette);
+    const qreal textLeft = tile.right() + 8;
+    const qreal textRight = star.left() - 4;
+    SidebarPainting::text(painter, QRectF(textLeft, inner.top(), textRight - textLeft, 19), repository.name,
+                          DesignFonts::system(14, QFont::DemiBold), primary);
+    SidebarPainting::text(painter, QRectF(textLeft, inner.top() + 21, textRight - textLeft, 14), repository.localPath,
+                          DesignFonts::monospaced(10.5), secondary, Qt::ElideMiddle);
+
+    if (!repository.commits.isEmpty()) {
+        const qreal y = tile.bottom() + 10;
+        // At most two lines, the second cut with "…".
+        const QFont font = DesignFonts::system(12);
+        const QFontMetricsF metrics(font);
+        QTextLayout layout(repository.commits.first().subject, font);
+        layout.beginLayout();
+        QStringList lines;
+        for (int index = 0; index < 2; ++index) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(inner.width());
+            lines.append(repository.commits.first().subject.mid(line.textStart(), line.textLength()));
+            if (index == 1 && line.textStart() + line.textLength() < repository.commits.first().subject.size())
+                lines.last() = metrics.elidedText(repository.commits.first().subject.mid(line.textStart()), Qt::ElideRight,
+                                                  inner.width());
+        }
+        layout.endLayout();
+        for (int index = 0; index < lines.size(); ++index)
+            SidebarPainting::text(painter, QRectF(inner.left(), y + index * metrics.height(), inner.width(), metrics.height()),
+                                  lines[index].trimmed(), font, secondary);
+    }
+    // Divider and footer sit at the card's foot, so the footers of a line of cards line up even where one
+    // card has no subject.
+    constexpr qreal footerHeight = 18;
+    const qreal dividerY = inner.bottom() - footerHeight - 10 - 1;
+    painter.setPen(QPen(separatorColor(palette), 1));
+    painter.drawLine(QPointF(inner.left(), dividerY + 0.5), QPointF(inner.right(), dividerY + 0.5));
+
+    const QRectF footer(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight);
+    qreal right = footer.right();
+    const RepositoryChangeIndicator change = cardChangeIndicator(repository);
+    if (!change.text.isEmpty()) {
+        const QFont font = DesignFonts::system(10.5, QFont::DemiBold);
+        const qreal width = SidebarPainting::textWidth(change.text, font);
+        SidebarPainting::text(painter, QRectF(right - width, footer.top(), width + 1, footer.height()), change.text, font,
+                              changeColor(change.tone, palette));
+        right -= width + 8;
+    }
+    const QSizeF badge = AheadBehindBadge::badgeSize(repository.aheadCount, repository.behindCount);
+    if (!badge.isEmpty()) {
+        AheadBehindBadge::paint(painter, QRectF(right - badge.width(), footer.top(), badge.width(), footer.height()),
+                                repository.aheadCount, repository.behindCount, palette);
+        right -= badge.width() + 8;
+    }
+    if (!repository.currentBranch.isEmpty())
+        paintBranch(painter, QRectF(footer.left(), footer.top(), right - footer.left(), footer.height()),
+                    repository.currentBranch, 10, 11, palette);
+    painter.restore();
+}
+
+}
