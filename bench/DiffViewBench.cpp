@@ -3,6 +3,7 @@
 // first paint in the same run (counter "percent_of_git"; the goal is under 100). Goals: first paint within
 // 50 ms, a scroll step within 8 ms. The highlighter is measured cold on a screen of 60 long lines of this
 // project's own sources (goal: within 4 ms), without the cache the views use.
+#include "BenchApplication.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/State/WorkspaceStore.h"
 #include "Core/Syntax/SyntaxHighlighterEngine.h"
@@ -26,15 +27,6 @@
 namespace {
 
 constexpr int diffLineCount = 100000;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "kelvo_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // A repository whose working tree changes every other line of a 100,000-line source file, made once.
 struct GeneratedDiff {
@@ -92,7 +84,7 @@ void paintOnce(QWidget& view, QImage& target) {
 }
 
 void BM_DiffFirstPaint(benchmark::State& state) {
-    application();
+    benchApplication();
     WorkspaceStore store;
     const FileChange file = fileOf(generated().diffText);
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
@@ -106,7 +98,7 @@ void BM_DiffFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_DiffScrollStep(benchmark::State& state) {
-    application();
+    benchApplication();
     WorkspaceStore store;
     DiffView view(store, fileOf(generated().diffText), true);
     view.resize(1000, 800);
@@ -121,7 +113,7 @@ void BM_DiffScrollStep(benchmark::State& state) {
 BENCHMARK(BM_DiffScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
-    application();
+    benchApplication();
     WorkspaceStore store;
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
     double gitSeconds = 0, ourSeconds = 0;

@@ -2,6 +2,15 @@
 
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/RefSheets/CreateTagSheet.h"
+#include "UI/RefSheets/FileHistoryBlameSheet.h"
+#include "UI/RefSheets/GitTransferOutputSheet.h"
+#include "UI/RefSheets/PullOptionsSheet.h"
+#include "UI/RefSheets/PushOptionsSheet.h"
+#include "UI/RefSheets/ReflogSheetView.h"
+#include "UI/RefSheets/RemotesManagerSheet.h"
+#include "UI/RefSheets/RenameBranchSheet.h"
+#include "UI/RefSheets/ResetCommitSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -14,7 +23,6 @@ namespace {
 QString describe(const Commit& commit) {
     return commit.subject.isEmpty() ? commit.shortSHA() : commit.shortSHA() + QStringLiteral(" ") + commit.subject;
 }
-QString describe(const Branch& branch) { return branch.name; }
 QString describe(const LogicalFolder& folder) { return folder.name; }
 QString describe(const QString& path) { return path; }
 
@@ -41,6 +49,15 @@ template <typename Sheet>
 SheetRoute flag(const QString& sheetName, SheetProperty<bool> property) {
     return flagSheetRoute(sheetName, property,
                           [](WorkspaceStore& store, QWidget* window) -> QDialog* { return new Sheet(store, window); });
+}
+
+// A sheet of this build that is made with the store and the item it is presented for.
+template <typename Item, typename Sheet>
+SheetRoute itemSheet(const QString& sheetName, SheetProperty<std::optional<Item>> property) {
+    return itemSheetRoute<Item>(sheetName, property,
+                                [](WorkspaceStore& store, QWidget* window, const Item& item) -> QDialog* {
+                                    return new Sheet(store, item, window);
+                                });
 }
 
 template <typename Item>
@@ -71,14 +88,11 @@ QList<SheetRoute> applicationSheetRoutes() {
              QObject::tr("Scan Folder for Repositories")),
         flag("AutoGroupRepositoriesSheet", KELVO_SHEET_PROPERTY(isAutoGroupSheetPresented, IsAutoGroupSheetPresented),
              QObject::tr("Auto-Group Repositories")),
-        flag("ReflogSheetView", KELVO_SHEET_PROPERTY(isReflogSheetPresented, IsReflogSheetPresented),
-             QObject::tr("Git Reflog & Recovery")),
-        flag("PullOptionsSheet", KELVO_SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented),
-             QObject::tr("Pull with Options")),
-        flag("PushOptionsSheet", KELVO_SHEET_PROPERTY(isPushSheetPresented, IsPushSheetPresented),
-             QObject::tr("Push with Options")),
-        flag("RemotesManagerSheet", KELVO_SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented),
-             QObject::tr("Manage Remotes")),
+        flag<ReflogSheetView>("ReflogSheetView", KELVO_SHEET_PROPERTY(isReflogSheetPresented, IsReflogSheetPresented)),
+        flag<PullOptionsSheet>("PullOptionsSheet", KELVO_SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented)),
+        flag<PushOptionsSheet>("PushOptionsSheet", KELVO_SHEET_PROPERTY(isPushSheetPresented, IsPushSheetPresented)),
+        flag<RemotesManagerSheet>("RemotesManagerSheet",
+                                  KELVO_SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented)),
         flag("CreatePullRequestSheet", KELVO_SHEET_PROPERTY(isCreatePRSheetPresented, IsCreatePRSheetPresented),
              QObject::tr("Create Pull Request")),
         flag("CreateGitHubRepositorySheet",
@@ -99,9 +113,9 @@ QList<SheetRoute> applicationSheetRoutes() {
                                      KELVO_SHEET_PROPERTY(isAIReviewSheetPresented, IsAIReviewSheetPresented)),
         flag<AIExplainSheet>("AIExplainSheet",
                              KELVO_SHEET_PROPERTY(isAIExplainSheetPresented, IsAIExplainSheetPresented)),
-        flag("GitTransferOutputSheet",
-             KELVO_SHEET_PROPERTY(isTransferOutputSheetPresented, IsTransferOutputSheetPresented),
-             QObject::tr("Transfer Output")),
+        flag<GitTransferOutputSheet>(
+            "GitTransferOutputSheet",
+            KELVO_SHEET_PROPERTY(isTransferOutputSheetPresented, IsTransferOutputSheetPresented)),
         flag("CompareRefsSheet", KELVO_SHEET_PROPERTY(isCompareSheetPresented, IsCompareSheetPresented),
              QObject::tr("Compare Branches / Commits")),
         flag("SmartUndoHistorySheet", KELVO_SHEET_PROPERTY(isUndoHistorySheetPresented, IsUndoHistorySheetPresented),
@@ -132,12 +146,12 @@ QList<SheetRoute> applicationSheetRoutes() {
                      QObject::tr("Interactive Rebase")),
         item<QString>("ConflictResolverSheet", KELVO_SHEET_PROPERTY(conflictResolverFilePath, ConflictResolverFilePath),
                       QObject::tr("Resolve Conflicts")),
-        item<Commit>("ResetCommitSheet", KELVO_SHEET_PROPERTY(resetTargetCommit, ResetTargetCommit),
-                     QObject::tr("Reset to Commit")),
-        item<Commit>("CreateTagSheet", KELVO_SHEET_PROPERTY(tagTargetCommit, TagTargetCommit), QObject::tr("New Tag")),
-        item<Branch>("RenameBranchSheet", KELVO_SHEET_PROPERTY(renameTargetBranch, RenameTargetBranch),
-                     QObject::tr("Rename Branch")),
-        item<QString>("FileHistoryBlameSheet", KELVO_SHEET_PROPERTY(inspectedFilePath, InspectedFilePath),
-                      QObject::tr("File History & Blame")),
+        itemSheet<Commit, ResetCommitSheet>("ResetCommitSheet",
+                                            KELVO_SHEET_PROPERTY(resetTargetCommit, ResetTargetCommit)),
+        itemSheet<Commit, CreateTagSheet>("CreateTagSheet", KELVO_SHEET_PROPERTY(tagTargetCommit, TagTargetCommit)),
+        itemSheet<Branch, RenameBranchSheet>("RenameBranchSheet",
+                                             KELVO_SHEET_PROPERTY(renameTargetBranch, RenameTargetBranch)),
+        itemSheet<QString, FileHistoryBlameSheet>("FileHistoryBlameSheet",
+                                                  KELVO_SHEET_PROPERTY(inspectedFilePath, InspectedFilePath)),
     };
 }

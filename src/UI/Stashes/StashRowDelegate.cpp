@@ -9,11 +9,11 @@
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Stashes/StashListModel.h"
+#include "UI/Support/WrappedLines.h"
 
 #include <QFontMetricsF>
 #include <QListView>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -54,22 +54,7 @@ qreal StashRowDelegate::cardWidth() const {
 QStringList StashRowDelegate::messageLines(const QString& message, qreal width, const QFont& font) const {
     QString text = message;
     text.replace(u'\n', u' ');
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    while (lines.size() < messageLineLimit) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength());
-        if (lines.size() == messageLineLimit && line.textStart() + line.textLength() < text.size()) {
-            lines.last() = QFontMetricsF(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
-        }
-    }
-    layout.endLayout();
+    QStringList lines = wrappedLines(text, font, width, messageLineLimit);
     if (lines.isEmpty()) lines << QString();
     return lines;
 }
