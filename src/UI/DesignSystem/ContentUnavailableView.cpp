@@ -8,6 +8,16 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+constexpr int descriptionMaximumWidth = 380;
+// Space kept on each side of the description in a pane narrower than its width.
+constexpr int descriptionMargin = 16;
+
+} // namespace
+
 ContentUnavailableView::ContentUnavailableView(const QString& title, const QString& symbolName,
                                                const QString& description, QWidget* parent)
     : QWidget(parent),
@@ -30,7 +40,6 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     m_description->setFont(DesignFonts::system(12));
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    m_description->setMaximumWidth(380);
     QPalette secondary = m_description->palette();
     secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
     m_description->setPalette(secondary);
@@ -43,6 +52,17 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     layout->addWidget(m_title, 0, Qt::AlignHCenter);
     layout->addWidget(m_description, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+QSize ContentUnavailableView::minimumSizeHint() const { return {0, QWidget::minimumSizeHint().height()}; }
+
+void ContentUnavailableView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A wrapped label asks for a narrow width of its own; given the pane's width (up to its limit) it
+    // wraps at that width and asks for the height of all its lines.
+    const int descriptionWidth = std::clamp(width() - 2 * descriptionMargin, 0, descriptionMaximumWidth);
+    m_description->setFixedWidth(descriptionWidth);
+    m_description->setMinimumHeight(m_description->heightForWidth(descriptionWidth));
 }
 
 QString ContentUnavailableView::title() const { return m_title->text(); }

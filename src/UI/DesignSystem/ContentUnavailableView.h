@@ -17,6 +17,12 @@ public:
     QString description() const;
     void setContent(const QString& title, const QString& symbolName, const QString& description);
 
+    // Any width: the description follows the width the pane is given.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     SymbolView* m_symbol;
     QLabel* m_title;

@@ -42,6 +42,7 @@ ReflogSheetView::ReflogSheetView(WorkspaceStore& store, QWidget* parent) : QDial
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
+    header->setSpacing(8);
     QHBoxLayout* title = SheetStyle::headerRow(QStringLiteral("clock.arrow.2.circlepath"),
                                                QStringLiteral("Git Reflog & Recovery"), this);
     header->addLayout(title, 1);

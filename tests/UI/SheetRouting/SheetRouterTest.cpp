@@ -4,6 +4,15 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/RefSheets/CreateTagSheet.h"
+#include "UI/RefSheets/FileHistoryBlameSheet.h"
+#include "UI/RefSheets/GitTransferOutputSheet.h"
+#include "UI/RefSheets/PullOptionsSheet.h"
+#include "UI/RefSheets/PushOptionsSheet.h"
+#include "UI/RefSheets/ReflogSheetView.h"
+#include "UI/RefSheets/RemotesManagerSheet.h"
+#include "UI/RefSheets/RenameBranchSheet.h"
+#include "UI/RefSheets/ResetCommitSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -35,6 +44,15 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";
     if (dynamic_cast<const PreCommitAIReviewSheet*>(sheet)) return "PreCommitAIReviewSheet";
     if (dynamic_cast<const AIExplainSheet*>(sheet)) return "AIExplainSheet";
+    if (dynamic_cast<const ReflogSheetView*>(sheet)) return "ReflogSheetView";
+    if (dynamic_cast<const FileHistoryBlameSheet*>(sheet)) return "FileHistoryBlameSheet";
+    if (dynamic_cast<const ResetCommitSheet*>(sheet)) return "ResetCommitSheet";
+    if (dynamic_cast<const CreateTagSheet*>(sheet)) return "CreateTagSheet";
+    if (dynamic_cast<const RenameBranchSheet*>(sheet)) return "RenameBranchSheet";
+    if (dynamic_cast<const PullOptionsSheet*>(sheet)) return "PullOptionsSheet";
+    if (dynamic_cast<const PushOptionsSheet*>(sheet)) return "PushOptionsSheet";
+    if (dynamic_cast<const RemotesManagerSheet*>(sheet)) return "RemotesManagerSheet";
+    if (dynamic_cast<const GitTransferOutputSheet*>(sheet)) return "GitTransferOutputSheet";
     return {};
 }
 
