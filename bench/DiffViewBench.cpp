@@ -3,6 +3,7 @@
 // first paint in the same run (counter "percent_of_git"; the goal is under 100). Goals: first paint within
 // 50 ms, a scroll step within 8 ms. The highlighter is measured cold on a screen of 60 long lines of this
 // project's own sources (goal: within 4 ms), without the cache the views use.
+#include "BenchApplication.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/State/WorkspaceStore.h"
 #include "Core/Syntax/SyntaxHighlighterEngine.h"

@@ -112,3 +112,33 @@ void WorkspaceStore::loadMoreCommits() {
         if (m_scopedCommits) loadCommitsForSidebarSelection();
     });
 }
+
+void WorkspaceStore::jumpToCommit(const QString& sha) {
+    setSidebarSelection(RepoSidebarDestination::historyAll());
+    if (m_scopedCommits) setScopedCommits(std::nullopt);
+    revealCommitInHistory(sha);
+}
+
+void WorkspaceStore::revealCommitInHistory(const QString& sha) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const auto& commits = repository->commits;
+    const auto found =
+        std::find_if(commits.cbegin(), commits.cend(), [&](const Commit& commit) { return commit.sha == sha; });
+    if (found != commits.cend()) {
+        selectCommit(found->id);
+        return;
+    }
+    // Fewer commits than asked for: the whole history is loaded, and the commit is not part of it.
+    if (commits.size() < m_historyCommitLimit) {
+        showToast(QStringLiteral("Commit %1 is not in the history").arg(sha.left(7)),
+                  QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+        return;
+    }
+    mutateHistoryCommitLimit([](int& limit) { limit += commitsPerPage; });
+    const QUuid repositoryID = repository->id;
+    refreshActiveRepository(true).then(this, [this, sha, repositoryID] {
+        // The user moved on to another repository: the jump belongs to the one it started in.
+        if (m_activeRepositoryID == repositoryID) revealCommitInHistory(sha);
+    });
+}

@@ -84,6 +84,7 @@ void WorkspaceStore::openFileInspector(const QString& path, int tab) {
 
 void WorkspaceStore::openReflogInspector() {
     setIsReflogSheetPresented(true);
+    setReflogEntries({});
     refreshReflog();
 }
 

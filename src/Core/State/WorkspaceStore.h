@@ -549,6 +549,8 @@ private:
     LoadTickets m_stashFileDiffLoads;
     // History
     LoadTickets m_scopedHistoryLoads;
+    // Selects the commit `sha` in the whole history, loading one more page at a time while it is not there.
+    void revealCommitInHistory(const QString& sha);
 
     // --- History search, bisect steps, exports and the new branch's start point ---
     // (WorkspaceStore+HistorySearch.cpp, +Bisect.cpp, +Exports.cpp; the bisect and export entry points
@@ -752,7 +754,8 @@ public:
     // loads the blame at HEAD and the history of the path; a load that fails leaves its list empty. Only
     // the latest opening fills the lists.
     void openFileInspector(const QString& path, int tab);
-    // Shows the reflog sheet and loads the reflog.
+    // Shows the reflog sheet and loads the reflog; the entries shown before are dropped first, so the sheet
+    // never offers to restore a commit of another repository.
     void openReflogInspector();
     // Loads HEAD's 80 newest reflog entries into `reflogEntries`; a failure keeps the previous entries.
     QFuture<void> refreshReflog();
@@ -761,6 +764,11 @@ public:
     // branch's commit; any other move resets the current branch (mixed) to its previous position, which
     // leaves the undone changes unstaged in the working tree.
     void undoLastGitAction();
+
+    // --- Jumping from the file inspector to a commit (WorkspaceStore+History.cpp) ---
+    // Shows the whole, unscoped history with the commit `sha` selected. A commit beyond the loaded pages
+    // loads further pages until it is found or the history ends; one that is not in it says so in a toast.
+    void jumpToCommit(const QString& sha);
 
     // --- External applications and ignore rules (WorkspaceStore+ExternalApps.cpp) ---
     // Opens the repository folder in the named application, or shows it in the file manager for "Finder".

@@ -61,6 +61,8 @@ void ContentUnavailableView::addAction(QWidget* action) {
     layout->insertWidget(layout->count() - 1, action, 0, Qt::AlignHCenter);
 }
 
+QSize ContentUnavailableView::minimumSizeHint() const { return {0, QWidget::minimumSizeHint().height()}; }
+
 QString ContentUnavailableView::title() const { return m_title->text(); }
 QString ContentUnavailableView::description() const { return m_description->text(); }
 

@@ -24,6 +24,9 @@ protected:
     // clipped in a narrow pane.
     void resizeEvent(QResizeEvent* event) override;
 
+    // Any width: the description follows the width the pane is given.
+    QSize minimumSizeHint() const override;
+
 private:
     SymbolView* m_symbol;
     QLabel* m_title;

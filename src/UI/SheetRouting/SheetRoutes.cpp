@@ -10,6 +10,15 @@
 #include "UI/Repositories/ScanRepositoriesSheet.h"
 #include "UI/GitHub/CreateGitHubRepositorySheet.h"
 #include "UI/GitHub/CreatePullRequestSheet.h"
+#include "UI/RefSheets/CreateTagSheet.h"
+#include "UI/RefSheets/FileHistoryBlameSheet.h"
+#include "UI/RefSheets/GitTransferOutputSheet.h"
+#include "UI/RefSheets/PullOptionsSheet.h"
+#include "UI/RefSheets/PushOptionsSheet.h"
+#include "UI/RefSheets/ReflogSheetView.h"
+#include "UI/RefSheets/RemotesManagerSheet.h"
+#include "UI/RefSheets/RenameBranchSheet.h"
+#include "UI/RefSheets/ResetCommitSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -20,29 +29,11 @@
 
 namespace {
 
-// What a placeholder says it was opened for.
-QString describe(const Commit& commit) {
-    return commit.subject.isEmpty() ? commit.shortSHA() : commit.shortSHA() + QStringLiteral(" ") + commit.subject;
-}
-QString describe(const Branch& branch) { return branch.name; }
-QString describe(const QString& path) { return path; }
-
-// Builds a PlaceholderSheet, for a flag route or an item route alike.
-struct Placeholder {
-    QString sheetName;
-    QString title;
-
-    QDialog* operator()(WorkspaceStore&, QWidget* window) const {
-        return new PlaceholderSheet(sheetName, title, {}, window);
-    }
-    template <typename Item>
-    QDialog* operator()(WorkspaceStore&, QWidget* window, const Item& item) const {
-        return new PlaceholderSheet(sheetName, title, describe(item), window);
-    }
-};
-
+// A sheet still to come: a PlaceholderSheet with its name and title.
 SheetRoute flag(const QString& sheetName, SheetProperty<bool> property, const QString& title) {
-    return flagSheetRoute(sheetName, property, Placeholder{sheetName, title});
+    return flagSheetRoute(sheetName, property, [sheetName, title](WorkspaceStore&, QWidget* window) -> QDialog* {
+        return new PlaceholderSheet(sheetName, title, {}, window);
+    });
 }
 
 // A sheet of this build that is made with the store alone.
@@ -52,9 +43,13 @@ SheetRoute flag(const QString& sheetName, SheetProperty<bool> property) {
                           [](WorkspaceStore& store, QWidget* window) -> QDialog* { return new Sheet(store, window); });
 }
 
-template <typename Item>
-SheetRoute item(const QString& sheetName, SheetProperty<std::optional<Item>> property, const QString& title) {
-    return itemSheetRoute<Item>(sheetName, property, Placeholder{sheetName, title});
+// A sheet of this build that is made with the store and the item it is presented for.
+template <typename Item, typename Sheet>
+SheetRoute itemSheet(const QString& sheetName, SheetProperty<std::optional<Item>> property) {
+    return itemSheetRoute<Item>(sheetName, property,
+                                [](WorkspaceStore& store, QWidget* window, const Item& item) -> QDialog* {
+                                    return new Sheet(store, item, window);
+                                });
 }
 
 }  // namespace
@@ -67,11 +62,8 @@ QList<SheetRoute> applicationSheetRoutes() {
                              KELVO_SHEET_PROPERTY(isNewBranchSheetPresented, IsNewBranchSheetPresented)),
         flag<FolderEditorSheet>("FolderEditorSheet",
                                 KELVO_SHEET_PROPERTY(isNewFolderSheetPresented, IsNewFolderSheetPresented)),
-        itemSheetRoute<LogicalFolder>(
-            "FolderEditorSheet", KELVO_SHEET_PROPERTY(editingFolder, EditingFolder),
-            [](WorkspaceStore& store, QWidget* window, const LogicalFolder& folder) -> QDialog* {
-                return new FolderEditorSheet(store, folder, window);
-            }),
+        itemSheet<LogicalFolder, FolderEditorSheet>("FolderEditorSheet",
+            KELVO_SHEET_PROPERTY(editingFolder, EditingFolder)),
         flag<NewStashSheet>("NewStashSheet", KELVO_SHEET_PROPERTY(isNewStashSheetPresented, IsNewStashSheetPresented)),
         flag<CloneRepositorySheet>("CloneRepositorySheet",
                                    KELVO_SHEET_PROPERTY(isCloneSheetPresented, IsCloneSheetPresented)),
@@ -80,14 +72,6 @@ QList<SheetRoute> applicationSheetRoutes() {
             KELVO_SHEET_PROPERTY(isScanRepositoriesSheetPresented, IsScanRepositoriesSheetPresented)),
         flag<AutoGroupRepositoriesSheet>("AutoGroupRepositoriesSheet",
                                          KELVO_SHEET_PROPERTY(isAutoGroupSheetPresented, IsAutoGroupSheetPresented)),
-        flag("ReflogSheetView", KELVO_SHEET_PROPERTY(isReflogSheetPresented, IsReflogSheetPresented),
-             QObject::tr("Git Reflog & Recovery")),
-        flag("PullOptionsSheet", KELVO_SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented),
-             QObject::tr("Pull with Options")),
-        flag("PushOptionsSheet", KELVO_SHEET_PROPERTY(isPushSheetPresented, IsPushSheetPresented),
-             QObject::tr("Push with Options")),
-        flag("RemotesManagerSheet", KELVO_SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented),
-             QObject::tr("Manage Remotes")),
         flag<CreateMergeRequestSheet>("CreateMergeRequestSheet",
                                       KELVO_SHEET_PROPERTY(isCreateMRSheetPresented, IsCreateMRSheetPresented)),
         flag<CreateGitLabProjectSheet>(
@@ -98,6 +82,11 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag<CreateGitHubRepositorySheet>(
             "CreateGitHubRepositorySheet",
             KELVO_SHEET_PROPERTY(isCreateGitHubRepoSheetPresented, IsCreateGitHubRepoSheetPresented)),
+        flag<ReflogSheetView>("ReflogSheetView", KELVO_SHEET_PROPERTY(isReflogSheetPresented, IsReflogSheetPresented)),
+        flag<PullOptionsSheet>("PullOptionsSheet", KELVO_SHEET_PROPERTY(isPullSheetPresented, IsPullSheetPresented)),
+        flag<PushOptionsSheet>("PushOptionsSheet", KELVO_SHEET_PROPERTY(isPushSheetPresented, IsPushSheetPresented)),
+        flag<RemotesManagerSheet>("RemotesManagerSheet",
+                                  KELVO_SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented)),
         flag("WorktreesManagerSheet", KELVO_SHEET_PROPERTY(isWorktreesSheetPresented, IsWorktreesSheetPresented),
              QObject::tr("Git Worktrees")),
         flag("BisectManagerSheet", KELVO_SHEET_PROPERTY(isBisectSheetPresented, IsBisectSheetPresented),
@@ -108,9 +97,9 @@ QList<SheetRoute> applicationSheetRoutes() {
                                      KELVO_SHEET_PROPERTY(isAIReviewSheetPresented, IsAIReviewSheetPresented)),
         flag<AIExplainSheet>("AIExplainSheet",
                              KELVO_SHEET_PROPERTY(isAIExplainSheetPresented, IsAIExplainSheetPresented)),
-        flag("GitTransferOutputSheet",
-             KELVO_SHEET_PROPERTY(isTransferOutputSheetPresented, IsTransferOutputSheetPresented),
-             QObject::tr("Transfer Output")),
+        flag<GitTransferOutputSheet>(
+            "GitTransferOutputSheet",
+            KELVO_SHEET_PROPERTY(isTransferOutputSheetPresented, IsTransferOutputSheetPresented)),
         flag("CompareRefsSheet", KELVO_SHEET_PROPERTY(isCompareSheetPresented, IsCompareSheetPresented),
              QObject::tr("Compare Branches / Commits")),
         flag("SmartUndoHistorySheet", KELVO_SHEET_PROPERTY(isUndoHistorySheetPresented, IsUndoHistorySheetPresented),
@@ -130,29 +119,20 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag("CIPipelineInspectorSheet",
              KELVO_SHEET_PROPERTY(isCIInspectorSheetPresented, IsCIInspectorSheetPresented),
              QObject::tr("CI Pipelines & Live Logs")),
-        itemSheetRoute<Commit>(
-            "InteractiveRebaseSheet", KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit),
-            [](WorkspaceStore& store, QWidget* window, const Commit& base) -> QDialog* {
-                return new InteractiveRebaseSheet(store, base, window);
-            }),
-        itemSheetRoute<QString>(
-            "ConflictResolverSheet", KELVO_SHEET_PROPERTY(conflictResolverFilePath, ConflictResolverFilePath),
-            [](WorkspaceStore& store, QWidget* window, const QString& path) -> QDialog* {
-                return new ConflictResolverSheet(store, path, window);
-            }),
+        itemSheet<Commit, InteractiveRebaseSheet>("InteractiveRebaseSheet",
+            KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit)),
+        itemSheet<QString, ConflictResolverSheet>("ConflictResolverSheet",
+            KELVO_SHEET_PROPERTY(conflictResolverFilePath, ConflictResolverFilePath)),
         flag<StackedBranchesSheet>("StackedBranchesSheet",
                                    KELVO_SHEET_PROPERTY(isStackedBranchesSheetPresented, IsStackedBranchesSheetPresented)),
-        itemSheetRoute<LogicalFolder>(
-            "FolderBatchBranchSheet", KELVO_SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder),
-            [](WorkspaceStore& store, QWidget* window, const LogicalFolder& folder) -> QDialog* {
-                return new FolderBatchBranchSheet(store, folder, window);
-            }),
-        item<Commit>("ResetCommitSheet", KELVO_SHEET_PROPERTY(resetTargetCommit, ResetTargetCommit),
-                     QObject::tr("Reset to Commit")),
-        item<Commit>("CreateTagSheet", KELVO_SHEET_PROPERTY(tagTargetCommit, TagTargetCommit), QObject::tr("New Tag")),
-        item<Branch>("RenameBranchSheet", KELVO_SHEET_PROPERTY(renameTargetBranch, RenameTargetBranch),
-                     QObject::tr("Rename Branch")),
-        item<QString>("FileHistoryBlameSheet", KELVO_SHEET_PROPERTY(inspectedFilePath, InspectedFilePath),
-                      QObject::tr("File History & Blame")),
+        itemSheet<LogicalFolder, FolderBatchBranchSheet>("FolderBatchBranchSheet",
+            KELVO_SHEET_PROPERTY(batchBranchTargetFolder, BatchBranchTargetFolder)),
+        itemSheet<Commit, ResetCommitSheet>("ResetCommitSheet",
+                                            KELVO_SHEET_PROPERTY(resetTargetCommit, ResetTargetCommit)),
+        itemSheet<Commit, CreateTagSheet>("CreateTagSheet", KELVO_SHEET_PROPERTY(tagTargetCommit, TagTargetCommit)),
+        itemSheet<Branch, RenameBranchSheet>("RenameBranchSheet",
+                                             KELVO_SHEET_PROPERTY(renameTargetBranch, RenameTargetBranch)),
+        itemSheet<QString, FileHistoryBlameSheet>("FileHistoryBlameSheet",
+                                                  KELVO_SHEET_PROPERTY(inspectedFilePath, InspectedFilePath)),
     };
 }

@@ -81,6 +81,15 @@ QVBoxLayout* installColumn(QDialog& sheet, int width) {
     return column;
 }
 
+QVBoxLayout* installEdgeToEdgeColumn(QDialog& sheet, QSize size) {
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.setFixedSize(size);
+    auto* column = new QVBoxLayout(&sheet);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
 QHBoxLayout* headerRow(const QString& symbol, const QString& title, QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);

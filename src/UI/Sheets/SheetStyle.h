@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSize>
 #include <QString>
 
 class QBoxLayout;
@@ -30,6 +31,9 @@ QColor withOpacity(QColor color, qreal opacity);
 // Makes `sheet` a window-modal dialog laid out as one leading-aligned column `width` points wide whose
 // height follows its content, and returns that column.
 QVBoxLayout* installColumn(QDialog& sheet, int width);
+// Makes `sheet` a window-modal dialog of the fixed `size`, laid out as one column from edge to edge with no
+// space between its parts (headers, dividers and lists bring their own insets), and returns that column.
+QVBoxLayout* installEdgeToEdgeColumn(QDialog& sheet, QSize size);
 
 // The header row: `symbol` (16 points, accent colour) and `title` (15 points, semibold, object name
 // "sheetTitle"), 8 points apart.

@@ -6,11 +6,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-void copyToClipboard(WorkspaceStore& store, const QString& text, const QString& toastTitle) {
+void copyToClipboard(WorkspaceStore& store, const QString& text, const QString& toastTitle,
+                     const QString& toastSymbol) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
-    store.showToast(toastTitle, QStringLiteral("doc.on.clipboard"));
+    store.showToast(toastTitle, toastSymbol);
 }
 
 void copyCommitSHA(WorkspaceStore& store, const QString& sha) {

@@ -10,6 +10,15 @@
 #include "UI/Repositories/ScanRepositoriesSheet.h"
 #include "UI/GitHub/CreateGitHubRepositorySheet.h"
 #include "UI/GitHub/CreatePullRequestSheet.h"
+#include "UI/RefSheets/CreateTagSheet.h"
+#include "UI/RefSheets/FileHistoryBlameSheet.h"
+#include "UI/RefSheets/GitTransferOutputSheet.h"
+#include "UI/RefSheets/PullOptionsSheet.h"
+#include "UI/RefSheets/PushOptionsSheet.h"
+#include "UI/RefSheets/ReflogSheetView.h"
+#include "UI/RefSheets/RemotesManagerSheet.h"
+#include "UI/RefSheets/RenameBranchSheet.h"
+#include "UI/RefSheets/ResetCommitSheet.h"
 #include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -51,6 +60,15 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CreateGitHubRepositorySheet*>(sheet)) return "CreateGitHubRepositorySheet";
     if (dynamic_cast<const StackedBranchesSheet*>(sheet)) return "StackedBranchesSheet";
     if (dynamic_cast<const FolderBatchBranchSheet*>(sheet)) return "FolderBatchBranchSheet";
+    if (dynamic_cast<const ReflogSheetView*>(sheet)) return "ReflogSheetView";
+    if (dynamic_cast<const FileHistoryBlameSheet*>(sheet)) return "FileHistoryBlameSheet";
+    if (dynamic_cast<const ResetCommitSheet*>(sheet)) return "ResetCommitSheet";
+    if (dynamic_cast<const CreateTagSheet*>(sheet)) return "CreateTagSheet";
+    if (dynamic_cast<const RenameBranchSheet*>(sheet)) return "RenameBranchSheet";
+    if (dynamic_cast<const PullOptionsSheet*>(sheet)) return "PullOptionsSheet";
+    if (dynamic_cast<const PushOptionsSheet*>(sheet)) return "PushOptionsSheet";
+    if (dynamic_cast<const RemotesManagerSheet*>(sheet)) return "RemotesManagerSheet";
+    if (dynamic_cast<const GitTransferOutputSheet*>(sheet)) return "GitTransferOutputSheet";
     return {};
 }
 

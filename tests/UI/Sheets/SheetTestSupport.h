@@ -29,6 +29,8 @@ protected:
         });
     }
     void TearDown() override {
+        // The store's last signals (a toast expiring as it goes) must not reach the recorder above.
+        QObject::disconnect(store.get(), nullptr, nullptr, nullptr);
         store.reset();
         clearDataFolder();
     }
