@@ -9,7 +9,7 @@
 // is read or written.
 
 #include "HistoryBenchRepository.h"
-#include "OffscreenApplication.h"
+#include "BenchApplication.h"
 
 #include "Core/GitEngine/GitCLIExecutor.h"
 #include "Core/GitEngine/GitLogArguments.h"
@@ -85,7 +85,7 @@ bool prepare(benchmark::State& state) {
         state.SkipWithError("cannot build the benchmark repository with git fast-import");
         return false;
     }
-    ensureOffscreenApplication();
+    benchApplication();
     return true;
 }
 

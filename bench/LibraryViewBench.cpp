@@ -7,7 +7,7 @@
 #include "UI/Repositories/RepositoriesLibraryView.h"
 #include "UI/Repositories/RepositorySortOrder.h"
 
-#include "OffscreenApplication.h"
+#include "BenchApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,7 @@ void fillLibrary(WorkspaceStore& store) {
 
 struct Screen {
     Screen() {
-        ensureOffscreenApplication();
+        benchApplication();
         fillLibrary(store);
         view.resize(1440, 900);
         view.show();

@@ -34,9 +34,9 @@ QString configuredHost() {
 
 QFuture<void> saveToken(const QString& token) {
     const QString trimmed = token.trimmed();
-    if (trimmed.isEmpty()) return clearToken();
+    if (trimmed.isEmpty()) return QFuture<void>(clearToken());
     // One write replaces the item in place, so a failed write never loses the token stored before.
-    return SecretStore::write(tokenService.toString(), tokenAccount.toString(), trimmed);
+    return QFuture<void>(SecretStore::write(tokenService.toString(), tokenAccount.toString(), trimmed));
 }
 
 QFuture<QString> loadToken() {
@@ -44,7 +44,7 @@ QFuture<QString> loadToken() {
         .then(QtFuture::Launch::Sync, [](const std::optional<QString>& token) { return token.value_or(QString()); });
 }
 
-QFuture<void> clearToken() { return SecretStore::remove(tokenService.toString(), tokenAccount.toString()); }
+QFuture<bool> clearToken() { return SecretStore::remove(tokenService.toString(), tokenAccount.toString()); }
 
 bool isTokenKeptForThisRunOnly() {
     return SecretStore::isKeptForThisRunOnly(tokenService.toString(), tokenAccount.toString());

@@ -26,7 +26,8 @@ QString configuredHost();
 QFuture<void> saveToken(const QString& token);
 // The stored token; empty when there is none or no keyring answers.
 QFuture<QString> loadToken();
-QFuture<void> clearToken();
+// True when the keyring removed the token (or held none); false when a stored token may remain.
+QFuture<bool> clearToken();
 // Whether no keyring took the token, so it lasts only until the application quits.
 bool isTokenKeptForThisRunOnly();
 

@@ -5,6 +5,7 @@
 #include "Core/State/GitLabStepOutcome.h"
 #include "Core/State/GitLabTokenRead.h"
 
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -52,12 +53,20 @@ QFuture<void> WorkspaceStore::signInGitLabUsingGLabCLI(const QString& baseURL) {
 }
 
 void WorkspaceStore::signOutGitLab() {
-    GitLabKeychainStore::clearToken();
+    GitLabKeychainStore::clearToken().then(QtFuture::Launch::Sync, [store = QPointer(this)](bool removed) {
+        if (!store) return;
+        if (removed) {
+            store->showToast(QStringLiteral("Signed out of GitLab"), QStringLiteral("rectangle.portrait.and.arrow.right"));
+        } else {
+            store->showToast(
+                QStringLiteral("Signed out of GitLab, but the system keyring could not remove the stored token"),
+                failureSymbol, /*isError*/ true);
+        }
+    });
     setGitlabUser(std::nullopt);
     setGitlabProjects({});
     setGitlabGroups({});
     clearMergeRequests();
-    showToast(QStringLiteral("Signed out of GitLab"), QStringLiteral("rectangle.portrait.and.arrow.right"));
 }
 
 QFuture<void> WorkspaceStore::refreshGitLabProjects() {

@@ -95,10 +95,10 @@ LibraryHeaderBar::LibraryHeaderBar(WorkspaceStore& store, LibraryViewState& stat
     for (const auto signal : {&WorkspaceStore::libraryFilterChanged, &WorkspaceStore::logicalFoldersChanged,
                               &WorkspaceStore::repositoriesChanged, &WorkspaceStore::githubUserChanged,
                               &WorkspaceStore::gitlabUserChanged, &WorkspaceStore::isRunningFolderBatchChanged,
-                              &WorkspaceStore::libraryUsesGridChanged})
+                              &WorkspaceStore::libraryUsesGridChanged, &WorkspaceStore::githubVisibilityFilterChanged,
+                              &WorkspaceStore::githubUseSSHChanged})
         connect(&store, signal, this, &LibraryHeaderBar::refresh);
-    for (const auto signal : {&LibraryViewState::sortOrderTextChanged, &LibraryViewState::groupByFolderChanged,
-                              &LibraryViewState::remoteTabOptionsChanged})
+    for (const auto signal : {&LibraryViewState::sortOrderTextChanged, &LibraryViewState::groupByFolderChanged})
         connect(&state, signal, this, &LibraryHeaderBar::refresh);
     refresh();
 }
@@ -128,13 +128,12 @@ QWidget* LibraryHeaderBar::buildRemoteControls(bool gitlab) {
     layout->addWidget(refresh);
     layout->addWidget(create);
 
-    connect(visibility, &SegmentedControl::currentIndexChanged, this, [this](int index) { m_state.setGithubVisibilityFilter(index); });
-    connect(ssh, &QCheckBox::toggled, this, [this](bool checked) { m_state.setGithubUseSSH(checked); });
-    connect(&m_state, &LibraryViewState::remoteTabOptionsChanged, controls, [this, visibility, ssh] {
-        visibility->setCurrentIndex(m_state.githubVisibilityFilter());
-        ssh->setChecked(m_state.githubUseSSH());
-    });
-    ssh->setChecked(m_state.githubUseSSH());
+    // Both hosting tabs read these choices from the store.
+    connect(visibility, &SegmentedControl::currentIndexChanged, this,
+            [this](int index) { m_store.setGithubVisibilityFilter(index); });
+    connect(ssh, &QCheckBox::toggled, this, [this](bool checked) { m_store.setGithubUseSSH(checked); });
+    visibility->setCurrentIndex(m_store.githubVisibilityFilter());
+    ssh->setChecked(m_store.githubUseSSH());
     // Each press starts its own refresh; presses are not coalesced.
     connect(refresh, &QPushButton::clicked, this, [this, gitlab] {
         if (gitlab) m_store.refreshGitLabProjects();

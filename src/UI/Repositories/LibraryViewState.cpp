@@ -20,18 +20,6 @@ void LibraryViewState::setGroupByFolder(bool grouped) {
     Q_EMIT groupByFolderChanged();
 }
 
-void LibraryViewState::setGithubVisibilityFilter(int filter) {
-    if (filter == m_githubVisibilityFilter) return;
-    m_githubVisibilityFilter = filter;
-    Q_EMIT remoteTabOptionsChanged();
-}
-
-void LibraryViewState::setGithubUseSSH(bool useSSH) {
-    if (useSSH == m_githubUseSSH) return;
-    m_githubUseSSH = useSSH;
-    Q_EMIT remoteTabOptionsChanged();
-}
-
 void LibraryViewState::toggleCollapsed(const QString& sectionID) {
     if (!m_collapsedGroupKeys.remove(sectionID)) m_collapsedGroupKeys.insert(sectionID);
     Q_EMIT collapsedGroupKeysChanged();

@@ -5,8 +5,7 @@
 #include <QString>
 
 // What the library screen remembers besides the store: the sort order and the grouping (kept in the user's
-// settings), the hosting tabs' visibility filter and clone protocol, and the collapsed folder sections (for
-// as long as the screen is shown). The header bar writes it; the content follows it.
+// settings) and the collapsed folder sections (for as long as the screen is shown). The header bar writes it; the content follows it.
 class LibraryViewState final : public QObject {
     Q_OBJECT
 
@@ -18,24 +17,16 @@ public:
     bool groupByFolder() const { return m_groupByFolder; }
     void setGroupByFolder(bool grouped);
 
-    int githubVisibilityFilter() const { return m_githubVisibilityFilter; }  // 0 all, 1 public, 2 private
-    void setGithubVisibilityFilter(int filter);
-    bool githubUseSSH() const { return m_githubUseSSH; }
-    void setGithubUseSSH(bool useSSH);
-
     const QSet<QString>& collapsedGroupKeys() const { return m_collapsedGroupKeys; }
     void toggleCollapsed(const QString& sectionID);
 
 Q_SIGNALS:
     void sortOrderTextChanged();
     void groupByFolderChanged();
-    void remoteTabOptionsChanged();
     void collapsedGroupKeysChanged();
 
 private:
     QString m_sortOrderText;
     bool m_groupByFolder;
-    int m_githubVisibilityFilter = 0;
-    bool m_githubUseSSH = true;
     QSet<QString> m_collapsedGroupKeys;
 };

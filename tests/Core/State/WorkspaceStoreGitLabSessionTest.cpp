@@ -105,7 +105,7 @@ TEST_F(WorkspaceStoreGitLabSession, RefreshesProjectsAndSignsOut) {
     store.signOutGitLab();
     EXPECT_EQ(store.gitlabUser(), std::nullopt);
     EXPECT_TRUE(store.gitlabProjects().isEmpty() && store.gitlabGroups().isEmpty() && store.mergeRequests().isEmpty());
-    EXPECT_EQ(toastTitles().last(), QStringLiteral("Signed out of GitLab"));
     EXPECT_EQ(awaitFuture(GitLabKeychainStore::loadToken()), QString());
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Signed out of GitLab")) << "once the keyring has removed it";
     EXPECT_EQ(GitLabKeychainStore::baseURLString(), instanceURL());
 }
