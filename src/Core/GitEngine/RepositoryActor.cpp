@@ -9,6 +9,7 @@
 #include "Core/Models/ModelHashing.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -171,7 +172,11 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
                       "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"
                       "%1f%(contents:subject)",
                       "refs/tags"});
-    auto submodules = read({"submodule", "status"});
+    // `submodule status` is a script that starts a dozen git processes of its own; without a .gitmodules
+    // file git has no submodule to report (it fails on a bare gitlink), so such a repository is not asked.
+    auto submodules = QFileInfo::exists(m_repositoryURL + QStringLiteral("/.gitmodules"))
+                          ? read({"submodule", "status"})
+                          : QtFuture::makeReadyFuture(QString());
     auto stashes =
         read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
     auto history = read(QStringList{"log"} + GitLogArguments::history() +
