@@ -98,9 +98,9 @@ TEST_F(LibraryContent, SectionsFollowTheFoldersAndCollapse) {
 TEST_F(LibraryContent, FlatLayoutsWhereGroupingDoesNotApply) {
     store->setLogicalFolders({work});
     store->setRepositories({repositoryNamed("b", work.id), repositoryNamed("a", work.id), repositoryNamed("c")});
-    store->setLibraryFilter(LibraryFilter::folder(work.id));  // the least form of the filter lists every repository
+    store->setLibraryFilter(LibraryFilter::folder(work.id));
     show();
-    EXPECT_EQ(lines(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(lines(), (QStringList{"a", "b"})) << "one folder's repositories, sorted, with no section";
     view->viewState().setGroupByFolder(false);
     store->setLibraryFilter(LibraryFilter::all());
     store->setLibraryUsesGrid(true);

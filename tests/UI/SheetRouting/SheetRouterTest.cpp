@@ -4,6 +4,8 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/ConflictResolution/ConflictResolverSheet.h"
+#include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
 #include "UI/GitLab/CreateMergeRequestSheet.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheet.h"
@@ -60,6 +62,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CreateGitHubRepositorySheet*>(sheet)) return "CreateGitHubRepositorySheet";
     if (dynamic_cast<const StackedBranchesSheet*>(sheet)) return "StackedBranchesSheet";
     if (dynamic_cast<const FolderBatchBranchSheet*>(sheet)) return "FolderBatchBranchSheet";
+    if (dynamic_cast<const InteractiveRebaseSheet*>(sheet)) return "InteractiveRebaseSheet";
+    if (dynamic_cast<const ConflictResolverSheet*>(sheet)) return "ConflictResolverSheet";
     if (dynamic_cast<const ReflogSheetView*>(sheet)) return "ReflogSheetView";
     if (dynamic_cast<const FileHistoryBlameSheet*>(sheet)) return "FileHistoryBlameSheet";
     if (dynamic_cast<const ResetCommitSheet*>(sheet)) return "ResetCommitSheet";
@@ -169,11 +173,6 @@ protected:
         if (QFileInfo(folder).isDir()) QDir(folder).removeRecursively();
     }
 
-    QString detailShown() const {
-        const auto* label = router->presentedSheet()->findChild<QLabel*>("placeholderSheetDetail");
-        return label ? label->text() : QString();
-    }
-
     std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<QMainWindow> window;
     SheetRouter* router = nullptr;
@@ -231,12 +230,12 @@ TEST_F(SheetRouterTest, TheFolderEditorCreatesFromTheFlagAndEditsTheFolderTheSto
     EXPECT_FALSE(store->editingFolder().has_value());
 }
 
-TEST_F(SheetRouterTest, AnItemOrPathSheetIsBuiltWithWhatThePropertyHolds) {
+TEST_F(SheetRouterTest, AnItemOrPathSheetIsBuiltForWhatThePropertyHolds) {
     const Commit base = commitWith("abcdef0123", "Add parser");
     store->setInteractiveRebaseBaseCommit(base);
     QPointer<QDialog> sheet = router->presentedSheet();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(detailShown(), "abcdef0 Add parser");
+    EXPECT_EQ(kindOf(sheet), "InteractiveRebaseSheet");
 
     // The same record again, or the same record changed in place, keeps the sheet and what was typed in it.
     Commit edited = base;
@@ -248,16 +247,17 @@ TEST_F(SheetRouterTest, AnItemOrPathSheetIsBuiltWithWhatThePropertyHolds) {
     store->setInteractiveRebaseBaseCommit(commitWith("9876543210", "Other"));
     ASSERT_NE(router->presentedSheet(), nullptr);
     EXPECT_NE(router->presentedSheet(), sheet.data());
-    EXPECT_EQ(detailShown(), "9876543 Other");
 
     // A path works the same way, on the library screen as in the workspace.
     store->setInteractiveRebaseBaseCommit(std::nullopt);
     ASSERT_EQ(store->screenMode(), AppScreenMode::repositoriesLibrary);
     store->setConflictResolverFilePath(path("src/conflicted file.c"));
-    ASSERT_NE(router->presentedSheet(), nullptr);
-    EXPECT_EQ(detailShown(), "src/conflicted file.c");
+    QPointer<QDialog> resolver = router->presentedSheet();
+    ASSERT_TRUE(resolver);
+    EXPECT_EQ(kindOf(resolver), "ConflictResolverSheet");
     store->setConflictResolverFilePath(path("src/other.c"));
-    EXPECT_EQ(detailShown(), "src/other.c");
+    ASSERT_NE(router->presentedSheet(), nullptr);
+    EXPECT_NE(router->presentedSheet(), resolver.data());
 }
 
 TEST_F(SheetRouterTest, OneSheetAtATimeTheOthersWaitInTableOrder) {
