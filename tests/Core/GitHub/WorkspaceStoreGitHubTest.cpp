@@ -156,7 +156,8 @@ TEST_F(StoreGitHub, PullRequestsBelongToTheActiveRepository) {
 
     store->setSelectedPRID(999);
     finish(store->refreshPullRequests(true));
-    EXPECT_EQ(store->selectedPRID(), 100) << "an unlisted selection moves to the first";
+    // A reload of the repository may start a quiet refresh of its own meanwhile; the newest one decides.
+    EXPECT_TRUE(waitFor([&] { return store->selectedPRID() == 100; })) << "an unlisted selection moves to the first";
 
     // Switching to a repository without a GitHub remote empties the list; nothing late brings it back.
     TempRepo elsewhere;
