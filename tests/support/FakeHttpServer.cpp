@@ -109,6 +109,11 @@ void FakeHttpServer::enqueue(const Response& response) {
     m_queue.append(response);
 }
 
+void FakeHttpServer::enqueue(const QByteArray& method, const QByteArray& path, const Response& response) {
+    std::lock_guard lock(m_mutex);
+    m_pathQueue.append({{method, path}, response});
+}
+
 QList<FakeHttpServer::Request> FakeHttpServer::requests() const {
     std::lock_guard lock(m_mutex);
     return m_requests;
@@ -172,6 +177,9 @@ void FakeHttpServer::serve(int socket) {
 FakeHttpServer::Response FakeHttpServer::responseFor(const Request& request) {
     std::lock_guard lock(m_mutex);
     m_requests.append(request);
+    const QPair<QByteArray, QByteArray> wanted{request.method, request.path()};
+    for (qsizetype i = 0; i < m_pathQueue.size(); ++i)
+        if (m_pathQueue[i].first == wanted) return m_pathQueue.takeAt(i).second;
     for (const auto& [key, response] : m_routes)
         if (key.first == request.method && key.second == request.path()) return response;
     if (!m_queue.isEmpty()) return m_queue.takeFirst();

@@ -13,8 +13,9 @@
 
 // A small HTTP/1.1 server on 127.0.0.1 for client tests. The system picks the port. It runs on threads of
 // its own, so both blocking clients and clients driven by the test's event loop can talk to it. Every
-// request is recorded; each is answered by the route for its method and path when one is set, else by the
-// next queued response, else 404. Each connection serves one request and is then closed.
+// request is recorded; each is answered by the next response queued for its method and path, else by the
+// route for them when one is set, else by the next queued response, else 404. Each connection serves one
+// request and is then closed.
 class FakeHttpServer {
 public:
     struct Request {
@@ -48,6 +49,9 @@ public:
     void route(const QByteArray& method, const QByteArray& path, const Response& response);
     // Answers the next request that no route takes.
     void enqueue(const Response& response);
+    // Answers the next request with this method and path, ahead of any route for it. Unlike the shared
+    // queue, a stray request elsewhere (a quiet refresh, say) cannot take it.
+    void enqueue(const QByteArray& method, const QByteArray& path, const Response& response);
 
     QList<Request> requests() const;
     // Waits until at least `count` requests arrived; false on timeout.
@@ -66,5 +70,6 @@ private:
     std::vector<std::thread> m_connections;
     QList<Request> m_requests;
     QList<Response> m_queue;
+    QList<QPair<QPair<QByteArray, QByteArray>, Response>> m_pathQueue;
     QList<QPair<QPair<QByteArray, QByteArray>, Response>> m_routes;
 };

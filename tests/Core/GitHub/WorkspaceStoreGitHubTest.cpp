@@ -86,7 +86,7 @@ TEST_F(StoreGitHub, SignsInWithATrimmedTokenAndLoadsTheAccount) {
 
 TEST_F(StoreGitHub, ARejectedTokenChangesNothing) {
     FakeHttpServer rejecting;
-    rejecting.enqueue(FakeHttpServer::Response::json(R"({"message":"Bad credentials"})", 401));
+    rejecting.enqueue("GET", "/user", FakeHttpServer::Response::json(R"({"message":"Bad credentials"})", 401));
     QString root = rejecting.url().toString();
     root.chop(1);
     store->setGitHubService(GitHubService({.apiRoot = QUrl(root)}));
@@ -99,7 +99,8 @@ TEST_F(StoreGitHub, ARejectedTokenChangesNothing) {
 
 TEST_F(StoreGitHub, ASignOutMakesAWaitingSignInEndWithoutWriting) {
     FakeHttpServer slow;
-    slow.enqueue({.status = 200, .headers = {}, .body = R"({"login":"late"})", .delay = std::chrono::milliseconds(600)});
+    slow.enqueue("GET", "/user",
+                 {.status = 200, .headers = {}, .body = R"({"login":"late"})", .delay = std::chrono::milliseconds(600)});
     QString root = slow.url().toString();
     root.chop(1);
     store->setGitHubService(GitHubService({.apiRoot = QUrl(root)}));

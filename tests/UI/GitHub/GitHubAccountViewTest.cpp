@@ -68,9 +68,9 @@ TEST_F(GitHubAccountViewTest, TheBrowserLoginWaitsAtLeastFiveSecondsAndLongerAft
     server.route("POST", "/login/device/code",
                  FakeHttpServer::Response::json(R"({"device_code":"dc","user_code":"WXYZ-1234",
                      "verification_uri":"https://github.com/login/device","expires_in":900,"interval":1})"));
-    server.enqueue(FakeHttpServer::Response::json(R"({"error":"authorization_pending"})"));
-    server.enqueue(FakeHttpServer::Response::json(R"({"error":"slow_down"})"));
-    server.enqueue(FakeHttpServer::Response::json(R"({"error":"access_denied"})"));
+    for (const QByteArray error : {"authorization_pending", "slow_down", "access_denied"})
+        server.enqueue("POST", "/login/oauth/access_token",
+                       FakeHttpServer::Response::json(R"({"error":")" + error + R"("})"));
     GitHubAccountView view(*store, nullptr, recordingClock());
     view.show();
     QTest::mouseClick(child<QToolButton>(view, "githubDeviceFlowDisclosure"), Qt::LeftButton);
