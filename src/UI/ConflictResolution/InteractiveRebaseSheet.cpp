@@ -52,6 +52,18 @@ QLabel* headerTile(QWidget* parent) {
     return tile;
 }
 
+// The quick-actions bar paints its tint itself rather than through its palette, so its labels keep the
+// sheet's own window colour to work out a readable text colour against, and the tint follows the appearance.
+class QuickActionsBar final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), KelvoTheme::withOpacity(palette().color(QPalette::AlternateBase), 0.45));
+    }
+};
+
 }  // namespace
 
 InteractiveRebaseSheet::InteractiveRebaseSheet(WorkspaceStore& store, const Commit& baseCommit, QWidget* parent)
@@ -81,11 +93,7 @@ InteractiveRebaseSheet::InteractiveRebaseSheet(WorkspaceStore& store, const Comm
     column->addLayout(header);
     column->addWidget(horizontalDivider(this));
 
-    auto* quickActions = new QWidget(this);
-    quickActions->setAutoFillBackground(true);
-    QPalette barColors = quickActions->palette();
-    barColors.setColor(QPalette::Window, KelvoTheme::withOpacity(barColors.color(QPalette::AlternateBase), 0.45));
-    quickActions->setPalette(barColors);
+    auto* quickActions = new QuickActionsBar(this);
     auto* quickRow = new QHBoxLayout(quickActions);
     quickRow->setContentsMargins(18, 8, 18, 8);
     quickRow->setSpacing(10);
@@ -183,6 +191,11 @@ void InteractiveRebaseSheet::syncEntries() {
         });
     }
     showPlan();
+}
+
+void InteractiveRebaseSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) showPlan();
 }
 
 void InteractiveRebaseSheet::showPlan() {

@@ -23,6 +23,10 @@ public:
 
     const QList<InteractiveRebaseEntry>& entries() const { return m_entries; }
 
+protected:
+    // The footer's summary colour is worked out from the palette: a new appearance works it out again.
+    void changeEvent(QEvent* event) override;
+
 private:
     void syncEntries();
     void showPlan();
