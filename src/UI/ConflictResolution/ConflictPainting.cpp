@@ -102,6 +102,29 @@ void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, cons
     if (!pixmap.isNull()) painter.drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
 }
 
+void paintBlockTitle(QPainter& painter, const QRectF& strip, const ConflictBlock& block, const QColor& status,
+                     const QPalette& palette, const BlockTitleStyle& style) {
+    const bool resolved = block.choice != ConflictResolutionChoice::unresolved;
+    paintSymbol(painter, QRectF(strip.left() + 12, strip.center().y() - style.symbolSide / 2, style.symbolSide, style.symbolSide),
+                resolved ? u"checkmark.circle.fill" : u"exclamationmark.triangle.fill", status);
+    qreal x = strip.left() + style.textLeft;
+    const auto paintText = [&](const QString& text, const QFont& font, const QColor& color) {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(x, strip.top(), 200, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+        x += QFontMetricsF(font).horizontalAdvance(text) + 8;
+    };
+    paintText(QStringLiteral("Conflict #%1").arg(block.index), DesignFonts::system(style.titleSize, QFont::DemiBold),
+              ForegroundStyle::primary(palette));
+    paintText(style.linesFormat.arg(block.startLine).arg(block.endLine), DesignFonts::monospaced(style.linesSize),
+              ForegroundStyle::tertiary(palette));
+    if (!resolved) return;
+    const QFont badgeFont = DesignFonts::system(style.badgeSize, QFont::DemiBold);
+    const QSizeF size = badgeSize(rawValue(block.choice), badgeFont);
+    paintBadge(painter, QRectF(QPointF(x, strip.center().y() - size.height() / 2), size), rawValue(block.choice),
+               badgeFont, KelvoTheme::aquamarine());
+}
+
 void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
                    SyntaxLanguage language, const QPalette& palette, qreal clipRight, std::optional<QStringView> paired,
                    const std::optional<QColor>& markTint) {

@@ -49,6 +49,20 @@ void paintBorderedButton(QPainter& painter, const QRectF& rect, const QString& t
 
 void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, const QColor& tint);
 
+// How one mode draws the title of a conflict block: its sizes and how it writes the line range.
+struct BlockTitleStyle {
+    qreal symbolSide;
+    qreal textLeft;        // from the strip's left edge
+    qreal titleSize;
+    qreal linesSize;
+    qreal badgeSize;
+    QString linesFormat;   // with %1 and %2 for the first and last line
+};
+// The status symbol, "Conflict #n", the line range and, once resolved, the choice badge, left to right on
+// `strip`, each centred on it.
+void paintBlockTitle(QPainter& painter, const QRectF& strip, const ConflictBlock& block, const QColor& status,
+                     const QPalette& palette, const BlockTitleStyle& style);
+
 // One line of code at `topLeft`, coloured for `language`, with the changed-word marks of `paired` in
 // `markTint` when given; nothing is drawn right of `clipRight`.
 void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,

@@ -158,27 +158,9 @@ void HunkCardsCanvas::paintCard(QPainter& painter, int segmentIndex, const QRect
 
     const QRectF header(card.left(), card.top(), card.width(), headerHeight);
     painter.fillRect(header, KelvoTheme::withOpacity(status, 0.08));
-    ConflictPainting::paintSymbol(painter, QRectF(header.left() + 12, header.center().y() - 7, 14, 14),
-                                  resolved ? u"checkmark.circle.fill" : u"exclamationmark.triangle.fill", status);
-    qreal x = header.left() + 34;
-    const QFont titleFont = DesignFonts::system(12, QFont::DemiBold);
-    const QString title = QStringLiteral("Conflict #%1").arg(block.index);
-    painter.setFont(titleFont);
-    painter.setPen(ForegroundStyle::primary(colors));
-    painter.drawText(QRectF(x, header.top(), 200, header.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
-    x += QFontMetricsF(titleFont).horizontalAdvance(title) + 8;
-    const QFont linesFont = DesignFonts::monospaced(11);
-    const QString lines = QStringLiteral("Lines %1\u2013%2").arg(block.startLine).arg(block.endLine);
-    painter.setFont(linesFont);
-    painter.setPen(ForegroundStyle::tertiary(colors));
-    painter.drawText(QRectF(x, header.top(), 200, header.height()), Qt::AlignVCenter | Qt::AlignLeft, lines);
-    x += QFontMetricsF(linesFont).horizontalAdvance(lines) + 8;
-    if (resolved) {
-        const QFont badgeFont = DesignFonts::system(10.5, QFont::DemiBold);
-        const QSizeF size = ConflictPainting::badgeSize(rawValue(block.choice), badgeFont);
-        ConflictPainting::paintBadge(painter, QRectF(QPointF(x, header.center().y() - size.height() / 2), size),
-                                     rawValue(block.choice), badgeFont, KelvoTheme::aquamarine());
-    }
+    ConflictPainting::paintBlockTitle(painter, header, block, status, colors,
+                                      {.symbolSide = 14, .textLeft = 34, .titleSize = 12, .linesSize = 11,
+                                       .badgeSize = 10.5, .linesFormat = QStringLiteral("Lines %1\u2013%2")});
 
     QList<ConflictPainting::ChoiceButton> buttons{{QStringLiteral("Ours"), Choice::ours, KelvoTheme::cobalt()},
                                                  {QStringLiteral("Theirs"), Choice::theirs, purple()},

@@ -217,27 +217,9 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     qreal y = rect.top();
     const QRectF strip(rect.left(), y, rect.width(), headerHeight);
     painter.fillRect(strip, KelvoTheme::withOpacity(status, focused ? 0.14 : 0.08));
-    ConflictPainting::paintSymbol(painter, QRectF(strip.left() + 12, strip.center().y() - 6.5, 13, 13),
-                                  resolved ? u"checkmark.circle.fill" : u"exclamationmark.triangle.fill", status);
-    qreal x = strip.left() + 32;
-    const QFont titleFont = DesignFonts::system(11.5, QFont::DemiBold);
-    const QString title = QStringLiteral("Conflict #%1").arg(block.index);
-    painter.setFont(titleFont);
-    painter.setPen(ForegroundStyle::primary(colors));
-    painter.drawText(QRectF(x, strip.top(), 200, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
-    x += QFontMetricsF(titleFont).horizontalAdvance(title) + 8;
-    const QFont linesFont = DesignFonts::monospaced(10.5);
-    const QString lines = QStringLiteral("L%1\u2013%2").arg(block.startLine).arg(block.endLine);
-    painter.setFont(linesFont);
-    painter.setPen(ForegroundStyle::tertiary(colors));
-    painter.drawText(QRectF(x, strip.top(), 200, strip.height()), Qt::AlignVCenter | Qt::AlignLeft, lines);
-    x += QFontMetricsF(linesFont).horizontalAdvance(lines) + 8;
-    if (resolved) {
-        const QFont badgeFont = DesignFonts::system(10, QFont::DemiBold);
-        const QSizeF size = ConflictPainting::badgeSize(rawValue(block.choice), badgeFont);
-        ConflictPainting::paintBadge(painter, QRectF(QPointF(x, strip.center().y() - size.height() / 2), size),
-                                     rawValue(block.choice), badgeFont, KelvoTheme::aquamarine());
-    }
+    ConflictPainting::paintBlockTitle(painter, strip, block, status, colors,
+                                      {.symbolSide = 13, .textLeft = 32, .titleSize = 11.5, .linesSize = 10.5,
+                                       .badgeSize = 10, .linesFormat = QStringLiteral("L%1\u2013%2")});
     paintHeaderButtons(painter, block, segmentIndex, strip);
     y += headerHeight;
 

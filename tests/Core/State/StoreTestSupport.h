@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 class StoreTest : public testing::Test {
 protected:
     void SetUp() override { clearDataFolder(); }
@@ -75,4 +77,25 @@ protected:
         auto done = store.refreshActiveRepository(silent);
         ASSERT_TRUE(waitFor([&] { return done.isFinished(); }));
     }
+};
+
+// A fresh store with an empty library that keeps every toast it shows, in order.
+class StoreWithToastsTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        store = std::make_unique<WorkspaceStore>();
+        QObject::connect(store.get(), &WorkspaceStore::toastChanged, [this] {
+            if (store->toast()) toasts.append(*store->toast());
+        });
+    }
+    void TearDown() override {
+        // The store's last signals (a toast expiring as it goes) must not reach the recorder above.
+        QObject::disconnect(store.get(), &WorkspaceStore::toastChanged, nullptr, nullptr);
+        store.reset();
+        StoreTest::TearDown();
+    }
+
+    std::unique_ptr<WorkspaceStore> store;
+    QList<ToastMessage> toasts;
 };

@@ -2,21 +2,8 @@
 
 namespace {
 
-// A store with an empty library that keeps every toast it shows, in order.
-class StoreLibraryFolders : public StoreTest {
+class StoreLibraryFolders : public StoreWithToastsTest {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        store = std::make_unique<WorkspaceStore>();
-        QObject::connect(store.get(), &WorkspaceStore::toastChanged, [this] {
-            if (store->toast()) toasts.append(*store->toast());
-        });
-    }
-    void TearDown() override {
-        store.reset();
-        StoreTest::TearDown();
-    }
-
     LogicalFolder folderWithID(const QUuid& id) const {
         for (const LogicalFolder& folder : store->logicalFolders()) {
             if (folder.id == id) return folder;
@@ -24,9 +11,6 @@ protected:
         ADD_FAILURE() << "no folder " << id.toString().toStdString();
         return {};
     }
-
-    std::unique_ptr<WorkspaceStore> store;
-    QList<ToastMessage> toasts;
 };
 
 TEST_F(StoreLibraryFolders, CreatingAppendsTheTrimmedFolderShowsItAndSavesIt) {

@@ -12,20 +12,11 @@
 
 #include <memory>
 
-class SidebarTest : public StoreTest {
+class SidebarTest : public StoreWithToastsTest {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        store = std::make_unique<WorkspaceStore>();
-        QObject::connect(store.get(), &WorkspaceStore::toastChanged, [this] {
-            if (store->toast()) toasts.append(*store->toast());
-        });
-    }
     void TearDown() override {
         sidebar.reset();
-        QObject::disconnect(store.get(), &WorkspaceStore::toastChanged, nullptr, nullptr);
-        store.reset();
-        StoreTest::TearDown();
+        StoreWithToastsTest::TearDown();
     }
 
     static RepositoryItem repositoryNamed(const QString& name, QList<Branch> branches = {}) {
@@ -103,7 +94,5 @@ protected:
         entry->action();
     }
 
-    std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<RepoSidebarView> sidebar;
-    QList<ToastMessage> toasts;
 };
