@@ -84,6 +84,7 @@ void TerminalView::updateGridSize() {
 }
 
 void TerminalView::scrollBy(qint64 lines) {
+    if (m_screen.isAlternateScreen()) return;  // a full-screen program's screen has no history above it
     const qint64 top = std::clamp(topLine() + lines, m_screen.firstLineNumber(), m_screen.screenTopLine());
     m_scrolledTopLine = top >= m_screen.screenTopLine() ? std::nullopt : std::optional<qint64>(top);
     update();
