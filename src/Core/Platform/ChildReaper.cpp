@@ -4,8 +4,10 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
@@ -98,11 +100,17 @@ void hangUpAndReap(pid_t processID) {
 
 void reapAllNow() {
     auto& children = pendingChildren();
+    // What is left of the grace period first, so a hung-up shell can still save its history.
+    while (!children.isEmpty()) {
+        children.removeIf([](const PendingChild& child) { return collect(child.processID, WNOHANG); });
+        const bool graceOver = std::all_of(children.begin(), children.end(),
+                                           [](const PendingChild& child) { return child.killDeadline.hasExpired(); });
+        if (graceOver) break;
+        QThread::msleep(5);
+    }
     for (auto& child : children) {
-        if (!collect(child.processID, WNOHANG)) {
-            kill(child);
-            collect(child.processID, 0);
-        }
+        kill(child);
+        collect(child.processID, 0);
     }
     children.clear();
 }

@@ -142,10 +142,14 @@ void PseudoTerminalProcess::terminate() {
     m_processID = 0;
 }
 
+// The notifiers go later: closing may happen inside one of their own signals.
 void PseudoTerminalProcess::closeTerminal() {
-    delete m_readNotifier;
+    for (QSocketNotifier* notifier : {m_readNotifier, m_writeNotifier}) {
+        if (!notifier) continue;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
     m_readNotifier = nullptr;
-    delete m_writeNotifier;
     m_writeNotifier = nullptr;
     m_pendingWrites.clear();
     if (m_master >= 0) ::close(m_master);

@@ -4,10 +4,13 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/Support/PlainToolTip.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/Terminal/KelvoTerminalSession.h"
 
 #include <QFontMetricsF>
+
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +21,7 @@ constexpr qreal verticalPadding = 3;
 constexpr qreal spacing = 5;
 constexpr qreal dotSize = 6;
 constexpr int closeSize = 12;
+constexpr qreal maximumTitleWidth = 180;  // a program may set a title of any length
 
 }  // namespace
 
@@ -34,7 +38,8 @@ TerminalSessionTab::TerminalSessionTab(KelvoTerminalSession& session, QWidget* p
                       .fixedSize = QSize(closeSize, closeSize)});
     m_close->hide();
     connect(m_close, &StripButton::clicked, this, &TerminalSessionTab::closeRequested);
-    for (const auto signal : {&KelvoTerminalSession::titleChanged, &KelvoTerminalSession::isRunningChanged})
+    for (const auto signal : {&KelvoTerminalSession::titleChanged, &KelvoTerminalSession::isRunningChanged,
+                              &KelvoTerminalSession::currentDirectoryChanged})
         connect(&m_session, signal, this, &TerminalSessionTab::followSession);
     followSession();
 }
@@ -52,7 +57,7 @@ void TerminalSessionTab::setClosable(bool closable) {
 }
 
 void TerminalSessionTab::followSession() {
-    setToolTip(m_session.currentDirectory());
+    setToolTip(plainToolTip(m_session.currentDirectory()));
     updateGeometry();
     const QSize size = sizeHint();
     m_close->move(int(size.width() - horizontalPadding - closeSize), (size.height() - closeSize) / 2);
@@ -65,7 +70,8 @@ QFont TerminalSessionTab::titleFont() const {
 
 QSize TerminalSessionTab::sizeHint() const {
     const QFontMetricsF metrics(titleFont());
-    qreal width = horizontalPadding * 2 + dotSize + spacing + metrics.horizontalAdvance(m_session.title());
+    qreal width = horizontalPadding * 2 + dotSize + spacing +
+                  std::min(maximumTitleWidth, metrics.horizontalAdvance(m_session.title()));
     if (m_close->isVisibleTo(this)) width += spacing + closeSize;
     return QSizeF(width, metrics.height() + verticalPadding * 2).toSize() + QSize(1, 1);
 }
@@ -87,8 +93,8 @@ void TerminalSessionTab::paintEvent(QPaintEvent*) {
     painter.setPen(ForegroundStyle::primary(palette()));
     const qreal textLeft = horizontalPadding + dotSize + spacing;
     const qreal textRight = m_close->isVisibleTo(this) ? m_close->x() - spacing : width() - horizontalPadding;
-    painter.drawText(QRectF(textLeft, 0, textRight - textLeft, height()), Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_session.title());
+    const QString title = QFontMetricsF(titleFont()).elidedText(m_session.title(), Qt::ElideRight, textRight - textLeft);
+    painter.drawText(QRectF(textLeft, 0, textRight - textLeft, height()), Qt::AlignVCenter | Qt::TextSingleLine, title);
 }
 
 void TerminalSessionTab::mouseReleaseEvent(QMouseEvent* event) {
