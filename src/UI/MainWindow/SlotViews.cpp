@@ -15,6 +15,7 @@
 #include "UI/Stashes/StashListView.h"
 #include "UI/WorkingCopy/WorkingCopyView.h"
 #include "UI/Sidebar/RepoSidebarView.h"
+#include "UI/Terminal/KelvoBottomDockView.h"
 
 namespace SlotViews {
 
@@ -22,11 +23,7 @@ QWidget* repositoriesLibrary(WorkspaceStore& store, QWidget* parent) { return ne
 
 QWidget* repoSidebar(WorkspaceStore& store, QWidget* parent) { return new RepoSidebarView(store, parent); }
 
-QWidget* bottomDock(WorkspaceStore& /*store*/, QWidget* parent) {
-    auto* view = new PlaceholderView("KelvoBottomDockView", {}, parent);
-    view->setFixedHeight(240);
-    return view;
-}
+QWidget* bottomDock(WorkspaceStore& store, QWidget* parent) { return new KelvoBottomDockView(store, parent); }
 
 QWidget* settings(WorkspaceStore& /*store*/, QWidget* parent) {
     auto* view = new PlaceholderView("SettingsView", {}, parent);

@@ -2,7 +2,6 @@
 
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
-#include "UI/MainWindow/PlaceholderView.h"
 
 #include "UI/Toast/ToastOverlayView.h"
 
@@ -126,12 +125,12 @@ TEST_F(MainWindowFrame, BottomDockIsShownWhileEitherDockFlagIsSetAndBuiltAnewEac
     WorkspaceStore store;
     MainWindow window(store);
     window.show();
-    const auto dock = [&] { return window.findChild<PlaceholderView*>("KelvoBottomDockView"); };
+    const auto dock = [&] { return window.findChild<QWidget*>("KelvoBottomDockView"); };
     EXPECT_EQ(dock(), nullptr);
 
     store.setIsBottomDockPresented(true);
     ASSERT_NE(dock(), nullptr);
-    QPointer<PlaceholderView> first = dock();
+    QPointer<QWidget> first = dock();
     QCoreApplication::processEvents();  // lays the dock out
     EXPECT_EQ(first->height(), 240);
     EXPECT_EQ(first->width(), window.splitView().width()) << "across the full width";
