@@ -135,14 +135,27 @@ QWidget* bars(const QList<int>& counts, const QStringList& categories, const QCo
     auto* chart = new QChart;
     chart->addSeries(series);
     const QPalette palette = parent->palette();
-    auto* categoryAxis = new QBarCategoryAxis;
-    categoryAxis->append(categories);
-    styleAxis(categoryAxis, palette);
-    categoryAxis->setGridLineVisible(false);
+    QAbstractAxis* positionAxis = nullptr;
+    if (categories.isEmpty()) {
+        // Positions as numbers, labelled every third one so they stay legible in a narrow card.
+        auto* numbers = new QValueAxis;
+        numbers->setRange(-0.5, counts.size() - 0.5);
+        numbers->setTickType(QValueAxis::TicksDynamic);
+        numbers->setTickAnchor(0);
+        numbers->setTickInterval(3);
+        numbers->setLabelFormat(QStringLiteral("%d"));
+        positionAxis = numbers;
+    } else {
+        auto* names = new QBarCategoryAxis;
+        names->append(categories);
+        positionAxis = names;
+    }
+    styleAxis(positionAxis, palette);
+    positionAxis->setGridLineVisible(false);
     QValueAxis* commitAxis = countAxis(highest, palette);
-    chart->addAxis(categoryAxis, Qt::AlignBottom);
+    chart->addAxis(positionAxis, Qt::AlignBottom);
     chart->addAxis(commitAxis, Qt::AlignLeft);
-    series->attachAxis(categoryAxis);
+    series->attachAxis(positionAxis);
     series->attachAxis(commitAxis);
     return chartView(chart, height, parent);
 }

@@ -15,7 +15,8 @@ namespace AnalyticsCharts {
 // Commits per week: a smooth area (cobalt at 32 % fading to aquamarine at 4 %) under a 2-point cobalt line.
 QWidget* weeklyActivity(const QList<WeeklyActivityPoint>& weeks, int height, QWidget* parent);
 
-// One bar per count, labelled by `categories`, filled with a gentle top-to-bottom shading of `color`.
+// One bar per count, labelled by `categories`, or by its position as a number when there are none, filled
+// with a gentle top-to-bottom shading of `color`.
 QWidget* bars(const QList<int>& counts, const QStringList& categories, const QColor& color, int height,
                  QWidget* parent);
 

@@ -140,11 +140,9 @@ QWidget* RepoAnalyticsSheet::buildFigures() {
     weekdays->setObjectName("weekdayCard");
     inner->addWidget(AnalyticsCharts::bars(snapshot.weekdayActivity, weekdayLabels(), KelvoTheme::aquamarine(), 120, weekdays));
     activity->addWidget(weekdays, 1);
-    QStringList hours;
-    for (int hour = 0; hour < int(snapshot.hourActivity.size()); ++hour) hours.append(QString::number(hour));
     QWidget* hourCard = AnalyticsCards::card(QStringLiteral("Commits by Hour of Day"), 12.5, 8, 0.5, &inner, figures);
     hourCard->setObjectName("hourCard");
-    inner->addWidget(AnalyticsCharts::bars(snapshot.hourActivity, hours, KelvoTheme::cobalt(), 120, hourCard));
+    inner->addWidget(AnalyticsCharts::bars(snapshot.hourActivity, {}, KelvoTheme::cobalt(), 120, hourCard));
     activity->addWidget(hourCard, 1);
     column->addLayout(activity);
 

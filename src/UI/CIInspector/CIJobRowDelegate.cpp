@@ -57,8 +57,9 @@ void CIJobRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(job.name, Qt::ElideRight, nameRect.width()));
 
+    // On the selection's highlight the failed steps take its text colour, which stays legible.
     painter->setFont(DesignFonts::system(10.5));
-    painter->setPen(KelvoTheme::coralSignal());
+    painter->setPen(selected ? primary : KelvoTheme::coralSignal());
     const QPixmap cross = symbolPixmap(u"xmark.circle.fill", QSizeF(9, 9), KelvoTheme::coralSignal(), ratio);
     int top = title.bottom() + 1;
     for (const CIJobStepInfo& step : failedSteps(job)) {
