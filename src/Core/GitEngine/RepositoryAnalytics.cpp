@@ -117,9 +117,33 @@ void addNumstatLine(QStringView line, Contributor& contributor) {
     contributor.deletions += *deletions;
 }
 
+// The name, e-mail and time fields of a header line after "COMMIT" and its separator; none with fewer than
+// four fields. Further fields are ignored.
+struct HeaderFields {
+    QStringView name;
+    QStringView email;
+    QStringView time;
+};
+
+std::optional<HeaderFields> headerFields(QStringView line) {
+    const QStringView rest = line.sliced(headerPrefix.size());
+    const qsizetype nameEnd = rest.indexOf(GitOutputText::fieldSeparator);
+    if (nameEnd < 0) return std::nullopt;
+    const qsizetype emailEnd = rest.indexOf(GitOutputText::fieldSeparator, nameEnd + 1);
+    if (emailEnd < 0) return std::nullopt;
+    qsizetype timeEnd = rest.indexOf(GitOutputText::fieldSeparator, emailEnd + 1);
+    if (timeEnd < 0) timeEnd = rest.size();
+    return HeaderFields{rest.first(nameEnd), rest.sliced(nameEnd + 1, emailEnd - nameEnd - 1),
+                        rest.sliced(emailEnd + 1, timeEnd - emailEnd - 1)};
+}
+
 LogTotals aggregateLog(QStringView log) {
     LogTotals totals;
     QHash<QString, qsizetype> contributorIndex;
+    // The contributor of each spelling seen, keyed by the raw field (views into `log`, which outlives the
+    // table): most commits repeat a spelling, and only a new one is lower-cased.
+    QHash<QStringView, qsizetype> byEmail;
+    QHash<QStringView, qsizetype> byName;
     std::optional<qsizetype> current;
     LocalCalendar calendar;
 
@@ -135,23 +159,28 @@ LogTotals aggregateLog(QStringView log) {
             if (current) addNumstatLine(line, totals.contributors[*current]);
             continue;
         }
-        const QList<QStringView> fields = GitOutputText::fields(line);
-        if (fields.size() < 4) continue;
+        const auto fields = headerFields(line);
+        if (!fields) continue;
         ++totals.commitCount;
 
-        const QStringView name = fields[1];
-        const QString email = fields[2].toString().toLower();
-        const QString key = email.isEmpty() ? name.toString().toLower() : email;
-        auto found = contributorIndex.constFind(key);
-        if (found == contributorIndex.cend()) {
-            // The log lists the newest commit first, so a contributor keeps the name of their latest commit.
-            found = contributorIndex.insert(key, totals.contributors.size());
-            totals.contributors.append(Contributor{.name = name.toString(), .email = email});
+        QHash<QStringView, qsizetype>& spellings = fields->email.isEmpty() ? byName : byEmail;
+        const QStringView spelling = fields->email.isEmpty() ? fields->name : fields->email;
+        auto known = spellings.constFind(spelling);
+        if (known == spellings.cend()) {
+            const QString email = fields->email.toString().toLower();
+            const QString key = email.isEmpty() ? fields->name.toString().toLower() : email;
+            auto found = contributorIndex.constFind(key);
+            if (found == contributorIndex.cend()) {
+                // The log lists the newest commit first, so a contributor keeps the name of their latest commit.
+                found = contributorIndex.insert(key, totals.contributors.size());
+                totals.contributors.append(Contributor{.name = fields->name.toString(), .email = email});
+            }
+            known = spellings.insert(spelling, *found);
         }
-        current = *found;
+        current = *known;
         ++totals.contributors[*current].commits;
 
-        const auto time = authorTime(fields[3]);
+        const auto time = authorTime(fields->time);
         if (!time) continue;
         const auto buckets = calendar.buckets(*time);
         if (!buckets) continue;
