@@ -22,9 +22,6 @@ constexpr qsizetype contributorLimit = 20;
 constexpr qsizetype languageLimit = 10;
 // Author times beyond about three thousand years either way are no real commits; they count in no bucket.
 constexpr double largestAuthorTime = 1e11;
-// Every time zone's offset and every change of offset falls on a quarter hour, so all moments of one
-// quarter hour share their local weekday, hour and week.
-constexpr qint64 quarterHour = 15 * 60;
 
 constexpr QStringView headerPrefix = u"COMMIT\x1f";
 
@@ -71,28 +68,43 @@ std::optional<double> authorTime(QStringView text) {
     return value;
 }
 
+// Local weekday, hour and week of commit times. Asking the time zone is the slow part, and commits come
+// many to a day, so the last local day is kept with its bounds: a time inside a day of exactly 24 hours
+// (no change of offset) takes its hour from the seconds since that midnight.
 class LocalCalendar {
 public:
     std::optional<LocalBuckets> buckets(double secondsSince1970) {
         if (std::fabs(secondsSince1970) > largestAuthorTime) return std::nullopt;
         const auto seconds = qint64(std::floor(secondsSince1970));
-        const qint64 slot = seconds >= 0 ? seconds / quarterHour : -((-seconds + quarterHour - 1) / quarterHour);
-        const auto cached = m_slots.constFind(slot);
-        if (cached != m_slots.cend()) return *cached;
+        if (m_day && seconds >= m_day->start && seconds < m_day->end)
+            return LocalBuckets{m_day->weekday, int((seconds - m_day->start) / 3600), m_day->weekStart};
 
         const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
         if (!local.isValid()) return std::nullopt;
-        const QDate day = local.date();
-        const int weekday = day.dayOfWeek() % 7;
-        const QDateTime weekStart(day.addDays(-weekday), QTime(0, 0), Qt::LocalTime);
+        const QDate date = local.date();
+        const int weekday = date.dayOfWeek() % 7;
+        const QDateTime weekStart(date.addDays(-weekday), QTime(0, 0), Qt::LocalTime);
         if (!weekStart.isValid()) return std::nullopt;
         const LocalBuckets found{weekday, local.time().hour(), weekStart.toSecsSinceEpoch()};
-        m_slots.insert(slot, found);
+
+        const QDateTime midnight(date, QTime(0, 0), Qt::LocalTime);
+        const QDateTime nextMidnight(date.addDays(1), QTime(0, 0), Qt::LocalTime);
+        m_day.reset();
+        if (midnight.isValid() && nextMidnight.isValid() && midnight.time() == QTime(0, 0) &&
+            midnight.secsTo(nextMidnight) == 24 * 3600 && midnight.toSecsSinceEpoch() <= seconds) {
+            m_day = Day{midnight.toSecsSinceEpoch(), nextMidnight.toSecsSinceEpoch(), weekday, found.weekStart};
+        }
         return found;
     }
 
 private:
-    QHash<qint64, LocalBuckets> m_slots;
+    struct Day {
+        qint64 start = 0;  // the local midnight that begins the day, as seconds since 1970
+        qint64 end = 0;
+        int weekday = 0;
+        qint64 weekStart = 0;
+    };
+    std::optional<Day> m_day;
 };
 
 struct LogTotals {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/GitEngine/RepositoryActor.h"
-#include "UTCLocalTime.h"
+#include "ScopedLocalTimeZone.h"
 #include "support/TempRepo.h"
 
 #include <QDateTime>
@@ -21,7 +21,7 @@ protected:
         qunsetenv("GIT_AUTHOR_DATE");
     }
 
-    UTCLocalTime utcZone;
+    ScopedLocalTimeZone utcZone;
     TempRepo repo;
     RepositoryActor actor{repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath())};
 };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/GitEngine/RepositoryAnalytics.h"
-#include "UTCLocalTime.h"
+#include "ScopedLocalTimeZone.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -24,7 +24,7 @@ RepoAnalyticsSnapshot fromLog(const QString& log) { return RepositoryAnalytics::
 
 class RepositoryAnalyticsTest : public testing::Test {
 protected:
-    UTCLocalTime utcZone;
+    ScopedLocalTimeZone utcZone;
 };
 
 TEST_F(RepositoryAnalyticsTest, MergesContributorsByLowerCasedEmailElseNameKeepingTheNewestName) {
@@ -84,6 +84,23 @@ TEST_F(RepositoryAnalyticsTest, BucketsByLocalWeekdayHourAndSundayFirstWeek) {
                                    .commitCount = 1}));
     EXPECT_EQ(snapshot.weeklyActivity[1].id, QString::number(secondWeek));
     EXPECT_EQ(snapshot.weeklyActivity[1].commitCount, 2);
+}
+
+TEST(RepositoryAnalyticsTimeZones, ReadsHoursAcrossAChangeOfOffset) {
+    const ScopedLocalTimeZone berlin("Europe/Berlin");
+    // Summer time begins on 31 March 2024 at 02:00, a day of 23 hours; the day before has 24.
+    const RepoAnalyticsSnapshot snapshot =
+        fromLog(header("A", "a", utc("2024-03-31T01:30:00Z")) + header("A", "a", utc("2024-03-31T00:30:00Z")) +
+                header("A", "a", utc("2024-03-30T22:59:00Z")) + header("A", "a", utc("2024-03-30T12:00:00Z")));
+    QList<int> hours(24, 0);
+    hours[3] = 1;   // 03:30 summer time
+    hours[1] = 1;   // 01:30 winter time
+    hours[23] = 1;  // 23:59 on Saturday
+    hours[13] = 1;
+    EXPECT_EQ(snapshot.hourActivity, hours);
+    EXPECT_EQ(snapshot.weekdayActivity, (QList<int>{2, 0, 0, 0, 0, 0, 2}));
+    ASSERT_EQ(snapshot.weeklyActivity.size(), 2);
+    EXPECT_EQ(snapshot.weeklyActivity[1].id, QString::number(utc("2024-03-30T23:00:00Z")));  // Sunday 00:00 local
 }
 
 TEST_F(RepositoryAnalyticsTest, KeepsTheTwentySixMostRecentActiveWeeks) {
