@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/Models/AnalyticsCIModels.h"
 #include "Core/Models/BranchComparison.h"
 #include "Core/Models/CommitModels.h"
 #include "Core/Models/OperationStateModels.h"
@@ -327,6 +328,11 @@ public:
     // as planned (a merge commit in the range, a blank planned message) is refused before anything runs.
     // A stop leaves the rebase in progress, and its planned messages with it, for continueOperation.
     virtual void executeInteractiveRebase(const QString& baseSHA, const QList<InteractiveRebaseEntry>& entries) const;
+
+    // --- Repository analytics (RepositoryActor+Analytics.cpp) ---
+    // The analytics of the latest `maxCommits` commits of HEAD, the tracked files and the object database.
+    // The three reads run together; one that cannot run counts as empty output, so this never throws.
+    virtual RepoAnalyticsSnapshot loadRepositoryAnalytics(int maxCommits) const;
 
     // --- Repository identity (RepositoryActor+Identity.cpp) ---
     // The effective user name, e-mail, signing key and signing format, as git merges its configuration

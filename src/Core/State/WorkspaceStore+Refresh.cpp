@@ -142,6 +142,7 @@ bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const Reposit
 }
 
 QFuture<void> WorkspaceStore::reloadAfterActiveSnapshot() {
+    refreshSidebarCIStatus();
     // The details of the new records are loaded again: the working copy's diff whatever the sidebar shows,
     // then the stash's or the commit's details when the sidebar shows those.
     return loadDiffForSelectedWorkingCopyFile()

@@ -387,6 +387,57 @@ private:
     KELVO_STORE_PROPERTY(QList<CIPipelineRunInfo>, sidebarCIRuns, SidebarCIRuns, {})
     KELVO_STORE_PROPERTY(bool, isLoadingSidebarCI, IsLoadingSidebarCI, false)
 
+    // --- Analytics and CI loads (WorkspaceStore+Analytics.cpp, +CIInspector.cpp, +SidebarCI.cpp) ---
+    // (openRepositoryAnalytics, refreshRepositoryAnalytics, openCIInspector and the sidebar's CI operations
+    // are declared with the sheet openers and entry points below.) Each result belongs to the repository
+    // it was loaded for and is applied only while that repository and request are still current.
+    // The repository whose figures `analyticsSnapshot` holds.
+    KELVO_STORE_PROPERTY(std::optional<QUuid>, analyticsRepositoryID, AnalyticsRepositoryID, std::nullopt)
+
+public:
+    // Lists the runs of `headSHA` (none: the latest runs) of the inspector's repository, then selects the
+    // first run. Messages (sign-in, no remote, failures) take the log's place in `ciJobLogText`.
+    void loadCIRuns(const std::optional<QString>& headSHA);
+    // Lists the run's jobs, then selects the first failed-like job (else the first).
+    void selectCIRun(const CIPipelineRunInfo& run);
+    // Loads the job's log, without terminal escape sequences.
+    void selectCIJob(const CIJobInfo& job, CIPipelineRunInfo::Provider provider);
+    // Re-runs the selected run (GitLab always retries the whole pipeline), then lists that run's commit.
+    void rerunSelectedCIRun(bool failedJobsOnly);
+
+private:
+    // Where the inspector's lists came from: the repository and its hosting remote, read once when they
+    // are loaded, so later requests address that repository even after another one became active.
+    struct CIRepositoryTarget {
+        QUuid repositoryID{};
+        std::optional<GitHubRepoIdentifier> github{};
+        std::optional<GitLabProjectIdentifier> gitlab{};
+    };
+    static CIRepositoryTarget ciTargetFor(const RepositoryItem& repository);
+    // None when no repository of the library has that id.
+    std::optional<CIRepositoryTarget> ciTargetForRepository(const std::optional<QUuid>& repositoryID) const;
+    // Whether an inspector answer started under `ticket` may still be written: no newer request of its kind
+    // began and the inspector still shows that repository.
+    bool isCurrentCILoad(const LoadTickets& loads, const LoadTicket& ticket) const;
+    void finishSidebarCILoad(const QUuid& repositoryID);
+
+    LoadTickets m_analyticsLoads;
+    int m_runningAnalyticsLoads = 0;
+    // The repository the inspector's runs, jobs and log belong to.
+    std::optional<QUuid> m_ciRepositoryID;
+    LoadTickets m_ciRunLoads;
+    LoadTickets m_ciJobLoads;
+    LoadTickets m_ciLogLoads;
+    int m_runningCIListLoads = 0;
+    int m_runningCILogLoads = 0;
+    // The repository `sidebarCIRuns` were loaded for; the runs ever listed there and their repositories.
+    std::optional<QUuid> m_sidebarCIRepositoryID;
+    QHash<QPair<int, qint64>, QUuid> m_sidebarCIRunRepositories;
+    // At most one sidebar load per repository; a refresh meanwhile asks for one more when it ends.
+    QSet<QUuid> m_sidebarCILoading;
+    QSet<QUuid> m_sidebarCIReloadWanted;
+    int m_runningSidebarCILoads = 0;
+
     // Inline review of pull and merge requests
     KELVO_STORE_PROPERTY(QList<PRChangedFile>, prChangedFiles, PrChangedFiles, {})
     KELVO_STORE_PROPERTY(QList<PRReviewComment>, prReviewComments, PrReviewComments, {})

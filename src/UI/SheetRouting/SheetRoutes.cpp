@@ -2,6 +2,8 @@
 
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/Analytics/RepoAnalyticsSheet.h"
+#include "UI/CIInspector/CIPipelineInspectorSheet.h"
 #include "UI/ConflictResolution/ConflictResolverSheet.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
@@ -114,11 +116,10 @@ QList<SheetRoute> applicationSheetRoutes() {
              QObject::tr("Patches & Export Archive")),
         flag("GitHooksManagerSheet", KELVO_SHEET_PROPERTY(isHooksSheetPresented, IsHooksSheetPresented),
              QObject::tr("Git Hooks Manager")),
-        flag("RepoAnalyticsSheet", KELVO_SHEET_PROPERTY(isAnalyticsSheetPresented, IsAnalyticsSheetPresented),
-             QObject::tr("Repository Analytics")),
-        flag("CIPipelineInspectorSheet",
-             KELVO_SHEET_PROPERTY(isCIInspectorSheetPresented, IsCIInspectorSheetPresented),
-             QObject::tr("CI Pipelines & Live Logs")),
+        flag<RepoAnalyticsSheet>("RepoAnalyticsSheet",
+                                 KELVO_SHEET_PROPERTY(isAnalyticsSheetPresented, IsAnalyticsSheetPresented)),
+        flag<CIPipelineInspectorSheet>("CIPipelineInspectorSheet",
+                                       KELVO_SHEET_PROPERTY(isCIInspectorSheetPresented, IsCIInspectorSheetPresented)),
         itemSheet<Commit, InteractiveRebaseSheet>("InteractiveRebaseSheet",
             KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit)),
         itemSheet<QString, ConflictResolverSheet>("ConflictResolverSheet",

@@ -4,6 +4,8 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
+#include "UI/Analytics/RepoAnalyticsSheet.h"
+#include "UI/CIInspector/CIPipelineInspectorSheet.h"
 #include "UI/ConflictResolution/ConflictResolverSheet.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
@@ -73,6 +75,8 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const PushOptionsSheet*>(sheet)) return "PushOptionsSheet";
     if (dynamic_cast<const RemotesManagerSheet*>(sheet)) return "RemotesManagerSheet";
     if (dynamic_cast<const GitTransferOutputSheet*>(sheet)) return "GitTransferOutputSheet";
+    if (dynamic_cast<const RepoAnalyticsSheet*>(sheet)) return "RepoAnalyticsSheet";
+    if (dynamic_cast<const CIPipelineInspectorSheet*>(sheet)) return "CIPipelineInspectorSheet";
     return {};
 }
 

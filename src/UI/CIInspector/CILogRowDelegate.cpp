@@ -1,0 +1,59 @@
+#include "UI/CIInspector/CILogRowDelegate.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/CIInspector/CILogLines.h"
+#include "UI/CIInspector/CILogModel.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr int numberWidth = 40;
+constexpr int padding = 8;
+
+}  // namespace
+
+CILogRowDelegate::CILogRowDelegate(const CILogModel& model, QObject* parent)
+    : QStyledItemDelegate(parent),
+      m_model(model),
+      m_numberFont(DesignFonts::monospaced(10)),
+      m_lineFont(DesignFonts::monospaced(11.5)) {}
+
+QSize CILogRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    const QFontMetricsF metrics(m_lineFont);
+    const qreal text = metrics.horizontalAdvance(u'M') * qreal(m_model.longestLineLength());
+    return QSize(int(padding + numberWidth + padding + text + padding), int(metrics.height()) + 1);
+}
+
+void CILogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    painter->save();
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, KelvoTheme::withOpacity(option.palette.color(QPalette::Highlight), 0.25));
+    const QRect numberRect(option.rect.left() + padding, option.rect.top(), numberWidth, option.rect.height());
+    painter->setFont(m_numberFont);
+    painter->setPen(ForegroundStyle::tertiary(option.palette));
+    painter->drawText(numberRect, Qt::AlignRight | Qt::AlignVCenter, QString::number(index.row() + 1));
+
+    const QStringView line = m_model.line(index.row());
+    QColor color = ForegroundStyle::primary(option.palette);
+    switch (CILogLines::classify(line)) {
+    case CILogLines::Kind::error:
+        color = KelvoTheme::coralSignal();
+        break;
+    case CILogLines::Kind::warning:
+        color = StandardColors::color(StandardColors::Name::orange, option.palette);
+        break;
+    case CILogLines::Kind::plain:
+        break;
+    }
+    painter->setFont(m_lineFont);
+    painter->setPen(color);
+    const QRect textRect(numberRect.right() + padding, option.rect.top(), option.rect.right() - numberRect.right(),
+                         option.rect.height());
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.toString());
+    painter->restore();
+}
