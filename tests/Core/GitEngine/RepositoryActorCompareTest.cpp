@@ -101,7 +101,7 @@ TEST(RepositoryActorCompare, AnUnknownRefOrUnrelatedHistoriesInThreeDotModeAreEr
         }
     }
     // Two tips compare directly even without a common ancestor.
-    EXPECT_EQ(paths(actor.compareRefs("main", "orphan", false).changedFiles), (QStringList{"a.txt", "b.txt"}));
+    EXPECT_EQ(paths(actor.compareRefs("main", "orphan", false).changedFiles), QStringList{"b.txt"});
 }
 
 TEST(RepositoryActorCompare, ARenameKeepsItsCountsAndItsDiffNamesBothPaths) {

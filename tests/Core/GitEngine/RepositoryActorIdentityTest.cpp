@@ -78,7 +78,7 @@ TEST(RepositoryActorIdentity, WritesTwoFourOrFiveSettingsAsTheProfileHasThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempRepo repo;
-        for (const QString& key : {"user.name", "user.email"}) repo.git({"config", "--local", "--unset", key});
+        for (const char* key : {"user.name", "user.email"}) repo.git({"config", "--local", "--unset", key});
         actorFor(repo).applyRepoIdentity(c.profile);
         EXPECT_EQ(localSettings(repo, identityKeys), sorted(c.settings));
     }

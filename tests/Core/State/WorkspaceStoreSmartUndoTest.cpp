@@ -354,7 +354,9 @@ TEST_F(SmartUndoTest, ReversesOnlyFromWhereTheActionLeftTheRepository) {
         const ToastMessage toast = undoToast();
         expectFailure(toast);
         EXPECT_TRUE(toast.title.startsWith(c.toast)) << toast.title.toStdString();
-        if (c.toast.endsWith(u' ')) EXPECT_TRUE(toast.title.endsWith(tip.left(7)));
+        if (c.toast.endsWith(u' ')) {
+            EXPECT_TRUE(toast.title.endsWith(tip.left(7)));
+        }
         EXPECT_EQ(repo.head(), head) << "nothing ran";
         EXPECT_EQ(repo.currentBranch(), branch);
         EXPECT_TRUE(store->undoStack().isEmpty());
