@@ -29,6 +29,9 @@
 #include "UI/Sheets/NewStashSheet.h"
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 #include "UI/Stacks/StackedBranchesSheet.h"
+#include "UI/Tools/CompareRefsSheet.h"
+#include "UI/Tools/GitIdentityProfilesSheet.h"
+#include "UI/Tools/SmartUndoHistorySheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,6 +76,9 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const PushOptionsSheet*>(sheet)) return "PushOptionsSheet";
     if (dynamic_cast<const RemotesManagerSheet*>(sheet)) return "RemotesManagerSheet";
     if (dynamic_cast<const GitTransferOutputSheet*>(sheet)) return "GitTransferOutputSheet";
+    if (dynamic_cast<const CompareRefsSheet*>(sheet)) return "CompareRefsSheet";
+    if (dynamic_cast<const SmartUndoHistorySheet*>(sheet)) return "SmartUndoHistorySheet";
+    if (dynamic_cast<const GitIdentityProfilesSheet*>(sheet)) return "GitIdentityProfilesSheet";
     return {};
 }
 
