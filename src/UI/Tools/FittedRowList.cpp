@@ -11,8 +11,9 @@ QListView* fittedRowList(const char* objectName, QAbstractItemModel& model, int 
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSpacing(spacing / 2);
     list->setUniformItemSizes(true);
+    // The form's background shows between the rows. No style sheet: one would stop the palette of the
+    // light or dark appearance from reaching the painted rows.
     list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     const auto fit = [list, &model, rowHeight, spacing] {
         const int rows = model.rowCount();
         list->setFixedHeight(rows == 0 ? 0 : rows * (rowHeight + spacing));
