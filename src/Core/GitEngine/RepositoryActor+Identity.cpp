@@ -26,14 +26,33 @@ RepoGitIdentity RepositoryActor::readRepoIdentity() const {
                            .gpgFormat = reads[3].result()};
 }
 
-void RepositoryActor::applyRepoIdentity(const GitIdentityProfile& profile) const {
+void RepositoryActor::applyRepoIdentity(const GitIdentityProfile& profile, const QStringList& savedSigningKeys) const {
+    // Read before anything is written: whether the repository's signing setup is a profile's or the user's.
+    const QString localKey =
+        git({"config", "--local", "--get", "user.signingkey"}, {.allowNonZeroExit = true}).stdout.trimmed();
+    const bool aProfileSetSigning = !localKey.isEmpty() && savedSigningKeys.contains(localKey);
+    // Exit 5 is git's "not set": removing what is already absent is no failure.
+    const auto unset = [this](const QString& key) {
+        const GitCLIResult result = git({"config", "--local", "--unset-all", key}, {.allowNonZeroExit = true});
+        if (result.exitCode != 0 && result.exitCode != 5)
+            throw GitCLIError::nonZeroExit(QStringLiteral("git config --local --unset-all ") + key, result.exitCode, result.stderr);
+    };
+
     // The key is the first argument after the scope, so git reads every value after it as a value, even
     // one that begins with "-".
     git({"config", "--local", "user.name", profile.userName});
     git({"config", "--local", "user.email", profile.userEmail});
-    // Without a key nothing about signing changes: a key set earlier in the repository stays in force.
-    if (profile.signingKey.trimmed().isEmpty()) return;
+    if (profile.signingKey.trimmed().isEmpty()) {
+        // The earlier profile's signing would otherwise sign this identity's commits with its key.
+        if (aProfileSetSigning) {
+            for (const char* key : {"user.signingkey", "gpg.format", "commit.gpgsign"}) unset(QString::fromLatin1(key));
+        }
+        return;
+    }
     git({"config", "--local", "user.signingkey", profile.signingKey});
-    if (!profile.gpgFormat.isEmpty()) git({"config", "--local", "gpg.format", profile.gpgFormat});
+    if (!profile.gpgFormat.isEmpty())
+        git({"config", "--local", "gpg.format", profile.gpgFormat});
+    else if (aProfileSetSigning)
+        unset(QStringLiteral("gpg.format"));
     git({"config", "--local", "commit.gpgsign", "true"});
 }

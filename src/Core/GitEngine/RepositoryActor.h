@@ -339,9 +339,31 @@ public:
     // files; a value git does not report, or cannot be read, is empty. Never throws.
     virtual RepoGitIdentity readRepoIdentity() const;
     // Writes the profile's name and e-mail into the repository's own configuration and, when it has a
-    // signing key, the key, its format (when given) and commit signing. Never unsets a key; throws the
-    // first failed write's GitCLIError, keeping the writes before it.
-    virtual void applyRepoIdentity(const GitIdentityProfile& profile) const;
+    // signing key, the key, its format (when given) and commit signing. When the repository's own signing
+    // key is one of `savedSigningKeys` (an earlier profile wrote it), what that profile wrote and this one
+    // lacks is removed: without a key the key, format and signing switch, without a format the format. A
+    // key written by hand stays. Throws the first failed write's GitCLIError, keeping the writes before it.
+    virtual void applyRepoIdentity(const GitIdentityProfile& profile, const QStringList& savedSigningKeys = {}) const;
+
+    // --- Ref comparison (RepositoryActor+Compare.cpp) ---
+    // The full hash of the commit `ref` names; none for a ref that names no commit or begins with "-".
+    std::optional<QString> resolveCommit(const QString& ref) const;
+    // The commits each side has that the other lacks (at most 120 each, git's log order) and the files that
+    // differ: from the merge base to `compareRef` with `useThreeDot`, else between the two tips. Both refs
+    // are resolved first; an unknown ref, or two refs without a merge base in three-dot mode, throws
+    // GitCLIError::invalidArgument naming it.
+    virtual RefComparisonResult compareRefs(const QString& baseRef, const QString& compareRef, bool useThreeDot) const;
+    // The hunks of one changed file between the two commits of a comparison (hashes, as compareRefs
+    // resolved them). A renamed file is read with its old path too, so the diff shows the move.
+    virtual QList<DiffHunk> loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA, bool useThreeDot,
+                                                const QString& relativePath, const std::optional<QString>& oldPath,
+                                                int contextLines, bool ignoreWhitespace) const;
+
+    // --- Smart undo (RepositoryActor+SmartUndo.cpp) ---
+    // The checked-out branch and HEAD's commit; each empty when there is none. Never throws.
+    virtual HeadPosition readHeadPosition() const;
+    // Moves the current branch to `sha`, keeping uncommitted changes; git refuses when one would be lost.
+    virtual void resetKeepingChanges(const QString& sha) const;
 
 protected:
     // Runs git in the repository folder (the common case of every operation above).

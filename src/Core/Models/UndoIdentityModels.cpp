@@ -60,7 +60,7 @@ size_t qHash(const GitUndoAction& action, size_t seed) {
     return qHashMulti(seed, action.id, action.kind, action.title, action.detail, action.previousHeadSHA,
                       qHashOptional(action.previousBranchName, seed),
                       qHashOptional(action.affectedBranchName, seed), action.affectedPaths, action.timestamp,
-                      qHashOptional(action.repositoryID, seed));
+                      qHashOptional(action.repositoryID, seed), action.leftBranchName, action.leftHeadSHA);
 }
 
 // ---- GitIdentityProfile

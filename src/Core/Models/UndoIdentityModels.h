@@ -26,6 +26,10 @@ struct RefComparisonResult {
     QList<Commit> commitsInCompare{};  // reachable from `compareRef` and not from `baseRef`
     QList<Commit> commitsInBase{};     // reachable from `baseRef` and not from `compareRef`
     QList<FileChange> changedFiles{};
+    // The commits the two refs named when they were compared: a file's diff is read between these, so it
+    // matches the list even after a ref has moved.
+    QString baseCommitSHA{};
+    QString compareCommitSHA{};
 
     int totalAdditions() const;
     int totalDeletions() const;
@@ -48,6 +52,10 @@ struct GitUndoAction {
     QDateTime timestamp{};        // when the action was recorded
     // The repository the action was made in: undoing it anywhere else would rewrite the wrong history.
     std::optional<QUuid> repositoryID{};
+    // Where the action left the repository: the branch checked out (empty when detached) and HEAD's commit.
+    // A commit, merge or checkout is reversed only while the repository is still there.
+    QString leftBranchName{};
+    QString leftHeadSHA{};
 
     bool operator==(const GitUndoAction&) const = default;
 };
@@ -55,6 +63,14 @@ QString rawValue(GitUndoAction::Kind kind);  // "Commit", "Switch Branch", ..., 
 std::optional<GitUndoAction::Kind> gitUndoActionKindFromRawValue(QStringView text);
 size_t qHash(GitUndoAction::Kind kind, size_t seed = 0);
 size_t qHash(const GitUndoAction& action, size_t seed = 0);
+
+// Where HEAD stands: the checked-out branch (empty when detached) and its commit (empty before the first).
+struct HeadPosition {
+    QString branchName{};
+    QString sha{};
+
+    bool operator==(const HeadPosition&) const = default;
+};
 
 // A named author identity that the user saves, binds to folders and applies to repositories. Stored in the
 // workspace file.

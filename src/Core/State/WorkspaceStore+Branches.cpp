@@ -24,21 +24,24 @@ QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
     const QString previousBranch = repository->currentBranch;
     return runGitAction(
         [actor, name = branch.name] {
-            const auto previousHead = readHeadCommit(*actor);
+            const HeadPosition before = actor->readHeadPosition();
             actor->checkoutBranch(name);
-            return previousHead ? previousHead->sha : QString();
+            return std::pair{before, actor->readHeadPosition()};
         },
         {},
-        [this, name = branch.name, previousBranch, repositoryID = repository->id](const QString& previousHeadSHA) {
+        [this, name = branch.name, previousBranch,
+         repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
             recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::checkout,
                                            .title = QStringLiteral("Switched to ") + name,
                                            .detail = QStringLiteral("Switch back to ") + previousBranch,
-                                           .previousHeadSHA = previousHeadSHA,
+                                           .previousHeadSHA = move.first.sha,
                                            .previousBranchName = previousBranch,
                                            .timestamp = QDateTime::currentDateTimeUtc(),
-                                           .repositoryID = repositoryID});
+                                           .repositoryID = repositoryID,
+                                           .leftBranchName = move.second.branchName,
+                                           .leftHeadSHA = move.second.sha});
         },
-        [name = branch.name](const QString&) {
+        [name = branch.name](const std::pair<HeadPosition, HeadPosition>&) {
             return ToastMessage{.title = QStringLiteral("Checked out ") + name, .symbol = branchSymbol};
         });
 }
@@ -64,22 +67,29 @@ void WorkspaceStore::presentNewBranchSheet(const QString& startPoint) {
 void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), name = branch.name, force] { actor->deleteBranch(name, force); }, {},
-                 [this, branch, repositoryID = repository->id] {
-                     // Without a known tip there is nothing to recreate the branch at.
-                     if (branch.lastCommitShortSHA.isEmpty()) return;
-                     recordUndoAction(GitUndoAction{
-                         .kind = GitUndoAction::Kind::deleteBranch,
-                         .title = QStringLiteral("Deleted branch ") + branch.name,
-                         .detail = QStringLiteral("Recreate %1 at %2").arg(branch.name, shortCommitID(branch.lastCommitShortSHA)),
-                         .previousHeadSHA = branch.lastCommitShortSHA,
-                         .affectedBranchName = branch.name,
-                         .timestamp = QDateTime::currentDateTimeUtc(),
-                         .repositoryID = repositoryID});
-                 },
-                 [name = branch.name] {
-                     return ToastMessage{.title = QStringLiteral("Deleted branch ") + name, .symbol = QStringLiteral("trash")};
-                 });
+    runGitAction(
+        [actor = actorFor(*repository), name = branch.name, force] {
+            // The full hash, read before the branch goes: an abbreviated one may name several commits
+            // once the repository grows.
+            const auto tip = actor->resolveCommit(QStringLiteral("refs/heads/") + name);
+            actor->deleteBranch(name, force);
+            return tip.value_or(QString());
+        },
+        {},
+        [this, name = branch.name, repositoryID = repository->id](const QString& tip) {
+            // Without a known tip there is nothing to recreate the branch at.
+            if (tip.isEmpty()) return;
+            recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::deleteBranch,
+                                           .title = QStringLiteral("Deleted branch ") + name,
+                                           .detail = QStringLiteral("Recreate %1 at %2").arg(name, shortCommitID(tip)),
+                                           .previousHeadSHA = tip,
+                                           .affectedBranchName = name,
+                                           .timestamp = QDateTime::currentDateTimeUtc(),
+                                           .repositoryID = repositoryID});
+        },
+        [name = branch.name](const QString&) {
+            return ToastMessage{.title = QStringLiteral("Deleted branch ") + name, .symbol = QStringLiteral("trash")};
+        });
 }
 
 void WorkspaceStore::renameBranch(const Branch& branch, const QString& newName) {
@@ -115,21 +125,23 @@ void WorkspaceStore::mergeBranch(const QString& name) {
     if (!repository) return;
     runGitAction(
         [actor = actorFor(*repository), name] {
-            const auto previousHead = readHeadCommit(*actor);
+            const HeadPosition before = actor->readHeadPosition();
             actor->mergeBranch(name);
-            return previousHead ? previousHead->sha : QString();
+            return std::pair{before, actor->readHeadPosition()};
         },
         {.afterSuccess = true, .afterFailure = true},
-        [this, name, repositoryID = repository->id](const QString& previousHeadSHA) {
+        [this, name, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
             recordUndoAction(GitUndoAction{
                 .kind = GitUndoAction::Kind::merge,
                 .title = QStringLiteral("Merged ") + name,
-                .detail = QStringLiteral("Reset HEAD back to pre-merge ") + shortCommitID(previousHeadSHA),
-                .previousHeadSHA = previousHeadSHA,
+                .detail = QStringLiteral("Reset HEAD back to pre-merge ") + shortCommitID(move.first.sha),
+                .previousHeadSHA = move.first.sha,
                 .timestamp = QDateTime::currentDateTimeUtc(),
-                .repositoryID = repositoryID});
+                .repositoryID = repositoryID,
+                .leftBranchName = move.second.branchName,
+                .leftHeadSHA = move.second.sha});
         },
-        [this, name](const QString&) {
+        [this, name](const std::pair<HeadPosition, HeadPosition>&) {
             return ToastMessage{.title = QStringLiteral("Merged %1 into %2").arg(name, activeCurrentBranchOrHead()),
                                 .symbol = QStringLiteral("arrow.triangle.merge")};
         });

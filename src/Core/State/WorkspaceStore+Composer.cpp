@@ -26,19 +26,21 @@ void WorkspaceStore::commitStagedChanges() {
 
     runGitAction(
         [actor, subject, description, amend] {
-            const auto previousHead = readHeadCommit(*actor);
+            const HeadPosition before = actor->readHeadPosition();
             actor->commit(subject, description, amend);
-            return previousHead ? previousHead->sha : QString();
+            return std::pair{before, actor->readHeadPosition()};
         },
         {},
-        [this, subject, amend, repositoryID = repository->id](const QString& previousHeadSHA) {
+        [this, subject, amend, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
             if (!amend) {
                 recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::commit,
                                                .title = QStringLiteral("Commit \u201C%1\u201D").arg(subject),
                                                .detail = QStringLiteral("Soft-reset HEAD~1 to restore staged changes"),
-                                               .previousHeadSHA = previousHeadSHA,
+                                               .previousHeadSHA = move.first.sha,
                                                .timestamp = QDateTime::currentDateTimeUtc(),
-                                               .repositoryID = repositoryID});
+                                               .repositoryID = repositoryID,
+                                               .leftBranchName = move.second.branchName,
+                                               .leftHeadSHA = move.second.sha});
             }
             // Cleared directly: the draft saved when amending began belonged to the commit just made.
             setCommitSubject({});
@@ -46,7 +48,7 @@ void WorkspaceStore::commitStagedChanges() {
             setIsAmendEnabled(false);
             setPreAmendDraft(std::nullopt);
         },
-        [this, amend, busy](const QString&) {
+        [this, amend, busy](const std::pair<HeadPosition, HeadPosition>&) {
             return ToastMessage{.title = amend ? QStringLiteral("Amended latest commit")
                                                : QStringLiteral("Committed to ") + activeCurrentBranchOrHead(),
                                 .symbol = QStringLiteral("checkmark.seal.fill")};

@@ -2,6 +2,8 @@
 #include "Core/State/ElementWithID.h"
 #include "Core/State/WorkspaceStore.h"
 
+#include <algorithm>
+
 std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo() const {
     const auto folder = activeFolder();
     if (!folder || !folder->defaultIdentityID) return std::nullopt;
@@ -37,8 +39,12 @@ void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile& 
     if (!repository || m_isApplyingIdentityProfile) return;
     setIsApplyingIdentityProfile(true);
     const LoadTicket ticket = m_identityLoads.begin(repository->id);
-    runInBackground(m_gitPool, [actor = actorFor(*repository), profile] {
-        actor->applyRepoIdentity(profile);
+    QStringList savedSigningKeys;
+    for (const GitIdentityProfile& saved : m_identityProfiles) {
+        if (!saved.signingKey.trimmed().isEmpty()) savedSigningKeys.append(saved.signingKey.trimmed());
+    }
+    runInBackground(m_gitPool, [actor = actorFor(*repository), profile, savedSigningKeys] {
+        actor->applyRepoIdentity(profile, savedSigningKeys);
         return actor->readRepoIdentity();
     })
         .then(this,
@@ -53,4 +59,40 @@ void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile& 
             showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
         })
         .onFailed(this, [this] { setIsApplyingIdentityProfile(false); });
+}
+
+void WorkspaceStore::addIdentityProfile(const GitIdentityProfile& profile) {
+    mutateIdentityProfiles([&](QList<GitIdentityProfile>& profiles) { profiles.append(profile); });
+    persistWorkspace();
+    showToast(QStringLiteral("Saved Git profile \u201C%1\u201D").arg(profile.label),
+              QStringLiteral("person.crop.circle.badge.checkmark"));
+}
+
+void WorkspaceStore::updateIdentityProfile(const GitIdentityProfile& profile) {
+    const auto found = std::ranges::find(m_identityProfiles, profile.id, &GitIdentityProfile::id);
+    if (found == m_identityProfiles.end()) return;
+    const qsizetype index = found - m_identityProfiles.begin();
+    mutateIdentityProfiles([&](QList<GitIdentityProfile>& profiles) { profiles[index] = profile; });
+    persistWorkspace();
+}
+
+void WorkspaceStore::deleteIdentityProfile(const QUuid& profileID) {
+    mutateIdentityProfiles([&](QList<GitIdentityProfile>& profiles) {
+        profiles.removeIf([&](const GitIdentityProfile& profile) { return profile.id == profileID; });
+    });
+    // No folder keeps expecting an identity that no longer exists.
+    mutateLogicalFolders([&](QList<LogicalFolder>& folders) {
+        for (LogicalFolder& folder : folders) {
+            if (folder.defaultIdentityID == profileID) folder.defaultIdentityID = std::nullopt;
+        }
+    });
+    persistWorkspace();
+}
+
+void WorkspaceStore::setFolderDefaultIdentity(const QUuid& folderID, const std::optional<QUuid>& identityID) {
+    const auto found = std::ranges::find(m_logicalFolders, folderID, &LogicalFolder::id);
+    if (found == m_logicalFolders.end()) return;
+    const qsizetype index = found - m_logicalFolders.begin();
+    mutateLogicalFolders([&](QList<LogicalFolder>& folders) { folders[index].defaultIdentityID = identityID; });
+    persistWorkspace();
 }

@@ -4,10 +4,6 @@ void WorkspaceStore::openWorktreesManager() { setIsWorktreesSheetPresented(true)
 
 void WorkspaceStore::openLFSManager() { setIsLFSSheetPresented(true); }
 
-void WorkspaceStore::openCompareSheet(const std::optional<QString>&, const std::optional<QString>&) {
-    setIsCompareSheetPresented(true);
-}
-
 void WorkspaceStore::openSubmodulesManager() { setIsSubmodulesSheetPresented(true); }
 
 void WorkspaceStore::openPatchArchiveSheet(const std::optional<QString>& commitSHA) {

@@ -14,41 +14,75 @@ QString fileCountPhrase(const QStringList& paths) {
     return QString::number(paths.size()) + QStringLiteral(" file(s)");
 }
 
+// Why the repository is no longer where the action left it, or none when it still is. A commit, merge or
+// checkout is reversed only from there: from anywhere else the reversal would throw away later work or
+// move another branch.
+std::optional<QString> movedSince(const RepositoryActor& actor, const GitUndoAction& record) {
+    if (record.leftHeadSHA.isEmpty()) return QStringLiteral("Undo skipped: where that action left the repository is not known");
+    const HeadPosition now = actor.readHeadPosition();
+    if (now.branchName == record.leftBranchName && now.sha == record.leftHeadSHA) return std::nullopt;
+    const QString there = record.leftBranchName.isEmpty()
+                              ? QStringLiteral("a detached HEAD at ") + shortCommitID(record.leftHeadSHA)
+                              : record.leftBranchName + QStringLiteral(" at ") + shortCommitID(record.leftHeadSHA);
+    return QStringLiteral("Undo skipped: the repository is no longer on ") + there;
+}
+
+// What a reversal said: the toast, and whether it refused to run rather than succeeded.
+struct UndoOutcome {
+    QString message;
+    bool refused = false;
+};
+
 // Runs the git that takes the repository back to before the recorded action and returns the toast that
 // says so; none, with no git run, when the record lacks what its reversal needs. Throws git's failure.
-std::optional<QString> reverse(const RepositoryActor& actor, const GitUndoAction& record) {
+std::optional<UndoOutcome> reverse(const RepositoryActor& actor, const GitUndoAction& record) {
     const QString& sha = record.previousHeadSHA;
+    const auto refusal = [&]() -> std::optional<UndoOutcome> {
+        if (const auto moved = movedSince(actor, record)) return UndoOutcome{*moved, true};
+        return std::nullopt;
+    };
     switch (record.kind) {
     case GitUndoAction::Kind::commit:
-        actor.reset(QStringLiteral("HEAD~1"), GitResetMode::soft);
-        return QStringLiteral("Undid commit (changes restored to staged)");
+        // Back to the commit recorded before, never "HEAD~1": after a merge that is another parent.
+        if (sha.isEmpty())
+            return UndoOutcome{QStringLiteral("Undo skipped: the first commit has no earlier commit to return to"), true};
+        if (auto refused = refusal()) return refused;
+        actor.reset(sha, GitResetMode::soft);
+        return UndoOutcome{QStringLiteral("Undid commit (changes restored to staged)")};
     case GitUndoAction::Kind::checkout:
         if (record.previousBranchName && !record.previousBranchName->isEmpty()) {
+            if (auto refused = refusal()) return refused;
             actor.checkoutBranch(*record.previousBranchName);
-            return QStringLiteral("Switched back to ") + *record.previousBranchName;
+            return UndoOutcome{QStringLiteral("Switched back to ") + *record.previousBranchName};
         }
         if (sha.isEmpty()) return std::nullopt;
+        if (auto refused = refusal()) return refused;
         actor.checkoutCommit(sha);
-        return QStringLiteral("Returned to ") + shortCommitID(sha);
+        return UndoOutcome{QStringLiteral("Returned to ") + shortCommitID(sha)};
     case GitUndoAction::Kind::deleteBranch:
         if (!record.affectedBranchName || sha.isEmpty()) return std::nullopt;
         actor.restoreBranch(*record.affectedBranchName, sha);
-        return QStringLiteral("Restored deleted branch \u201C%1\u201D").arg(*record.affectedBranchName);
+        return UndoOutcome{QStringLiteral("Restored deleted branch \u201C%1\u201D").arg(*record.affectedBranchName)};
     case GitUndoAction::Kind::stage:
         actor.unstagePaths(record.affectedPaths);
-        return QStringLiteral("Unstaged ") + fileCountPhrase(record.affectedPaths);
+        return UndoOutcome{QStringLiteral("Unstaged ") + fileCountPhrase(record.affectedPaths)};
     case GitUndoAction::Kind::unstage:
         actor.stagePaths(record.affectedPaths);
-        return QStringLiteral("Re-staged ") + fileCountPhrase(record.affectedPaths);
+        return UndoOutcome{QStringLiteral("Re-staged ") + fileCountPhrase(record.affectedPaths)};
     case GitUndoAction::Kind::stashSave:
         actor.stashApply(0, /*pop*/ true);
-        return QStringLiteral("Popped last saved stash");
-    case GitUndoAction::Kind::reset:
+        return UndoOutcome{QStringLiteral("Popped last saved stash")};
     case GitUndoAction::Kind::merge:
+        // "--keep" rather than "--hard": uncommitted work survives, and git refuses when it would not.
+        if (sha.isEmpty()) return std::nullopt;
+        if (auto refused = refusal()) return refused;
+        actor.resetKeepingChanges(sha);
+        return UndoOutcome{QStringLiteral("Restored HEAD to ") + shortCommitID(sha)};
+    case GitUndoAction::Kind::reset:
     case GitUndoAction::Kind::reflogFallback:
         if (sha.isEmpty()) return std::nullopt;
         actor.reset(sha, GitResetMode::hard);
-        return QStringLiteral("Restored HEAD to ") + shortCommitID(sha);
+        return UndoOutcome{QStringLiteral("Restored HEAD to ") + shortCommitID(sha)};
     }
     return std::nullopt;
 }
@@ -68,13 +102,13 @@ void WorkspaceStore::recordUndoAction(const GitUndoAction& action) {
 
 void WorkspaceStore::performSmartUndo() {
     const auto repository = activeRepository();
-    if (!repository) return;
+    if (!repository || m_isReversingUndo) return;
     if (m_undoStack.isEmpty()) {
         undoLastGitAction();
         return;
     }
-    // Taken off before any git runs and never put back, so a second undo right after this one takes the
-    // next older record instead of reversing this one twice.
+    // Taken off before any git runs and never put back, so the next undo takes the next older record
+    // instead of reversing this one twice.
     const GitUndoAction record = m_undoStack.first();
     mutateUndoStack([](QList<GitUndoAction>& stack) { stack.removeFirst(); });
     if (record.repositoryID != repository->id) {
@@ -82,16 +116,27 @@ void WorkspaceStore::performSmartUndo() {
         return;
     }
 
-    // Ended explicitly on both paths: the flag drops when this undo ends, not when its continuations die.
+    m_isReversingUndo = true;
+    // Ended explicitly on every path: the flag drops when this undo ends, not when its continuations die.
     const auto busy = std::make_shared<GitOperationToken>(beginGitOperation());
+    const auto finish = [this, busy] {
+        m_isReversingUndo = false;
+        busy->end();
+    };
     runInBackground(m_gitPool, [actor = actorFor(*repository), record] { return reverse(*actor, record); })
         .then(this,
-              [this, busy](const std::optional<QString>& reversed) {
-                  if (reversed) showToast(*reversed, QStringLiteral("arrow.uturn.backward.circle.fill"));
-                  refreshActiveRepository(true).then(this, [busy] { busy->end(); });
+              [this, finish](const std::optional<UndoOutcome>& outcome) {
+                  if (outcome && outcome->refused) {
+                      showToast(outcome->message, failureSymbol, true);
+                      return finish();
+                  }
+                  if (outcome) showToast(outcome->message, QStringLiteral("arrow.uturn.backward.circle.fill"));
+                  refreshActiveRepository(true).then(this, finish);
               })
-        .onFailed(this, [this, busy](const GitCLIError& error) {
-            showToast(QStringLiteral("Undo failed: ") + error.errorDescription(), failureSymbol, true);
-            busy->end();
-        });
+        .onFailed(this,
+                  [this, finish](const GitCLIError& error) {
+                      showToast(QStringLiteral("Undo failed: ") + error.errorDescription(), failureSymbol, true);
+                      finish();
+                  })
+        .onFailed(this, finish);
 }

@@ -800,6 +800,39 @@ public:
     // without running git. The record stays removed whether or not its reversal succeeds.
     void performSmartUndo();
 
+    // --- Ref comparison, identity profiles and SSH keys (WorkspaceStore+Compare.cpp, +Identity.cpp,
+    // +SSHKeys.cpp); `openCompareSheet` is declared with the sheet openers ---
+    // Compares the trimmed `compareBaseRef` and `compareTargetRef` in the mode `compareUseThreeDot`; nothing
+    // when either is blank. The result selects its first changed file and loads its hunks before
+    // `isLoadingComparison` drops; a failure (an unknown ref, no merge base) is an error toast that keeps the
+    // earlier result. Only the latest comparison is stored.
+    void runComparison();
+    // Selects `file` of the stored comparison and loads its hunks into `selectedCompareFileHunks`, between
+    // the commits that comparison resolved; only the latest selection's hunks are kept.
+    QFuture<void> loadCompareDiff(const FileChange& file);
+    // The refs the compare menus offer: local branches, remote branches ("origin/" for one without a
+    // remote), then tags, as the active repository lists them; empty without one.
+    QStringList availableCompareRefs() const;
+    // Profiles are saved with the workspace at once. Deleting one also clears every folder default naming
+    // it; updating an unknown profile or setting the default of an unknown folder does nothing.
+    void addIdentityProfile(const GitIdentityProfile& profile);
+    void updateIdentityProfile(const GitIdentityProfile& profile);
+    void deleteIdentityProfile(const QUuid& profileID);
+    void setFolderDefaultIdentity(const QUuid& folderID, const std::optional<QUuid>& identityID);
+    // Reloads `sshKeys` from ~/.ssh; the last listing to finish wins.
+    void refreshSSHKeys();
+    // Creates an Ed25519 key pair without a passphrase in ~/.ssh, then reloads the list; a refused name or
+    // a failed ssh-keygen is an error toast.
+    void generateSSHKey(const QString& fileName, const QString& comment);
+
+private:
+    LoadTickets m_comparisonLoads;
+    LoadTickets m_compareHunkLoads;
+    // A reversal is under way: a second smart undo meanwhile does nothing.
+    bool m_isReversingUndo = false;
+
+public:
+
     // --- Inspectors and reflog undo (WorkspaceStore+Inspectors.cpp) ---
     // Shows the file inspector on the repository-relative `path` (tab 0 blame, any other the history) and
     // loads the blame at HEAD and the history of the path; a load that fails leaves its list empty. Only

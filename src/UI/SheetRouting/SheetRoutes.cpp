@@ -28,6 +28,9 @@
 #include "UI/Sheets/NewStashSheet.h"
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 #include "UI/Stacks/StackedBranchesSheet.h"
+#include "UI/Tools/CompareRefsSheet.h"
+#include "UI/Tools/GitIdentityProfilesSheet.h"
+#include "UI/Tools/SmartUndoHistorySheet.h"
 
 namespace {
 
@@ -102,13 +105,13 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag<GitTransferOutputSheet>(
             "GitTransferOutputSheet",
             KELVO_SHEET_PROPERTY(isTransferOutputSheetPresented, IsTransferOutputSheetPresented)),
-        flag("CompareRefsSheet", KELVO_SHEET_PROPERTY(isCompareSheetPresented, IsCompareSheetPresented),
-             QObject::tr("Compare Branches / Commits")),
-        flag("SmartUndoHistorySheet", KELVO_SHEET_PROPERTY(isUndoHistorySheetPresented, IsUndoHistorySheetPresented),
-             QObject::tr("Smart Undo History")),
-        flag("GitIdentityProfilesSheet",
-             KELVO_SHEET_PROPERTY(isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented),
-             QObject::tr("Git Profiles & SSH Keys")),
+        flag<CompareRefsSheet>("CompareRefsSheet",
+                               KELVO_SHEET_PROPERTY(isCompareSheetPresented, IsCompareSheetPresented)),
+        flag<SmartUndoHistorySheet>("SmartUndoHistorySheet",
+                                    KELVO_SHEET_PROPERTY(isUndoHistorySheetPresented, IsUndoHistorySheetPresented)),
+        flag<GitIdentityProfilesSheet>(
+            "GitIdentityProfilesSheet",
+            KELVO_SHEET_PROPERTY(isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented)),
         flag("SubmodulesManagerSheet", KELVO_SHEET_PROPERTY(isSubmodulesSheetPresented, IsSubmodulesSheetPresented),
              QObject::tr("Submodules Manager")),
         flag("PatchesAndArchiveSheet",

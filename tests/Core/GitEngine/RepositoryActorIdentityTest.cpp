@@ -37,3 +37,78 @@ TEST(RepositoryActorIdentity, WritesTheProfileAndSigningOnlyWithAKey) {
 
     EXPECT_THROW(actorWithoutGit(repo).applyRepoIdentity({.userName = "x"}), GitCLIError);
 }
+
+namespace {
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// Those of `keys` that the repository's own configuration holds, as sorted "key=value" lines.
+QStringList localSettings(const TempRepo& repo, const QStringList& keys) {
+    QStringList settings;
+    for (const QString& line : repo.git({"config", "--local", "--list"}).split(u'\n')) {
+        if (keys.contains(line.section(u'=', 0, 0))) settings.append(line);
+    }
+    return sorted(settings);
+}
+
+const QStringList identityKeys{"user.name", "user.email", "user.signingkey", "gpg.format", "commit.gpgsign"};
+
+}  // namespace
+
+TEST(RepositoryActorIdentity, WritesTwoFourOrFiveSettingsAsTheProfileHasThem) {
+    struct Case {
+        const char* what;
+        GitIdentityProfile profile;
+        QStringList settings;
+    };
+    const QList<Case> cases{
+        {"no key", {.userName = "Ada", .userEmail = "ada@example.com", .gpgFormat = "ssh"},
+         {"user.name=Ada", "user.email=ada@example.com"}},
+        {"a key without a format",
+         {.userName = "Ada", .userEmail = "ada@example.com", .signingKey = "ABC123"},
+         {"user.name=Ada", "user.email=ada@example.com", "user.signingkey=ABC123", "commit.gpgsign=true"}},
+        {"a key and its format",
+         {.userName = "Ada", .userEmail = "ada@example.com", .signingKey = "/k.pub", .gpgFormat = "ssh"},
+         {"user.name=Ada", "user.email=ada@example.com", "user.signingkey=/k.pub", "gpg.format=ssh",
+          "commit.gpgsign=true"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRepo repo;
+        for (const char* key : {"user.name", "user.email"}) repo.git({"config", "--local", "--unset", key});
+        actorFor(repo).applyRepoIdentity(c.profile);
+        EXPECT_EQ(localSettings(repo, identityKeys), sorted(c.settings));
+    }
+}
+
+TEST(RepositoryActorIdentity, AProfileReplacesTheSigningAnEarlierProfileWroteButNotTheUsersOwn) {
+    const GitIdentityProfile signing{.userName = "Ada", .userEmail = "ada@work.example", .signingKey = "/work.pub",
+                                     .gpgFormat = "ssh"};
+    const GitIdentityProfile keyless{.userName = "Ada", .userEmail = "ada@home.example"};
+    const GitIdentityProfile formatless{.userName = "Ada", .userEmail = "ada@gpg.example", .signingKey = "GPGKEY"};
+    const QStringList savedKeys{"/work.pub", "GPGKEY"};
+    const QStringList signingKeys{"user.signingkey", "gpg.format", "commit.gpgsign"};
+
+    TempRepo repo;
+    const RepositoryActor actor = actorFor(repo);
+    actor.applyRepoIdentity(signing, savedKeys);
+    actor.applyRepoIdentity(keyless, savedKeys);
+    EXPECT_EQ(localSettings(repo, signingKeys), QStringList{}) << "the work key no longer signs home commits";
+    EXPECT_EQ(repo.git({"config", "--local", "user.email"}), "ada@home.example");
+    actor.applyRepoIdentity(keyless, savedKeys);  // nothing left to unset is no failure
+
+    actor.applyRepoIdentity(signing, savedKeys);
+    actor.applyRepoIdentity(formatless, savedKeys);
+    EXPECT_EQ(localSettings(repo, signingKeys), sorted({"user.signingkey=GPGKEY", "commit.gpgsign=true"}))
+        << "the ssh format of the work key is gone";
+
+    // A key the user set by hand is no profile's: it stays, with its format and switch.
+    repo.git({"config", "--local", "user.signingkey", "HANDMADE"});
+    repo.git({"config", "--local", "gpg.format", "openpgp"});
+    actor.applyRepoIdentity(keyless, savedKeys);
+    EXPECT_EQ(localSettings(repo, signingKeys),
+              sorted({"user.signingkey=HANDMADE", "commit.gpgsign=true", "gpg.format=openpgp"}));
+}

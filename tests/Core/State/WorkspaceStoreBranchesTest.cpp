@@ -143,19 +143,19 @@ TEST_F(BranchesTest, AnUnmergedBranchIsDeletedOnlyWhenForced) {
     const GitUndoAction& undo = store->undoStack().first();
     EXPECT_EQ(undo.kind, GitUndoAction::Kind::deleteBranch);
     EXPECT_EQ(undo.title, QStringLiteral("Deleted branch feature"));
-    EXPECT_EQ(undo.detail, QStringLiteral("Recreate feature at ") + shortCommitID(feature.lastCommitShortSHA));
-    EXPECT_EQ(undo.previousHeadSHA, feature.lastCommitShortSHA);
-    EXPECT_TRUE(tip.startsWith(undo.previousHeadSHA));
+    EXPECT_EQ(undo.detail, QStringLiteral("Recreate feature at ") + shortCommitID(tip));
+    EXPECT_EQ(undo.previousHeadSHA, tip) << "the full hash, read from git before the deletion";
     EXPECT_EQ(undo.affectedBranchName, QStringLiteral("feature"));
 }
 
-TEST_F(BranchesTest, ADeletedBranchWithoutAKnownTipLeavesNoUndoRecord) {
+TEST_F(BranchesTest, ADeletedBranchIsRecordedAtItsTipInGitNotTheListedOne) {
     repo.createBranch("merged");
     Branch merged = localBranch(QStringLiteral("merged"));
     merged.lastCommitShortSHA.clear();
     expectSuccess(toastAfter([&] { store->deleteBranch(merged, false); }), QStringLiteral("Deleted branch merged"),
                   QStringLiteral("trash"));
-    EXPECT_TRUE(store->undoStack().isEmpty());
+    ASSERT_EQ(store->undoStack().size(), 1);
+    EXPECT_EQ(store->undoStack().first().previousHeadSHA, repo.head());
 }
 
 TEST_F(BranchesTest, MergesABranchAndRecordsThePreMergeHead) {

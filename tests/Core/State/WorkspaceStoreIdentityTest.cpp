@@ -80,3 +80,42 @@ TEST_F(WorkspaceStoreIdentity, AFailedWriteIsAnErrorToastAndKeepsTheIdentity) {
 }
 
 }  // namespace
+
+TEST_F(WorkspaceStoreIdentity, ProfilesAndFolderDefaultsAreEditedAndSavedAtOnce) {
+    const GitIdentityProfile client{.label = "Client", .userName = "Ada", .userEmail = "ada@client.example"};
+    const ToastMessage saved = toastAfter([&] { store->addIdentityProfile(client); });
+    expectSuccess(saved, QStringLiteral("Saved Git profile \u201CClient\u201D"),
+                  QStringLiteral("person.crop.circle.badge.checkmark"));
+    ASSERT_EQ(store->identityProfiles().size(), 3);
+    EXPECT_EQ(store->identityProfiles().last(), client);
+
+    GitIdentityProfile renamed = client;
+    renamed.label = "Client B";
+    store->updateIdentityProfile(renamed);
+    EXPECT_EQ(store->identityProfiles().last().label, "Client B");
+    store->updateIdentityProfile(GitIdentityProfile{.label = "Unknown"});
+    EXPECT_EQ(store->identityProfiles().size(), 3);
+
+    const QUuid otherFolder = QUuid::createUuid();
+    store->mutateLogicalFolders([&](QList<LogicalFolder>& folders) {
+        folders.append(LogicalFolder{.id = otherFolder, .name = "Other"});
+    });
+    store->setFolderDefaultIdentity(otherFolder, work.id);
+    store->setFolderDefaultIdentity(QUuid::createUuid(), client.id);  // no such folder: nothing
+    EXPECT_EQ(store->logicalFolders().at(1).defaultIdentityID, work.id);
+    QFile file(workspaceFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("Client B")) << "saved with the workspace";
+    file.close();
+
+    // Both folders that expected "Work" stop expecting it.
+    store->deleteIdentityProfile(work.id);
+    EXPECT_EQ(store->identityProfiles().size(), 2);
+    for (const LogicalFolder& folder : store->logicalFolders()) EXPECT_FALSE(folder.defaultIdentityID.has_value());
+    EXPECT_EQ(store->expectedIdentityForActiveRepo(), std::nullopt);
+    EXPECT_FALSE(store->hasIdentityMismatchForActiveRepo());
+
+    store->setFolderDefaultIdentity(folderID, std::nullopt);
+    EXPECT_FALSE(store->logicalFolders().first().defaultIdentityID.has_value());
+}

@@ -63,7 +63,8 @@ TEST_F(SmartUndoTest, ReversesEachKindOfRecordAndSaysWhatItDid) {
         {"commit",
          [&] {
              repo.commitFile("b.txt", "b\n", "Second");
-             return GitUndoAction{.kind = GitUndoAction::Kind::commit, .previousHeadSHA = repo.head()};
+             return GitUndoAction{.kind = GitUndoAction::Kind::commit, .previousHeadSHA = base,
+                                  .leftBranchName = "main", .leftHeadSHA = repo.head()};
          },
          [] { return QStringLiteral("Undid commit (changes restored to staged)"); },
          [&] {
@@ -76,9 +77,10 @@ TEST_F(SmartUndoTest, ReversesEachKindOfRecordAndSaysWhatItDid) {
          [&] {
              repo.createBranch("feature");
              repo.checkout("feature");
-             repo.commitFile("f.txt", "f\n", "Feature");
+             const QString tip = repo.commitFile("f.txt", "f\n", "Feature");
              return GitUndoAction{.kind = GitUndoAction::Kind::checkout, .previousHeadSHA = base,
-                                  .previousBranchName = QStringLiteral("main")};
+                                  .previousBranchName = QStringLiteral("main"), .leftBranchName = "feature",
+                                  .leftHeadSHA = tip};
          },
          [] { return QStringLiteral("Switched back to main"); },
          [&] {
@@ -87,23 +89,23 @@ TEST_F(SmartUndoTest, ReversesEachKindOfRecordAndSaysWhatItDid) {
          }},
         {"checkout back to a commit when no branch was left",
          [&] {
-             repo.commitFile("a.txt", "second\n", "Second");
+             const QString tip = repo.commitFile("a.txt", "second\n", "Second");
              return GitUndoAction{.kind = GitUndoAction::Kind::checkout, .previousHeadSHA = base,
-                                  .previousBranchName = QString()};
+                                  .previousBranchName = QString(), .leftBranchName = "main", .leftHeadSHA = tip};
          },
          [&] { return QStringLiteral("Returned to ") + base.left(7); },
          [&] {
              EXPECT_EQ(repo.head(), base);
              EXPECT_TRUE(repo.currentBranch().isEmpty()) << "detached";
          }},
-        {"deleted branch, at its listed short tip",
+        {"deleted branch, at its recorded tip",
          [&] {
              repo.createBranch("feature");
              repo.checkout("feature");
              otherTip = repo.commitFile("f.txt", "f\n", "Feature");
              repo.checkout("main");
              repo.git({"branch", "-D", "feature"});
-             return GitUndoAction{.kind = GitUndoAction::Kind::deleteBranch, .previousHeadSHA = otherTip.left(7),
+             return GitUndoAction{.kind = GitUndoAction::Kind::deleteBranch, .previousHeadSHA = otherTip,
                                   .affectedBranchName = QStringLiteral("feature")};
          },
          [] { return QStringLiteral("Restored deleted branch \u201Cfeature\u201D"); },
@@ -146,8 +148,20 @@ TEST_F(SmartUndoTest, ReversesEachKindOfRecordAndSaysWhatItDid) {
          }},
         {"reset", committedTwice(GitUndoAction::Kind::reset), [&] { return QStringLiteral("Restored HEAD to ") + base.left(7); },
          backAtBase},
-        {"merge", committedTwice(GitUndoAction::Kind::merge), [&] { return QStringLiteral("Restored HEAD to ") + base.left(7); },
-         backAtBase},
+        {"merge, keeping an uncommitted edit it does not touch",
+         [&] {
+             repo.commitFile("a.txt", "second\n", "Second");
+             const QString tip = repo.commitFile("m.txt", "merged\n", "Merged in");
+             repo.writeFile("other.txt", "work in progress\n");
+             return GitUndoAction{.kind = GitUndoAction::Kind::merge, .previousHeadSHA = base,
+                                  .leftBranchName = "main", .leftHeadSHA = tip};
+         },
+         [&] { return QStringLiteral("Restored HEAD to ") + base.left(7); },
+         [&] {
+             EXPECT_EQ(repo.head(), base);
+             EXPECT_FALSE(repo.fileExists("m.txt"));
+             EXPECT_EQ(repo.readFile("other.txt"), QByteArray("work in progress\n"));
+         }},
         {"reflog step", committedTwice(GitUndoAction::Kind::reflogFallback),
          [&] { return QStringLiteral("Restored HEAD to ") + base.left(7); }, backAtBase},
     };
@@ -221,12 +235,12 @@ TEST_F(SmartUndoTest, WithoutAnActiveRepositoryNothingChanges) {
 TEST_F(SmartUndoTest, AFailedUndoStillTakesItsRecordAndTheNextUndoTakesTheOlderOne) {
     repo.writeFile("b.txt", "b\n");
     record({.kind = GitUndoAction::Kind::unstage, .affectedPaths = {"b.txt"}});
-    // The only commit has no parent to go back to.
-    record({.kind = GitUndoAction::Kind::commit});
+    // "main" was never deleted: git refuses to create it again.
+    record({.kind = GitUndoAction::Kind::deleteBranch, .previousHeadSHA = base, .affectedBranchName = "main"});
 
     const ToastMessage failed = undoToast();
     EXPECT_TRUE(failed.title.startsWith(QStringLiteral("Undo failed: "))) << failed.title.toStdString();
-    EXPECT_TRUE(failed.title.contains(QStringLiteral("HEAD~1"))) << "git's own words";
+    EXPECT_TRUE(failed.title.contains(QStringLiteral("already exists"))) << "git's own words";
     EXPECT_EQ(failed.symbol, QStringLiteral("exclamationmark.triangle.fill"));
     EXPECT_TRUE(failed.isError);
     EXPECT_EQ(repo.head(), base);
@@ -274,4 +288,137 @@ TEST_F(SmartUndoTest, UndoRecordsNeverReachTheWorkspaceFile) {
     QFile file(workspaceFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("secret plan"));
+}
+
+TEST_F(SmartUndoTest, ReversesOnlyFromWhereTheActionLeftTheRepository) {
+    struct Case {
+        const char* what;
+        std::function<GitUndoAction()> prepare;  // makes the action, then moves on from where it left
+        QString toast;
+    };
+    QString tip;
+    const QList<Case> cases{
+        {"a commit, then another commit",
+         [&] {
+             tip = repo.commitFile("b.txt", "b\n", "Recorded");
+             repo.commitFile("c.txt", "c\n", "Later");
+             return GitUndoAction{.kind = GitUndoAction::Kind::commit, .previousHeadSHA = base,
+                                  .leftBranchName = "main", .leftHeadSHA = tip};
+         },
+         "Undo skipped: the repository is no longer on main at "},
+        {"a commit, then another branch at the same commit",
+         [&] {
+             tip = repo.commitFile("b.txt", "b\n", "Recorded");
+             repo.createBranch("feature");
+             repo.checkout("feature");
+             return GitUndoAction{.kind = GitUndoAction::Kind::commit, .previousHeadSHA = base,
+                                  .leftBranchName = "main", .leftHeadSHA = tip};
+         },
+         "Undo skipped: the repository is no longer on main at "},
+        {"a checkout, then a switch elsewhere",
+         [&] {
+             repo.createBranch("feature");
+             repo.checkout("feature");
+             tip = repo.head();
+             repo.git({"checkout", "--detach"});
+             return GitUndoAction{.kind = GitUndoAction::Kind::checkout, .previousHeadSHA = base,
+                                  .previousBranchName = "main", .leftBranchName = "feature", .leftHeadSHA = tip};
+         },
+         "Undo skipped: the repository is no longer on feature at "},
+        {"a merge, then a commit on top",
+         [&] {
+             tip = repo.commitFile("m.txt", "m\n", "Merge result");
+             repo.commitFile("n.txt", "n\n", "After the merge");
+             return GitUndoAction{.kind = GitUndoAction::Kind::merge, .previousHeadSHA = base,
+                                  .leftBranchName = "main", .leftHeadSHA = tip};
+         },
+         "Undo skipped: the repository is no longer on main at "},
+        {"the first commit",
+         [&] {
+             tip = repo.head();
+             return GitUndoAction{.kind = GitUndoAction::Kind::commit, .leftBranchName = "main", .leftHeadSHA = tip};
+         },
+         "Undo skipped: the first commit has no earlier commit to return to"},
+        {"a record that does not say where it left",
+         [&] {
+             tip = repo.commitFile("b.txt", "b\n", "Recorded");
+             return GitUndoAction{.kind = GitUndoAction::Kind::commit, .previousHeadSHA = base};
+         },
+         "Undo skipped: where that action left the repository is not known"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        record(c.prepare());
+        const QString head = repo.head();
+        const QString branch = repo.currentBranch();
+        const ToastMessage toast = undoToast();
+        expectFailure(toast);
+        EXPECT_TRUE(toast.title.startsWith(c.toast)) << toast.title.toStdString();
+        if (c.toast.endsWith(u' ')) {
+            EXPECT_TRUE(toast.title.endsWith(tip.left(7)));
+        }
+        EXPECT_EQ(repo.head(), head) << "nothing ran";
+        EXPECT_EQ(repo.currentBranch(), branch);
+        EXPECT_TRUE(store->undoStack().isEmpty());
+
+        repo.git({"checkout", "-f", "main"});
+        repo.git({"reset", "--hard", base});
+        repo.runGit({"branch", "-D", "feature"});
+    }
+}
+
+TEST_F(SmartUndoTest, TheRecordersKeepWhereTheyLeftSoTheirActionsUndoAndAMergeKeepsUncommittedWork) {
+    repo.createBranch("feature");
+    repo.checkout("feature");
+    repo.commitFile("f.txt", "f\n", "Feature");
+    repo.checkout("main");
+    repo.commitFile("m.txt", "m\n", "Main");
+    const QString beforeMerge = repo.head();
+    refreshAndWait(*store);
+
+    toastAfter([&] { store->mergeBranch("feature"); });
+    ASSERT_EQ(store->undoStack().size(), 1);
+    const GitUndoAction merge = store->undoStack().first();
+    EXPECT_EQ(merge.previousHeadSHA, beforeMerge);
+    EXPECT_EQ(merge.leftBranchName, "main");
+    EXPECT_EQ(merge.leftHeadSHA, repo.head());
+
+    repo.writeFile("a.txt", "uncommitted\n");
+    expectSuccess(undoToast(), QStringLiteral("Restored HEAD to ") + beforeMerge.left(7), undoneSymbol);
+    EXPECT_EQ(repo.head(), beforeMerge);
+    EXPECT_EQ(repo.readFile("a.txt"), QByteArray("uncommitted\n")) << "reset --keep, never --hard";
+
+    // A merge whose undo would overwrite an uncommitted edit is refused by git, and the edit survives.
+    toastAfter([&] { store->mergeBranch("feature"); });
+    repo.writeFile("f.txt", "edited after the merge\n");
+    const ToastMessage refused = undoToast();
+    expectFailure(refused);
+    EXPECT_TRUE(refused.title.startsWith("Undo failed: ")) << refused.title.toStdString();
+    EXPECT_EQ(repo.readFile("f.txt"), QByteArray("edited after the merge\n"));
+
+    repo.git({"checkout", "-f", "main"});
+    refreshAndWait(*store);
+    Branch feature;
+    for (const Branch& branch : active().branches)
+        if (branch.name == u"feature") feature = branch;
+    const QString featureTip = repo.git({"rev-parse", "feature"});
+    toastAfter([&] { store->deleteBranch(feature, true); });
+    ASSERT_FALSE(store->undoStack().isEmpty());
+    EXPECT_EQ(store->undoStack().first().previousHeadSHA, featureTip) << "the full hash";
+    expectSuccess(undoToast(), QStringLiteral("Restored deleted branch \u201Cfeature\u201D"), undoneSymbol);
+    EXPECT_EQ(repo.git({"rev-parse", "feature"}), featureTip);
+}
+
+TEST_F(SmartUndoTest, ASecondUndoWhileOneRunsDoesNothing) {
+    const QString first = repo.commitFile("b.txt", "b\n", "First");
+    const QString second = repo.commitFile("c.txt", "c\n", "Second");
+    record({.kind = GitUndoAction::Kind::commit, .previousHeadSHA = base, .leftBranchName = "main",
+            .leftHeadSHA = first});
+    record({.kind = GitUndoAction::Kind::commit, .previousHeadSHA = first, .leftBranchName = "main",
+            .leftHeadSHA = second});
+    store->performSmartUndo();
+    store->performSmartUndo();
+    EXPECT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
+    EXPECT_EQ(store->undoStack().size(), 1) << "the second request took no record";
+    EXPECT_EQ(repo.head(), first);
 }

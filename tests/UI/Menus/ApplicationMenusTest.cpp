@@ -270,6 +270,9 @@ TEST_F(ApplicationMenusTest, AboutOpensTheOneAboutWindow) {
 }
 
 TEST_F(ApplicationMenusTest, EachItemSetsItsPropertyOrCallsItsOperation) {
+    // The comparison opens on a repository only.
+    TempRepo repo;
+    activate(repo);
     install(recordingServices());
     struct Case {
         const char* menu;

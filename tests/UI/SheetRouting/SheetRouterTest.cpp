@@ -31,6 +31,9 @@
 #include "UI/Sheets/NewStashSheet.h"
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 #include "UI/Stacks/StackedBranchesSheet.h"
+#include "UI/Tools/CompareRefsSheet.h"
+#include "UI/Tools/GitIdentityProfilesSheet.h"
+#include "UI/Tools/SmartUndoHistorySheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,6 +80,9 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const GitTransferOutputSheet*>(sheet)) return "GitTransferOutputSheet";
     if (dynamic_cast<const RepoAnalyticsSheet*>(sheet)) return "RepoAnalyticsSheet";
     if (dynamic_cast<const CIPipelineInspectorSheet*>(sheet)) return "CIPipelineInspectorSheet";
+    if (dynamic_cast<const CompareRefsSheet*>(sheet)) return "CompareRefsSheet";
+    if (dynamic_cast<const SmartUndoHistorySheet*>(sheet)) return "SmartUndoHistorySheet";
+    if (dynamic_cast<const GitIdentityProfilesSheet*>(sheet)) return "GitIdentityProfilesSheet";
     return {};
 }
 

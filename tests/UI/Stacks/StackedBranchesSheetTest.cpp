@@ -96,6 +96,10 @@ TEST_F(StackedBranchesSheetTest, RestackLogFollowsTheRows) {
 }
 
 TEST_F(StackedBranchesSheetTest, RowButtonsFollowTheNodeAndCompareClosesTheSheet) {
+    // The comparison opens on a repository only.
+    const RepositoryItem item{.name = "repo", .localPath = "/nonexistent"};
+    store->setRepositories({item});
+    store->setActiveRepositoryID(item.id);
     showStack({stackNode("main", std::nullopt, 0, 0, 0), stackNode("a", "main", 1, 1, 0, true), stackNode("b", "a", 2, 1, 0)});
     StackedBranchesSheet sheet(*store);
     present(sheet);

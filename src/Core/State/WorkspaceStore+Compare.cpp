@@ -1,0 +1,130 @@
+#include "Core/State/WorkspaceStore.h"
+
+#include "Core/GitEngine/GitCLIError.h"
+#include "Core/State/BackgroundWork.h"
+
+namespace {
+
+// The usual trunk names, in the order the repository lists its branches: with "develop" listed before
+// "main", work is compared against "develop".
+bool isTrunkName(const QString& name) {
+    return name == u"main" || name == u"master" || name == u"develop";
+}
+
+}  // namespace
+
+void WorkspaceStore::openCompareSheet(const std::optional<QString>& baseRef, const std::optional<QString>& compareRef) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    QStringList localBranches;
+    for (const Branch& branch : repository->branches) {
+        if (!branch.isRemote) localBranches.append(branch.name);
+    }
+    const QString& current = repository->currentBranch;
+
+    QString base = current;
+    if (baseRef) {
+        base = *baseRef;
+    } else {
+        for (const QString& name : localBranches) {
+            if (isTrunkName(name)) {
+                base = name;
+                break;
+            }
+        }
+    }
+    QString compare = current;
+    if (compareRef) {
+        compare = *compareRef;
+    } else if (current == base) {
+        for (const QString& name : localBranches) {
+            if (name != base) {
+                compare = name;
+                break;
+            }
+        }
+    }
+
+    setCompareBaseRef(base);
+    setCompareTargetRef(compare);
+    setCompareResult(std::nullopt);
+    setSelectedCompareFileID(std::nullopt);
+    setSelectedCompareFileHunks({});
+    setIsCompareSheetPresented(true);
+    runComparison();
+}
+
+void WorkspaceStore::runComparison() {
+    const QString base = m_compareBaseRef.trimmed();
+    const QString compare = m_compareTargetRef.trimmed();
+    if (base.isEmpty() || compare.isEmpty()) return;
+    const auto repository = activeRepository();
+    if (!repository) return;
+    const bool useThreeDot = m_compareUseThreeDot;
+    const LoadTicket ticket = m_comparisonLoads.begin(repository->id);
+    setIsLoadingComparison(true);
+    // Only the latest comparison lowers the flag: an earlier one ending meanwhile must not clear the
+    // spinner of the one still running.
+    const auto finish = [this, ticket] {
+        if (m_comparisonLoads.isLatest(ticket)) setIsLoadingComparison(false);
+    };
+    runInBackground(m_gitPool, [actor = actorFor(*repository), base, compare, useThreeDot] {
+        return actor->compareRefs(base, compare, useThreeDot);
+    })
+        .then(this,
+              [this, ticket, finish](const RefComparisonResult& result) {
+                  if (!m_comparisonLoads.isCurrent(ticket, m_activeRepositoryID)) return finish();
+                  setCompareResult(result);
+                  if (result.changedFiles.isEmpty()) {
+                      setSelectedCompareFileID(std::nullopt);
+                      setSelectedCompareFileHunks({});
+                      return finish();
+                  }
+                  loadCompareDiff(result.changedFiles.first()).then(this, finish);
+              })
+        .onFailed(this,
+                  [this, ticket, finish](const GitCLIError& error) {
+                      if (m_comparisonLoads.isCurrent(ticket, m_activeRepositoryID))
+                          showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), true);
+                      finish();
+                  })
+        .onFailed(this, finish);
+}
+
+QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
+    const auto repository = activeRepository();
+    if (!repository || !m_compareResult) return QtFuture::makeReadyFuture();
+    setSelectedCompareFileID(file.id);
+    const LoadTicket ticket = m_compareHunkLoads.begin(repository->id);
+    const RefComparisonResult& result = *m_compareResult;
+    return runInBackground(m_gitPool,
+                           [actor = actorFor(*repository), base = result.baseCommitSHA,
+                            compare = result.compareCommitSHA, useThreeDot = result.useThreeDot, path = file.path,
+                            oldPath = file.oldPath, context = m_diffContextLines, ignoreWhitespace = m_ignoreWhitespace] {
+                               return actor->loadCompareFileDiff(base, compare, useThreeDot, path, oldPath, context,
+                                                                 ignoreWhitespace);
+                           })
+        .then(this,
+              [this, ticket](const QList<DiffHunk>& hunks) {
+                  if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) setSelectedCompareFileHunks(hunks);
+              })
+        .onFailed(this, [this, ticket] {
+            if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) setSelectedCompareFileHunks({});
+        });
+}
+
+QStringList WorkspaceStore::availableCompareRefs() const {
+    const auto repository = activeRepository();
+    if (!repository) return {};
+    QStringList local;
+    QStringList remote;
+    for (const Branch& branch : repository->branches) {
+        if (branch.isRemote)
+            remote.append(branch.remoteName.value_or(QStringLiteral("origin")) + u'/' + branch.name);
+        else
+            local.append(branch.name);
+    }
+    QStringList tags;
+    for (const TagItem& tag : repository->tags) tags.append(tag.name);
+    return local + remote + tags;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
+class QWidget;
+
+// The frame the repository tool sheets share, top to bottom: a header strip on the control background
+// (a 16-point symbol in the accent colour, the title at 14.5 points semibold, an optional subtitle, then
+// the sheet's own controls), a divider, the content, a divider and a footer whose one button closes the
+// sheet (Escape does the same).
+namespace ToolSheetFrame {
+
+struct Header {
+    QWidget* strip = nullptr;
+    QHBoxLayout* row = nullptr;  // the sheet appends its controls after the title
+    QVBoxLayout* titles = nullptr;  // the title, then the subtitle; the sheet may add a line
+};
+
+// The title label is named "sheetTitle", the subtitle (when not empty) "sheetSubtitle".
+Header header(const QString& symbol, const QString& title, const QString& subtitle, QWidget* parent);
+
+// The footer row: flexible space and `closeTitle` ("Done", "Close"), named "closeButton".
+QWidget* footer(QDialog& sheet, const QString& closeTitle);
+
+// A plain-text label at `points` in the secondary text colour.
+QLabel* secondaryText(const QString& text, double points, const char* objectName, QWidget* parent);
+
+// Lays `sheet` out as header, divider, `content` (stretching), divider, footer.
+void assemble(QDialog& sheet, QWidget* header, QWidget* content, QWidget* footer);
+
+}  // namespace ToolSheetFrame

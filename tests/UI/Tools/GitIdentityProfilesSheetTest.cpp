@@ -1,0 +1,123 @@
+#include "UI/RefSheets/RefSheetTestSupport.h"
+
+#include "ToolSheetTestSupport.h"
+#include "UI/DesignSystem/DesignButton.h"
+#include "UI/Sheets/SegmentedControl.h"
+#include "UI/Tools/GitIdentityProfilesSheet.h"
+#include "UI/Tools/IdentityProfileRowDelegate.h"
+#include "UI/Tools/SSHKeysTab.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+class GitIdentityProfilesSheetTest : public RefSheetTest {
+protected:
+    void SetUp() override {
+        RefSheetTest::SetUp();
+        repo->commitFile("a.txt", "a\n", "Base");
+        repo->git({"config", "--local", "user.email", "ADA@work.example"});
+        activate(*repo, "billing");
+        ASSERT_TRUE(waitFor([&] { return store->activeRepoIdentity().userEmail == "ADA@work.example"; }));
+    }
+};
+
+}  // namespace
+
+TEST_F(GitIdentityProfilesSheetTest, TheHeaderNamesTheRepositoryAndItsIdentity) {
+    GitIdentityProfilesSheet sheet(*store);
+    present(sheet);
+    auto* line = child<QLabel>(sheet, "identityLine");
+    EXPECT_EQ(line->text(), "Active repo \u201Cbilling\u201D: Kelvo Tester <ADA@work.example>");
+    store->setActiveRepoIdentity(RepoGitIdentity::empty());
+    EXPECT_EQ(line->text(), "Active repo \u201Cbilling\u201D: (unset) <unset>");
+
+    store->setActiveRepositoryID(std::nullopt);
+    EXPECT_FALSE(line->isVisible());
+}
+
+TEST_F(GitIdentityProfilesSheetTest, SavesATrimmedProfileAndAppliesOrDeletesItFromItsRow) {
+    GitIdentityProfilesSheet sheet(*store);
+    present(sheet);
+    auto* save = child<DesignButton>(sheet, "saveProfileButton");
+    auto* label = child<QLineEdit>(sheet, "profileLabelField");
+    auto* email = child<QLineEdit>(sheet, "profileEmailField");
+    EXPECT_TRUE(child<QLabel>(sheet, "noProfilesText")->isVisible());
+    EXPECT_FALSE(save->isEnabled());
+    retype(*label, "  Work ");
+    retype(*email, " \t ");
+    EXPECT_FALSE(save->isEnabled()) << "an e-mail of blanks";
+    retype(*email, " ada@work.example ");
+    EXPECT_TRUE(save->isEnabled()) << "the name may stay empty";
+    child<QComboBox>(sheet, "profileFormatPicker")->setCurrentIndex(1);
+    save->click();
+
+    ASSERT_EQ(store->identityProfiles().size(), 1);
+    const GitIdentityProfile saved = store->identityProfiles().first();
+    EXPECT_EQ(saved.label, "Work");
+    EXPECT_EQ(saved.userEmail, "ada@work.example");
+    EXPECT_EQ(saved.userName, "");
+    EXPECT_EQ(saved.gpgFormat, "openpgp");
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_EQ(child<QComboBox>(sheet, "profileFormatPicker")->currentIndex(), 1) << "the format keeps its choice";
+    EXPECT_FALSE(child<QLabel>(sheet, "noProfilesText")->isVisible());
+    EXPECT_FALSE(child<QWidget>(sheet, "profileList")->isHidden());
+
+    // Its e-mail matches the repository's in another letter case: it is the current one, so no apply.
+    auto* list = child<QListView>(sheet, "profileList");
+    auto* delegate = qobject_cast<IdentityProfileRowDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    store->addIdentityProfile({.label = "Home", .userName = "Ada", .userEmail = "ada@home.example"});
+    clickIn(*list, delegate->applyButtonRect(rowOption(*list, 0), store->identityProfiles().at(0)));
+    EXPECT_FALSE(store->isApplyingIdentityProfile());
+    clickIn(*list, delegate->applyButtonRect(rowOption(*list, 1), store->identityProfiles().at(1)));
+    ASSERT_TRUE(waitFor([&] { return store->activeRepoIdentity().userEmail == "ada@home.example"; }));
+
+    clickIn(*list, delegate->deleteButtonRect(rowOption(*list, 0)));
+    ASSERT_EQ(store->identityProfiles().size(), 1);
+    EXPECT_EQ(store->identityProfiles().first().label, "Home");
+}
+
+TEST_F(GitIdentityProfilesSheetTest, FolderDefaultsShowOnlyWithFoldersAndProfiles) {
+    GitIdentityProfilesSheet sheet(*store);
+    present(sheet);
+    auto* section = child<QListView>(sheet, "folderDefaultList");
+    store->setLogicalFolders({LogicalFolder{.name = "Clients", .symbolName = "folder.fill"}});
+    EXPECT_FALSE(section->isVisible()) << "no profiles yet";
+    store->addIdentityProfile({.label = "Work", .userEmail = "ada@work.example"});
+    EXPECT_TRUE(section->isVisible());
+    EXPECT_EQ(section->model()->rowCount(), 1);
+    store->setLogicalFolders({});
+    EXPECT_FALSE(section->isVisible());
+}
+
+TEST_F(GitIdentityProfilesSheetTest, TheSSHTestShowsWhatSSHSaidAndBlocksASecondTest) {
+    QTemporaryDir folder;
+    const QString script = folder.filePath("fake-ssh");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nsleep 0.3\necho \"Hi ada! You've successfully authenticated, but GitHub does not provide "
+               "shell access.\" >&2\nexit 1\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    GitIdentityProfilesSheet sheet(*store, nullptr, script);
+    present(sheet);
+    child<SegmentedControl>(sheet, "identitySectionPicker")->setCurrentIndex(1);
+    auto* tab = child<SSHKeysTab>(sheet, "sshKeysTab");
+    auto* output = child<QLabel>(sheet, "sshTestOutput");
+    EXPECT_TRUE(child<QLabel>(sheet, "noSSHKeysText")->isVisible());
+    EXPECT_FALSE(output->isVisible());
+
+    child<DesignButton>(sheet, "testGitHubButton")->click();
+    EXPECT_EQ(output->text(), "Testing ssh -T git@github.com\u2026");
+    EXPECT_FALSE(child<DesignButton>(sheet, "testGitLabButton")->isEnabled());
+    EXPECT_TRUE(tab->isTestingSSH());
+    ASSERT_TRUE(waitFor([&] { return !tab->isTestingSSH(); }));
+    EXPECT_EQ(output->text(), "\u2705 Hi ada! You've successfully authenticated, but GitHub does not provide shell access.");
+    EXPECT_TRUE(child<DesignButton>(sheet, "testGitLabButton")->isEnabled());
+}
