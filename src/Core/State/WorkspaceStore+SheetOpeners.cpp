@@ -1,9 +1,5 @@
 #include "Core/State/WorkspaceStore.h"
 
-void WorkspaceStore::openWorktreesManager() { setIsWorktreesSheetPresented(true); }
-
-void WorkspaceStore::openLFSManager() { setIsLFSSheetPresented(true); }
-
 void WorkspaceStore::openCompareSheet(const std::optional<QString>&, const std::optional<QString>&) {
     setIsCompareSheetPresented(true);
 }
