@@ -70,9 +70,10 @@ TEST_F(RepositoryActorWorktrees, ListsTheMainOneFirstWithLockedAndDetachedOnes) 
     ASSERT_EQ(actor.loadWorktrees().size(), 1);
     EXPECT_TRUE(actor.loadWorktrees().first().isMain);
 
-    actor.addWorktree(newFolder("locked"), "locked", true, std::nullopt);
-    repo.git({"worktree", "lock", newFolder("locked")});
-    repo.git({"worktree", "add", "--detach", newFolder("detached"), first});
+    // git lists linked worktrees in the order of their folders.
+    actor.addWorktree(newFolder("a-locked"), "locked", true, std::nullopt);
+    repo.git({"worktree", "lock", newFolder("a-locked")});
+    repo.git({"worktree", "add", "--detach", newFolder("b-detached"), first});
 
     const QList<WorktreeItem> worktrees = actor.loadWorktrees();
     ASSERT_EQ(worktrees.size(), 3);
@@ -86,7 +87,7 @@ TEST_F(RepositoryActorWorktrees, ListsTheMainOneFirstWithLockedAndDetachedOnes) 
     EXPECT_EQ(worktrees[2].headSHA, first);
 
     // Read from inside a linked worktree, the list is the same.
-    EXPECT_EQ(RepositoryActor(newFolder("locked"), systemGit()).loadWorktrees().size(), 3);
+    EXPECT_EQ(RepositoryActor(newFolder("a-locked"), systemGit()).loadWorktrees().size(), 3);
 }
 
 TEST_F(RepositoryActorWorktrees, RemovesACleanWorktreeRefusesADirtyOneUnlessForced) {

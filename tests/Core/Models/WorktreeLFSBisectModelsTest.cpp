@@ -74,7 +74,7 @@ TEST(BisectState, TheCulpritIsTheFirstBadCommitLineOfTheLog) {
         {{"# first bad commit: []", "# first bad commit: [no close"}, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BisectState{.isActive = true, .logLines = c.log}.culprit(), c.culprit) << c.log.join('|').toStdString();
+        EXPECT_EQ((BisectState{.isActive = true, .logLines = c.log}.culprit()), c.culprit) << c.log.join(u'|').toStdString();
 }
 
 TEST(GitLFSStatus, UnavailableKnowsNothing) {

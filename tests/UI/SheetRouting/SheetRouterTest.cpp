@@ -281,18 +281,18 @@ TEST_F(SheetRouterTest, OneSheetAtATimeTheOthersWaitInTableOrder) {
 }
 
 TEST_F(SheetRouterTest, ThePlaceholderClosesFromItsButtonAndWithEscape) {
-    store->setIsBisectSheetPresented(true);
+    store->setIsCommandPalettePresented(true);
     QDialog* sheet = router->presentedSheet();
     ASSERT_NE(sheet, nullptr);
     auto* close = sheet->findChild<QPushButton*>("placeholderSheetClose");
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_FALSE(store->isBisectSheetPresented());
+    EXPECT_FALSE(store->isCommandPalettePresented());
 
-    store->setIsBisectSheetPresented(true);
+    store->setIsCommandPalettePresented(true);
     ASSERT_NE(router->presentedSheet(), nullptr);
     QTest::keyClick(router->presentedSheet(), Qt::Key_Escape);
-    EXPECT_FALSE(store->isBisectSheetPresented());
+    EXPECT_FALSE(store->isCommandPalettePresented());
     EXPECT_EQ(router->presentedSheet(), nullptr);
 }
 
