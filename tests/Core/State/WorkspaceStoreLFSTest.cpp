@@ -41,12 +41,13 @@ TEST_F(WorkspaceStoreLFS, TrackTrimsThePatternAndUntrackPassesItAsListed) {
 
 TEST_F(WorkspaceStoreLFS, AFailedPullIsAnErrorThatLowersTheBusyFlagAndKeepsTheStatus) {
     awaitFuture(store->refreshLFSStatus());
-    repo.writeFile(".gitattributes", "*.bin filter=lfs diff=lfs merge=lfs -text\n");
-    // A pointer to an object no remote has: git lfs pull cannot fetch it.
-    repo.writeFile("missing.bin", "version https://git-lfs.github.com/spec/v1\noid sha256:"
-                                  "4d7a214614ab2935c943f9e0ff69d22eadbb8f32b1258daaa5e2ca24d17e2393\nsize 12345\n");
-    repo.git({"-c", "filter.lfs.clean=cat", "-c", "filter.lfs.process=", "add", "."});
-    repo.commit("pointer");
+    // A pointer to an object no remote has, committed before the attribute makes it one: git lfs pull
+    // cannot fetch it.
+    repo.commitFile("missing.bin",
+                    "version https://git-lfs.github.com/spec/v1\noid sha256:"
+                    "4d7a214614ab2935c943f9e0ff69d22eadbb8f32b1258daaa5e2ca24d17e2393\nsize 12345\n",
+                    "pointer");
+    repo.commitFile(".gitattributes", "*.bin filter=lfs diff=lfs merge=lfs -text\n", "attributes");
     QSignalSpy busy(store.get(), &WorkspaceStore::isRunningGitOperationChanged);
     expectFailure(toastAfter([&] { store->lfsPull(); }));
     ASSERT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
