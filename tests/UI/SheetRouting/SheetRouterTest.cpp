@@ -29,6 +29,9 @@
 #include "UI/Sheets/NewStashSheet.h"
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 #include "UI/Stacks/StackedBranchesSheet.h"
+#include "UI/Worktrees/BisectManagerSheet.h"
+#include "UI/Worktrees/GitLFSManagerSheet.h"
+#include "UI/Worktrees/WorktreesManagerSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +64,9 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CreatePullRequestSheet*>(sheet)) return "CreatePullRequestSheet";
     if (dynamic_cast<const CreateGitHubRepositorySheet*>(sheet)) return "CreateGitHubRepositorySheet";
     if (dynamic_cast<const StackedBranchesSheet*>(sheet)) return "StackedBranchesSheet";
+    if (dynamic_cast<const WorktreesManagerSheet*>(sheet)) return "WorktreesManagerSheet";
+    if (dynamic_cast<const BisectManagerSheet*>(sheet)) return "BisectManagerSheet";
+    if (dynamic_cast<const GitLFSManagerSheet*>(sheet)) return "GitLFSManagerSheet";
     if (dynamic_cast<const FolderBatchBranchSheet*>(sheet)) return "FolderBatchBranchSheet";
     if (dynamic_cast<const InteractiveRebaseSheet*>(sheet)) return "InteractiveRebaseSheet";
     if (dynamic_cast<const ConflictResolverSheet*>(sheet)) return "ConflictResolverSheet";
