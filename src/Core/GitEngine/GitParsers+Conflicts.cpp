@@ -164,10 +164,12 @@ QList<WorktreeItem> parseWorktrees(QStringView output) {
 }
 
 QStringList parseLFSTrackOutput(QStringView output) {
-    // "Listing tracked patterns", then "    *.psd (.gitattributes)" per pattern.
+    // "Listing tracked patterns", then "    *.psd (.gitattributes)" per pattern; the excluded patterns
+    // ("-filter" attributes) follow under their own heading and are not tracked.
     QStringList patterns;
     for (const QStringView rawLine : output.tokenize(u'\n')) {
         const QStringView line = rawLine.trimmed();
+        if (line.startsWith(u"Listing excluded patterns")) break;
         if (line.isEmpty() || line.startsWith(u"Listing ")) continue;
         const qsizetype source = line.indexOf(u" (");
         if (source < 0) continue;

@@ -25,7 +25,7 @@ QList<ConflictFileDocument::ConflictSegment> parseConflictMarkers(QStringView ra
 //   worktree list --porcelain
 QList<WorktreeItem> parseWorktrees(QStringView output);
 
-// The tracked path patterns (excluded ones included; the listing does not tell them apart).
+// The tracked path patterns, in listing order; the excluded patterns listed after them are left out.
 //   lfs track
 QStringList parseLFSTrackOutput(QStringView output);
 

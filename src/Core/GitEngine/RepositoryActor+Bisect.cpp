@@ -1,4 +1,4 @@
-#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/GitDirectoryFiles.h"
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitRunPool.h"
@@ -67,15 +67,26 @@ QString combinedOutput(const GitCLIResult& result) {
 }  // namespace
 
 QString RepositoryActor::bisectStart(const QString& badRef, const QString& goodRef) const {
-    // `git bisect start` knows no "--end-of-options": the refs are guarded alone, and "--" after them keeps
-    // them from being read as paths.
-    requireNotOption(badRef, "revision");
-    requireNotOption(goodRef, "revision");
-    return combinedOutput(git({"bisect", "start", badRef, goodRef, "--"}));
+    // `git bisect start` takes no "--end-of-options", so the refs reach it as the hashes they name.
+    const QString bad = resolveBisectRef(badRef);
+    const QString good = resolveBisectRef(goodRef);
+    return combinedOutput(git({"bisect", "start", bad, good, "--"}));
 }
 
-QString RepositoryActor::bisectMark(bool good) const {
-    return combinedOutput(git({"bisect", good ? "good" : "bad"}));
+QString RepositoryActor::resolveBisectRef(const QString& ref) const {
+    const GitCLIResult resolved = git({"rev-parse", "--verify", "--quiet", "--end-of-options", ref + "^{commit}"},
+                                      {.allowNonZeroExit = true});
+    const QString sha = resolved.stdout.trimmed();
+    if (resolved.exitCode != 0 || sha.isEmpty())
+        throw GitCLIError::invalidArgument(QStringLiteral("\u201C") + ref +
+                                           QStringLiteral("\u201D does not name a commit of this repository."));
+    return sha;
+}
+
+QString RepositoryActor::bisectMark(bool good, const QString& testedSHA) const {
+    QStringList arguments{"bisect", good ? "good" : "bad"};
+    if (!testedSHA.isEmpty()) arguments.append(testedSHA);
+    return combinedOutput(git(arguments));
 }
 
 QString RepositoryActor::bisectSkip() const {

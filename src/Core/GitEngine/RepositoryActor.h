@@ -100,10 +100,33 @@ public:
     // --- Bisect state and steps (RepositoryActor+Bisect.cpp) ---
     BisectState detectBisectState(const QString& lastMessage) const;
     // Each step answers with git's combined output: standard output, a line feed, standard error, trimmed.
+    // The start resolves both refs to commits first (a ref git cannot resolve is refused with a clear
+    // text) and hands git their hashes. A mark names the commit that was tested, when known, so a mark
+    // that arrives after git moved on never marks a commit nobody looked at.
     virtual QString bisectStart(const QString& badRef, const QString& goodRef) const;
-    virtual QString bisectMark(bool good) const;
+    virtual QString bisectMark(bool good, const QString& testedSHA) const;
     virtual QString bisectSkip() const;
     virtual void bisectReset() const;
+
+    // --- Linked worktrees (RepositoryActor+Worktrees.cpp) ---
+    // The worktrees as git lists them, the main one first; never throws (a refused listing is empty).
+    virtual QList<WorktreeItem> loadWorktrees() const;
+    // A new branch (checked by git's branch-name rules first) starting at `baseRef` when given and not
+    // empty, else at HEAD; or an existing branch. The path follows "--", so no typed text is an option.
+    virtual void addWorktree(const QString& path, const QString& branch, bool createNewBranch,
+                             const std::optional<QString>& baseRef) const;
+    virtual void removeWorktree(const QString& path, bool force) const;
+    virtual void pruneWorktrees() const;
+
+    // --- Git LFS (RepositoryActor+LFS.cpp) ---
+    // Whether the extension answers, its version, the tracked patterns and the stored files; never throws.
+    // Without a working `git lfs version` nothing else is asked (GitLFSStatus::unavailable()).
+    virtual GitLFSStatus loadLFSStatus() const;
+    // The pattern follows "--", so a pattern such as "-d" is tracked as that pattern.
+    virtual void lfsTrack(const QString& pattern) const;
+    virtual void lfsUntrack(const QString& pattern) const;
+    virtual void lfsPull() const;
+    virtual void lfsPrune() const;
 
     // --- History search (RepositoryActor+HistorySearch.cpp) ---
     // At most `limit` commits of every ref but the stash that match the query in `mode`, laid out as their
@@ -381,6 +404,8 @@ protected:
     QFuture<PooledRun> gitInPool(QStringList arguments, GitRunOptions options = {}) const;
 
 private:
+    // The full hash of the commit `ref` names; throws GitCLIError::invalidArgument when it names none.
+    QString resolveBisectRef(const QString& ref) const;
     // The reads of a snapshot, each run with `configArguments` ("-c" pairs) before its command.
     RepositorySnapshot loadSnapshot(int commitLimit, const QStringList& configArguments) const;
     QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;

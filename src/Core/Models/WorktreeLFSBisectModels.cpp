@@ -47,6 +47,19 @@ QString BisectState::shortSHA() const {
     return shortCommitID(currentSHA);
 }
 
+std::optional<BisectCulprit> BisectState::culprit() const {
+    static constexpr QStringView marker = u"# first bad commit: [";
+    for (const QString& line : logLines) {
+        if (!line.startsWith(marker)) continue;
+        const QStringView rest = QStringView(line).sliced(marker.size());
+        const qsizetype close = rest.indexOf(u']');
+        if (close <= 0) continue;
+        return BisectCulprit{.sha = rest.first(close).toString(),
+                             .subject = rest.sliced(close + 1).trimmed().toString()};
+    }
+    return std::nullopt;
+}
+
 size_t qHash(const BisectState& state, size_t seed) {
     return qHashMulti(seed, state.isActive, state.currentSHA, state.currentSubject, state.logLines,
                       state.lastMessage);

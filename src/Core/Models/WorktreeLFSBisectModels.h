@@ -51,6 +51,14 @@ struct GitLFSStatus {
     static const GitLFSStatus& unavailable();
 };
 
+// The commit a bisect session found to be the first bad one.
+struct BisectCulprit {
+    QString sha{};
+    QString subject{};
+
+    bool operator==(const BisectCulprit&) const = default;
+};
+
 // The state of a bisect session in one repository.
 struct BisectState {
     bool isActive = false;
@@ -62,6 +70,8 @@ struct BisectState {
     // The state outside a bisect session.
     static const BisectState& inactive();
     QString shortSHA() const;
+    // The answer git wrote into the log ("# first bad commit: [sha] subject"); it stays until the reset.
+    std::optional<BisectCulprit> culprit() const;
     bool operator==(const BisectState&) const = default;
 };
 size_t qHash(const BisectState&, size_t seed = 0);

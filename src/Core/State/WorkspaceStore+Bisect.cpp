@@ -27,9 +27,10 @@ void WorkspaceStore::startBisect(const QString& badRef, const QString& goodRef) 
 
 void WorkspaceStore::markBisect(bool good) {
     if (!activeRepository() || m_isRunningBisectStep) return;
+    // The mark names the commit the person looked at, as the last state read from git shows it.
     runBisectStep(
-        [good](const RepositoryActor& actor) {
-            const QString output = actor.bisectMark(good);
+        [good, tested = m_bisectState.currentSHA](const RepositoryActor& actor) {
+            const QString output = actor.bisectMark(good, tested);
             return BisectStepOutcome{output, actor.detectBisectState(output)};
         },
         [good](const QString& output) {

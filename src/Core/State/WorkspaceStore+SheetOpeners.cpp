@@ -1,9 +1,5 @@
 #include "Core/State/WorkspaceStore.h"
 
-void WorkspaceStore::openWorktreesManager() { setIsWorktreesSheetPresented(true); }
-
-void WorkspaceStore::openLFSManager() { setIsLFSSheetPresented(true); }
-
 void WorkspaceStore::openSubmodulesManager() { setIsSubmodulesSheetPresented(true); }
 
 void WorkspaceStore::openPatchArchiveSheet(const std::optional<QString>& commitSHA) {

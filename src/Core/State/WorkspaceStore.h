@@ -1165,6 +1165,45 @@ private:
     int m_runningBranchStackDetections = 0;
     int m_runningFolderBatches = 0;
 
+    // --- Worktrees and Git LFS (WorkspaceStore+Worktrees.cpp, +LFS.cpp, +ToolSteps.cpp) ---
+    // (openWorktreesManager and openLFSManager are declared with the sheet openers.) Each list belongs to
+    // the repository it was loaded for: a load that ends after a newer one started, or after another
+    // repository became active, is dropped, and nothing acts on rows loaded for another repository.
+public:
+    // The active repository's worktrees into `worktrees`; without one the list empties.
+    QFuture<void> refreshWorktrees();
+    bool worktreesBelongToActiveRepository() const;
+    // Not the main worktree, nor the folder of the active repository or of an open tab.
+    bool canRemoveWorktree(const WorktreeItem& worktree) const;
+    QFuture<void> pruneWorktrees();
+    // Refused without a word for a worktree canRemoveWorktree() keeps.
+    QFuture<void> removeWorktree(const WorktreeItem& worktree, bool force);
+    // Holds the busy flag from git's run to the end of the optional library step, which adds the new
+    // worktree (a relative path taken from the repository's folder) into the repository's library folder
+    // and opens it; the list is then read again for the repository active by then.
+    QFuture<void> addWorktree(const QString& path, const QString& branch, bool createNewBranch,
+                              const std::optional<QString>& baseRef, bool openInKelvoGit);
+    void revealWorktreeInFileManager(const WorktreeItem& worktree);
+    // The active repository's Git LFS state into `lfsStatus`; without one, GitLFSStatus::unavailable().
+    QFuture<void> refreshLFSStatus();
+    bool lfsStatusBelongsToActiveRepository() const;
+    // Pull and prune hold the busy flag; track trims the pattern (a blank one does nothing), untrack passes
+    // it as listed. Each reloads the status after success, track and untrack the repository too.
+    QFuture<void> lfsPull();
+    QFuture<void> lfsPrune();
+    QFuture<void> lfsTrack(const QString& pattern);
+    QFuture<void> lfsUntrack(const QString& pattern);
+
+private:
+    // Runs `work` off the main thread; after success awaits `reload`, then shows `success`; a failure is
+    // its error toast and reloads nothing. `busy`, when given, is held to the end. True on success.
+    QFuture<bool> runToolStep(std::function<void()> work, std::function<QFuture<void>()> reload,
+                              ToastMessage success, std::optional<GitOperationToken> busy);
+    LoadTickets m_worktreeLoads;
+    std::optional<QUuid> m_worktreesRepositoryID;
+    LoadTickets m_lfsStatusLoads;
+    std::optional<QUuid> m_lfsStatusRepositoryID;
+
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:
     // Where a diff view's rich preview reads its texts from, as text naming the source: the open comparison

@@ -31,6 +31,9 @@
 #include "UI/Tools/CompareRefsSheet.h"
 #include "UI/Tools/GitIdentityProfilesSheet.h"
 #include "UI/Tools/SmartUndoHistorySheet.h"
+#include "UI/Worktrees/BisectManagerSheet.h"
+#include "UI/Worktrees/GitLFSManagerSheet.h"
+#include "UI/Worktrees/WorktreesManagerSheet.h"
 
 namespace {
 
@@ -92,12 +95,11 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag<PushOptionsSheet>("PushOptionsSheet", KELVO_SHEET_PROPERTY(isPushSheetPresented, IsPushSheetPresented)),
         flag<RemotesManagerSheet>("RemotesManagerSheet",
                                   KELVO_SHEET_PROPERTY(isRemotesSheetPresented, IsRemotesSheetPresented)),
-        flag("WorktreesManagerSheet", KELVO_SHEET_PROPERTY(isWorktreesSheetPresented, IsWorktreesSheetPresented),
-             QObject::tr("Git Worktrees")),
-        flag("BisectManagerSheet", KELVO_SHEET_PROPERTY(isBisectSheetPresented, IsBisectSheetPresented),
-             QObject::tr("Visual Git Bisect")),
-        flag("GitLFSManagerSheet", KELVO_SHEET_PROPERTY(isLFSSheetPresented, IsLFSSheetPresented),
-             QObject::tr("Git LFS Manager")),
+        flag<WorktreesManagerSheet>("WorktreesManagerSheet",
+                                    KELVO_SHEET_PROPERTY(isWorktreesSheetPresented, IsWorktreesSheetPresented)),
+        flag<BisectManagerSheet>("BisectManagerSheet",
+                                 KELVO_SHEET_PROPERTY(isBisectSheetPresented, IsBisectSheetPresented)),
+        flag<GitLFSManagerSheet>("GitLFSManagerSheet", KELVO_SHEET_PROPERTY(isLFSSheetPresented, IsLFSSheetPresented)),
         flag<PreCommitAIReviewSheet>("PreCommitAIReviewSheet",
                                      KELVO_SHEET_PROPERTY(isAIReviewSheetPresented, IsAIReviewSheetPresented)),
         flag<AIExplainSheet>("AIExplainSheet",

@@ -33,33 +33,16 @@ BisectMiniBannerView::BisectMiniBannerView(WorkspaceStore& store, QWidget* paren
         m_buttons.append(button);
     }
     WorkspaceStore* target = &m_store;
-    connect(m_buttons[0], &QPushButton::clicked, this, [this, target] { startStep(); target->markBisect(true); });
-    connect(m_buttons[1], &QPushButton::clicked, this, [this, target] { startStep(); target->markBisect(false); });
-    connect(m_buttons[2], &QPushButton::clicked, this, [this, target] { startStep(); target->resetBisect(); });
+    connect(m_buttons[0], &QPushButton::clicked, this, [target] { target->markBisect(true); });
+    connect(m_buttons[1], &QPushButton::clicked, this, [target] { target->markBisect(false); });
+    connect(m_buttons[2], &QPushButton::clicked, this, [target] { target->resetBisect(); });
 
-    connect(&m_store, &WorkspaceStore::bisectStateChanged, this, [this] {
-        endStep();
-        refresh();
-    });
-    // Every bisect step ends with a toast, whether it succeeded or failed.
-    connect(&m_store, &WorkspaceStore::toastChanged, this, [this] {
-        if (m_store.toast()) endStep();
-    });
-    connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &BisectMiniBannerView::endStep);
+    connect(&m_store, &WorkspaceStore::bisectStateChanged, this, &BisectMiniBannerView::refresh);
+    connect(&m_store, &WorkspaceStore::isRunningBisectStepChanged, this, &BisectMiniBannerView::refresh);
     refresh();
 }
 
 void BisectMiniBannerView::refresh() {
     m_commit->setText(QStringLiteral("Bisect: ") + shortCommitID(m_store.bisectState().currentSHA));
-}
-
-void BisectMiniBannerView::startStep() {
-    m_isStepRunning = true;
-    for (CompactButton* button : std::as_const(m_buttons)) button->setEnabled(false);
-}
-
-void BisectMiniBannerView::endStep() {
-    if (!m_isStepRunning) return;
-    m_isStepRunning = false;
-    for (CompactButton* button : std::as_const(m_buttons)) button->setEnabled(true);
+    for (CompactButton* button : std::as_const(m_buttons)) button->setEnabled(!m_store.isRunningBisectStep());
 }

@@ -5,9 +5,8 @@
 class CompactButton;
 class WorkspaceStore;
 
-// Shown while a bisect runs: the commit under test, with Good, Bad and Exit. After a click the three wait
-// until the step has reported (the bisect state changed or a toast came), so a double click never marks a
-// second commit that nobody tested.
+// Shown while a bisect runs: the commit under test, with Good, Bad and Exit. The three rest while a bisect
+// step runs, so a double click never marks a second commit that nobody tested.
 class BisectMiniBannerView final : public WorkingCopyBanner {
     Q_OBJECT
 public:
@@ -15,11 +14,8 @@ public:
 
 private:
     void refresh();
-    void startStep();
-    void endStep();
 
     WorkspaceStore& m_store;
     QLabel* m_commit;
     QList<CompactButton*> m_buttons;
-    bool m_isStepRunning = false;
 };

@@ -227,7 +227,7 @@ TEST(WorktreeParser, ReadsARealWorktreeList) {
     EXPECT_EQ(bare[0].headSHA, "");
 }
 
-TEST(LFSParsers, ReadTrackedPatterns) {
+TEST(LFSParsers, ReadTrackedPatternsAndStopAtTheExcludedOnes) {
     const QString output = lines({
         "Listing tracked patterns",
         "    *.psd (.gitattributes)",
@@ -238,7 +238,7 @@ TEST(LFSParsers, ReadTrackedPatterns) {
         "    *.tmp (.gitattributes)",
         "",
     });
-    EXPECT_EQ(GitParsers::parseLFSTrackOutput(output), (QStringList{"*.psd", "design/*.zip", "*.tmp"}));
+    EXPECT_EQ(GitParsers::parseLFSTrackOutput(output), (QStringList{"*.psd", "design/*.zip"}));
 }
 
 TEST(LFSParsers, ReadFileLines) {

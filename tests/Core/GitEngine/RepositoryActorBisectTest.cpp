@@ -1,3 +1,4 @@
+#include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "support/TempRepo.h"
@@ -69,4 +70,26 @@ TEST(RepositoryActorBisect, ASubjectHoldingTheFieldSeparatorEndsThere) {
     const BisectState state = RepositoryActor(repo.path(), systemGit()).detectBisectState({});
     EXPECT_EQ(state.currentSHA, repo.head());
     EXPECT_EQ(state.currentSubject, "before");
+}
+
+TEST(RepositoryActorBisect, StartsFromResolvedRefsAndMarksTheTestedCommit) {
+    TempRepo repo;
+    const QString good = repo.commitAllowEmpty("one");
+    for (const char* subject : {"two", "three", "four", "five"}) repo.commitAllowEmpty(subject);
+    repo.git({"tag", "v-good", good});
+    const RepositoryActor actor(repo.path(), systemGit());
+
+    EXPECT_THROW(actor.bisectStart("HEAD", "no-such-ref"), GitCLIError);
+    EXPECT_FALSE(repo.fileExists(".git/BISECT_START"));
+    const QString output = actor.bisectStart("HEAD", "v-good");
+    EXPECT_TRUE(output.startsWith("Bisecting:")) << output.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(repo.readFile(".git/BISECT_LOG")).contains("# good: [" + good + "]"));
+
+    // A mark names the commit that was tested, even once HEAD has moved on.
+    const QString tested = repo.head();
+    repo.git({"checkout", "--quiet", good});
+    actor.bisectMark(false, tested);
+    const QString log = QString::fromUtf8(repo.readFile(".git/BISECT_LOG"));
+    EXPECT_TRUE(log.contains("# bad: [" + tested + "]")) << log.toStdString();
+    EXPECT_FALSE(log.contains("# bad: [" + good + "]")) << log.toStdString();
 }

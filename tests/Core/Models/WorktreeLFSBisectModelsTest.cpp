@@ -63,6 +63,20 @@ TEST(BisectState, InactiveIsTheEmptyState) {
     EXPECT_EQ(ordered.shortSHA(), "abc");
 }
 
+TEST(BisectState, TheCulpritIsTheFirstBadCommitLineOfTheLog) {
+    struct Case { QStringList log; std::optional<BisectCulprit> culprit; };
+    const QList<Case> cases{
+        {{}, std::nullopt},
+        {{"git bisect start 'abc' 'def' '--'", "# bad: [abc] broke it"}, std::nullopt},
+        {{"# bad: [abc] x", "# first bad commit: [abc1234] Break the build\r"},
+         BisectCulprit{.sha = "abc1234", .subject = "Break the build"}},
+        {{"# first bad commit: [abc] "}, BisectCulprit{.sha = "abc", .subject = ""}},
+        {{"# first bad commit: []", "# first bad commit: [no close"}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((BisectState{.isActive = true, .logLines = c.log}.culprit()), c.culprit) << c.log.join(u'|').toStdString();
+}
+
 TEST(GitLFSStatus, UnavailableKnowsNothing) {
     const GitLFSStatus& unavailable = GitLFSStatus::unavailable();
     EXPECT_FALSE(unavailable.isInstalled);

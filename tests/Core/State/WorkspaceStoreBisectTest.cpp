@@ -43,6 +43,10 @@ TEST_F(WorkspaceStoreBisect, WalksALinearHistoryDownToTheCulpritThenRestoresHead
     EXPECT_EQ(step.symbol, "target");
     EXPECT_EQ(step.title, shas[4] + " is the first bad commit");
     EXPECT_TRUE(store->bisectState().isActive) << "the session lasts until it is reset";
+    // The answer stays after the refresh that read the state again from git's files.
+    ASSERT_TRUE(store->bisectState().culprit().has_value());
+    EXPECT_EQ(store->bisectState().culprit()->sha, shas[4]);
+    EXPECT_EQ(store->bisectState().culprit()->subject, "c5");
 
     const ToastMessage reset = toastAfter([&] { store->resetBisect(); });
     EXPECT_EQ(reset.title, "Exited git bisect and restored original HEAD");
@@ -80,7 +84,9 @@ TEST_F(WorkspaceStoreBisect, AStartGitRefusesIsAnErrorThatChangesNothing) {
     EXPECT_FALSE(store->isRunningBisectStep());
     EXPECT_EQ(store->bisectState(), BisectState::inactive());
 
-    const ToastMessage refused = toastAfter([&] { store->startBisect("HEAD", "--first-parent"); });
-    EXPECT_TRUE(refused.isError) << "a ref that git would read as an option is refused";
-    EXPECT_FALSE(repo.fileExists(".git/BISECT_START"));
+    for (const char* optionLike : {"--first-parent", "--term-new=x", "-q"}) {
+        const ToastMessage refused = toastAfter([&] { store->startBisect("HEAD", optionLike); });
+        EXPECT_TRUE(refused.isError) << optionLike << ": a ref that git would read as an option is refused";
+        EXPECT_FALSE(repo.fileExists(".git/BISECT_START")) << optionLike;
+    }
 }

@@ -34,6 +34,9 @@
 #include "UI/Tools/CompareRefsSheet.h"
 #include "UI/Tools/GitIdentityProfilesSheet.h"
 #include "UI/Tools/SmartUndoHistorySheet.h"
+#include "UI/Worktrees/BisectManagerSheet.h"
+#include "UI/Worktrees/GitLFSManagerSheet.h"
+#include "UI/Worktrees/WorktreesManagerSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +69,9 @@ QString kindOf(const QDialog* sheet) {
     if (dynamic_cast<const CreatePullRequestSheet*>(sheet)) return "CreatePullRequestSheet";
     if (dynamic_cast<const CreateGitHubRepositorySheet*>(sheet)) return "CreateGitHubRepositorySheet";
     if (dynamic_cast<const StackedBranchesSheet*>(sheet)) return "StackedBranchesSheet";
+    if (dynamic_cast<const WorktreesManagerSheet*>(sheet)) return "WorktreesManagerSheet";
+    if (dynamic_cast<const BisectManagerSheet*>(sheet)) return "BisectManagerSheet";
+    if (dynamic_cast<const GitLFSManagerSheet*>(sheet)) return "GitLFSManagerSheet";
     if (dynamic_cast<const FolderBatchBranchSheet*>(sheet)) return "FolderBatchBranchSheet";
     if (dynamic_cast<const InteractiveRebaseSheet*>(sheet)) return "InteractiveRebaseSheet";
     if (dynamic_cast<const ConflictResolverSheet*>(sheet)) return "ConflictResolverSheet";
@@ -291,18 +297,18 @@ TEST_F(SheetRouterTest, OneSheetAtATimeTheOthersWaitInTableOrder) {
 }
 
 TEST_F(SheetRouterTest, ThePlaceholderClosesFromItsButtonAndWithEscape) {
-    store->setIsBisectSheetPresented(true);
+    store->setIsCommandPalettePresented(true);
     QDialog* sheet = router->presentedSheet();
     ASSERT_NE(sheet, nullptr);
     auto* close = sheet->findChild<QPushButton*>("placeholderSheetClose");
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_FALSE(store->isBisectSheetPresented());
+    EXPECT_FALSE(store->isCommandPalettePresented());
 
-    store->setIsBisectSheetPresented(true);
+    store->setIsCommandPalettePresented(true);
     ASSERT_NE(router->presentedSheet(), nullptr);
     QTest::keyClick(router->presentedSheet(), Qt::Key_Escape);
-    EXPECT_FALSE(store->isBisectSheetPresented());
+    EXPECT_FALSE(store->isCommandPalettePresented());
     EXPECT_EQ(router->presentedSheet(), nullptr);
 }
 

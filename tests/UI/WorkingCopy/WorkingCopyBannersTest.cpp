@@ -77,8 +77,9 @@ TEST_F(WorkingCopyBannersTest, ABisectShowsTheCommitUnderTestBelowTheOperation) 
     button("bisectGoodButton")->click();
     for (const QString name : {"bisectGoodButton", "bisectBadButton", "bisectExitButton"})
         EXPECT_FALSE(button(name)->isEnabled()) << name.toStdString();
-    store->showToast("Bisecting", "scope");
-    EXPECT_TRUE(button("bisectBadButton")->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return button("bisectBadButton")->isEnabled(); }));
+    EXPECT_FALSE(store->isRunningBisectStep());
+    EXPECT_TRUE(repo.readFile(".git/BISECT_LOG").contains("# good: [" + tested.toUtf8() + "]"));
 
     // With a cherry-pick stopped as well, the operation banner stands above the bisect banner.
     store->setActiveOperationState(RepositoryOperationState::cherryPicking);
