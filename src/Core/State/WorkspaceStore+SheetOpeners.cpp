@@ -23,10 +23,6 @@ void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::o
     setIsCIInspectorSheetPresented(true);
 }
 
-QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
-
-QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }
-
 void WorkspaceStore::refreshSubmoduleDetails() {}
 
 void WorkspaceStore::updateSubmodules(bool, bool) {}
