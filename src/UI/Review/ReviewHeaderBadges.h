@@ -5,6 +5,7 @@
 // The capsules of the review header: the added and removed line totals (both always shown, also at
 // zero), and the number of review comments with a bubble symbol on an accent capsule.
 class ReviewTotalsBadge final : public QWidget {
+    Q_OBJECT
 public:
     explicit ReviewTotalsBadge(QWidget* parent = nullptr);
     void setTotals(int additions, int deletions);
@@ -21,6 +22,7 @@ private:
 };
 
 class ReviewCommentCountBadge final : public QWidget {
+    Q_OBJECT
 public:
     explicit ReviewCommentCountBadge(QWidget* parent = nullptr);
     void setCount(int count);

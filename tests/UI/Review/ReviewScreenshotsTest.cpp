@@ -73,6 +73,11 @@ protected:
         QApplication::setPalette(previous);
     }
     QString name(const QString& state) const { return "review-" + state + (GetParam() ? "-dark" : "-light"); }
+    // Lays out what the last change asked for, as the event loop would before the next frame.
+    void save(QWidget& widget, const QString& state) const {
+        QCoreApplication::processEvents();
+        ScreenshotSupport::save(widget, name(state));
+    }
 
     QPalette previous;
     std::unique_ptr<PRInlineReviewView> pane;
@@ -87,17 +92,17 @@ TEST_P(ReviewScreenshots, FilesThreadsAndComposer) {
     const QStringList keys = canvas.lineKeys();
     canvas.toggleComposer(keys.value(9));
     canvas.composer()->findChild<QPlainTextEdit*>()->setPlainText("Should this stay at 14 for dense graphs?");
-    ScreenshotSupport::save(*pane, name("files"));
+    save(*pane, "files");
 }
 
 TEST_P(ReviewScreenshots, EmptyAndLoadingStates) {
     pane->setLoading(true);
-    ScreenshotSupport::save(*pane, name("loading"));
+    save(*pane, "loading");
     pane->setLoading(false);
-    ScreenshotSupport::save(*pane, name("no-files"));
+    save(*pane, "no-files");
     pane->setFiles(files());
     pane->selectFile("docs/graph.png");
-    ScreenshotSupport::save(*pane, name("no-text-patch"));
+    save(*pane, "no-text-patch");
 }
 
 TEST_P(ReviewScreenshots, VerdictPopover) {
@@ -105,7 +110,7 @@ TEST_P(ReviewScreenshots, VerdictPopover) {
     ReviewVerdictPopover& popover = *pane->verdictPopover();
     popover.setReviewBodyDraft("Looks good once the lane width is shared.");
     popover.adjustSize();
-    ScreenshotSupport::save(popover, name("verdict"));
+    save(popover, "verdict");
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ReviewScreenshots, ::testing::Values(false, true),
