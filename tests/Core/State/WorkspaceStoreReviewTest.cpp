@@ -121,7 +121,7 @@ TEST_F(WorkspaceStoreGitHubReview, ALateLoadNeverFillsTheListsOfAnotherRequestOr
     github.route("GET", "/repos/o/r/pulls/6/comments", FakeHttpServer::Response::json(commentsJSON));
 
     auto slow = store.loadPRReviewDetails(pullRequest);
-    ASSERT_TRUE(github.waitForRequests(2));
+    ASSERT_TRUE(waitFor([&] { return github.requests().size() >= 2; }));
     store.setSelectedPRID(other.id);
     ASSERT_TRUE(finishes(store.loadPRReviewDetails(other)));
     EXPECT_FALSE(store.isLoadingPRReview()) << "the newest load has ended";
@@ -215,7 +215,8 @@ GitLabMergeRequest mergeRequestNumbered(qint64 id, qint64 iid) {
     return mr;
 }
 
-const QByteArray changesJSON = R"({"changes": [{"old_path": "a.c", "new_path": "a.c", "diff": "@@ -1 +1 @@\n-a\n+b"}],
+const QByteArray changesJSON = R"({"changes": [{"old_path": "a.c", "new_path": "a.c", "new_file": false,
+    "renamed_file": false, "deleted_file": false, "diff": "@@ -1 +1 @@\n-a\n+b"}],
     "diff_refs": {"base_sha": "b1", "start_sha": "s1", "head_sha": "h1"}})";
 const QByteArray discussionsJSON = R"([{"id": "d1", "notes": [{"id": 10, "body": "A", "author": {"username": "ann"},
     "created_at": "c", "position": {"new_path": "a.c", "old_path": "a.c", "new_line": 1}}]}])";
