@@ -9,10 +9,6 @@ void WorkspaceStore::openPatchArchiveSheet(const std::optional<QString>& commitS
 
 void WorkspaceStore::openHooksManager() { setIsHooksSheetPresented(true); }
 
-QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
-
-QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }
-
 void WorkspaceStore::refreshSubmoduleDetails() {}
 
 void WorkspaceStore::updateSubmodules(bool, bool) {}

@@ -15,6 +15,7 @@ WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
     restoreGitHubSessionOnLaunch();
     // Merge requests belong to the repository they were loaded for.
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearMergeRequests);
+    connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearReviewLists);
     QMetaObject::invokeMethod(this, [this] { restoreGitLabSessionOnLaunch(); }, Qt::QueuedConnection);
 }
 

@@ -694,9 +694,8 @@ public:
     // A proposed merge of one conflict block; changes nothing.
     QFuture<AIConflictResolutionResult> resolveConflictBlockWithAI(const QString& filePath,
                                                                    const ConflictBlock& block);
-    // The changed files of one pull or merge request under review, into `prChangedFiles` or
-    // `mrChangedFiles` (and the request they belong to). The review feature loads them; until it arrives,
-    // these leave the lists as they are.
+    // The changed files and review comments of one pull or merge request (and, for a merge request, its
+    // diff references), into the review lists with the request they belong to (WorkspaceStore+Review.cpp).
     QFuture<void> loadPRReviewDetails(const GitHubPullRequest& pullRequest);
     QFuture<void> loadMRReviewDetails(const GitLabMergeRequest& mergeRequest);
 
@@ -1131,6 +1130,38 @@ private:
     LoadTickets m_mergeRequestLoads;
     // The project whose merge requests `mergeRequests` holds; a merge acts only while it is still active.
     std::optional<GitLabProjectIdentifier> m_mergeRequestsProject;
+
+    // --- Inline review of pull and merge requests (WorkspaceStore+Review.cpp) ---
+    // (loadPRReviewDetails and loadMRReviewDetails are declared with the AI explanations above.)
+    // Each operation acts on the hosting project of the active repository with the stored token and
+    // returns silently without either. A load fills the lists only while its repository is active, its
+    // request is still the selected one and no newer load of its provider started; its loading flag stays
+    // up until the newest load ends. The posts and submits raise `isSubmittingReview` while any of them
+    // runs, report with a toast, and their futures hold whether the comment or verdict was sent, so a
+    // pane can give a failed text back to its author.
+public:
+    // A blank body (after trimming) sends nothing; a reply (`inReplyToID`) carries the body alone.
+    QFuture<bool> postPRInlineComment(const GitHubPullRequest& pullRequest, const QString& path, int line,
+                                      const QString& side, const QString& body,
+                                      const std::optional<qint64>& inReplyToID);
+    QFuture<bool> submitPRReview(const GitHubPullRequest& pullRequest, PRReviewVerdict verdict, const QString& body);
+    // Sends nothing unless the diff references were loaded with this very merge request.
+    QFuture<bool> postMRInlineComment(const GitLabMergeRequest& mergeRequest, const QString& path, int line,
+                                      const QString& side, const QString& body,
+                                      const std::optional<QString>& discussionID);
+    QFuture<bool> submitMRReview(const GitLabMergeRequest& mergeRequest, PRReviewVerdict verdict,
+                                 const QString& body);
+
+private:
+    // Another repository became active: its review is not the one in the lists.
+    void clearReviewLists();
+    // The review lists of the shown request may be replaced by what was read for `requestID`.
+    bool isShownPullRequest(const QUuid& repositoryID, qint64 requestID) const;
+    bool isShownMergeRequest(const QUuid& repositoryID, qint64 requestID) const;
+    // The newest load of each provider; only it fills the lists and lowers the loading flag.
+    quint64 m_latestPRReviewLoad = 0;
+    quint64 m_latestMRReviewLoad = 0;
+    int m_reviewSubmissionCount = 0;
     // --- Branch stacks and folder batches (WorkspaceStore+BranchStacks.cpp, +FolderBatches.cpp) ---
     // (openStackedBranchesSheet, refreshBranchStack and the folder batches are declared with the entry
     // points above.)

@@ -42,8 +42,9 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
     layout->addWidget(m_title, 0, Qt::AlignHCenter);
-    // Across the whole width: a wrapped label narrower than its row is given the height of one line.
-    layout->addWidget(m_description);
+    // Centred: resizeEvent gives the wrapped label its width and the height its lines need, so the
+    // layout never squeezes it to one line.
+    layout->addWidget(m_description, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 }
 

@@ -10,6 +10,9 @@
 #include "UI/GitHub/CheckRunListView.h"
 #include "UI/GitHub/GitHubLinks.h"
 #include "UI/GitHub/PullRequestStateStyle.h"
+#include "UI/Review/PRInlineReviewView.h"
+#include "UI/Review/ReviewPaneFeed.h"
+#include "UI/Review/ReviewReplyTargets.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -65,12 +68,11 @@ PullRequestDetailView::PullRequestDetailView(WorkspaceStore& store, QWidget* par
     auto* tabHost = new QWidget(m_detail);
     m_tabPages = new QStackedLayout(tabHost);
     m_tabPages->addWidget(buildOverview());
-    // The inline review arrives with the review feature; until then its tab says so.
-    auto* review = new ContentUnavailableView(QStringLiteral("Files Changed & Review"), QStringLiteral("text.bubble"),
-                                              QStringLiteral("The inline review of this pull request is not available yet."),
-                                              tabHost);
-    review->setObjectName("pullRequestReviewPlaceholder");
-    m_tabPages->addWidget(review);
+    m_reviewHost = new QWidget(tabHost);
+    m_reviewHost->setObjectName("pullRequestReviewHost");
+    auto* reviewLayout = new QVBoxLayout(m_reviewHost);
+    reviewLayout->setContentsMargins(0, 0, 0, 0);
+    m_tabPages->addWidget(m_reviewHost);
     column->addWidget(tabHost, 1);
     m_pages->addWidget(m_detail);
 
@@ -273,6 +275,35 @@ void PullRequestDetailView::showReviewTitle() {
 
 void PullRequestDetailView::selectTab(int tab) {
     m_tabPages->setCurrentIndex(tab);
+    showReviewPane(tab == 1);
     if (tab != 1) return;
     if (const auto pr = m_store.selectedPullRequest()) m_store.loadPRReviewDetails(*pr);
+}
+
+void PullRequestDetailView::showReviewPane(bool shown) {
+    delete m_reviewPane;
+    m_reviewPane = nullptr;
+    if (!shown) return;
+    // Each action goes to the pull request shown when it is taken; the pane's composer closes when
+    // another one is shown, since the lists are emptied then.
+    PRInlineReviewView::Callbacks callbacks;
+    callbacks.onRefresh = [this] {
+        if (const auto pr = m_store.selectedPullRequest()) m_store.loadPRReviewDetails(*pr);
+    };
+    callbacks.onPostLineComment = [this](const QString& path, int line, const QString& side, const QString& body,
+                                         const std::optional<PRReviewComment>& replyTarget) {
+        const auto pr = m_store.selectedPullRequest();
+        if (!pr) return QtFuture::makeReadyFuture(false);
+        return m_store.postPRInlineComment(*pr, path, line, side, body,
+                                           ReviewReplyTargets::pullRequestReplyID(replyTarget));
+    };
+    callbacks.onSubmitReview = [this](PRReviewVerdict verdict, const QString& body) {
+        const auto pr = m_store.selectedPullRequest();
+        if (!pr) return QtFuture::makeReadyFuture(false);
+        return m_store.submitPRReview(*pr, verdict, body);
+    };
+    auto* pane = new PRInlineReviewView(std::move(callbacks), m_reviewHost);
+    m_reviewHost->layout()->addWidget(pane);
+    m_reviewPane = pane;
+    ReviewPaneFeed::connect(*pane, m_store, ReviewPaneFeed::Source::pullRequest);
 }

@@ -8,6 +8,7 @@ class CapsuleBadge;
 class CheckRunListView;
 class ContentUnavailableView;
 class DesignButton;
+class PRInlineReviewView;
 class QLabel;
 class QStackedLayout;
 class SegmentedControl;
@@ -28,6 +29,8 @@ private:
     void showChecks();
     void showReviewTitle();
     void selectTab(int tab);
+    // A fresh review pane while the review tab shows; none otherwise.
+    void showReviewPane(bool shown);
 
     WorkspaceStore& m_store;
     std::optional<qint64> m_shownID;
@@ -47,4 +50,6 @@ private:
     QLabel* m_checksTitle = nullptr;
     CheckRunListView* m_checks = nullptr;
     QLabel* m_description = nullptr;
+    QWidget* m_reviewHost = nullptr;
+    PRInlineReviewView* m_reviewPane = nullptr;
 };

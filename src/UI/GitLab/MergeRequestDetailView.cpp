@@ -12,6 +12,9 @@
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/GitLab/GitLabStateStyle.h"
 #include "UI/GitLab/GitLabWebLinks.h"
+#include "UI/Review/PRInlineReviewView.h"
+#include "UI/Review/ReviewPaneFeed.h"
+#include "UI/Review/ReviewReplyTargets.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -86,11 +89,11 @@ MergeRequestDetailView::MergeRequestDetailView(WorkspaceStore& store, QWidget* p
 
     m_tabPages = new QStackedWidget(m_detail);
     m_tabPages->addWidget(makeOverview());
-    // The inline review of the changed files comes with the review feature; until then the tab says so.
-    auto* review = new ContentUnavailableView(filesTabTitle, "doc.text.magnifyingglass",
-                                              "The changed files and their review appear here.", m_tabPages);
-    review->setObjectName("mergeRequestReviewPlaceholder");
-    m_tabPages->addWidget(review);
+    m_reviewHost = new QWidget(m_tabPages);
+    m_reviewHost->setObjectName("mergeRequestReviewHost");
+    auto* reviewLayout = new QVBoxLayout(m_reviewHost);
+    reviewLayout->setContentsMargins(0, 0, 0, 0);
+    m_tabPages->addWidget(m_reviewHost);
     detailColumn->addWidget(m_tabPages, 1);
     m_pages->addWidget(m_detail);
 
@@ -318,5 +321,32 @@ void MergeRequestDetailView::showPipelines() {
 
 void MergeRequestDetailView::selectTab(int tab) {
     m_tabPages->setCurrentIndex(tab);
+    showReviewPane(tab == 1);
     if (tab == 1 && m_shown) m_store.loadMRReviewDetails(*m_shown);
+}
+
+void MergeRequestDetailView::showReviewPane(bool shown) {
+    delete m_reviewPane;
+    m_reviewPane = nullptr;
+    if (!shown) return;
+    // Each action goes to the merge request shown when it is taken; the pane's composer closes when
+    // another one is shown, since the lists are emptied then.
+    PRInlineReviewView::Callbacks callbacks;
+    callbacks.onRefresh = [this] {
+        if (m_shown) m_store.loadMRReviewDetails(*m_shown);
+    };
+    callbacks.onPostLineComment = [this](const QString& path, int line, const QString& side, const QString& body,
+                                         const std::optional<PRReviewComment>& replyTarget) {
+        if (!m_shown) return QtFuture::makeReadyFuture(false);
+        return m_store.postMRInlineComment(*m_shown, path, line, side, body,
+                                           ReviewReplyTargets::mergeRequestDiscussionID(replyTarget));
+    };
+    callbacks.onSubmitReview = [this](PRReviewVerdict verdict, const QString& body) {
+        if (!m_shown) return QtFuture::makeReadyFuture(false);
+        return m_store.submitMRReview(*m_shown, verdict, body);
+    };
+    auto* pane = new PRInlineReviewView(std::move(callbacks), m_reviewHost);
+    m_reviewHost->layout()->addWidget(pane);
+    m_reviewPane = pane;
+    ReviewPaneFeed::connect(*pane, m_store, ReviewPaneFeed::Source::mergeRequest);
 }

@@ -8,6 +8,7 @@
 
 class CapsuleBadge;
 class DesignButton;
+class PRInlineReviewView;
 class QCheckBox;
 class QLabel;
 class QStackedWidget;
@@ -33,6 +34,8 @@ private:
     void showMergeRequest(const GitLabMergeRequest& request);
     void showPipelines();
     void selectTab(int tab);
+    // A fresh review pane while the review tab shows; none otherwise.
+    void showReviewPane(bool shown);
 
     WorkspaceStore& m_store;
     std::optional<GitLabMergeRequest> m_shown;
@@ -54,4 +57,6 @@ private:
     QCheckBox* m_squash = nullptr;
     QCheckBox* m_removeSourceBranch = nullptr;
     DesignButton* m_mergeButton = nullptr;
+    QWidget* m_reviewHost = nullptr;
+    PRInlineReviewView* m_reviewPane = nullptr;
 };

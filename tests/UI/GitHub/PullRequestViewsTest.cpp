@@ -7,6 +7,9 @@
 #include "UI/GitHub/PullRequestListModel.h"
 #include "UI/GitHub/PullRequestListView.h"
 #include "UI/GitHub/PullRequestStateStyle.h"
+#include "UI/Review/PRInlineReviewView.h"
+#include "UI/Review/ReviewDiffCanvas.h"
+#include "UI/Sheets/SegmentedControl.h"
 #include "support/TempRepo.h"
 
 #include <QLabel>
@@ -138,6 +141,25 @@ TEST_F(PullRequestViewsTest, TheDetailShowsTheSelectionAndOffersMergeOnlyWhenOpe
     store->setSelectedPRCheckRuns({GitHubCheckRun{.id = 1, .name = "build", .status = "completed", .conclusion = "success"}});
     EXPECT_TRUE(child<QWidget>(view, "pullRequestInspectLogsButton")->isVisible());
     EXPECT_EQ(child<QLabel>(view, "pullRequestChecksTitle")->text(), "Checks (1)");
+}
+
+TEST_F(PullRequestViewsTest, TheReviewTabHoldsAFreshPaneFedByTheStore) {
+    PullRequestDetailView view(*store);
+    view.resize(900, 600);
+    view.show();
+    store->setPullRequests({samplePullRequest(1, 7, "Add login")});
+    auto* tabs = child<SegmentedControl>(view, "pullRequestSectionPicker");
+    EXPECT_EQ(view.findChild<PRInlineReviewView*>(), nullptr);
+    tabs->setCurrentIndex(1);
+    auto* pane = view.findChild<PRInlineReviewView*>();
+    ASSERT_NE(pane, nullptr);
+    store->setPrChangedFiles({PRChangedFile{.filename = "src/a.c", .patch = "@@ -1 +1 @@\n-a\n+b"}});
+    store->setPrReviewComments({PRReviewComment{.id = "1", .path = "src/a.c", .line = 1, .side = "RIGHT"}});
+    EXPECT_EQ(pane->selectedFilePath(), QStringLiteral("src/a.c"));
+    EXPECT_EQ(pane->diffCanvas()->lineKeys().size(), 2);
+    EXPECT_FALSE(pane->diffCanvas()->threadRect(pane->diffCanvas()->lineKeys()[1]).isEmpty());
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(view.findChild<PRInlineReviewView*>(), nullptr) << "leaving the tab drops the pane";
 }
 
 }  // namespace

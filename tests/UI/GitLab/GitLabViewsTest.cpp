@@ -8,6 +8,8 @@
 #include "UI/GitLab/GitLabProjectListModel.h"
 #include "UI/GitLab/MergeRequestDetailView.h"
 #include "UI/GitLab/MergeRequestListView.h"
+#include "UI/Review/PRInlineReviewView.h"
+#include "UI/Review/ReviewDiffCanvas.h"
 #include "UI/Sheets/SegmentedControl.h"
 
 #include <QLabel>
@@ -122,6 +124,24 @@ TEST_F(GitLabViews, DetailShowsStateConflictsAndTheMergeRow) {
               QStringLiteral("Files Changed & Review (1)"));
     store->setMergeRequests({mergeRequest(102, "Other")});
     EXPECT_TRUE(store->mrChangedFiles().isEmpty());
+}
+
+TEST_F(GitLabViews, TheReviewTabHoldsAFreshPaneFedByTheStore) {
+    MergeRequestDetailView view(*store);
+    view.resize(900, 600);
+    view.show();
+    store->setMergeRequests({mergeRequest(101, "Move the lanes")});
+    auto* tabs = child<SegmentedControl>(view, "mergeRequestTabs");
+    EXPECT_EQ(view.findChild<PRInlineReviewView*>(), nullptr);
+    tabs->setCurrentIndex(1);
+    auto* pane = view.findChild<PRInlineReviewView*>();
+    ASSERT_NE(pane, nullptr);
+    store->setMrChangedFiles({PRChangedFile{.filename = "src/a.c", .patch = "@@ -1 +1 @@\n-a\n+b"}});
+    store->setMrReviewComments({PRReviewComment{.id = "1", .path = "src/a.c", .line = 1, .side = "LEFT"}});
+    EXPECT_EQ(pane->selectedFilePath(), QStringLiteral("src/a.c"));
+    EXPECT_FALSE(pane->diffCanvas()->threadRect(pane->diffCanvas()->lineKeys()[0]).isEmpty());
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(view.findChild<PRInlineReviewView*>(), nullptr) << "leaving the tab drops the pane";
 }
 
 TEST_F(GitLabViews, CreateMergeRequestSheetPresetsAndStaysOpenOnFailure) {

@@ -1,0 +1,91 @@
+#include "UI/Review/ReviewCommentComposer.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/CompactButton.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/ShapePainting.h"
+#include "UI/Review/ReviewBoxMetrics.h"
+#include "UI/Review/ReviewTextEditor.h"
+#include "UI/Sheets/SheetStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int titleHeight = 14;
+constexpr int buttonRowHeight = 22;
+
+}  // namespace
+
+ReviewCommentComposer::ReviewCommentComposer(QWidget* parent) : QWidget(parent) {
+    setObjectName("reviewCommentComposer");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(ReviewBoxMetrics::padding, ReviewBoxMetrics::padding, ReviewBoxMetrics::padding,
+                               ReviewBoxMetrics::padding);
+    column->setSpacing(8);
+    m_title = plainTextLabel({}, DesignFonts::system(11, QFont::DemiBold), "reviewComposerTitle", this);
+    m_title->setFixedHeight(titleHeight);
+    SheetStyle::showAsSecondaryText(*m_title);
+    column->addWidget(m_title);
+    auto* editorBox = new ReviewTextEditor("reviewComposerEditor", this);
+    editorBox->setFixedHeight(editorHeight);
+    m_editor = editorBox->editor();
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &ReviewCommentComposer::updatePostButton);
+    column->addWidget(editorBox);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto* cancel = new CompactButton(QStringLiteral("Cancel"), CompactButton::Look::bordered,
+                                     CompactButton::Size::small, this);
+    cancel->setObjectName("reviewComposerCancelButton");
+    connect(cancel, &QPushButton::clicked, this, &ReviewCommentComposer::cancelRequested);
+    m_post = new CompactButton(QStringLiteral("Post Comment"), CompactButton::Look::prominent,
+                               CompactButton::Size::small, this);
+    m_post->setObjectName("reviewComposerPostButton");
+    connect(m_post, &QPushButton::clicked, this, &ReviewCommentComposer::postRequested);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_post);
+    column->addLayout(buttons);
+    updatePostButton();
+}
+
+int ReviewCommentComposer::boxHeight() {
+    return 2 * ReviewBoxMetrics::padding + titleHeight + 8 + editorHeight + 8 + buttonRowHeight;
+}
+
+void ReviewCommentComposer::setTarget(int line, const std::optional<PRReviewComment>& replyTarget) {
+    m_title->setText(replyTarget ? QStringLiteral("Reply to @") + replyTarget->authorLogin
+                                 : QStringLiteral("New review comment on line ") + QString::number(line));
+}
+
+QString ReviewCommentComposer::draft() const { return m_editor->toPlainText(); }
+
+void ReviewCommentComposer::setDraft(const QString& draft) {
+    m_editor->setPlainText(draft);
+    m_editor->moveCursor(QTextCursor::End);
+}
+
+void ReviewCommentComposer::setSubmitting(bool isSubmitting) {
+    m_isSubmitting = isSubmitting;
+    updatePostButton();
+}
+
+void ReviewCommentComposer::focusEditor() { m_editor->setFocus(Qt::OtherFocusReason); }
+
+void ReviewCommentComposer::updatePostButton() {
+    m_post->setEnabled(!m_isSubmitting && !m_editor->toPlainText().trimmed().isEmpty());
+}
+
+void ReviewCommentComposer::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShapePainting::fillAndStrokeInside(painter, QRectF(rect()), ReviewBoxMetrics::cornerRadius,
+                                       ReviewBoxMetrics::fill(palette()),
+                                       KelvoTheme::withOpacity(StandardColors::accent(palette()), 0.45), 1.0);
+}
