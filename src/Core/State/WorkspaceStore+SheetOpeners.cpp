@@ -8,15 +8,6 @@ void WorkspaceStore::openCompareSheet(const std::optional<QString>&, const std::
     setIsCompareSheetPresented(true);
 }
 
-void WorkspaceStore::openSubmodulesManager() { setIsSubmodulesSheetPresented(true); }
-
-void WorkspaceStore::openPatchArchiveSheet(const std::optional<QString>& commitSHA) {
-    setPatchArchiveInitialCommitSHA(commitSHA);
-    setIsPatchArchiveSheetPresented(true);
-}
-
-void WorkspaceStore::openHooksManager() { setIsHooksSheetPresented(true); }
-
 void WorkspaceStore::openRepositoryAnalytics() { setIsAnalyticsSheetPresented(true); }
 
 void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::optional<QString>&) {
@@ -26,12 +17,6 @@ void WorkspaceStore::openCIInspector(const std::optional<QString>&, const std::o
 QFuture<void> WorkspaceStore::loadPRReviewDetails(const GitHubPullRequest&) { return QtFuture::makeReadyFuture(); }
 
 QFuture<void> WorkspaceStore::loadMRReviewDetails(const GitLabMergeRequest&) { return QtFuture::makeReadyFuture(); }
-
-void WorkspaceStore::refreshSubmoduleDetails() {}
-
-void WorkspaceStore::updateSubmodules(bool, bool) {}
-
-void WorkspaceStore::refreshGitHooks() {}
 
 void WorkspaceStore::refreshRepositoryAnalytics() {}
 
