@@ -26,6 +26,9 @@
 #include "UI/Sheets/NewStashSheet.h"
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 #include "UI/Stacks/StackedBranchesSheet.h"
+#include "UI/Tools/GitHooksManagerSheet.h"
+#include "UI/Tools/PatchesAndArchiveSheet.h"
+#include "UI/Tools/SubmodulesManagerSheet.h"
 
 namespace {
 
@@ -107,13 +110,12 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag("GitIdentityProfilesSheet",
              KELVO_SHEET_PROPERTY(isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented),
              QObject::tr("Git Profiles & SSH Keys")),
-        flag("SubmodulesManagerSheet", KELVO_SHEET_PROPERTY(isSubmodulesSheetPresented, IsSubmodulesSheetPresented),
-             QObject::tr("Submodules Manager")),
-        flag("PatchesAndArchiveSheet",
-             KELVO_SHEET_PROPERTY(isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented),
-             QObject::tr("Patches & Export Archive")),
-        flag("GitHooksManagerSheet", KELVO_SHEET_PROPERTY(isHooksSheetPresented, IsHooksSheetPresented),
-             QObject::tr("Git Hooks Manager")),
+        flag<SubmodulesManagerSheet>(
+            "SubmodulesManagerSheet", KELVO_SHEET_PROPERTY(isSubmodulesSheetPresented, IsSubmodulesSheetPresented)),
+        flag<PatchesAndArchiveSheet>(
+            "PatchesAndArchiveSheet", KELVO_SHEET_PROPERTY(isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented)),
+        flag<GitHooksManagerSheet>("GitHooksManagerSheet",
+                                   KELVO_SHEET_PROPERTY(isHooksSheetPresented, IsHooksSheetPresented)),
         flag("RepoAnalyticsSheet", KELVO_SHEET_PROPERTY(isAnalyticsSheetPresented, IsAnalyticsSheetPresented),
              QObject::tr("Repository Analytics")),
         flag("CIPipelineInspectorSheet",
