@@ -96,7 +96,8 @@ QWidget* SubmodulesManagerSheet::buildHeader() {
         controls->addWidget(button);
         m_startButtons.append(button);
     };
-    addStart(QStringLiteral("Init & Update"), "initUpdateButton", [this] { m_store.updateSubmodules(true, false); });
+    // "&" would be read as a mnemonic marker.
+    addStart(QStringLiteral("Init && Update"), "initUpdateButton", [this] { m_store.updateSubmodules(true, false); });
     addStart(QStringLiteral("Update Remote"), "updateRemoteButton", [this] { m_store.updateSubmodules(true, true); });
     addStart(QStringLiteral("Sync URLs"), "syncURLsButton", [this] { m_store.syncSubmodules(); });
     return header;
