@@ -1,6 +1,7 @@
 #include "Core/GitEngine/GitParsers+Refs.h"
 
 #include "Core/GitEngine/GitOutputText.h"
+#include "Core/GitEngine/GitParsers+Submodules.h"
 
 #include <QHash>
 #include <QString>
@@ -109,25 +110,16 @@ QList<TagItem> parseTags(QStringView output) {
 QList<SubmoduleItem> parseSubmodules(QStringView output) {
     QList<SubmoduleItem> submodules;
     for (const QStringView line : nonEmptyLines(output)) {
-        // "<status><hash> <path>", and " (<description>)" after a submodule that is checked out.
-        const QChar status = line[0];
-        const QStringView rest = line.sliced(1).trimmed();
-        const qsizetype blank = rest.indexOf(u' ');
-        if (blank <= 0) continue;
-        QStringView path = rest.sliced(blank + 1);
-        // The path is everything up to the description, so a path with blanks stays whole. Git names the
-        // commit of a checked-out submodule with a ref or a hash, which never holds a blank.
-        const qsizetype description = path.lastIndexOf(u" (");
-        if ((status == u' ' || status == u'+') && description > 0 && path.endsWith(u')'))
-            path.truncate(description);
-        if (path.isEmpty()) continue;
+        const auto read = readSubmoduleStatusLine(line);
+        if (!read) continue;
+        const QChar status = read->status;
         const SubmoduleItem::SyncState state = status == u'+' || status == u'U' ? SubmoduleItem::SyncState::modified
                                                : status == u'-'                 ? SubmoduleItem::SyncState::detached
                                                                                 : SubmoduleItem::SyncState::clean;
         submodules.append(SubmoduleItem{
-            .name = path.sliced(path.lastIndexOf(u'/') + 1).toString(),
-            .path = path.toString(),
-            .commitSHA = rest.first(std::min<qsizetype>(blank, 7)).toString(),
+            .name = read->path.sliced(read->path.lastIndexOf(u'/') + 1).toString(),
+            .path = read->path.toString(),
+            .commitSHA = read->sha.first(std::min<qsizetype>(read->sha.size(), 7)).toString(),
             .state = state,
         });
     }

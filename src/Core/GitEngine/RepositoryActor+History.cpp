@@ -80,9 +80,3 @@ void RepositoryActor::pushTag(const QString& name, const QString& remote) const 
     requireNotOption(remote, "remote");
     git({"push", "--end-of-options", remote, name});
 }
-
-QString RepositoryActor::exportCommitPatch(const QString& sha) const {
-    requireNotOption(sha, "commit");
-    // The patch is read as UTF-8 text, so its message is asked for in UTF-8 whatever the configuration says.
-    return git({"format-patch", "-1", "--stdout", "--encoding=UTF-8", "--end-of-options", sha}).stdout;
-}

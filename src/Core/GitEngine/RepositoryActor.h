@@ -7,6 +7,7 @@
 #include "Core/Models/OperationStateModels.h"
 #include "Core/Models/RefModels.h"
 #include "Core/Models/ReviewStackModels.h"
+#include "Core/Models/ToolModels.h"
 #include "Core/Models/UndoIdentityModels.h"
 #include "Core/Models/WorkingCopyModels.h"
 #include "Core/Models/WorktreeLFSBisectModels.h"
@@ -136,7 +137,8 @@ public:
 
     // --- Archive export (RepositoryActor+Archive.cpp) ---
     // Writes the tracked files of `ref` into `destinationPath` as a "zip" or "tar.gz" archive whose paths
-    // start with the repository folder's name.
+    // start with the repository folder's name. The target is replaced only by a whole archive: on any
+    // failure (a bad ref) an existing file stays as it was. Throws GitCLIError or FileSystemError.
     virtual void exportArchive(const QString& ref, const QString& format, const QString& destinationPath) const;
 
     // --- Working-copy diff loading (RepositoryActor+WorkingCopyDiff.cpp) ---
@@ -275,7 +277,7 @@ public:
     virtual void discardStagedChanges(const QString& path, const std::optional<QString>& oldPath) const;
 
     // --- What the AI review, explanations and pull-request descriptions read ---
-    // (RepositoryActor+ReviewDiff.cpp, +BranchComparison.cpp, +WorkingCopyPatch.cpp)
+    // (RepositoryActor+ReviewDiff.cpp, +BranchComparison.cpp, +Patches.cpp)
     // The staged diff, or the unstaged one of tracked files when nothing is staged; trimmed, empty when the
     // working copy has no textual change. Throws GitCLIError when git cannot produce the diff it needs.
     virtual QString loadWorkingCopyDiffForReview() const;
@@ -286,6 +288,38 @@ public:
     // The working copy as patch text, exactly as git prints it: the staged changes, or the unstaged changes
     // of tracked files. Throws git's error.
     virtual QString createPatchFromWorkingCopy(bool stagedOnly) const;
+
+    // --- Patches, submodules and hooks (RepositoryActor+Patches.cpp, +Submodules.cpp, +Hooks.cpp) ---
+    // (exportCommitPatch and createPatchFromWorkingCopy, declared above, live in +Patches.cpp: the commit
+    // patch refuses a merge commit and a commit that changes nothing; the working-copy patch carries
+    // binary changes and applies with git apply.)
+    // git's diffstat of the patch file when it would apply to the working tree; throws git's refusal.
+    virtual QString checkPatch(const QString& patchPath) const;
+    // Applies the patch file to the working tree, or as commits ("am") when `asCommit`. Throws git's error.
+    virtual void applyPatch(const QString& patchPath, bool asCommit) const;
+    // The direct submodules from `submodule status` with URL and branch from .gitmodules. Never throws.
+    virtual QList<SubmoduleDetail> loadSubmoduleDetails() const;
+    // URL, path and branch are trimmed; a blank branch or path is left out. A URL or branch beginning with
+    // "-" is refused.
+    virtual void addSubmodule(const QString& url, const QString& path, const std::optional<QString>& branch) const;
+    virtual void updateSubmodules(bool initFlag, bool recursive, bool remote) const;
+    virtual void syncSubmodules() const;
+    // Deinitialises and removes the submodule at `path`, then deletes its repository under the git
+    // directory's "modules". Refused (GitCLIError::invalidArgument) while the submodule has uncommitted
+    // changes, stashes or commits on no remote.
+    virtual void removeSubmodule(const QString& path) const;
+    // The folder git takes hooks from (core.hooksPath honoured) and the working tree's ".husky".
+    QString hooksDirectory() const;
+    QString huskyDirectory() const;
+    // The files of both folders, hooks folder first, each sorted by code point. Never throws.
+    virtual QList<GitHookItem> loadGitHooks() const;
+    // Sets or clears the execute bits; enabling a ".sample" enables (creating when missing) the hook of
+    // its bare name. Only regular files inside the two folders are changed. Throws FileSystemError.
+    virtual void setHookEnabled(const QString& path, bool enabled) const;
+    // Writes the script atomically, mode 0755 when `enabled`, else 0644. `name` is a bare hook name (in
+    // the hooks folder) or the absolute path of a listed hook. Throws FileSystemError.
+    virtual void saveHookScript(const QString& name, const QString& content, bool enabled) const;
+    virtual void deleteHook(const QString& path) const;
 
     // --- Local branch lookup (RepositoryActor+BranchLookup.cpp) ---
     // Whether refs/heads/<name> exists: `name` is a local branch, not a tag, remote branch or commit.
@@ -406,6 +440,11 @@ protected:
 private:
     // The full hash of the commit `ref` names; throws GitCLIError::invalidArgument when it names none.
     QString resolveBisectRef(const QString& ref) const;
+    // A hook path of the hooks folder or ".husky", cleaned; anything else is refused.
+    QString requireHookPath(const QString& path) const;
+    // The submodule's own git directory under this repository's "modules"; none when not initialised.
+    std::optional<QString> initializedSubmoduleGitDir(const QString& path) const;
+    void requireNothingToLoseInSubmodule(const QString& path) const;
     // The reads of a snapshot, each run with `configArguments` ("-c" pairs) before its command.
     RepositorySnapshot loadSnapshot(int commitLimit, const QStringList& configArguments) const;
     QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;

@@ -43,6 +43,31 @@ void WorkspaceStore::exportCommitPatch(const QString& sha) {
         .onFailed(this, [this](const FileSystemError& error) { showToast(error.errorDescription(), failureSymbol, true); });
 }
 
+void WorkspaceStore::exportWorkingCopyPatch(bool stagedOnly) {
+    const auto repository = activeRepository();
+    if (!repository || !m_saveFileChooser) return;
+    const auto actor = actorFor(*repository);
+    const auto path = m_saveFileChooser->chooseSaveLocation(
+        {.proposedFileName = repository->name + (stagedOnly ? QStringLiteral("-staged") : QStringLiteral("-working")) +
+                             QStringLiteral(".patch")});
+    if (!path) return;
+    runInBackground(m_gitPool, [actor, stagedOnly, path = *path] {
+        const QString patch = actor->createPatchFromWorkingCopy(stagedOnly);
+        if (patch.trimmed().isEmpty()) return false;
+        writeUTF8Atomically(path, patch);
+        return true;
+    })
+        .then(this,
+              [this, name = QFileInfo(*path).fileName()](bool written) {
+                  if (written)
+                      showToast(QStringLiteral("Exported patch ") + name, QStringLiteral("doc.badge.plus"));
+                  else
+                      showToast(QStringLiteral("No changes to export into a patch."), QStringLiteral("doc"), true);
+              })
+        .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); })
+        .onFailed(this, [this](const FileSystemError& error) { showToast(error.errorDescription(), failureSymbol, true); });
+}
+
 void WorkspaceStore::exportRepositoryArchive(const QString& ref, const QString& format) {
     const auto repository = activeRepository();
     if (!repository || !m_saveFileChooser) return;
@@ -59,5 +84,6 @@ void WorkspaceStore::exportRepositoryArchive(const QString& ref, const QString& 
                   showToast(QStringLiteral("Exported ") + QFileInfo(path).fileName(), QStringLiteral("archivebox.fill"));
                   applicationLauncher().revealInFileManager(path);
               })
-        .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); });
+        .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); })
+        .onFailed(this, [this](const FileSystemError& error) { showToast(error.errorDescription(), failureSymbol, true); });
 }

@@ -1287,6 +1287,48 @@ private:
     // The base commit the loaded plan in `interactiveRebaseEntries` belongs to.
     std::optional<QString> m_interactiveRebasePlanBaseSHA;
 
+    // --- Submodules, patches and hooks (WorkspaceStore+Submodules.cpp, +Exports.cpp, +Patches.cpp,
+    // +Hooks.cpp); the openers, refreshSubmoduleDetails, updateSubmodules and refreshGitHooks are declared
+    // with the entry points above. Lists belong to the repository they were loaded for: a load that ends
+    // after another repository became active is dropped, and no listed row of another repository is acted
+    // on. Failures are error toasts in git's or the file system's words.
+public:
+    // Add and update hold the busy flag until the repository and the list are reloaded.
+    void addSubmodule(const QString& url, const QString& path, const std::optional<QString>& branch);
+    void syncSubmodules();
+    // Refused, saying why, while the submodule holds anything that would be lost (RepositoryActor).
+    void removeSubmodule(const QString& path);
+    // Opens the submodule's folder as a repository tab filed with its parent, closing the sheet.
+    void openSubmoduleAsTab(const SubmoduleDetail& detail);
+    // Asks where to save, then writes the staged or unstaged changes as an applicable patch; no change is
+    // an error toast and writes nothing.
+    void exportWorkingCopyPatch(bool stagedOnly);
+    // The dry-run text of the patch file against the active repository: git's diffstat, a line saying it
+    // applies cleanly, or the warning with git's refusal. Empty without an active repository.
+    QFuture<QString> checkPatchFile(const QString& patchPath);
+    // Applies the patch file (as commits when `asCommit`), refreshes and toasts; resolves to whether it
+    // applied. A failed "am" stays in progress as git left it.
+    QFuture<bool> applyPatchFile(const QString& patchPath, bool asCommit);
+    void toggleGitHook(const GitHookItem& hook, bool enabled);
+    // `name`: a bare hook name (created in the hooks folder) or a listed hook's path.
+    void saveGitHook(const QString& name, const QString& content, bool enabled);
+    void deleteGitHook(const GitHookItem& hook);
+
+private:
+    // Loads the submodule list of `repository` and stores it while that repository is active and no
+    // newer load started; lowers `isLoadingSubmodules` when the newest load ends.
+    QFuture<void> loadSubmoduleDetailsFor(const RepositoryItem& repository);
+    // Runs `work` on the active repository's actor, then reloads the list (and, when `refreshesRepository`,
+    // the repository) and shows `success`; the busy flag is held throughout when `holdsBusyFlag`.
+    void runSubmoduleAction(std::function<void(const RepositoryActor&)> work, bool holdsBusyFlag,
+                            bool refreshesRepository, ToastMessage success);
+    // Runs a hook change, then reloads the hooks and shows `success`.
+    void runHookChange(std::function<void(const RepositoryActor&)> change, ToastMessage success);
+    bool submodulesBelongToActiveRepository() const;
+    LoadTickets m_submoduleLoads;
+    std::optional<QUuid> m_submoduleDetailsRepositoryID;
+    LoadTickets m_gitHookLoads;
+
     // --- Force-push confirmation, push remote, a repository's folder, dock toggles ---
     // (WorkspaceStore+WindowChrome.cpp, +BottomDock.cpp)
     // Raised by the toolbar's Force Push; the force-push confirmation is shown while it is true and lowers

@@ -29,8 +29,11 @@
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 #include "UI/Stacks/StackedBranchesSheet.h"
 #include "UI/Tools/CompareRefsSheet.h"
+#include "UI/Tools/GitHooksManagerSheet.h"
 #include "UI/Tools/GitIdentityProfilesSheet.h"
+#include "UI/Tools/PatchesAndArchiveSheet.h"
 #include "UI/Tools/SmartUndoHistorySheet.h"
+#include "UI/Tools/SubmodulesManagerSheet.h"
 #include "UI/Worktrees/BisectManagerSheet.h"
 #include "UI/Worktrees/GitLFSManagerSheet.h"
 #include "UI/Worktrees/WorktreesManagerSheet.h"
@@ -114,17 +117,16 @@ QList<SheetRoute> applicationSheetRoutes() {
         flag<GitIdentityProfilesSheet>(
             "GitIdentityProfilesSheet",
             KELVO_SHEET_PROPERTY(isIdentityProfilesSheetPresented, IsIdentityProfilesSheetPresented)),
-        flag("SubmodulesManagerSheet", KELVO_SHEET_PROPERTY(isSubmodulesSheetPresented, IsSubmodulesSheetPresented),
-             QObject::tr("Submodules Manager")),
-        flag("PatchesAndArchiveSheet",
-             KELVO_SHEET_PROPERTY(isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented),
-             QObject::tr("Patches & Export Archive")),
-        flag("GitHooksManagerSheet", KELVO_SHEET_PROPERTY(isHooksSheetPresented, IsHooksSheetPresented),
-             QObject::tr("Git Hooks Manager")),
         flag<RepoAnalyticsSheet>("RepoAnalyticsSheet",
                                  KELVO_SHEET_PROPERTY(isAnalyticsSheetPresented, IsAnalyticsSheetPresented)),
         flag<CIPipelineInspectorSheet>("CIPipelineInspectorSheet",
                                        KELVO_SHEET_PROPERTY(isCIInspectorSheetPresented, IsCIInspectorSheetPresented)),
+        flag<SubmodulesManagerSheet>(
+            "SubmodulesManagerSheet", KELVO_SHEET_PROPERTY(isSubmodulesSheetPresented, IsSubmodulesSheetPresented)),
+        flag<PatchesAndArchiveSheet>(
+            "PatchesAndArchiveSheet", KELVO_SHEET_PROPERTY(isPatchArchiveSheetPresented, IsPatchArchiveSheetPresented)),
+        flag<GitHooksManagerSheet>("GitHooksManagerSheet",
+                                   KELVO_SHEET_PROPERTY(isHooksSheetPresented, IsHooksSheetPresented)),
         itemSheet<Commit, InteractiveRebaseSheet>("InteractiveRebaseSheet",
             KELVO_SHEET_PROPERTY(interactiveRebaseBaseCommit, InteractiveRebaseBaseCommit)),
         itemSheet<QString, ConflictResolverSheet>("ConflictResolverSheet",

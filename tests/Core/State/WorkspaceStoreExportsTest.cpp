@@ -99,3 +99,21 @@ TEST_F(WorkspaceStoreExports, ArchivesARefUnderTheFolderNameAndShowsTheFile) {
     EXPECT_TRUE(toastAfter([&] { store->exportRepositoryArchive("no-such-ref", "zip"); }).isError);
     EXPECT_TRUE(launcher->calls.isEmpty());
 }
+
+TEST_F(WorkspaceStoreExports, AWorkingCopyPatchNeedsAChangeAndIsProposedByRepositoryName) {
+    chooser->answers = {destination("none.patch")};
+    const ToastMessage nothing = toastAfter([&] { store->exportWorkingCopyPatch(true); });
+    EXPECT_EQ(nothing.title, "No changes to export into a patch.");
+    EXPECT_TRUE(nothing.isError);
+    EXPECT_EQ(chooser->requests.last().proposedFileName, "repo-staged.patch");
+    EXPECT_FALSE(QFile::exists(destination("none.patch")));
+
+    repo.writeFile("src/main.c", "int main(void) { return 1; }\n");
+    chooser->answers = {destination("work.patch")};
+    expectSuccess(toastAfter([&] { store->exportWorkingCopyPatch(false); }), "Exported patch work.patch",
+                  "doc.badge.plus");
+    EXPECT_EQ(chooser->requests.last().proposedFileName, "repo-working.patch");
+    QFile written(destination("work.patch"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("+int main(void) { return 1; }"));
+}

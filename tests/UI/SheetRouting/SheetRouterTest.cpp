@@ -2,6 +2,9 @@
 
 #include "Core/Platform/DataFolder.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/Tools/GitHooksManagerSheet.h"
+#include "UI/Tools/PatchesAndArchiveSheet.h"
+#include "UI/Tools/SubmodulesManagerSheet.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/Analytics/RepoAnalyticsSheet.h"
@@ -57,6 +60,9 @@ namespace {
 QString kindOf(const QDialog* sheet) {
     if (const auto* placeholder = qobject_cast<const PlaceholderSheet*>(sheet)) return placeholder->sheetName();
     if (dynamic_cast<const NewBranchSheet*>(sheet)) return "NewBranchSheet";
+    if (dynamic_cast<const SubmodulesManagerSheet*>(sheet)) return "SubmodulesManagerSheet";
+    if (dynamic_cast<const PatchesAndArchiveSheet*>(sheet)) return "PatchesAndArchiveSheet";
+    if (dynamic_cast<const GitHooksManagerSheet*>(sheet)) return "GitHooksManagerSheet";
     if (dynamic_cast<const NewStashSheet*>(sheet)) return "NewStashSheet";
     if (dynamic_cast<const FolderEditorSheet*>(sheet)) return "FolderEditorSheet";
     if (dynamic_cast<const CloneRepositorySheet*>(sheet)) return "CloneRepositorySheet";

@@ -1,0 +1,98 @@
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitParsers+Submodules.h"
+#include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/RegularFile.h"
+#include "Core/Models/StrictUTF8.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A .gitmodules file is a few lines per submodule; anything larger is not read.
+constexpr qint64 gitmodulesMaxBytes = 1024 * 1024;
+
+QString trimmedText(const QString& text) { return text.trimmed(); }
+
+}  // namespace
+
+QList<SubmoduleDetail> RepositoryActor::loadSubmoduleDetails() const {
+    QString status;
+    try {
+        status = git({"submodule", "status"}, {.allowNonZeroExit = true, .isBackgroundRead = true}).stdout;
+    } catch (const GitCLIError&) {
+        // Git could not start: no submodules can be listed.
+    }
+    const auto bytes = readRegularFile(QDir(m_repositoryURL).filePath(".gitmodules"), gitmodulesMaxBytes);
+    const QString gitmodules = bytes ? strictUTF8(*bytes).value_or(QString()) : QString();
+    return GitParsers::parseSubmoduleDetails(status, gitmodules);
+}
+
+void RepositoryActor::addSubmodule(const QString& url, const QString& path,
+                                   const std::optional<QString>& branch) const {
+    // The URL and branch may come from a pasted text or another repository: neither may become an option,
+    // and git's own rules on which transports a submodule may use stay as they are.
+    QStringList arguments{"submodule", "add"};
+    if (branch && !trimmedText(*branch).isEmpty()) {
+        requireNotOption(trimmedText(*branch), "branch");
+        arguments << "-b" << trimmedText(*branch);
+    }
+    requireNotOption(trimmedText(url), "submodule URL");
+    arguments << "--" << trimmedText(url);
+    if (!trimmedText(path).isEmpty()) arguments << trimmedText(path);
+    git(arguments);
+}
+
+void RepositoryActor::updateSubmodules(bool initFlag, bool recursive, bool remote) const {
+    QStringList arguments{"submodule", "update"};
+    if (initFlag) arguments << "--init";
+    if (recursive) arguments << "--recursive";
+    if (remote) arguments << "--remote";
+    git(arguments);
+}
+
+void RepositoryActor::syncSubmodules() const { git({"submodule", "sync", "--recursive"}); }
+
+std::optional<QString> RepositoryActor::initializedSubmoduleGitDir(const QString& path) const {
+    const QString folder = QDir(m_repositoryURL).filePath(path);
+    if (!QFileInfo(folder).isDir()) return std::nullopt;
+    const GitRunOptions quiet{.allowNonZeroExit = true, .isBackgroundRead = true};
+    const GitCLIResult own = m_cli.run({"rev-parse", "--absolute-git-dir"}, folder, quiet);
+    const GitCLIResult common = git({"rev-parse", "--path-format=absolute", "--git-common-dir"}, quiet);
+    if (own.exitCode != 0 || common.exitCode != 0) return std::nullopt;
+    // An uninitialised submodule's folder is a plain folder of this repository, and git answers with this
+    // repository's own directory: only a directory under this repository's "modules" is the submodule's.
+    const QString gitDir = QDir::cleanPath(own.stdout.trimmed());
+    const QString modules = QDir::cleanPath(common.stdout.trimmed()) + QStringLiteral("/modules/");
+    if (!gitDir.startsWith(modules) || gitDir.size() == modules.size()) return std::nullopt;
+    return gitDir;
+}
+
+void RepositoryActor::requireNothingToLoseInSubmodule(const QString& path) const {
+    const QString folder = QDir(m_repositoryURL).filePath(path);
+    const auto runInside = [&](const QStringList& arguments) {
+        return m_cli.run(arguments, folder, {.isBackgroundRead = true}).stdout.trimmed();
+    };
+    const auto refuse = [&](const QString& reason) {
+        throw GitCLIError::invalidArgument(QStringLiteral("Submodule %1 was not removed: %2").arg(path, reason));
+    };
+    if (!runInside({"status", "--porcelain", "--ignore-submodules=none"}).isEmpty())
+        refuse(QStringLiteral("it has uncommitted changes."));
+    if (!runInside({"stash", "list"}).isEmpty()) refuse(QStringLiteral("it has stashes."));
+    if (!runInside({"log", "--oneline", "HEAD", "--branches", "--not", "--remotes", "--"}).isEmpty())
+        refuse(QStringLiteral("it has commits that are on no remote."));
+}
+
+void RepositoryActor::removeSubmodule(const QString& path) const {
+    // Nothing the submodule holds alone (edits, stashes, commits never pushed) is thrown away: removal is
+    // refused while there is any, and git's deinit runs without force, so it refuses too.
+    const std::optional<QString> moduleGitDir = initializedSubmoduleGitDir(path);
+    if (moduleGitDir) requireNothingToLoseInSubmodule(path);
+    git({"submodule", "deinit", "--", literalPathspec(path)});
+    git({"rm", "-f", "--", literalPathspec(path)});
+    // Git keeps the module's repository under the name of the submodule, which a move leaves behind its
+    // path; the directory was read before the deinit, while the submodule still named it.
+    if (moduleGitDir) QDir(*moduleGitDir).removeRecursively();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Core/Models/ToolModels.h"
+#include "UI/RefSheets/RecordListModel.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class WorkspaceStore;
+
+// The hooks of the active repository (git's hooks folder and .husky): listed with switches, edited,
+// deleted, and created from templates. It shows the store's `gitHooks` and calls the store's operations;
+// an unsaved edit is dropped when another hook is selected.
+class GitHooksManagerSheet final : public QDialog {
+public:
+    explicit GitHooksManagerSheet(WorkspaceStore& store, QWidget* parent = nullptr);
+
+    const std::optional<QString>& selectedHookPath() const { return m_selectedHookPath; }
+    // Creates the hook of that template, asking first when a hook of its name exists.
+    void createTemplate(const QString& hookName, const QString& script);
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildDetail();
+    std::optional<GitHookItem> selectedHook() const;
+    void showHooks();
+    void select(const std::optional<QString>& path, bool loadEditor);
+    void showSelection();
+    void saveScript();
+    void deleteSelected();
+
+    WorkspaceStore& m_store;
+    RecordListModel<GitHookItem> m_model;
+    std::optional<QString> m_selectedHookPath;
+    QListView* m_list;
+    QStackedWidget* m_detail;
+    QWidget* m_emptyDetail;
+    QWidget* m_editorPage;
+    QLabel* m_hookName;
+    QPushButton* m_deleteButton;
+    QPlainTextEdit* m_editor;
+};

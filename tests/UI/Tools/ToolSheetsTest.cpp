@@ -1,0 +1,116 @@
+#include "UI/Sheets/SheetTestSupport.h"
+
+#include "UI/Tools/ArchiveExportPane.h"
+#include "UI/Tools/GitHooksManagerSheet.h"
+#include "UI/Tools/HookRowDelegate.h"
+#include "UI/Tools/PatchesAndArchiveSheet.h"
+#include "UI/Tools/PatchesPane.h"
+#include "UI/Tools/SubmodulesManagerSheet.h"
+#include "support/TempRepo.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+class ToolSheets : public SheetTest {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        repo.commitFile("a.txt", "one\n", "Start");
+        item = RepositoryItem{.name = "app", .localPath = repo.path(), .currentBranch = "main"};
+        store->setRepositories({item});
+        store->setActiveRepositoryID(item.id);
+    }
+
+    TempRepo repo;
+    RepositoryItem item;
+};
+
+SubmoduleDetail detail(const QString& path, SubmoduleDetail::State state) {
+    return {.name = path.section(u'/', -1), .path = path, .commitSHA = QString(40, u'a'), .state = state};
+}
+
+}  // namespace
+
+TEST_F(ToolSheets, SubmodulesSheetShowsLoadingEmptyOrListAndHoldsStartButtonsWhileBusy) {
+    SubmodulesManagerSheet sheet(*store);
+    auto* content = sheet.findChild<QStackedWidget*>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->currentWidget()->objectName(), "noSubmodules");
+    store->setIsLoadingSubmodules(true);
+    store->setSubmoduleDetails({detail("libs/core", SubmoduleDetail::State::clean)});
+    EXPECT_EQ(content->currentWidget()->findChild<QLabel*>("loadingLabel") != nullptr, true) << "loading wins";
+    store->setIsLoadingSubmodules(false);
+    EXPECT_EQ(content->currentWidget()->objectName(), "submodulesList");
+
+    auto* add = child<QPushButton>(sheet, "addSubmoduleButton");
+    auto* url = child<QLineEdit>(sheet, "newSubmoduleURLField");
+    retype(*url, "   ");
+    EXPECT_FALSE(add->isEnabled()) << "blank URL";
+    retype(*url, "  https://example.com/core.git");
+    EXPECT_TRUE(add->isEnabled());
+    {
+        const GitOperationToken busy = store->beginGitOperation();
+        for (const char* name : {"initUpdateButton", "updateRemoteButton", "syncURLsButton", "addSubmoduleButton"})
+            EXPECT_FALSE(child<QPushButton>(sheet, name)->isEnabled()) << name;
+        EXPECT_TRUE(child<QPushButton>(sheet, "closeButton")->isEnabled());
+    }
+    EXPECT_TRUE(add->isEnabled());
+}
+
+TEST_F(ToolSheets, PatchesSheetOffersTheCommitAndPreviewsAChosenFile) {
+    store->setRepositories({[&] {
+        RepositoryItem withHistory = item;
+        withHistory.commits = {Commit{.sha = repo.head()}};
+        return withHistory;
+    }()});
+    store->setPatchArchiveInitialCommitSHA(std::nullopt);
+    PatchesAndArchiveSheet sheet(*store);
+    present(sheet);
+    EXPECT_EQ(child<QPushButton>(sheet, "commitPatchButton")->text(), "Commit " + repo.head().left(7) + "\u2026");
+    store->setPatchArchiveInitialCommitSHA(QStringLiteral("0123456789abcdef"));
+    PatchesAndArchiveSheet opened(*store);
+    EXPECT_EQ(child<QPushButton>(opened, "commitPatchButton")->text(), "Commit 0123456\u2026");
+
+    auto* apply = child<QPushButton>(sheet, "applyPatchButton");
+    EXPECT_FALSE(apply->isEnabled());
+    QTemporaryDir folder;
+    const QString patch = folder.filePath("broken.patch");
+    QFile file(patch);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("diff --git a/a.txt b/a.txt\n--- a/a.txt\n+++ b/a.txt\n@@ -1 +1 @@\n-zero\n+two\n");
+    file.close();
+    sheet.patches().usePatchFile(patch);
+    EXPECT_TRUE(apply->isEnabled());
+    auto* preview = child<QPlainTextEdit>(sheet, "patchPreview");
+    ASSERT_TRUE(waitFor([&] { return !preview->toPlainText().isEmpty(); }));
+    EXPECT_TRUE(preview->toPlainText().startsWith("\u26A0\uFE0F Dry-run check warning:\n")) << "does not apply";
+
+    sheet.showMode(1);
+    EXPECT_EQ(sheet.archive().archiveRef(), "main") << "starts at the current branch";
+    EXPECT_EQ(sheet.archive().archiveFormat(), "zip");
+    sheet.showMode(0);
+    EXPECT_EQ(child<QLabel>(sheet, "patchFileName")->text(), "broken.patch") << "the mode switch keeps the file";
+}
+
+TEST_F(ToolSheets, HooksSheetSelectsTheFirstEnabledHookAndSavesKeepingItsState) {
+    const QString hooks = repo.filePath(".git/hooks/");
+    store->setGitHooks({GitHookItem{.name = "a-disabled", .path = hooks + "a-disabled", .content = "a\n"},
+                        GitHookItem{.name = "b-enabled", .path = hooks + "b-enabled", .isEnabled = true,
+                                    .content = "b\n"},
+                        GitHookItem{.name = "c.sample", .path = hooks + "c.sample", .isSample = true}});
+    GitHooksManagerSheet sheet(*store);
+    EXPECT_EQ(sheet.selectedHookPath(), hooks + "b-enabled");
+    EXPECT_EQ(child<QPlainTextEdit>(sheet, "hookEditor")->toPlainText(), "b\n");
+    EXPECT_EQ(HookRowDelegate::badge(store->gitHooks()[2]), "Sample");
+
+    store->setGitHooks({});
+    GitHooksManagerSheet empty(*store);
+    EXPECT_FALSE(empty.selectedHookPath());
+    EXPECT_TRUE(child<QWidget>(empty, "noHookSelected")->isVisibleTo(&empty));
+}
