@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray repositoryJSON(qint64 id, const QByteArray& name, const QByteArray& cloneURL) {
@@ -236,7 +238,10 @@ TEST_F(StoreGitHub, RefusesACloneAddressThatIsNotGitHubs) {
     QTemporaryDir parent(TestEnvironment::homeDirectory() + "/gh-XXXXXX");
     storeToken("tok");
     finish(store->createGitHubRepository("evil", "", true, std::nullopt, false, parent.path(), std::nullopt, false));
-    EXPECT_TRUE(toasts.last().startsWith("GitHub sent a repository address that is not https or ssh"));
+    // Any toast, not the last: a quiet refresh may report after the refusal.
+    EXPECT_TRUE(std::any_of(toasts.cbegin(), toasts.cend(), [](const QString& toast) {
+        return toast.startsWith("GitHub sent a repository address that is not https or ssh");
+    })) << toasts.join(" | ").toStdString();
     EXPECT_FALSE(QFileInfo::exists(parent.path() + "/evil"));
 }
 
