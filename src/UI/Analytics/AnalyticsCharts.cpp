@@ -12,7 +12,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QValueAxis>
@@ -59,6 +62,46 @@ QValueAxis* countAxis(int highest, const QPalette& palette) {
     styleAxis(axis, palette);
     return axis;
 }
+
+// Qt Charts paints bars as square rectangles; this item paints them instead, rounded, over the plot area
+// at the places the (invisible) series gives, so axes, ticks and grid stay the chart's own.
+class RoundedBars : public QGraphicsItem {
+public:
+    RoundedBars(QChart* chart, QBarSeries* series, QList<int> counts, QBrush fill, double cornerRadius, double barWidth)
+        : QGraphicsItem(chart), m_chart(chart), m_series(series), m_counts(std::move(counts)), m_fill(std::move(fill)),
+          m_cornerRadius(cornerRadius), m_barWidth(barWidth) {
+        QObject::connect(chart, &QChart::plotAreaChanged, chart, [this] {
+            prepareGeometryChange();
+            update();
+        });
+    }
+
+    QRectF boundingRect() const override { return m_chart->plotArea(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setClipRect(m_chart->plotArea());
+        for (qsizetype index = 0; index < m_counts.size(); ++index) {
+            if (m_counts[index] <= 0) continue;
+            const QPointF left = m_chart->mapToPosition(QPointF(index - m_barWidth / 2, 0), m_series);
+            const QPointF top = m_chart->mapToPosition(QPointF(index + m_barWidth / 2, m_counts[index]), m_series);
+            const QRectF bar = QRectF(left, top).normalized();
+            QPainterPath path;
+            const double radius = std::min({m_cornerRadius, bar.width() / 2, bar.height() / 2});
+            path.addRoundedRect(bar, radius, radius);
+            painter->fillPath(path, m_fill);
+        }
+    }
+
+private:
+    QChart* m_chart;
+    QBarSeries* m_series;
+    QList<int> m_counts;
+    QBrush m_fill;
+    double m_cornerRadius;
+    double m_barWidth;
+};
 
 }  // namespace
 
@@ -114,8 +157,8 @@ QWidget* weeklyActivity(const QList<WeeklyActivityPoint>& weeks, int height, QWi
     return chartView(chart, height, parent);
 }
 
-QWidget* bars(const QList<int>& counts, const QStringList& categories, const QColor& color, int height,
-                 QWidget* parent) {
+QWidget* bars(const QList<int>& counts, const QStringList& categories, const QColor& color, double cornerRadius,
+              int height, QWidget* parent) {
     auto* set = new QBarSet(QStringLiteral("Commits"));
     int highest = 0;
     for (const int count : counts) {
@@ -126,11 +169,13 @@ QWidget* bars(const QList<int>& counts, const QStringList& categories, const QCo
     fill.setCoordinateMode(QGradient::ObjectBoundingMode);
     fill.setColorAt(0, color.lighter(115));
     fill.setColorAt(1, color.darker(112));
-    set->setBrush(fill);
+    // The series places the bars and sets the axes; RoundedBars paints them.
+    set->setBrush(Qt::transparent);
     set->setPen(Qt::NoPen);
+    constexpr double barWidth = 0.7;
     auto* series = new QBarSeries;
     series->append(set);
-    series->setBarWidth(0.7);
+    series->setBarWidth(barWidth);
 
     auto* chart = new QChart;
     chart->addSeries(series);
@@ -157,6 +202,7 @@ QWidget* bars(const QList<int>& counts, const QStringList& categories, const QCo
     chart->addAxis(commitAxis, Qt::AlignLeft);
     series->attachAxis(positionAxis);
     series->attachAxis(commitAxis);
+    new RoundedBars(chart, series, counts, fill, cornerRadius, barWidth);
     return chartView(chart, height, parent);
 }
 

@@ -16,8 +16,8 @@ namespace AnalyticsCharts {
 QWidget* weeklyActivity(const QList<WeeklyActivityPoint>& weeks, int height, QWidget* parent);
 
 // One bar per count, labelled by `categories`, or by its position as a number when there are none, filled
-// with a gentle top-to-bottom shading of `color`.
-QWidget* bars(const QList<int>& counts, const QStringList& categories, const QColor& color, int height,
-                 QWidget* parent);
+// with a gentle top-to-bottom shading of `color`, with corners rounded to `cornerRadius`.
+QWidget* bars(const QList<int>& counts, const QStringList& categories, const QColor& color, double cornerRadius,
+              int height, QWidget* parent);
 
 }  // namespace AnalyticsCharts

@@ -138,11 +138,12 @@ QWidget* RepoAnalyticsSheet::buildFigures() {
     activity->setSpacing(12);
     QWidget* weekdays = AnalyticsCards::card(QStringLiteral("Commits by Day of Week"), 12.5, 8, 0.5, &inner, figures);
     weekdays->setObjectName("weekdayCard");
-    inner->addWidget(AnalyticsCharts::bars(snapshot.weekdayActivity, weekdayLabels(), KelvoTheme::aquamarine(), 120, weekdays));
+    inner->addWidget(
+        AnalyticsCharts::bars(snapshot.weekdayActivity, weekdayLabels(), KelvoTheme::aquamarine(), 4, 120, weekdays));
     activity->addWidget(weekdays, 1);
     QWidget* hourCard = AnalyticsCards::card(QStringLiteral("Commits by Hour of Day"), 12.5, 8, 0.5, &inner, figures);
     hourCard->setObjectName("hourCard");
-    inner->addWidget(AnalyticsCharts::bars(snapshot.hourActivity, {}, KelvoTheme::cobalt(), 120, hourCard));
+    inner->addWidget(AnalyticsCharts::bars(snapshot.hourActivity, {}, KelvoTheme::cobalt(), 2, 120, hourCard));
     activity->addWidget(hourCard, 1);
     column->addLayout(activity);
 

@@ -15,7 +15,7 @@
 #include "UI/Support/MenuText.h"
 #include "UI/Tools/CompareCommitRowDelegate.h"
 #include "UI/Tools/CompareFileRowDelegate.h"
-#include "UI/Tools/ToolSheetFrame.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

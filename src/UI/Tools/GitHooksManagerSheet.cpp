@@ -9,7 +9,7 @@
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Tools/HookRowDelegate.h"
 #include "UI/Tools/HookTemplates.h"
-#include "UI/Tools/SheetChrome.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 #include "UI/Tools/ToolConfirmationDialog.h"
 
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ GitHooksManagerSheet::GitHooksManagerSheet(WorkspaceStore& store, QWidget* paren
     split->setSizes({250, 570});
     column->addWidget(split, 1);
     column->addWidget(horizontalDivider(this));
-    column->addWidget(SheetChrome::footer(*this, QStringLiteral("Done")));
+    column->addWidget(ToolSheetFrame::footer(*this, QStringLiteral("Done")));
 
     connect(&m_store, &WorkspaceStore::gitHooksChanged, this, &GitHooksManagerSheet::showHooks);
     showHooks();
@@ -70,12 +70,12 @@ GitHooksManagerSheet::GitHooksManagerSheet(WorkspaceStore& store, QWidget* paren
 }
 
 QWidget* GitHooksManagerSheet::buildHeader() {
-    QHBoxLayout* controls = nullptr;
-    QWidget* header = SheetChrome::header(
-        this, QStringLiteral("bolt.circle.fill"),
-        [](const QPalette& palette) { return StandardColors::color(StandardColors::Name::orange, palette); },
-        QStringLiteral("Git Hooks Manager"),
-        QStringLiteral("Inspect, toggle (+x), edit, or create .git/hooks and .husky scripts."), &controls);
+    const ToolSheetFrame::Header frame = ToolSheetFrame::header(
+        QStringLiteral("bolt.circle.fill"), QStringLiteral("Git Hooks Manager"),
+        QStringLiteral("Inspect, toggle (+x), edit, or create .git/hooks and .husky scripts."), this,
+        [](const QPalette& palette) { return StandardColors::color(StandardColors::Name::orange, palette); });
+    QWidget* header = frame.strip;
+    QHBoxLayout* controls = frame.row;
     auto* templates = new QPushButton(QStringLiteral("New Hook Template"), header);
     templates->setObjectName("newHookTemplateButton");
     templates->setAutoDefault(false);

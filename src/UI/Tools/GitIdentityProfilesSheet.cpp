@@ -7,7 +7,7 @@
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Tools/IdentityProfilesTab.h"
 #include "UI/Tools/SSHKeysTab.h"
-#include "UI/Tools/ToolSheetFrame.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

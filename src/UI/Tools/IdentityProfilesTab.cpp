@@ -10,7 +10,7 @@
 #include "UI/Tools/FittedRowList.h"
 #include "UI/Tools/FolderIdentityRowDelegate.h"
 #include "UI/Tools/IdentityProfileRowDelegate.h"
-#include "UI/Tools/ToolSheetFrame.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

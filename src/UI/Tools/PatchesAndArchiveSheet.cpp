@@ -1,12 +1,11 @@
 #include "UI/Tools/PatchesAndArchiveSheet.h"
 
-#include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Tools/ArchiveExportPane.h"
 #include "UI/Tools/PatchesPane.h"
-#include "UI/Tools/SheetChrome.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -17,10 +16,10 @@ PatchesAndArchiveSheet::PatchesAndArchiveSheet(WorkspaceStore& store, QWidget* p
     setObjectName("patchesAndArchiveSheet");
     setWindowTitle(QStringLiteral("Patches & Archive Export"));
     auto* column = SheetStyle::installEdgeToEdgeColumn(*this, QSize(640, 470));
-    QHBoxLayout* controls = nullptr;
-    column->addWidget(SheetChrome::header(
-        this, QStringLiteral("doc.zipper"), [](const QPalette& palette) { return StandardColors::accent(palette); },
-        QStringLiteral("Patches & Archive Export"), QString(), &controls));
+    const ToolSheetFrame::Header frame =
+        ToolSheetFrame::header(QStringLiteral("doc.zipper"), QStringLiteral("Patches & Archive Export"), QString(), this);
+    column->addWidget(frame.strip);
+    QHBoxLayout* controls = frame.row;
     m_mode = new SegmentedControl({QStringLiteral("Patches (.patch)"), QStringLiteral("Export Archive")}, this);
     m_mode->setObjectName("modePicker");
     m_mode->setFixedWidth(240);
@@ -38,7 +37,7 @@ PatchesAndArchiveSheet::PatchesAndArchiveSheet(WorkspaceStore& store, QWidget* p
     m_content->addWidget(m_archive);
     column->addWidget(m_content, 1);
     column->addWidget(horizontalDivider(this));
-    column->addWidget(SheetChrome::footer(*this, QStringLiteral("Close")));
+    column->addWidget(ToolSheetFrame::footer(*this, QStringLiteral("Close")));
 
     connect(m_mode, &SegmentedControl::currentIndexChanged, this, &PatchesAndArchiveSheet::showMode);
     connect(m_patches, &PatchesPane::applied, this, &QDialog::accept);

@@ -11,7 +11,7 @@
 #include "UI/Support/ClipboardCopy.h"
 #include "UI/Tools/FittedRowList.h"
 #include "UI/Tools/SSHKeyRowDelegate.h"
-#include "UI/Tools/ToolSheetFrame.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/RefSheets/PaintedRowList.h"
 #include "UI/Support/ShortcutText.h"
-#include "UI/Tools/ToolSheetFrame.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 #include "UI/Tools/UndoActionRowDelegate.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "UI/Tools/SubmodulesManagerSheet.h"
 
-#include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
@@ -9,7 +8,7 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/RefSheets/PaintedRowList.h"
 #include "UI/Sheets/SheetStyle.h"
-#include "UI/Tools/SheetChrome.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 #include "UI/Tools/SubmoduleRowDelegate.h"
 #include "UI/Tools/ToolConfirmationDialog.h"
 
@@ -72,7 +71,7 @@ SubmodulesManagerSheet::SubmodulesManagerSheet(WorkspaceStore& store, QWidget* p
     column->addWidget(horizontalDivider(this));
     column->addWidget(buildAddForm());
     column->addWidget(horizontalDivider(this));
-    column->addWidget(SheetChrome::footer(*this, QStringLiteral("Done")));
+    column->addWidget(ToolSheetFrame::footer(*this, QStringLiteral("Done")));
 
     connect(&m_store, &WorkspaceStore::submoduleDetailsChanged, this, &SubmodulesManagerSheet::showDetails);
     connect(&m_store, &WorkspaceStore::isLoadingSubmodulesChanged, this, &SubmodulesManagerSheet::showDetails);
@@ -83,11 +82,11 @@ SubmodulesManagerSheet::SubmodulesManagerSheet(WorkspaceStore& store, QWidget* p
 }
 
 QWidget* SubmodulesManagerSheet::buildHeader() {
-    QHBoxLayout* controls = nullptr;
-    QWidget* header = SheetChrome::header(
-        this, QStringLiteral("shippingbox.fill"), [](const QPalette& palette) { return StandardColors::accent(palette); },
-        QStringLiteral("Git Submodules Manager"),
-        QStringLiteral("Add, initialize, update recursively, sync, or open submodules as KelvoGit tabs."), &controls);
+    const ToolSheetFrame::Header frame = ToolSheetFrame::header(
+        QStringLiteral("shippingbox.fill"), QStringLiteral("Git Submodules Manager"),
+        QStringLiteral("Add, initialize, update recursively, sync, or open submodules as KelvoGit tabs."), this);
+    QWidget* header = frame.strip;
+    QHBoxLayout* controls = frame.row;
     const auto addStart = [&](const QString& title, const char* objectName, std::function<void()> action) {
         auto* button = new QPushButton(title, header);
         button->setObjectName(objectName);

@@ -49,7 +49,7 @@ TEST_F(RepoAnalyticsSheetTest, FollowsTheStoreThroughItsThreeStates) {
     store.setIsLoadingAnalytics(true);
     EXPECT_EQ(page(sheet), QStringLiteral("analyticsLoading"));
     EXPECT_FALSE(refresh->isEnabled());
-    EXPECT_TRUE(sheet.findChild<QPushButton*>("doneButton")->isEnabled());
+    EXPECT_TRUE(sheet.findChild<QPushButton*>("closeButton")->isEnabled());
 
     store.setIsLoadingAnalytics(false);
     EXPECT_EQ(page(sheet), QStringLiteral("analyticsFigures"));

@@ -1,4 +1,4 @@
-#include "UI/Tools/ToolSheetFrame.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
@@ -16,7 +16,8 @@
 
 namespace ToolSheetFrame {
 
-Header header(const QString& symbol, const QString& title, const QString& subtitle, QWidget* parent) {
+Header header(const QString& symbol, const QString& title, const QString& subtitle, QWidget* parent,
+              const std::function<QColor(const QPalette&)>& symbolColor) {
     auto* strip = new RoundedPanel(
         0, [](const QPalette& palette) { return KelvoTheme::withOpacity(palette.color(QPalette::Base), 0.6); },
         [](const QPalette&) { return QColor(Qt::transparent); }, parent);
@@ -24,15 +25,19 @@ Header header(const QString& symbol, const QString& title, const QString& subtit
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
-    row->addWidget(new SymbolView(symbol, 16, [](const QPalette& palette) { return StandardColors::accent(palette); },
-                                  strip));
+    const auto accent = [](const QPalette& palette) { return StandardColors::accent(palette); };
+    row->addWidget(new SymbolView(symbol, 16, symbolColor ? SymbolView::ColorRole(symbolColor) : accent, strip));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(plainTextLabel(title, DesignFonts::system(14.5, QFont::DemiBold), "sheetTitle", strip));
-    if (!subtitle.isEmpty()) titles->addWidget(secondaryText(subtitle, 11.5, "sheetSubtitle", strip));
-    row->addLayout(titles);
-    row->addStretch(1);
-    return {strip, row, titles};
+    QLabel* titleLabel = plainTextLabel(title, DesignFonts::system(14.5, QFont::DemiBold), "sheetTitle", strip);
+    titles->addWidget(titleLabel);
+    if (!subtitle.isEmpty()) {
+        QLabel* line = secondaryText(subtitle, 11.5, "sheetSubtitle", strip);
+        line->setWordWrap(true);
+        titles->addWidget(line);
+    }
+    row->addLayout(titles, 1);
+    return {strip, titleLabel, row, titles};
 }
 
 QLabel* secondaryText(const QString& text, double points, const char* objectName, QWidget* parent) {
