@@ -55,6 +55,8 @@ ReviewDiffCanvas::ReviewDiffCanvas(QWidget* parent) : QAbstractScrollArea(parent
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setFocusPolicy(Qt::ClickFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     m_composer = new ReviewCommentComposer(viewport());
@@ -83,6 +85,7 @@ void ReviewDiffCanvas::parse() {
     }
     // The identities changed: nothing from before points at a row any more.
     m_hovered.reset();
+    clearSelection();
     if (m_composing) {
         m_composing.reset();
         m_composer->hide();
@@ -137,6 +140,17 @@ int ReviewDiffCanvas::threadHeight(const QList<PRReviewComment>& thread) const {
     const int items = int(thread.size()) * 2;  // comments, the dividers between them and the reply row
     height += int(thread.size()) - 1 + (items - 1) * threadSpacing;
     return height;
+}
+
+std::optional<PRReviewComment> ReviewDiffCanvas::commentAt(const Row& threadRow, int contentY) const {
+    // The same steps as paintThread takes down the box: each comment owns its header, its body and the
+    // spacing and divider after it.
+    int y = threadRow.top + ReviewBoxMetrics::verticalInset + ReviewBoxMetrics::padding;
+    for (const PRReviewComment& comment : threadOf(threadRow.ref)) {
+        y += commentHeaderHeight + 4 + bodyHeight(comment) + threadSpacing + 1 + threadSpacing;
+        if (contentY < y) return comment;
+    }
+    return std::nullopt;
 }
 
 QList<PRReviewComment> ReviewDiffCanvas::threadOf(const LineRef& ref) const {
@@ -367,6 +381,13 @@ void ReviewDiffCanvas::setHovered(const std::optional<LineRef>& ref) {
 }
 
 void ReviewDiffCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (m_isSelecting) {
+        // Over a thread or header the selection keeps its last end on code.
+        if (const auto position = codePositionAt(event->position().toPoint()); position && *position != m_selectionHead) {
+            m_selectionHead = *position;
+            viewport()->update();
+        }
+    }
     const int index = rowAt(int(event->position().y()) + verticalScrollBar()->value());
     if (index >= 0 && m_rows[index].kind == Row::Kind::line)
         setHovered(m_rows[index].ref);
@@ -396,6 +417,12 @@ void ReviewDiffCanvas::mousePressEvent(QMouseEvent* event) {
             replyToThread(keyOf(row.ref));
             return;
         }
+    }
+    clearSelection();
+    if (const auto position = codePositionAt(point)) {
+        m_selectionAnchor = m_selectionHead = *position;
+        m_isSelecting = true;
+        return;
     }
     QAbstractScrollArea::mousePressEvent(event);
 }
@@ -492,9 +519,21 @@ void ReviewDiffCanvas::paintLine(QPainter& painter, const LineRef& ref, const QR
     // The code, wrapped by whole characters: the monospaced row holds `columnsPerRow` of them, so each
     // visual row paints the line moved left by the rows before it, clipped to the code column.
     if (line.content.isEmpty()) return;
-    const HighlightedLine highlighted = DiffSyntaxHighlighter::highlight(line.content, m_language);
-    const qreal rowWidth = codeColumnsPerRow() * m_charWidth;
+    const int columnsPerRow = codeColumnsPerRow();
+    const qreal rowWidth = columnsPerRow * m_charWidth;
     const int wraps = rect.height() / rowHeight;
+    if (const auto [first, last] = selectedColumns(lineIndexOf(ref)); first < last) {
+        const QColor selection = KelvoTheme::withOpacity(accent(palette), 0.3);
+        for (int wrap = 0; wrap < wraps; ++wrap) {
+            const int from = std::max(first, wrap * columnsPerRow) - wrap * columnsPerRow;
+            const int to = std::min(last, (wrap + 1) * columnsPerRow) - wrap * columnsPerRow;
+            if (from < to)
+                painter.fillRect(QRectF(codeLeft + from * m_charWidth, rect.top() + wrap * rowHeight,
+                                        (to - from) * m_charWidth, rowHeight),
+                                 selection);
+        }
+    }
+    const HighlightedLine highlighted = DiffSyntaxHighlighter::highlight(line.content, m_language);
     painter.save();
     for (int wrap = 0; wrap < wraps; ++wrap) {
         const QRect clip(codeLeft, rect.top() + wrap * rowHeight, int(std::ceil(rowWidth)), rowHeight);

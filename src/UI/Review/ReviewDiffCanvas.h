@@ -23,6 +23,9 @@ class ReviewCommentComposer;
 // keep the rows (and an open composer) in place. Each parse gives every line a new identity and so new
 // line keys: a composer or hover from before matches no row afterwards and is closed, its draft kept
 // until the next comment button or "Reply".
+//
+// Code is selected by dragging across it and copied with the standard Copy key or the context menu, which
+// also copies the comment under the pointer.
 class ReviewDiffCanvas final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -65,6 +68,8 @@ public:
     QRect replyButtonRect(const QString& lineKey) const;
     // Every row's key, in order.
     QStringList lineKeys() const;
+    // The dragged-over code as plain text, lines joined by "\n"; empty when nothing is selected.
+    QString selectedText() const;
 
 signals:
     void postLineComment(const QString& path, int line, const QString& side, const QString& body,
@@ -76,6 +81,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -85,6 +93,13 @@ private:
         int hunk = -1;
         int line = -1;
         bool operator==(const LineRef&) const = default;
+    };
+    // A place between two characters of the code: the line's index among all lines of the file and the
+    // character cell (tabs take four) before which it stands.
+    struct CodePosition {
+        int line = 0;
+        int column = 0;
+        auto operator<=>(const CodePosition&) const = default;
     };
     struct Row {
         enum class Kind { hunkHeader, line, thread, composer };
@@ -111,6 +126,16 @@ private:
     void openComposer(const LineRef& ref, const std::optional<PRReviewComment>& replyTarget, const QString& draft);
     void closeComposer();
     void setHovered(const std::optional<LineRef>& ref);
+    int lineIndexOf(const LineRef& ref) const { return m_hunkFirstLine[ref.hunk] + ref.line; }
+    LineRef lineRefAt(int lineIndex) const;
+    std::optional<CodePosition> codePositionAt(const QPoint& viewportPoint) const;
+    // The selected cells of one line, [first, last); empty when the line has none selected.
+    std::pair<int, int> selectedColumns(int lineIndex) const;
+    bool hasSelection() const { return m_selectionAnchor != m_selectionHead; }
+    void clearSelection();
+    void copySelection() const;
+    // The comment of a thread row under `contentY`, if the point is on one.
+    std::optional<PRReviewComment> commentAt(const Row& threadRow, int contentY) const;
 
     void paintHunkHeader(QPainter& painter, const DiffHunk& hunk, const QRect& rect) const;
     void paintLine(QPainter& painter, const LineRef& ref, const QRect& rect) const;
@@ -136,6 +161,10 @@ private:
     QList<Row> m_rows;
     int m_contentHeight = 0;
     mutable QHash<QString, int> m_bodyHeights;  // per comment id and body, at the current width
+
+    CodePosition m_selectionAnchor;
+    CodePosition m_selectionHead;
+    bool m_isSelecting = false;
 
     std::optional<LineRef> m_hovered;
     std::optional<LineRef> m_composing;

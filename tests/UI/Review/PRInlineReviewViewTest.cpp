@@ -1,4 +1,5 @@
 #include "UI/DesignSystem/CompactButton.h"
+#include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/Review/PRInlineReviewView.h"
 #include "UI/Review/ReviewCommentComposer.h"
@@ -9,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPromise>
@@ -245,4 +249,41 @@ TEST_F(PRInlineReviewViewTest, AVerdictClosesThePopoverWithAnEmptyBodyAndAFailed
     ASSERT_EQ(submits.size(), 2);
     EXPECT_EQ(submits[1].second, "  needs work ");
     EXPECT_TRUE(waitFor([&] { return popover.reviewBodyDraft() == "  needs work "; })) << "given back after a failure";
+}
+
+TEST_F(PRInlineReviewViewTest, DraggingAcrossCodeSelectsItForCopyInEitherDirection) {
+    // The deleted line starts with a tab, which takes four cells on screen but is one character of text.
+    pane->setFiles({file("src/a.c", QStringLiteral("@@ -1,3 +1,3 @@\n ctx\n-\told\n+new\n end"))});
+    const QStringList rows = keys();
+    ASSERT_EQ(rows.size(), 4);
+    const qreal cell = QFontMetricsF(DesignFonts::monospaced(12)).horizontalAdvance(u' ');
+    const auto at = [&](int row, int column) {
+        return QPoint(int(ReviewDiffCanvas::codeLeft + (column + 0.2) * cell), canvas().lineRowRect(rows[row]).center().y());
+    };
+    QWidget* viewport = canvas().viewport();
+    const struct {
+        QPoint from, to;
+    } drags[] = {{at(0, 1), at(2, 2)}, {at(2, 2), at(0, 1)}};
+    for (const auto& drag : drags) {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, drag.from);
+        QTest::mouseMove(viewport, drag.to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, drag.to);
+        EXPECT_EQ(canvas().selectedText(), "tx\n\told\nne");
+    }
+    QTest::keySequence(&canvas(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "tx\n\told\nne");
+
+    // A tab's cells all select the tab; a click without a drag selects nothing.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(1, 2));
+    QTest::mouseMove(viewport, at(1, 5));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(1, 5));
+    EXPECT_EQ(canvas().selectedText(), "\to");
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(3, 1));
+    EXPECT_EQ(canvas().selectedText(), "");
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(0, 0));
+    QTest::mouseMove(viewport, at(3, 3));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(3, 3));
+    pane->setFiles({file("src/a.c", QStringLiteral("@@ -1 +1 @@\n-a\n+b"))});
+    EXPECT_EQ(canvas().selectedText(), "") << "a new patch leaves nothing selected";
 }
