@@ -5,6 +5,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -18,6 +19,28 @@ VTermColor vtermColor(const QColor& color) {
 
 bool isBlank(const VTermScreenCell& cell) {
     return (cell.chars[0] == 0 || cell.chars[0] == u' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && !cell.attrs.reverse;
+}
+
+// A run of plain lines: printable ASCII shorter than the screen is wide, each ended by CR LF, as a shell's
+// terminal prints lines. `end` is just past the last line end.
+struct PlainLineRun {
+    qsizetype end = 0;
+    int lines = 0;
+};
+
+PlainLineRun plainLineRunAt(QByteArrayView bytes, qsizetype from, int columns) {
+    PlainLineRun run{from, 0};
+    const char* data = bytes.data();
+    while (run.end < bytes.size()) {
+        const void* found = std::memchr(data + run.end, '\n', size_t(bytes.size() - run.end));
+        if (!found) break;
+        const qsizetype lineFeed = static_cast<const char*>(found) - data;
+        if (lineFeed == run.end || data[lineFeed - 1] != '\r' || lineFeed - 1 - run.end >= columns) break;
+        if (!std::all_of(data + run.end, data + lineFeed - 1, [](char c) { return c >= 0x20 && c <= 0x7e; })) break;
+        run.end = lineFeed + 1;
+        ++run.lines;
+    }
+    return run;
 }
 
 VTermScreenCell blankCell() {
@@ -35,6 +58,18 @@ VTermScreenCell blankCell() {
 struct TerminalScreen::Scrollback {
     // Each line's cells with their colours already resolved to RGB and trailing blanks cut.
     std::deque<std::vector<VTermScreenCell>> lines;
+
+    void push(VTermScreen* screen, const VTermScreenCell* cells, int columns) {
+        int length = columns;
+        while (length > 0 && isBlank(cells[length - 1])) --length;
+        std::vector<VTermScreenCell> line(cells, cells + length);
+        for (auto& cell : line) {
+            vterm_screen_convert_color_to_rgb(screen, &cell.fg);
+            vterm_screen_convert_color_to_rgb(screen, &cell.bg);
+        }
+        lines.push_back(std::move(line));
+        if (lines.size() > size_t(maxScrollbackLines)) lines.pop_front();
+    }
 };
 
 struct TerminalScreen::Callbacks {
@@ -62,16 +97,7 @@ struct TerminalScreen::Callbacks {
     }
     static int pushLine(int columns, const VTermScreenCell* cells, void* user) {
         auto& screen = self(user);
-        int length = columns;
-        while (length > 0 && isBlank(cells[length - 1])) --length;
-        std::vector<VTermScreenCell> line(cells, cells + length);
-        for (auto& cell : line) {
-            vterm_screen_convert_color_to_rgb(screen.m_screen, &cell.fg);
-            vterm_screen_convert_color_to_rgb(screen.m_screen, &cell.bg);
-        }
-        auto& lines = screen.m_scrollback->lines;
-        lines.push_back(std::move(line));
-        if (lines.size() > size_t(maxScrollbackLines)) lines.pop_front();
+        screen.m_scrollback->push(screen.m_screen, cells, columns);
         ++screen.m_screenTopLine;
         return 1;
     }
@@ -155,6 +181,7 @@ void TerminalScreen::resize(int rows, int columns) {
     m_rows = rows;
     m_columns = columns;
     vterm_set_size(m_terminal.get(), rows, columns);
+    m_modes.screenResized();
     vterm_screen_flush_damage(m_screen);
     m_changed = false;
     emit changed();
@@ -163,15 +190,108 @@ void TerminalScreen::resize(int rows, int columns) {
 void TerminalScreen::feed(QByteArrayView programOutput) {
     const QByteArray bytes = m_oscHoldback.pass(programOutput);
     if (bytes.isEmpty()) return;
-    vterm_input_write(m_terminal.get(), bytes.constData(), size_t(bytes.size()));
+    // Runs of more plain lines than the screen has rows may skip the scrolling; everything else, and a run
+    // the screen's state does not allow it for, is written as it came.
+    qsizetype written = 0;
+    for (qsizetype lineStart = 0; lineStart < bytes.size();) {
+        const PlainLineRun run = plainLineRunAt(bytes, lineStart, m_columns);
+        if (run.lines > m_rows) {
+            write(QByteArrayView(bytes).sliced(written, lineStart - written));
+            written = lineStart;
+            if (canScrollPlainLines()) {
+                scrollPlainLines(QByteArrayView(bytes).sliced(lineStart, run.end - lineStart), run.lines);
+                written = run.end;
+            }
+            lineStart = run.end;
+            continue;
+        }
+        const void* lineFeed = std::memchr(bytes.constData() + run.end, '\n', size_t(bytes.size() - run.end));
+        lineStart = lineFeed ? static_cast<const char*>(lineFeed) - bytes.constData() + 1 : bytes.size();
+    }
+    write(QByteArrayView(bytes).sliced(written));
     vterm_screen_flush_damage(m_screen);
     if (!m_changed) return;
     m_changed = false;
     emit changed();
 }
 
+void TerminalScreen::write(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;
+    m_modes.scan(bytes, m_rows);
+    vterm_input_write(m_terminal.get(), bytes.data(), size_t(bytes.size()));
+    m_lastBytes = (m_lastBytes + bytes.last(std::min<qsizetype>(2, bytes.size())).toByteArray()).right(2);
+}
+
+bool TerminalScreen::canScrollPlainLines() const {
+    // The lines come right after a line end, in ground state with plain modes, on the main screen, with
+    // the cursor at the start of a blank last row, and would be drawn with the default pen.
+    if (m_lastBytes != "\r\n" || m_alternateScreen || !m_modes.isPlain()) return false;
+    VTermState* state = vterm_obtain_state(m_terminal.get());
+    VTermPos cursor;
+    vterm_state_get_cursorpos(state, &cursor);
+    if (cursor.row != m_rows - 1 || cursor.col != 0) return false;
+    VTermValue value;
+    for (const VTermAttr attribute : {VTERM_ATTR_BOLD, VTERM_ATTR_UNDERLINE, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK,
+                                      VTERM_ATTR_REVERSE, VTERM_ATTR_STRIKE, VTERM_ATTR_FONT}) {
+        if (!vterm_state_get_penattr(state, attribute, &value) || value.number != 0) return false;
+    }
+    if (!vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value) || !VTERM_COLOR_IS_DEFAULT_FG(&value.color))
+        return false;
+    if (!vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value) || !VTERM_COLOR_IS_DEFAULT_BG(&value.color))
+        return false;
+    for (int column = 0; column < m_columns; ++column) {
+        VTermScreenCell cell;
+        if (!vterm_screen_get_cell(m_screen, VTermPos{m_rows - 1, column}, &cell) || !isBlank(cell) ||
+            cell.attrs.underline || cell.attrs.strike)
+            return false;
+    }
+    return true;
+}
+
+void TerminalScreen::scrollPlainLines(QByteArrayView lines, int count) {
+    // Scrolling `count` lines through the last row pushes the rows above it first, then all but the last
+    // `rows - 1` lines, which stay on the screen above a blank last row. Of everything pushed, only what
+    // the bounded scrollback keeps is built.
+    const int staying = m_rows - 1;
+    const int pushed = count;
+    const int skipped = std::max(0, pushed - maxScrollbackLines);
+    VTermScreenCell textCell{};
+    vterm_screen_get_cell(m_screen, VTermPos{m_rows - 1, 0}, &textCell);  // the default pen's blank
+    std::fill(std::begin(textCell.chars), std::end(textCell.chars), 0);
+    std::vector<VTermScreenCell> cells(static_cast<size_t>(m_columns));
+    int index = 0;
+    for (int row = 0; row < staying; ++row, ++index) {
+        if (index < skipped) continue;
+        for (int column = 0; column < m_columns; ++column)
+            vterm_screen_get_cell(m_screen, VTermPos{row, column}, &cells[size_t(column)]);
+        m_scrollback->push(m_screen, cells.data(), m_columns);
+    }
+    qsizetype position = 0;
+    for (int line = 0; line < count - staying; ++line, ++index) {
+        const qsizetype end =
+            static_cast<const char*>(std::memchr(lines.data() + position, '\n', size_t(lines.size() - position))) -
+            lines.data();
+        if (index >= skipped) {
+            const QByteArrayView text = lines.sliced(position, end - 1 - position);
+            for (qsizetype column = 0; column < text.size(); ++column) {
+                cells[size_t(column)] = textCell;
+                cells[size_t(column)].chars[0] = uint32_t(uchar(text[column]));
+            }
+            m_scrollback->push(m_screen, cells.data(), int(text.size()));
+        }
+        position = end + 1;
+    }
+    m_screenTopLine += pushed;
+    // What stays in view is drawn on a cleared screen from its top, leaving the cursor where scrolling
+    // would have: at the start of the blank last row.
+    write("\x1b[H\x1b[2J");
+    write(lines.sliced(position));
+}
+
 void TerminalScreen::reset() {
     m_oscHoldback.clear();
+    m_modes.reset();
+    m_lastBytes = "\r\n";
     vterm_screen_reset(m_screen, 1);
     m_scrollback->lines.clear();
     vterm_screen_flush_damage(m_screen);

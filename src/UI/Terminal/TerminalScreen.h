@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Terminal/OscTailHoldback.h"
+#include "UI/Terminal/TerminalModeTracker.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -84,11 +85,21 @@ private:
     struct Callbacks;
     struct Scrollback;
     void handleOperatingSystemCommand(QByteArrayView command);
+    // Hands bytes to the terminal as they are.
+    void write(QByteArrayView bytes);
+    // A flood of plain lines scrolls the whole screen once per line, which costs the terminal far more
+    // than reading them. Where the screen is in a state in which those lines would only scroll (see
+    // canScrollPlainLines), all but the last screenful go straight into the scrollback and the terminal
+    // draws only what stays in view: the same text, attributes and line numbers as scrolling one by one.
+    bool canScrollPlainLines() const;
+    void scrollPlainLines(QByteArrayView lines, int count);
 
     std::unique_ptr<VTerm, void (*)(VTerm*)> m_terminal;
     VTermScreen* m_screen = nullptr;
     std::unique_ptr<Scrollback> m_scrollback;
     OscTailHoldback m_oscHoldback;
+    TerminalModeTracker m_modes;
+    QByteArray m_lastBytes = "\r\n";  // the last two written; a run of plain lines must follow a line end
     qint64 m_screenTopLine = 0;
     int m_rows;
     int m_columns;

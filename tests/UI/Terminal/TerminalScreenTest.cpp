@@ -81,6 +81,71 @@ TEST(TerminalScreen, ScrollbackIsBounded) {
     EXPECT_EQ(screen.screenTopLine() - screen.firstLineNumber(), TerminalScreen::maxScrollbackLines);
 }
 
+// Everything the terminal shows, line by line and cell by cell, with its line numbers and cursor.
+QStringList everythingShown(const TerminalScreen& screen) {
+    QStringList shown{QStringLiteral("first %1 top %2 cursor %3,%4")
+                          .arg(screen.firstLineNumber())
+                          .arg(screen.screenTopLine())
+                          .arg(screen.cursor().x())
+                          .arg(screen.cursor().y())};
+    for (qint64 line = screen.firstLineNumber(); line < screen.screenTopLine() + screen.rows(); ++line) {
+        QString cells;
+        for (int column = 0; column < screen.columns(); ++column) {
+            const TerminalCell cell = screen.cell(line, column);
+            cells += QStringLiteral("[%1 %2 %3 %4%5%6%7 %8]")
+                         .arg(cell.text, cell.foreground.name(), cell.background.name())
+                         .arg(cell.bold)
+                         .arg(cell.italic)
+                         .arg(cell.underline)
+                         .arg(cell.strikeOut)
+                         .arg(cell.width);
+        }
+        shown.append(QString::number(line) + u' ' + cells);
+    }
+    return shown;
+}
+
+QByteArray plainLines(const QByteArray& stem, int count) {
+    QByteArray lines;
+    for (int index = 0; index < count; ++index) lines += stem + QByteArray::number(index) + "\r\n";
+    return lines;
+}
+
+TEST(TerminalScreen, FloodsOfPlainLinesShowExactlyWhatScrollingLineByLineShows) {
+    // Each stream is fed whole, in odd-sized reads and one byte at a time (which never holds a run of
+    // lines, so it scrolls line by line); all three must show the same.
+    const QByteArray flood = plainLines("y", 400);
+    const struct {
+        const char* name;
+        QByteArray stream;
+    } cases[] = {
+        {"after a coloured prompt", "\x1b[32muser\x1b[0m$ yes\r\n" + flood + "\x1b[1mdone\x1b[0m$ "},
+        {"beyond the scrollback", plainLines("line ", TerminalScreen::maxScrollbackLines + 700)},
+        {"short and empty lines", plainLines("", 30) + QByteArray("\r\n").repeated(40) + flood},
+        {"a full-width and a wrapped line", QByteArray(20, 'w') + "\r\n" + QByteArray(45, 'x') + "\r\n" + flood},
+        {"text not in ASCII", QByteArray("caf\xc3\xa9\r\n").repeated(30) + flood},
+        {"line drawing set", "\x1b(0" + plainLines("lqk", 40) + "\x1b(B" + flood},
+        {"shifted set", "\x0e" + plainLines("lqk", 40) + "\x0f" + flood},
+        {"scroll region", "\x1b[2;5r" + plainLines("in ", 40) + "\x1b[r" + flood},
+        {"pen left coloured", "\x1b[31;44m" + plainLines("red ", 40) + "\x1b[0m" + flood},
+        {"cursor moved up", flood + "\x1b[3A" + flood},
+        {"text over the last row", flood + "\x1b[20;1Hold text\x1b[20;1H" + flood},
+        {"title with line ends", "\x1b]2;a\r\nb\x07" + flood},
+        {"double-width line", "\x1b#6wide\r\n" + flood},
+        {"alternate screen", "\x1b[?1049h" + flood + "\x1b[?1049l" + flood},
+    };
+    for (const auto& [name, stream] : cases) {
+        SCOPED_TRACE(name);
+        TerminalScreen whole(20, 20), pieces(20, 20), bytes(20, 20);
+        whole.feed(stream);
+        for (qsizetype at = 0; at < stream.size(); at += 777) pieces.feed(stream.mid(at, 777));
+        for (const char byte : stream) bytes.feed(QByteArrayView(&byte, 1));
+        const QStringList expected = everythingShown(bytes);
+        EXPECT_EQ(everythingShown(whole), expected);
+        EXPECT_EQ(everythingShown(pieces), expected);
+    }
+}
+
 TEST(TerminalScreen, ResolvesColoursFromTheTerminalsPalette) {
     TerminalScreen screen(2, 10);
     screen.feed("\x1b[31mr\x1b[0mn\x1b[7mv");
