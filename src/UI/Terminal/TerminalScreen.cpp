@@ -194,11 +194,21 @@ void TerminalScreen::feed(QByteArrayView programOutput) {
     // the screen's state does not allow it for, is written as it came.
     qsizetype written = 0;
     for (qsizetype lineStart = 0; lineStart < bytes.size();) {
-        const PlainLineRun run = plainLineRunAt(bytes, lineStart, m_columns);
+        PlainLineRun run = plainLineRunAt(bytes, lineStart, m_columns);
         if (run.lines > m_rows) {
             write(QByteArrayView(bytes).sliced(written, lineStart - written));
             written = lineStart;
-            if (canScrollPlainLines()) {
+            // A run that starts by ending a line begun in an earlier read may scroll plainly from its
+            // second line on; one line is tried, not more, so a screen that never allows it costs nothing.
+            if (!canScrollPlainLines()) {
+                const char* lineFeed = static_cast<const char*>(
+                    std::memchr(bytes.constData() + lineStart, '\n', size_t(run.end - lineStart)));
+                const qsizetype firstLineEnd = lineFeed - bytes.constData() + 1;
+                write(QByteArrayView(bytes).sliced(lineStart, firstLineEnd - lineStart));
+                written = lineStart = firstLineEnd;
+                --run.lines;
+            }
+            if (run.lines > m_rows && canScrollPlainLines()) {
                 scrollPlainLines(QByteArrayView(bytes).sliced(lineStart, run.end - lineStart), run.lines);
                 written = run.end;
             }
