@@ -9,5 +9,6 @@ SettingsWindow::SettingsWindow(WorkspaceStore& store, QWidget* parent) : QWidget
     setWindowTitle("Settings");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // the window is as large as its content, no larger
     layout->addWidget(SlotViews::settings(store, this));
 }

@@ -9,6 +9,7 @@
 #include "UI/DiffViewer/DiffHunkCanvas.h"
 #include "UI/DiffViewer/RichDiffPreviewView.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
+#include "UI/Support/SettingsNotifier.h"
 
 #include <QFrame>
 #include <QSettings>
@@ -70,6 +71,10 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
                               &WorkspaceStore::activeRichDiffBeforeTextChanged,
                               &WorkspaceStore::activeRichDiffAfterTextChanged})
         connect(&m_store, signal, this, &DiffView::updateContent);
+
+    connect(&SettingsNotifier::shared(), &SettingsNotifier::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(fontSizeKey) || key == QLatin1String(wordHighlightKey)) readSettings();
+    });
 
     m_canvas->setLayoutMode(m_store.diffLayoutMode());
     readSettings();

@@ -27,7 +27,7 @@ class WorkspaceStore;
 class DiffView final : public QWidget {
     Q_OBJECT
 public:
-    // Settings read when a file is shown, so a change made in the Settings window applies to the next one.
+    // Settings read when a file is shown, and again whenever the Settings window changes one of them.
     static constexpr const char* fontSizeKey = "kelvo.diffFontSize";
     static constexpr const char* wordHighlightKey = "kelvo.diffWordHighlight";
 

@@ -9,8 +9,8 @@
 #include "UI/GitHub/GitHubRepositoriesTabView.h"
 #include "UI/GitHub/PullRequestDetailView.h"
 #include "UI/GitHub/PullRequestListView.h"
-#include "UI/MainWindow/PlaceholderView.h"
 #include "UI/Repositories/RepositoriesLibraryView.h"
+#include "UI/Settings/SettingsView.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
 #include "UI/WorkingCopy/WorkingCopyView.h"
@@ -25,11 +25,7 @@ QWidget* repoSidebar(WorkspaceStore& store, QWidget* parent) { return new RepoSi
 
 QWidget* bottomDock(WorkspaceStore& store, QWidget* parent) { return new KelvoBottomDockView(store, parent); }
 
-QWidget* settings(WorkspaceStore& /*store*/, QWidget* parent) {
-    auto* view = new PlaceholderView("SettingsView", {}, parent);
-    view->setMinimumSize(600, 420);
-    return view;
-}
+QWidget* settings(WorkspaceStore& store, QWidget* parent) { return new SettingsView(store, parent); }
 
 QWidget* workingCopy(WorkspaceStore& store, QWidget* parent) { return new WorkingCopyView(store, parent); }
 

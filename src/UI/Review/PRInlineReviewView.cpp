@@ -14,6 +14,7 @@
 #include "UI/Review/ReviewVerdictPopover.h"
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/SettingsNotifier.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,9 @@ protected:
 PRInlineReviewView::PRInlineReviewView(Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)) {
     setObjectName("PRInlineReviewView");
+    connect(&SettingsNotifier::shared(), &SettingsNotifier::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(fontSizeKey)) readFontSize();
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -9,6 +9,7 @@
 #include "UI/Sheets/FolderEditorControls.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Support/PlainToolTip.h"
+#include "UI/Support/SettingsNotifier.h"
 #include "UI/Support/ShortcutText.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/TabStrip/StripColors.h"
@@ -82,6 +83,12 @@ KelvoBottomDockView::KelvoBottomDockView(WorkspaceStore& store, QWidget* parent)
     connect(&m_store, &WorkspaceStore::activeBottomDockTabChanged, this, &KelvoBottomDockView::followTab);
     for (const auto signal : {&WorkspaceStore::activeRepositoryIDChanged, &WorkspaceStore::repositoriesChanged})
         connect(&m_store, signal, this, &KelvoBottomDockView::updateCdButton);
+    // A new size from the Settings window reaches every open shell at once, not only the next one shown.
+    connect(&SettingsNotifier::shared(), &SettingsNotifier::changed, this, [this](const QString& key) {
+        if (key != QLatin1String(fontSizeKey)) return;
+        const double size = terminalFontSize();
+        for (const auto& session : m_sessions) session->updateFontSize(size);
+    });
     followTab();
 }
 

@@ -12,10 +12,12 @@
 #include "UI/Terminal/TerminalHostView.h"
 #include "UI/Terminal/TerminalSessionTab.h"
 #include "UI/Terminal/TerminalView.h"
+#include "UI/Support/SettingsNotifier.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -227,6 +229,16 @@ TEST_F(KelvoBottomDockViewTest, TooltipsNameTheirShortcutsTheLinuxWay) {
     EXPECT_EQ(dock.findChild<StripButton*>("clearTerminalButton")->toolTip(), "Clear Terminal (Ctrl+L)");
     EXPECT_EQ(dock.findChild<StripButton*>("externalTerminalButton")->toolTip(), "Open in External Terminal (iTerm2)");
     EXPECT_EQ(dock.findChild<StripButton*>("newSessionButton")->toolTip(), "New Terminal Tab");
+}
+
+TEST_F(KelvoBottomDockViewTest, EveryOpenSessionFollowsANewFontSizeAtOnce) {
+    auto& dock = showDock();
+    dock.spawnNewSession(QDir::homePath());
+    ASSERT_EQ(dock.sessions().size(), 2u);
+    SettingsNotifier::write(KelvoBottomDockView::fontSizeKey, 16.0);
+    for (const auto& session : dock.sessions())
+        EXPECT_EQ(session->terminalView()->terminalFont().pixelSize(), 16) << "also the session not shown";
+    QSettings().remove(KelvoBottomDockView::fontSizeKey);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "UI/Settings/GeneralSettingsTab.h"
+
+GeneralSettingsTab::GeneralSettingsTab(WorkspaceStore& /*store*/, QWidget* parent) : QWidget(parent) {}

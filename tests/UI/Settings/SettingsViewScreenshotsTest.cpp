@@ -1,0 +1,63 @@
+// Renders each settings tab in light and dark; with KELVO_SCREENSHOT_DIR set (see scripts/screenshots)
+// the images are saved there to be looked at.
+
+#include "UI/AppearanceScreenshots.h"
+#include "UI/ScreenshotSupport.h"
+#include "UI/Sheets/SheetTestSupport.h"
+
+#include "Core/AI/AIProviderSettings.h"
+#include "UI/Settings/SettingsView.h"
+
+#include <QSettings>
+#include <QTabWidget>
+
+namespace {
+
+class SettingsViewScreenshots : public SheetTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        SheetTest::SetUp();
+        QSettings().clear();
+        m_previous = QApplication::palette();
+        QApplication::setPalette(GetParam() ? AppearancePalettes::dark() : AppearancePalettes::light());
+    }
+    void TearDown() override {
+        QApplication::setPalette(m_previous);
+        QSettings().clear();
+        SheetTest::TearDown();
+    }
+    QString suffix() const { return GetParam() ? QStringLiteral("-dark") : QStringLiteral("-light"); }
+
+    void saveEachTab(SettingsView& view, const QString& prefix) {
+        view.show();
+        auto* tabs = view.findChild<QTabWidget*>("settingsTabs");
+        ASSERT_NE(tabs, nullptr);
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QApplication::processEvents();  // lets the shown tab lay out its scroll area
+            const QString name = tabs->tabText(tab).remove("&&").remove(' ').toLower();
+            ScreenshotSupport::save(view, prefix + name + suffix());
+        }
+    }
+
+private:
+    QPalette m_previous;
+};
+
+} // namespace
+
+TEST_P(SettingsViewScreenshots, EveryTabWithItsDefaults) {
+    SettingsView view(*store);
+    saveEachTab(view, "settings-");
+}
+
+TEST_P(SettingsViewScreenshots, AnEndpointPresetWithTemplatesToChooseFrom) {
+    QSettings().setValue(AIProviderSettings::providerKey.toString(), "OpenAI API");
+    QSettings().setValue(AIProviderSettings::endpointKey.toString(), "https://api.openai.com/v1/chat/completions");
+    QSettings().setValue("kelvo.diffFontSize", 15.0);
+    store->addCommitTemplate("Jira Ticket", "Jira Ticket", "Write a commit message following the Jira Ticket format.");
+    SettingsView view(*store);
+    saveEachTab(view, "settings-configured-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, SettingsViewScreenshots, testing::Bool());
