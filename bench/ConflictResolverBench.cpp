@@ -98,6 +98,7 @@ BENCHMARK(BM_ConflictParseAndAssemble)->Unit(benchmark::kMillisecond);
 void BM_ConflictChoiceRepaint(benchmark::State& state) {
     benchApplication();
     const ConflictedRepository& repository = conflicted();
+    forgetSavedWorkspace();
     WorkspaceStore store;
     ConflictFileDocument document{.path = fileName, .rawWorkingText = repository.workingText};
     document.segments = GitParsers::parseConflictMarkers(repository.workingText);

@@ -9,7 +9,6 @@
 #include "Core/Syntax/SyntaxHighlighterEngine.h"
 #include "UI/DiffViewer/DiffView.h"
 
-#include "BenchApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +86,7 @@ void paintOnce(QWidget& view, QImage& target) {
 
 void BM_DiffFirstPaint(benchmark::State& state) {
     benchApplication();
+    forgetSavedWorkspace();
     WorkspaceStore store;
     const FileChange file = fileOf(generated().diffText);
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
@@ -101,6 +101,7 @@ BENCHMARK(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_DiffScrollStep(benchmark::State& state) {
     benchApplication();
+    forgetSavedWorkspace();
     WorkspaceStore store;
     DiffView view(store, fileOf(generated().diffText), true);
     view.resize(1000, 800);
@@ -116,6 +117,7 @@ BENCHMARK(BM_DiffScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
     benchApplication();
+    forgetSavedWorkspace();
     WorkspaceStore store;
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
     double gitSeconds = 0, ourSeconds = 0;

@@ -4,15 +4,15 @@
 // The "ratio" counter is the batch's time over the spawner's; the goal is at most 1.1.
 //
 // The repositories are made once and kept in /tmp (delete the folder to make them anew).
-#include "Core/State/WorkspaceStore.h"
+#include "BenchApplication.h"
 #include "BenchGit.h"
+#include "Core/State/WorkspaceStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <fcntl.h>
@@ -41,19 +41,6 @@ void ensureRepositories() {
         runGit(repositoryPath(index), {"commit", "--quiet", "--allow-empty", "-m", "first"});
         runGit(repositoryPath(index), {"remote", "add", "origin", remotePath(index)});
         runGit(repositoryPath(index), {"push", "--quiet", "-u", "origin", "main"});
-    }
-}
-
-// The store needs an application object (the widget benchmarks in the same run need it to be a
-// QApplication), and must never read or write the user's own workspace.
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "kelvo_bench";
-    static char* argv[] = {name, nullptr};
-    QStandardPaths::setTestModeEnabled(true);
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
     }
 }
 
@@ -111,7 +98,7 @@ BENCHMARK(BM_FolderFetchSpawnedAlone)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_FolderFetchBatch(benchmark::State& state) {
     ensureRepositories();
-    ensureApplication();
+    forgetSavedWorkspace();
     WorkspaceStore store;
     const LogicalFolder folder{.name = QStringLiteral("Bench")};
     QList<RepositoryItem> repositories;
@@ -128,7 +115,7 @@ void BM_FolderFetchBatch(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         store.batchFetchFolder(folder);
-        while (store.isRunningFolderBatch()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (store.isRunningFolderBatch()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         batchTotal += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         waitForQuietLibrary(store);

@@ -91,6 +91,7 @@ bool prepare(benchmark::State& state) {
 
 // A store whose active repository holds the whole parsed history, shown in the history column.
 std::unique_ptr<WorkspaceStore> storeWithHistory() {
+    forgetSavedWorkspace();
     auto store = std::make_unique<WorkspaceStore>();
     RepositoryItem item{.name = "history", .localPath = worktreePath()};
     item.commits = parsedHistory().commits;
@@ -151,6 +152,7 @@ void BM_OpenRepositoryToFirstRows(benchmark::State& state) {
     double ourSeconds = 0;
     for (auto _ : state) {
         gitSeconds += gitLogSeconds(250);
+        forgetSavedWorkspace();
         WorkspaceStore store;
         const RepositoryItem item{.name = "history", .localPath = worktreePath()};
         store.setRepositories({item});
@@ -162,7 +164,7 @@ void BM_OpenRepositoryToFirstRows(benchmark::State& state) {
         store.setSidebarSelection(RepoSidebarDestination::historyAll());
         auto* view = window.findChild<CommitListView*>();
         while (!view || view->model().rowCount() == 0) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             view = window.findChild<CommitListView*>();
         }
         QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);

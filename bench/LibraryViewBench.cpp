@@ -41,7 +41,6 @@ void fillLibrary(WorkspaceStore& store) {
 
 struct Screen {
     Screen() {
-        benchApplication();
         fillLibrary(store);
         view.resize(1440, 900);
         view.show();
@@ -49,6 +48,8 @@ struct Screen {
     }
     void paint() { benchmark::DoNotOptimize(view.grab()); }
 
+    // First: the store starts from an empty library, and the view needs the application object.
+    bool forgotten = forgetSavedWorkspace();
     WorkspaceStore store;
     RepositoriesLibraryView view{store};
 };

@@ -5,6 +5,7 @@
 // out and its visible rows painted.
 //
 // The repository is made once in /tmp (delete the folder to make it anew).
+#include "BenchApplication.h"
 #include "Core/GitEngine/GitCLIExecutor.h"
 #include "Core/GitEngine/GitParsers+Status.h"
 #include "UI/WorkingCopy/WorkingCopyListModel.h"
@@ -68,18 +69,6 @@ QList<FileChange> readChangedFiles() {
     return GitParsers::parseStatusPorcelainV2(status.stdout).files;
 }
 
-// Widgets need an application object; the benchmarks make one, offscreen, before their first list.
-bool ensureApplication() {
-    static int argc = 1;
-    static char name[] = "kelvo_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QApplication application(argc, argv);
-    }
-    return true;
-}
-
 // The list as the working copy shows it, offscreen, at the column's ideal size.
 struct ListFixture {
     ListFixture() {
@@ -100,7 +89,7 @@ struct ListFixture {
         view.viewport()->render(&frame);
     }
 
-    bool hasApplication = ensureApplication();
+    QApplication& application = benchApplication();  // first: widgets need it
     WorkingCopyListModel model;
     QListView view;
     QPixmap frame{345, 800};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Models/OperationStateModels.h"
+
 #include <QUuid>
 #include <QWidget>
 
@@ -28,8 +30,10 @@ private:
     struct Mark {
         QRectF rect;
         QUuid id;
-        QString toolTip;
-        bool isResolved = false;
+        int blockNumber = 0;
+        ConflictResolutionChoice choice = ConflictResolutionChoice::unresolved;
+        bool isResolved() const { return choice != ConflictResolutionChoice::unresolved; }
+        QString toolTip() const;
     };
     QList<Mark> marks() const;
 

@@ -12,24 +12,24 @@ ConflictBlock* blockAt(Segments& segments, int segmentIndex) {
     return std::get_if<ConflictBlock>(&segments[segmentIndex].content);
 }
 
+constexpr int linesKeptAroundAFold = 3;
+bool folds(int lineCount, bool fold) { return fold && lineCount > 10; }
+
 }  // namespace
 
 QString assembledOutput(const Segments& segments) {
-    QString output;
-    bool hasText = false;
+    // The pieces share their segments' text; joining them allocates the output once.
+    QStringList pieces;
+    pieces.reserve(segments.size());
     for (const auto& segment : segments) {
-        QString text;
         if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
-            text = block->resolvedText();
-            if (text.isEmpty()) continue;  // resolved to nothing: no empty line in its place
+            QString text = block->resolvedText();
+            if (!text.isEmpty()) pieces.append(std::move(text));  // resolved to nothing: no empty line in its place
         } else {
-            text = std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text;
+            pieces.append(std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text);
         }
-        if (hasText) output += u'\n';
-        output += text;
-        hasText = true;
     }
-    return output;
+    return pieces.join(u'\n');
 }
 
 bool hasUnresolvedMarkers(QStringView text) {
@@ -123,10 +123,10 @@ bool applyAIMerge(Segments& segments, int segmentIndex, const ConflictBlock& ask
 
 QList<DisplayLine> displayLines(const QString& text, bool fold) {
     const QStringList lines = text.split(u'\n');
-    constexpr int kept = 3;
+    constexpr int kept = linesKeptAroundAFold;
     QList<DisplayLine> shown;
     const int count = int(lines.size());
-    if (fold && count > 10) {
+    if (folds(count, fold)) {
         for (int index = 0; index < kept; ++index) shown.append({index + 1, lines[index]});
         shown.append({std::nullopt, {}, count - 2 * kept});
         for (int index = count - kept; index < count; ++index) shown.append({index + 1, lines[index]});
@@ -134,6 +134,12 @@ QList<DisplayLine> displayLines(const QString& text, bool fold) {
     }
     for (int index = 0; index < count; ++index) shown.append({index + 1, lines[index]});
     return shown;
+}
+
+DisplayLineCount displayLineCount(QStringView text, bool fold) {
+    const int count = int(text.count(u'\n')) + 1;
+    if (folds(count, fold)) return {2 * linesKeptAroundAFold, 1};
+    return {count, 0};
 }
 
 }  // namespace ConflictResolverRules

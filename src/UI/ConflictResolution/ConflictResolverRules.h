@@ -61,5 +61,11 @@ struct DisplayLine {
 // The lines of `text`, numbered from 1; with `fold`, a run of more than 10 lines shows its first and last
 // three around the marker.
 QList<DisplayLine> displayLines(const QString& text, bool fold);
+// How many numbered lines and fold markers displayLines gives, without making them.
+struct DisplayLineCount {
+    int numbered = 0;
+    int folds = 0;
+};
+DisplayLineCount displayLineCount(QStringView text, bool fold);
 
 }  // namespace ConflictResolverRules

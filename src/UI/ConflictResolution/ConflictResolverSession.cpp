@@ -21,6 +21,9 @@ ConflictResolverSession::ConflictResolverSession(WorkspaceStore& store, QString 
     : QObject(parent), m_store(store), m_filePath(std::move(filePath)) {
     const double fontSize = QSettings().value(DiffView::fontSizeKey, 12.0).toDouble();
     m_fontSize = fontSize >= 6 && fontSize <= 48 ? fontSize : 12.0;
+    // First among the receivers, so every view that redraws on a change already sees the new answer.
+    for (const auto signal : {&ConflictResolverSession::changed, &ConflictResolverSession::outputChanged})
+        connect(this, signal, this, [this] { m_hasUnresolvedMarkers.reset(); });
     connect(&m_store, &WorkspaceStore::activeConflictDocumentChanged, this, [this] {
         // Each arrival of this file's document starts the working copy afresh.
         if (document()) syncFromDocument();
@@ -50,7 +53,10 @@ QString ConflictResolverSession::finalContentToSave() const {
     return m_mode == Mode::fullEditor ? m_manualOutputText : assembledOutput(m_segments);
 }
 
-bool ConflictResolverSession::hasUnresolvedMarkers() const { return ConflictResolverRules::hasUnresolvedMarkers(finalContentToSave()); }
+bool ConflictResolverSession::hasUnresolvedMarkers() const {
+    if (!m_hasUnresolvedMarkers) m_hasUnresolvedMarkers = ConflictResolverRules::hasUnresolvedMarkers(finalContentToSave());
+    return *m_hasUnresolvedMarkers;
+}
 
 bool ConflictResolverSession::canSave() const { return isTextDocument() && !hasUnresolvedMarkers(); }
 

@@ -100,6 +100,9 @@ private:
     ConflictResolverRules::Segments m_segments;
     Mode m_mode = Mode::visual3Way;
     QString m_manualOutputText;
+    // Whether the output still holds a marker: every view asks on every paint, and the answer needs the
+    // whole output; it is worked out again after the next change.
+    mutable std::optional<bool> m_hasUnresolvedMarkers;
     bool m_hasInitializedSegments = false;
     bool m_showBaseStages = true;
     bool m_collapseUnchanged = true;

@@ -102,8 +102,8 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
             }
         } else {
             const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
-            for (const DisplayLine& line : displayLines(common.text, m_session.collapseUnchanged()))
-                height += line.number ? m_metrics.commonLine : m_metrics.commonLine + 8;
+            const DisplayLineCount shown = displayLineCount(common.text, m_session.collapseUnchanged());
+            height += shown.numbered * m_metrics.commonLine + shown.folds * (m_metrics.commonLine + 8);
         }
         rows.append({top, height, id});
         m_rowSegments.append(index);

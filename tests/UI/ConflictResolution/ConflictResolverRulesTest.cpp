@@ -122,4 +122,15 @@ TEST(ConflictResolverRules, FoldsLongUnchangedRuns) {
     EXPECT_EQ(displayLines(linesText(1000), true)[3].hiddenLines, 994);
     EXPECT_EQ(displayLines(linesText(11), false).size(), 11);
     EXPECT_EQ(displayLines("a\n", false).size(), 2) << "a final line feed gives a last, empty line";
+
+    // The count the layout uses agrees with the lines painted.
+    for (const QString& text : {QString(), QStringLiteral("a\n"), linesText(10), linesText(11), linesText(1000)}) {
+        for (const bool fold : {false, true}) {
+            const QList<DisplayLine> lines = displayLines(text, fold);
+            const auto folds = std::count_if(lines.cbegin(), lines.cend(), [](const DisplayLine& line) { return !line.number; });
+            const DisplayLineCount count = displayLineCount(text, fold);
+            EXPECT_EQ(count.folds, folds) << text.size() << fold;
+            EXPECT_EQ(count.numbered, lines.size() - folds) << text.size() << fold;
+        }
+    }
 }
