@@ -182,6 +182,7 @@ void TerminalScreen::resize(int rows, int columns) {
     m_columns = columns;
     vterm_set_size(m_terminal.get(), rows, columns);
     m_modes.screenResized();
+    m_plainScreen.reset();
     vterm_screen_flush_damage(m_screen);
     m_changed = false;
     emit changed();
@@ -230,11 +231,13 @@ void TerminalScreen::write(QByteArrayView bytes) {
     m_modes.scan(bytes, m_rows);
     vterm_input_write(m_terminal.get(), bytes.data(), size_t(bytes.size()));
     m_lastBytes = (m_lastBytes + bytes.last(std::min<qsizetype>(2, bytes.size())).toByteArray()).right(2);
+    m_plainScreen.reset();
 }
 
 bool TerminalScreen::canScrollPlainLines() const {
     // The lines come right after a line end, in ground state with plain modes, on the main screen, with
     // the cursor at the start of a blank last row, and would be drawn with the default pen.
+    if (m_plainScreen) return true;  // nothing was written since the last plain scroll left the screen ready
     if (m_lastBytes != "\r\n" || m_alternateScreen || !m_modes.isPlain()) return false;
     VTermState* state = vterm_obtain_state(m_terminal.get());
     VTermPos cursor;
@@ -269,38 +272,52 @@ void TerminalScreen::scrollPlainLines(QByteArrayView lines, int count) {
     vterm_screen_get_cell(m_screen, VTermPos{m_rows - 1, 0}, &textCell);  // the default pen's blank
     std::fill(std::begin(textCell.chars), std::end(textCell.chars), 0);
     std::vector<VTermScreenCell> cells(static_cast<size_t>(m_columns));
+    const auto pushText = [&](QByteArrayView text) {
+        for (qsizetype column = 0; column < text.size(); ++column) {
+            cells[size_t(column)] = textCell;
+            cells[size_t(column)].chars[0] = uint32_t(uchar(text[column]));
+        }
+        m_scrollback->push(m_screen, cells.data(), int(text.size()));
+    };
     int index = 0;
     for (int row = 0; row < staying; ++row, ++index) {
         if (index < skipped) continue;
+        // Rows the last plain scroll drew are pushed from their text rather than read back cell by cell.
+        if (m_plainScreen) {
+            pushText(m_plainScreen->at(row));
+            continue;
+        }
         for (int column = 0; column < m_columns; ++column)
             vterm_screen_get_cell(m_screen, VTermPos{row, column}, &cells[size_t(column)]);
         m_scrollback->push(m_screen, cells.data(), m_columns);
     }
     qsizetype position = 0;
-    for (int line = 0; line < count - staying; ++line, ++index) {
+    qsizetype viewStart = 0;  // where the lines that stay in view begin
+    QList<QByteArray> staysInView;
+    for (int line = 0; line < count; ++line, ++index) {
         const qsizetype end =
             static_cast<const char*>(std::memchr(lines.data() + position, '\n', size_t(lines.size() - position))) -
             lines.data();
-        if (index >= skipped) {
-            const QByteArrayView text = lines.sliced(position, end - 1 - position);
-            for (qsizetype column = 0; column < text.size(); ++column) {
-                cells[size_t(column)] = textCell;
-                cells[size_t(column)].chars[0] = uint32_t(uchar(text[column]));
-            }
-            m_scrollback->push(m_screen, cells.data(), int(text.size()));
-        }
+        const QByteArrayView text = lines.sliced(position, end - 1 - position);
+        if (line == count - staying) viewStart = position;
+        if (line >= count - staying)
+            staysInView.append(text.toByteArray());
+        else if (index >= skipped)
+            pushText(text);
         position = end + 1;
     }
     m_screenTopLine += pushed;
     // What stays in view is drawn on a cleared screen from its top, leaving the cursor where scrolling
     // would have: at the start of the blank last row.
     write("\x1b[H\x1b[2J");
-    write(lines.sliced(position));
+    write(lines.sliced(viewStart));
+    m_plainScreen = std::move(staysInView);
 }
 
 void TerminalScreen::reset() {
     m_oscHoldback.clear();
     m_modes.reset();
+    m_plainScreen.reset();
     m_lastBytes = "\r\n";
     vterm_screen_reset(m_screen, 1);
     m_scrollback->lines.clear();

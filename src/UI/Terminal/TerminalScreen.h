@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 struct VTerm;
 struct VTermScreen;
@@ -99,6 +100,9 @@ private:
     std::unique_ptr<Scrollback> m_scrollback;
     OscTailHoldback m_oscHoldback;
     TerminalModeTracker m_modes;
+    // The text of the rows above the blank last row while they are exactly what the last plain scroll drew
+    // (nothing written since); none otherwise.
+    std::optional<QList<QByteArray>> m_plainScreen;
     QByteArray m_lastBytes = "\r\n";  // the last two written; a run of plain lines must follow a line end
     qint64 m_screenTopLine = 0;
     int m_rows;
