@@ -21,16 +21,13 @@ bool isMarker(QStringView line, char16_t marker) {
     return line.size() == markerSize || line[markerSize].isSpace();
 }
 
+// Lines that follow one another in the raw text, joined by their line feeds: the stretch of the text from
+// the first to the end of the last, copied at once.
 QString joinedLines(const QList<QStringView>& lines) {
-    qsizetype length = lines.isEmpty() ? 0 : lines.size() - 1;
-    for (const QStringView line : lines) length += line.size();
-    QString text;
-    text.reserve(length);
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        if (index > 0) text += u'\n';
-        text += lines[index];
-    }
-    return text;
+    if (lines.isEmpty()) return {};
+    const QChar* begin = lines.first().data();
+    const QChar* end = lines.last().data() + lines.last().size();
+    return QStringView(begin, end).toString();
 }
 
 QString markerLabel(QStringView markerLine, QStringView fallback) {
