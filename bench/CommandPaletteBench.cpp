@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
+#include <QListView>
 
 namespace {
 
@@ -50,6 +51,7 @@ void BM_PaletteKeystroke(benchmark::State& state) {
     QuickActionModal palette(store);
     palette.show();
     auto* field = palette.findChild<QLineEdit*>("quickActionSearchField");
+    const QAbstractItemModel* rows = palette.findChild<QListView*>("quickActionList")->model();
     const QStringList keystrokes{"f",         "fe",       "fea",     "feat",   "featu", "featur", "feature",
                                  "feature/", "feature/4", "feature/", "feature", "featur", "featu", "feat",
                                  "fea",      "fe",        "f",        ""};
@@ -58,7 +60,7 @@ void BM_PaletteKeystroke(benchmark::State& state) {
     for (auto _ : state) {
         field->setText(keystrokes[next]);
         next = (next + 1) % keystrokes.size();
-        shown += palette.filteredItems().size();
+        shown += rows->rowCount();
     }
     state.counters["entries"] = double(kRepositories + kLocalBranches);
     state.counters["rows_shown_per_keystroke"] =

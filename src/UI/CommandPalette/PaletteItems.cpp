@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QSettings>
+#include <QStringMatcher>
 #include <QWidget>
 
 namespace PaletteItems {
@@ -181,7 +182,9 @@ void addRepositories(Entries& entries, WorkspaceStore& store, const Tints& tint)
     const QString separator = QStringLiteral(" · ");
     const QString ungrouped = QStringLiteral("Ungrouped");
     const QString ungroupedSymbol = QStringLiteral("folder.fill");
-    for (const RepositoryItem& repository : store.repositories()) {
+    const QList<RepositoryItem>& repositories = store.repositories();
+    for (qsizetype position = 0; position < repositories.size(); ++position) {
+        const RepositoryItem& repository = repositories[position];
         const auto folder = store.folder(repository);
         entries.items().append(PaletteItem{
             .category = category,
@@ -191,7 +194,11 @@ void addRepositories(Entries& entries, WorkspaceStore& store, const Tints& tint)
             .symbol = folder ? folder->symbolName : ungroupedSymbol,
             .tint = folder ? color(folder->tint) : tint.secondary,
             .shortcut = std::nullopt,
-            .action = [s, id = repository.id] { s->openRepository(id); },
+            // A position rather than the id: a small action is kept without an allocation of its own.
+            .action =
+                [s, position] {
+                    if (position < s->repositories().size()) s->openRepository(s->repositories()[position].id);
+                },
         });
     }
 }
@@ -204,7 +211,8 @@ void addLocalBranches(Entries& entries, WorkspaceStore& store, const RepositoryI
     const QString currentSymbol = QStringLiteral("checkmark.circle.fill");
     const QString switchTo = QStringLiteral("Switch branch · ");
     const QString branchSymbol = QStringLiteral("arrow.triangle.branch");
-    for (const Branch& branch : active.branches) {
+    for (qsizetype position = 0; position < active.branches.size(); ++position) {
+        const Branch& branch = active.branches[position];
         if (branch.isRemote) continue;
         entries.items().append(PaletteItem{
             .category = category,
@@ -213,7 +221,12 @@ void addLocalBranches(Entries& entries, WorkspaceStore& store, const RepositoryI
             .symbol = branch.isCurrent ? currentSymbol : branchSymbol,
             .tint = branch.isCurrent ? tint.accent : tint.teal,
             .shortcut = std::nullopt,
-            .action = [s, branch] { s->checkoutBranch(branch); },
+            .action =
+                [s, position] {
+                    const auto repository = s->activeRepository();
+                    if (repository && position < repository->branches.size())
+                        s->checkoutBranch(repository->branches[position]);
+                },
         });
     }
 }
@@ -232,14 +245,20 @@ QList<PaletteItem> build(WorkspaceStore& store, QWidget& window, const QPalette&
     return std::move(entries.items());
 }
 
-QList<PaletteItem> filtered(const QList<PaletteItem>& items, QStringView query) {
+QList<qsizetype> matching(const QList<PaletteItem>& items, QStringView query) {
     const QStringView needle = query.trimmed();
-    if (needle.isEmpty()) return items;
-    QList<PaletteItem> result;
-    for (const PaletteItem& item : items) {
-        if (item.title.contains(needle, Qt::CaseInsensitive) || item.subtitle.contains(needle, Qt::CaseInsensitive) ||
-            item.category.contains(needle, Qt::CaseInsensitive))
-            result.append(item);
+    QList<qsizetype> result;
+    result.reserve(items.size());
+    if (needle.isEmpty()) {
+        for (qsizetype position = 0; position < items.size(); ++position) result.append(position);
+        return result;
+    }
+    // One matcher for every entry: a case-insensitive search otherwise prepares its tables for each text.
+    const QStringMatcher matcher(needle, Qt::CaseInsensitive);
+    const auto contains = [&matcher](const QString& text) { return matcher.indexIn(text) >= 0; };
+    for (qsizetype position = 0; position < items.size(); ++position) {
+        const PaletteItem& item = items[position];
+        if (contains(item.title) || contains(item.subtitle) || contains(item.category)) result.append(position);
     }
     return result;
 }

@@ -1,16 +1,17 @@
 #include "UI/CommandPalette/QuickActionListModel.h"
 
 QVariant QuickActionListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_items.size()) return {};
-    if (role == Qt::DisplayRole) return m_items[index.row()].title;
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (role == Qt::DisplayRole) return item(index.row()).title;
     if (role == HighlightedRole) return index.row() == m_highlightedRow;
     return {};
 }
 
-void QuickActionListModel::setItems(QList<PaletteItem> items) {
+void QuickActionListModel::setItems(QList<PaletteItem> items, QList<qsizetype> rows) {
     beginResetModel();
     m_items = std::move(items);
-    if (m_highlightedRow >= m_items.size()) m_highlightedRow = -1;
+    m_rows = std::move(rows);
+    if (m_highlightedRow >= m_rows.size()) m_highlightedRow = -1;
     endResetModel();
 }
 
@@ -19,6 +20,6 @@ void QuickActionListModel::setHighlightedRow(int row) {
     const int previous = m_highlightedRow;
     m_highlightedRow = row;
     for (const int changed : {previous, row}) {
-        if (changed >= 0 && changed < m_items.size()) emit dataChanged(index(changed), index(changed), {HighlightedRole});
+        if (changed >= 0 && changed < m_rows.size()) emit dataChanged(index(changed), index(changed), {HighlightedRole});
     }
 }

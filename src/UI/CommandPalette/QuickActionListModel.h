@@ -5,7 +5,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
-// The palette's rows: the filtered entries it was last given, and which of them is highlighted.
+// The palette's rows: the entries it was last given, narrowed to the positions that match, and which row is
+// highlighted.
 class QuickActionListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -14,13 +15,13 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_items.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     // DisplayRole: the title; HighlightedRole: whether the row is highlighted.
     QVariant data(const QModelIndex& index, int role) const override;
 
-    void setItems(QList<PaletteItem> items);
-    const QList<PaletteItem>& items() const { return m_items; }
-    const PaletteItem& item(int row) const { return m_items[row]; }
+    // Shows the entries at `rows` (positions in `items`, in the order to show).
+    void setItems(QList<PaletteItem> items, QList<qsizetype> rows);
+    const PaletteItem& item(int row) const { return m_items[m_rows[row]]; }
 
     // The highlighted row, or -1 for none; changing it repaints the two rows concerned.
     void setHighlightedRow(int row);
@@ -28,5 +29,6 @@ public:
 
 private:
     QList<PaletteItem> m_items;
+    QList<qsizetype> m_rows;
     int m_highlightedRow = -1;
 };

@@ -145,12 +145,17 @@ QWidget* QuickActionModal::makeSearchRow() {
     return row;
 }
 
-const QList<PaletteItem>& QuickActionModal::filteredItems() const { return m_model->items(); }
+QList<PaletteItem> QuickActionModal::filteredItems() const {
+    QList<PaletteItem> items;
+    for (int row = 0; row < m_model->rowCount(); ++row) items.append(m_model->item(row));
+    return items;
+}
 
 void QuickActionModal::rebuild() {
     QWidget& chooserWindow = parentWidget() ? *parentWidget()->window() : *this;
-    m_model->setItems(
-        PaletteItems::filtered(PaletteItems::build(m_store, chooserWindow, palette()), m_search->text()));
+    QList<PaletteItem> items = PaletteItems::build(m_store, chooserWindow, palette());
+    QList<qsizetype> rows = PaletteItems::matching(items, m_search->text());
+    m_model->setItems(std::move(items), std::move(rows));
     const int count = m_model->rowCount();
     m_listArea->setVisible(count > 0);
     m_empty->setVisible(count == 0);

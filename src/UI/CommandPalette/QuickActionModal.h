@@ -23,8 +23,8 @@ class QuickActionModal final : public QDialog {
 public:
     explicit QuickActionModal(WorkspaceStore& store, QWidget* parent = nullptr);
 
-    // The entries the list shows: every entry narrowed by the query.
-    const QList<PaletteItem>& filteredItems() const;
+    // The entries the list shows, in its order: every entry narrowed by the query.
+    QList<PaletteItem> filteredItems() const;
     // The highlight's position as the keys left it; the row shown highlighted is the last one when the list
     // has since grown shorter.
     int selectedIndex() const { return m_selectedIndex; }

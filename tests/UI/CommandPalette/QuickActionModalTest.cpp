@@ -46,12 +46,11 @@ protected:
         return result;
     }
 
-    static const PaletteItem& entry(const QuickActionModal& palette, const QString& title) {
+    static PaletteItem entry(const QuickActionModal& palette, const QString& title) {
         for (const PaletteItem& item : palette.filteredItems())
             if (item.title == title) return item;
-        static const PaletteItem none{};
         ADD_FAILURE() << "no entry " << title.toStdString();
-        return none;
+        return {};
     }
 
     static int highlightedRow(const QuickActionModal& palette) {
@@ -79,13 +78,13 @@ TEST_F(QuickActionModalTest, WithoutAnActiveRepositoryListsTheLibraryActionsAndE
     QuickActionModal palette(*store);
     EXPECT_EQ(titles(palette), (libraryTitles + QStringList{"api", "notes"}));
 
-    const PaletteItem& grouped = entry(palette, "api");
+    const PaletteItem grouped = entry(palette, "api");
     EXPECT_EQ(grouped.category, "Repositories");
     EXPECT_EQ(grouped.subtitle, "Work · main · /nonexistent/api");
     EXPECT_EQ(grouped.symbol, "briefcase.fill");
     EXPECT_EQ(grouped.tint, color(FolderTint::coral));
     EXPECT_FALSE(grouped.shortcut);
-    const PaletteItem& ungrouped = entry(palette, "notes");
+    const PaletteItem ungrouped = entry(palette, "notes");
     EXPECT_EQ(ungrouped.subtitle, "Ungrouped · draft · ~/notes");
     EXPECT_EQ(ungrouped.symbol, "folder.fill");
     EXPECT_EQ(ungrouped.tint, ForegroundStyle::secondary(palette.palette()));
@@ -119,12 +118,12 @@ TEST_F(QuickActionModalTest, AnActiveRepositoryAddsItsActionsToolsAndLocalBranch
                               Shortcut{"Compare Branches / Commits…", std::nullopt}})
         EXPECT_EQ(entry(palette, c.title).shortcut, c.text) << c.title;
 
-    const PaletteItem& current = entry(palette, "Checkout main");
+    const PaletteItem current = entry(palette, "Checkout main");
     EXPECT_EQ(current.category, "Branches (api)");
     EXPECT_EQ(current.subtitle, "Current HEAD");
     EXPECT_EQ(current.symbol, "checkmark.circle.fill");
     EXPECT_EQ(current.tint, StandardColors::accent(palette.palette()));
-    const PaletteItem& other = entry(palette, "Checkout feature/login");
+    const PaletteItem other = entry(palette, "Checkout feature/login");
     EXPECT_EQ(other.subtitle, "Switch branch · abc1234");
     EXPECT_EQ(other.symbol, "arrow.triangle.branch");
 
