@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int paletteWidth = 580;
-constexpr int maxListHeight = 340;
-constexpr int listInsetY = 7;  // with a row's own half gap: 8 points above the first row and below the last
+constexpr int maxRowsHeight = 340;  // the rows' own height, beyond which the list scrolls
+constexpr int listInsetY = 7;      // with a row's own half gap: 8 points above the first row and below the last
 constexpr int emptyHeight = 240;
 
 // The display-only key cap beside the search field ("ESC"): faint rounded box, tertiary text.
@@ -163,7 +163,10 @@ void QuickActionModal::rebuild() {
         m_empty->setContent(QStringLiteral("No Commands Found"), QStringLiteral("command"),
                             noMatchDescription(m_search->text()));
     } else {
-        m_list->setFixedHeight(std::min(maxListHeight - 2 * listInsetY, count * m_delegate->rowHeight()));
+        const int rowsHeight = count * m_delegate->rowHeight();
+        m_list->setFixedHeight(std::min(maxRowsHeight, rowsHeight));
+        // Rows that fit whole show no scroll bar (the view would offer one for its last pixel).
+        m_list->setVerticalScrollBarPolicy(rowsHeight <= maxRowsHeight ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
     showHighlight();
 }
