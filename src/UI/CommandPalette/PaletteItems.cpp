@@ -46,6 +46,7 @@ std::optional<QString> shortcut(QStringView glyphs) { return ShortcutText::nativ
 // Appends one entry. The strings are literals or built by the caller.
 class Entries {
 public:
+    explicit Entries(QList<PaletteItem>& items) : m_items(items) {}
     void add(const QString& category, const QString& title, const QString& subtitle, const char* symbol,
              const QColor& tint, std::optional<QString> keys, std::function<void()> action) {
         m_items.append(PaletteItem{.category = category,
@@ -59,7 +60,7 @@ public:
     QList<PaletteItem>& items() { return m_items; }
 
 private:
-    QList<PaletteItem> m_items;
+    QList<PaletteItem>& m_items;
 };
 
 // The actions and tools of the active repository.
@@ -233,16 +234,16 @@ void addLocalBranches(Entries& entries, WorkspaceStore& store, const RepositoryI
 
 }  // namespace
 
-QList<PaletteItem> build(WorkspaceStore& store, QWidget& window, const QPalette& palette) {
+void build(WorkspaceStore& store, QWidget& window, const QPalette& palette, QList<PaletteItem>& items) {
     const Tints tints(palette);
     const auto active = store.activeRepository();
-    Entries entries;
-    entries.items().reserve(40 + store.repositories().size() + (active ? active->branches.size() : 0));
+    items.clear();
+    items.reserve(40 + store.repositories().size() + (active ? active->branches.size() : 0));
+    Entries entries(items);
     if (active) addRepositoryActions(entries, store, *active, tints);
     addLibraryActions(entries, store, window, tints);
     addRepositories(entries, store, tints);
     if (active) addLocalBranches(entries, store, *active, tints);
-    return std::move(entries.items());
 }
 
 QList<qsizetype> matching(const QList<PaletteItem>& items, QStringView query) {

@@ -7,10 +7,9 @@ QVariant QuickActionListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void QuickActionListModel::setItems(QList<PaletteItem> items, QList<qsizetype> rows) {
+void QuickActionListModel::rebuild(const std::function<QList<qsizetype>(QList<PaletteItem>& items)>& fill) {
     beginResetModel();
-    m_items = std::move(items);
-    m_rows = std::move(rows);
+    m_rows = fill(m_items);
     if (m_highlightedRow >= m_rows.size()) m_highlightedRow = -1;
     endResetModel();
 }

@@ -153,9 +153,10 @@ QList<PaletteItem> QuickActionModal::filteredItems() const {
 
 void QuickActionModal::rebuild() {
     QWidget& chooserWindow = parentWidget() ? *parentWidget()->window() : *this;
-    QList<PaletteItem> items = PaletteItems::build(m_store, chooserWindow, palette());
-    QList<qsizetype> rows = PaletteItems::matching(items, m_search->text());
-    m_model->setItems(std::move(items), std::move(rows));
+    m_model->rebuild([&](QList<PaletteItem>& items) {
+        PaletteItems::build(m_store, chooserWindow, palette(), items);
+        return PaletteItems::matching(items, m_search->text());
+    });
     const int count = m_model->rowCount();
     m_listArea->setVisible(count > 0);
     m_empty->setVisible(count == 0);
