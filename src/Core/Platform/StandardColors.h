@@ -9,7 +9,7 @@
 // colour scheme, so the appearance is judged from the palette's window colour.
 namespace StandardColors {
 
-enum class Name { green, red, blue, orange, teal, purple };
+enum class Name { green, red, blue, orange, teal, purple, indigo };
 
 bool isDarkAppearance(const QPalette& palette = QGuiApplication::palette());
 QColor color(Name, const QPalette& palette = QGuiApplication::palette());

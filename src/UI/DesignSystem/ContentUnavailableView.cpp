@@ -49,10 +49,14 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
 }
 
 void ContentUnavailableView::resizeEvent(QResizeEvent* event) {
+    fitDescription();
+    QWidget::resizeEvent(event);
+}
+
+void ContentUnavailableView::fitDescription() {
     const QMargins margins = layout()->contentsMargins();
     const int width = std::max(0, std::min(380, this->width() - margins.left() - margins.right()));
-    m_description->setFixedSize(width, m_description->heightForWidth(width));
-    QWidget::resizeEvent(event);
+    m_description->setFixedSize(width, std::max(0, m_description->heightForWidth(width)));
 }
 
 void ContentUnavailableView::addAction(QWidget* action) {
@@ -71,4 +75,6 @@ void ContentUnavailableView::setContent(const QString& title, const QString& sym
     m_symbol->setSymbolName(symbolName);
     m_title->setText(title);
     m_description->setText(description);
+    // A view of fixed size gets no further resize: the new text needs its lines now.
+    fitDescription();
 }

@@ -28,6 +28,9 @@ protected:
     QSize minimumSizeHint() const override;
 
 private:
+    // Gives the wrapped description the width it may take and the height its lines need at that width.
+    void fitDescription();
+
     SymbolView* m_symbol;
     QLabel* m_title;
     QLabel* m_description;

@@ -4,6 +4,7 @@
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/Analytics/RepoAnalyticsSheet.h"
 #include "UI/CIInspector/CIPipelineInspectorSheet.h"
+#include "UI/CommandPalette/QuickActionModal.h"
 #include "UI/ConflictResolution/ConflictResolverSheet.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
@@ -21,7 +22,6 @@
 #include "UI/RefSheets/RemotesManagerSheet.h"
 #include "UI/RefSheets/RenameBranchSheet.h"
 #include "UI/RefSheets/ResetCommitSheet.h"
-#include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
 #include "UI/Sheets/NewBranchSheet.h"
@@ -39,13 +39,6 @@
 #include "UI/Worktrees/WorktreesManagerSheet.h"
 
 namespace {
-
-// A sheet still to come: a PlaceholderSheet with its name and title.
-SheetRoute flag(const QString& sheetName, SheetProperty<bool> property, const QString& title) {
-    return flagSheetRoute(sheetName, property, [sheetName, title](WorkspaceStore&, QWidget* window) -> QDialog* {
-        return new PlaceholderSheet(sheetName, title, {}, window);
-    });
-}
 
 // A sheet of this build that is made with the store alone.
 template <typename Sheet>
@@ -67,8 +60,8 @@ SheetRoute itemSheet(const QString& sheetName, SheetProperty<std::optional<Item>
 
 QList<SheetRoute> applicationSheetRoutes() {
     return {
-        flag("QuickActionModal", KELVO_SHEET_PROPERTY(isCommandPalettePresented, IsCommandPalettePresented),
-             QObject::tr("Quick Open / Command Palette")),
+        flag<QuickActionModal>("QuickActionModal",
+                               KELVO_SHEET_PROPERTY(isCommandPalettePresented, IsCommandPalettePresented)),
         flag<NewBranchSheet>("NewBranchSheet",
                              KELVO_SHEET_PROPERTY(isNewBranchSheetPresented, IsNewBranchSheetPresented)),
         flag<FolderEditorSheet>("FolderEditorSheet",

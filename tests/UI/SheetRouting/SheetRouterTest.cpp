@@ -9,6 +9,7 @@
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/Analytics/RepoAnalyticsSheet.h"
 #include "UI/CIInspector/CIPipelineInspectorSheet.h"
+#include "UI/CommandPalette/QuickActionModal.h"
 #include "UI/ConflictResolution/ConflictResolverSheet.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
@@ -26,7 +27,6 @@
 #include "UI/RefSheets/RemotesManagerSheet.h"
 #include "UI/RefSheets/RenameBranchSheet.h"
 #include "UI/RefSheets/ResetCommitSheet.h"
-#include "UI/SheetRouting/PlaceholderSheet.h"
 #include "UI/SheetRouting/SheetRouter.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -48,7 +48,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -56,9 +55,9 @@
 
 namespace {
 
-// Which sheet a dialog is: the name a placeholder stands in for, else the sheet's class.
+// Which sheet a dialog is: the sheet's class.
 QString kindOf(const QDialog* sheet) {
-    if (const auto* placeholder = qobject_cast<const PlaceholderSheet*>(sheet)) return placeholder->sheetName();
+    if (dynamic_cast<const QuickActionModal*>(sheet)) return "QuickActionModal";
     if (dynamic_cast<const NewBranchSheet*>(sheet)) return "NewBranchSheet";
     if (dynamic_cast<const SubmodulesManagerSheet*>(sheet)) return "SubmodulesManagerSheet";
     if (dynamic_cast<const PatchesAndArchiveSheet*>(sheet)) return "PatchesAndArchiveSheet";
@@ -302,15 +301,7 @@ TEST_F(SheetRouterTest, OneSheetAtATimeTheOthersWaitInTableOrder) {
     EXPECT_FALSE(store->isNewBranchSheetPresented());
 }
 
-TEST_F(SheetRouterTest, ThePlaceholderClosesFromItsButtonAndWithEscape) {
-    store->setIsCommandPalettePresented(true);
-    QDialog* sheet = router->presentedSheet();
-    ASSERT_NE(sheet, nullptr);
-    auto* close = sheet->findChild<QPushButton*>("placeholderSheetClose");
-    ASSERT_NE(close, nullptr);
-    QTest::mouseClick(close, Qt::LeftButton);
-    EXPECT_FALSE(store->isCommandPalettePresented());
-
+TEST_F(SheetRouterTest, TheCommandPaletteClosesWithEscape) {
     store->setIsCommandPalettePresented(true);
     ASSERT_NE(router->presentedSheet(), nullptr);
     QTest::keyClick(router->presentedSheet(), Qt::Key_Escape);
