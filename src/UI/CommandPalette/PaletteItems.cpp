@@ -9,8 +9,10 @@
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 #include "UI/Support/ShortcutText.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSettings>
+#include <QStringBuilder>
 #include <QStringMatcher>
 #include <QWidget>
 
@@ -183,17 +185,28 @@ void addRepositories(Entries& entries, WorkspaceStore& store, const Tints& tint)
     const QString separator = QStringLiteral(" · ");
     const QString ungrouped = QStringLiteral("Ungrouped");
     const QString ungroupedSymbol = QStringLiteral("folder.fill");
+    // Each folder's look once, not once per repository: a keystroke rebuilds thousands of entries.
+    struct FolderLook {
+        QString name;
+        QString symbol;
+        QColor tint;
+    };
+    QHash<QUuid, FolderLook> folderLooks;
+    for (const LogicalFolder& folder : store.logicalFolders())
+        folderLooks.insert(folder.id, {folder.name, folder.symbolName, color(folder.tint)});
+    const FolderLook ungroupedLook{ungrouped, ungroupedSymbol, tint.secondary};
     const QList<RepositoryItem>& repositories = store.repositories();
     for (qsizetype position = 0; position < repositories.size(); ++position) {
         const RepositoryItem& repository = repositories[position];
-        const auto folder = store.folder(repository);
+        const auto found = repository.logicalFolderID ? folderLooks.constFind(*repository.logicalFolderID)
+                                                      : folderLooks.cend();
+        const FolderLook& look = found != folderLooks.cend() ? *found : ungroupedLook;
         entries.items().append(PaletteItem{
             .category = category,
             .title = repository.name,
-            .subtitle = (folder ? folder->name : ungrouped) + separator + repository.currentBranch + separator +
-                        repository.localPath,
-            .symbol = folder ? folder->symbolName : ungroupedSymbol,
-            .tint = folder ? color(folder->tint) : tint.secondary,
+            .subtitle = look.name % separator % repository.currentBranch % separator % repository.localPath,
+            .symbol = look.symbol,
+            .tint = look.tint,
             .shortcut = std::nullopt,
             // A position rather than the id: a small action is kept without an allocation of its own.
             .action =
@@ -217,8 +230,8 @@ void addLocalBranches(Entries& entries, WorkspaceStore& store, const RepositoryI
         if (branch.isRemote) continue;
         entries.items().append(PaletteItem{
             .category = category,
-            .title = checkout + branch.name,
-            .subtitle = branch.isCurrent ? current : switchTo + branch.lastCommitShortSHA,
+            .title = checkout % branch.name,
+            .subtitle = branch.isCurrent ? current : QString(switchTo % branch.lastCommitShortSHA),
             .symbol = branch.isCurrent ? currentSymbol : branchSymbol,
             .tint = branch.isCurrent ? tint.accent : tint.teal,
             .shortcut = std::nullopt,
