@@ -53,7 +53,9 @@ void fillPicker(QComboBox& picker, const QList<PickerRow>& rows, const QString& 
 QComboBox* makePicker(const char* objectName, const QString& key, QWidget* parent) {
     auto* picker = new QComboBox(parent);
     picker->setObjectName(QString::fromUtf8(objectName));
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Wide enough for the longest application name with its " (Installed)" mark.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(26);
     QObject::connect(picker, &QComboBox::activated, picker,
                      [picker, key](int index) { QSettings().setValue(key, picker->itemData(index)); });
     return picker;
@@ -73,21 +75,6 @@ QList<PickerRow> applicationRows(const QList<ExternalDevApp>& detected, const QS
         rows.append({first->isInstalled() ? app.name + QStringLiteral(" (Installed)") : app.name, app.name});
     }
     return rows;
-}
-
-QLabel* secondaryLabel(const QString& text, qreal points, const char* objectName, QWidget* parent) {
-    QLabel* label = plainTextLabel(text, DesignFonts::system(points), objectName, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette));
-    label->setPalette(palette);
-    return label;
-}
-
-// A short line under a setting that is kept but not acted on.
-QLabel* notAppliedNote(const QString& text, const char* objectName, QWidget* parent) {
-    QLabel* note = secondaryLabel(text, 10.5, objectName, parent);
-    note->setWordWrap(true);
-    return note;
 }
 
 QGroupBox* section(const QString& title, const char* objectName, QWidget* parent) {
@@ -111,6 +98,36 @@ GeneralSettingsTab::GeneralSettingsTab(WorkspaceStore& /*store*/, QWidget* paren
     layout->addStretch(1);
     reloadApplicationPickers();
     showCommandLineToolState();
+    applyColors();
+}
+
+QLabel* GeneralSettingsTab::secondaryLabel(const QString& text, qreal points, const char* objectName, QWidget* parent) {
+    QLabel* label = plainTextLabel(text, DesignFonts::system(points), objectName, parent);
+    m_secondaryLabels.append(label);
+    return label;
+}
+
+QLabel* GeneralSettingsTab::notAppliedNote(const QString& text, const char* objectName, QWidget* parent) {
+    QLabel* note = secondaryLabel(text, 10.5, objectName, parent);
+    note->setWordWrap(true);
+    return note;
+}
+
+void GeneralSettingsTab::applyColors() {
+    const QColor secondary = ForegroundStyle::secondary(palette());
+    for (QLabel* label : std::as_const(m_secondaryLabels)) {
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::WindowText, secondary);
+        label->setPalette(labelPalette);
+    }
+    QPalette feedPalette = m_updateFeedLabel->palette();
+    feedPalette.setColor(QPalette::WindowText, m_updater.isConfigured() ? KelvoTheme::aquamarine() : secondary);
+    m_updateFeedLabel->setPalette(feedPalette);
+}
+
+void GeneralSettingsTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) applyColors();
+    QWidget::changeEvent(event);
 }
 
 void GeneralSettingsTab::showEvent(QShowEvent* event) {
@@ -250,10 +267,8 @@ QWidget* GeneralSettingsTab::makeUpdatesSection() {
     connect(&m_updater, &KelvoUpdaterController::automaticallyChecksForUpdatesChanged, autoCheck, &QCheckBox::setChecked);
     form->addRow(autoCheck);
 
-    QLabel* version = plainTextLabel(m_updater.currentVersionLabel(), DesignFonts::monospaced(12), "installedVersionLabel", box);
-    QPalette versionPalette = version->palette();
-    versionPalette.setColor(QPalette::WindowText, ForegroundStyle::secondary(versionPalette));
-    version->setPalette(versionPalette);
+    QLabel* version = secondaryLabel(m_updater.currentVersionLabel(), 12, "installedVersionLabel", box);
+    version->setFont(DesignFonts::monospaced(12));
     form->addRow(QStringLiteral("Installed Version"), version);
 
     auto* feed = new QWidget(box);
@@ -261,13 +276,9 @@ QWidget* GeneralSettingsTab::makeUpdatesSection() {
     feedRow->setContentsMargins(0, 0, 0, 0);
     feedRow->setSpacing(8);
     const bool configured = m_updater.isConfigured();
-    QLabel* feedState = plainTextLabel(configured ? QStringLiteral("Active") : QStringLiteral("Awaiting EdDSA Key"),
+    m_updateFeedLabel = plainTextLabel(configured ? QStringLiteral("Active") : QStringLiteral("Awaiting EdDSA Key"),
                                        DesignFonts::system(11, QFont::Medium), "updateFeedStateLabel", feed);
-    QPalette feedPalette = feedState->palette();
-    feedPalette.setColor(QPalette::WindowText,
-                         configured ? KelvoTheme::aquamarine() : ForegroundStyle::secondary(feedPalette));
-    feedState->setPalette(feedPalette);
-    feedRow->addWidget(feedState);
+    feedRow->addWidget(m_updateFeedLabel);
     auto* checkNow = new CompactButton(QStringLiteral("Check Now\u2026"), CompactButton::Look::bordered,
                                        CompactButton::Size::small, feed);
     checkNow->setObjectName(QStringLiteral("checkForUpdatesButton"));

@@ -28,11 +28,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeApplicationsSection();
     QWidget* makeCommandLineToolSection();
     QWidget* makeUpdatesSection();
+    // Supporting texts in the palette's secondary colour, kept in step with palette changes.
+    QLabel* secondaryLabel(const QString& text, qreal points, const char* objectName, QWidget* parent);
+    QLabel* notAppliedNote(const QString& text, const char* objectName, QWidget* parent);
+    void applyColors();
     void reloadApplicationPickers();
     void showCommandLineToolState();
     void installCommandLineTool();
@@ -44,6 +49,8 @@ private:
     std::optional<QString> m_cliInstalledPath;
     QString m_cliStatusMessage;
 
+    QList<QLabel*> m_secondaryLabels;
+    QLabel* m_updateFeedLabel = nullptr;
     QComboBox* m_editorPicker = nullptr;
     QComboBox* m_diffToolPicker = nullptr;
     QWidget* m_cliInstalledRow = nullptr;
