@@ -33,3 +33,16 @@ struct ApplicationSearchPaths {
 // the path as their argument and start in its folder.
 std::optional<ApplicationCommand> applicationCommand(const QString& appName, const QString& path,
                                                      const ApplicationSearchPaths& searchPaths);
+
+// Where the application people know as `appName` is installed, looked up as applicationCommand() does: the
+// path of its program or of its desktop entry; none when it is not installed.
+std::optional<QString> applicationLocation(const QString& appName, const ApplicationSearchPaths& searchPaths);
+
+// The command that opens the file at `path` in the desktop's default text editor (the application xdg-mime
+// names for "text/plain"), whatever the file's own type: so a script or a desktop entry is shown as text,
+// never run. None when no text editor is set or installed.
+std::optional<ApplicationCommand> textEditorCommand(const QString& path, const ApplicationSearchPaths& searchPaths);
+
+// Starts `command` on its own, never waited for: no input, its output to the null device, and detached, so
+// the desktop's init process reaps it. False when it could not be started, with the reason in `problem`.
+bool startDetached(const ApplicationCommand& command, QString* problem = nullptr);

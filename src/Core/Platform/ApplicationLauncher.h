@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Platform/ApplicationCommand.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,12 +30,11 @@ public:
     // Opens `path` with the application the desktop uses for files of its type.
     virtual void openWithDefaultApplication(const QString& path) = 0;
 
-    // These two answer whether the application was there to start: false when it is not installed (nothing
-    // is started then), so the caller can say so. A launcher that does not start programs answers false.
-    // Opens the file at the absolute `path` in the application people know as `appName`.
-    virtual bool openFileInApplication(const QString& appName, const QString& path);
-    // Compares the files `before` and `after` in the diff tool people know as `toolName`.
-    virtual bool compareFilesInApplication(const QString& toolName, const QString& before, const QString& after);
+    // Opens the file at `path` in the desktop's default text editor, whatever its type, so a script or a
+    // desktop entry is shown rather than run.
+    virtual void openInTextEditor(const QString& path) = 0;
+    // Where applications are looked for: those of this session unless the launcher is told otherwise.
+    virtual ApplicationSearchPaths searchPaths() const { return ApplicationSearchPaths::ofSession(); }
 
 protected:
     // A copy, so a report that arrives late never reaches through a launcher that is gone.

@@ -65,35 +65,26 @@ DesktopApplicationLauncher::DesktopApplicationLauncher(ApplicationSearchPaths se
     : m_searchPaths(std::move(searchPaths)) {}
 
 void DesktopApplicationLauncher::openInApplication(const QString& appName, const QString& path) {
-    if (!openFileInApplication(appName, path)) reportFailure(QStringLiteral("%1 is not installed").arg(appName));
-}
-
-bool DesktopApplicationLauncher::openFileInApplication(const QString& appName, const QString& path) {
     const auto command = applicationCommand(appName, path, m_searchPaths);
-    if (!command) return false;
+    if (!command) {
+        reportFailure(QStringLiteral("%1 is not installed").arg(appName));
+        return;
+    }
     start(appName, *command);
-    return true;
 }
 
-bool DesktopApplicationLauncher::compareFilesInApplication(const QString& toolName, const QString& before,
-                                                           const QString& after) {
-    auto command = applicationCommand(toolName, before, m_searchPaths);
-    if (!command) return false;
-    command->arguments << after;
-    start(toolName, *command);
-    return true;
+void DesktopApplicationLauncher::openInTextEditor(const QString& path) {
+    const auto command = textEditorCommand(path, m_searchPaths);
+    if (!command) {
+        reportFailure(QStringLiteral("Could not open %1: no text editor is set for plain text").arg(quotedFileName(path)));
+        return;
+    }
+    start(QStringLiteral("the text editor"), *command);
 }
 
 void DesktopApplicationLauncher::start(const QString& appName, const ApplicationCommand& command) const {
-    QProcess process;
-    process.setProgram(command.program);
-    process.setArguments(command.arguments);
-    process.setWorkingDirectory(command.workingDirectory);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (!process.startDetached())
-        reportFailure(QStringLiteral("Could not start %1: %2").arg(appName, process.errorString()));
+    QString problem;
+    if (!startDetached(command, &problem)) reportFailure(QStringLiteral("Could not start %1: %2").arg(appName, problem));
 }
 
 void DesktopApplicationLauncher::revealInFileManager(const QString& path) {

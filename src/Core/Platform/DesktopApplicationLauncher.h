@@ -5,7 +5,8 @@
 
 // The desktop's own services: applications are started as programs with argument lists (see
 // ApplicationCommand.h), the file manager is asked over D-Bus (org.freedesktop.FileManager1) and falls back
-// to xdg-open of the folder, and a file's default application is the one xdg-open picks. An application
+// to xdg-open of the folder, a file's default application is the one xdg-open picks, and its text editor
+// the one xdg-mime names for plain text. An application
 // that is not installed, a program that cannot be started and an xdg-open that fails are reported.
 class DesktopApplicationLauncher final : public ApplicationLauncher {
 public:
@@ -15,9 +16,8 @@ public:
     void openInApplication(const QString& appName, const QString& path) override;
     void revealInFileManager(const QString& path) override;
     void openWithDefaultApplication(const QString& path) override;
-    bool openFileInApplication(const QString& appName, const QString& path) override;
-    // The tool gets both files as its arguments, the old one first.
-    bool compareFilesInApplication(const QString& toolName, const QString& before, const QString& after) override;
+    void openInTextEditor(const QString& path) override;
+    ApplicationSearchPaths searchPaths() const override { return m_searchPaths; }
 
 private:
     // Starts the command on its own; a start that fails is reported, naming the application.

@@ -1,7 +1,5 @@
 #include "Core/State/WorkspaceStore.h"
 
-#include <QUrl>
-
 std::optional<LogicalFolder> WorkspaceStore::activeFolder() const {
     const auto repository = activeRepository();
     return repository ? folder(*repository) : std::nullopt;
@@ -10,5 +8,3 @@ std::optional<LogicalFolder> WorkspaceStore::activeFolder() const {
 void WorkspaceStore::discardPendingScopedHistory() {
     if (m_activeRepositoryID) m_scopedHistoryLoads.begin(*m_activeRepositoryID);
 }
-
-void WorkspaceStore::handleIncomingURL(const QUrl& /*url*/) {}

@@ -147,4 +147,5 @@ void WorkspaceStore::shutdownCleanly() {
     // The watcher goes first, so no refresh starts while the last save runs.
     stopFileWatcher();
     persistWorkspace();
+    removeExternalDiffFolders();
 }

@@ -39,6 +39,7 @@
 #include "Core/Models/WorktreeLFSBisectModels.h"
 #include "Core/Persistence/PersistedWorkspace.h"
 #include "Core/Platform/ApplicationLauncher.h"
+#include "Core/Platform/FolderAdditionConfirmer.h"
 #include "Core/Platform/SaveFileChooser.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/BranchActionPrompt.h"
@@ -1029,12 +1030,6 @@ public:
     void openInteractiveRebase(const Commit& onto);
     // Presents the conflict resolver on a repository-relative path.
     void openConflictResolver(const QString& path);
-    // Open a working-copy file in the preferred editor ("kelvo.preferredEditor"; the desktop's application
-    // for the file when that editor is not installed), or compare its HEAD version, written into a private
-    // temporary folder, with the working file in the external diff tool ("kelvo.preferredMergeTool").
-    // A missing file or tool is an error toast. (WorkspaceStore+DiffViewing.cpp)
-    void openFileInPreferredEditor(const QString& relativePath);
-    void openFileInExternalDiffTool(const FileChange& file);
     // Continue or abort the merge, rebase, cherry-pick or revert in progress.
     void continueActiveGitOperation();
     void abortActiveGitOperation();
@@ -1367,7 +1362,27 @@ public:
     // Makes a branch's or tag's history still loading for the sidebar stale, so it cannot set its scope
     // after the user has moved on to another destination.
     void discardPendingScopedHistory();
-    // A link the application was opened with (a kelvogit: URL from the desktop). Links are not followed
-    // yet: every one is ignored.
+
+    // --- External editor and diff tool, incoming links (WorkspaceStore+ExternalTools.cpp) ---
+    // Open a working-copy file, or the active repository's folder, in the preferred editor
+    // ("kelvo.preferredEditor"; ExternalDevToolsService picks another installed one, else the text editor or
+    // the file manager). A missing file is an error toast.
+    void openFileInPreferredEditor(const QString& relativePath);
+    void openActiveRepoInPreferredEditor();
+    // Compares the file's HEAD version, written into a private temporary folder (removed at quit), with the
+    // working file in the diff tool of "kelvo.preferredMergeTool"; no usable tool is an error toast.
+    void openFileInExternalDiffTool(const FileChange& file);
+    // A link the application was opened with: kelvogit:<anything>?path=<absolute path, percent-encoded>.
+    // A repository of the library opens at once; any other existing folder is added (and opened) only after
+    // the confirmer agreed to its canonical path. Anything else is ignored without a word.
     void handleIncomingURL(const QUrl& url);
+    // Asks whether a linked folder may join the library; the view layer installs it. Without one, no
+    // linked folder is added.
+    void setFolderAdditionConfirmer(std::shared_ptr<FolderAdditionConfirmer> confirmer);
+    // Removes the temporary folders of external comparisons; at quit.
+    void removeExternalDiffFolders();
+
+private:
+    QStringList m_externalDiffFolders;
+    std::shared_ptr<FolderAdditionConfirmer> m_folderAdditionConfirmer;
 };

@@ -1,11 +1,13 @@
 #include "UI/App/KelvoGitApp.h"
 
 #include "Core/State/WorkspaceStore.h"
+#include "Core/Tools/KelvoCLIToolInstaller.h"
 #include "UI/App/InitialVisibleFrameConfigurator.h"
 #include "UI/App/SettingsWindow.h"
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
 #include "UI/Menus/ApplicationMenus.h"
+#include "UI/Support/FolderAdditionDialogConfirmer.h"
 #include "UI/Support/SaveFileDialogChooser.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@ MainWindow& KelvoGitApp::mainWindow() {
     if (!m_mainWindow) {
         m_mainWindow = std::make_unique<MainWindow>(store());
         store().setSaveFileChooser(std::make_shared<SaveFileDialogChooser>(*m_mainWindow));
+        store().setFolderAdditionConfirmer(std::make_shared<FolderAdditionDialogConfirmer>(*m_mainWindow));
         new InitialVisibleFrameConfigurator(*m_mainWindow);
         installMenus(*m_mainWindow);
     }
@@ -45,8 +48,12 @@ void KelvoGitApp::installMenus(MainWindow& window) {
                 [&splitView](bool visible) {
                     splitView.setColumnVisibility(visible ? Columns::all : Columns::doubleColumn);
                 },
-            // The command-line launcher comes with the launcher installer; until then its item is disabled.
-            .installCommandLineTool = {},
+            .installCommandLineTool =
+                [] {
+                    const auto result = KelvoCLIToolInstaller::install();
+                    return CommandLineToolInstallation{
+                        .succeeded = result.success, .installedPath = result.path, .message = result.message};
+                },
         });
 }
 

@@ -145,10 +145,7 @@ void addRepositoryActions(Entries& entries, WorkspaceStore& store, const Reposit
                 tint.accent, std::nullopt, [s] { s->openCIInspector(std::nullopt, std::nullopt); });
     entries.add(tools, QStringLiteral("Open Repository in Preferred Editor"),
                 QStringLiteral("Launch active repository in Cursor, VS Code, Zed, or Sublime Text"),
-                "square.and.pencil", tint.secondary, std::nullopt, [s] {
-                    s->openActiveRepoInExternalApp(
-                        QSettings().value(QStringLiteral("kelvo.preferredEditor"), QStringLiteral("Cursor")).toString());
-                });
+                "square.and.pencil", tint.secondary, std::nullopt, [s] { s->openActiveRepoInPreferredEditor(); });
 }
 
 // The library and navigation actions, there with or without an active repository.

@@ -141,8 +141,8 @@ void installRepositoryMenu(QMenuBar& bar, WorkspaceStore& store) {
              [&store] { store.toggleEmbeddedTerminal(); }},
             {QObject::tr("Toggle Git Activity Console"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_Y),
              [&store] { store.toggleBottomGitConsole(); }},
-            // Awaits WorkspaceStore::openActiveRepoInPreferredEditor().
-            {QObject::tr("Open Repository in Preferred Editor"), {}, {}},
+            {QObject::tr("Open Repository in Preferred Editor"), {},
+             [&store] { store.openActiveRepoInPreferredEditor(); }},
             separator,
             {QObject::tr("Fetch"), keys(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
              [&store] { store.performRemoteAction(QStringLiteral("Fetch")); }},

@@ -1,3 +1,292 @@
 #include "UI/Settings/GeneralSettingsTab.h"
 
-GeneralSettingsTab::GeneralSettingsTab(WorkspaceStore& /*store*/, QWidget* parent) : QWidget(parent) {}
+#include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/KelvoUpdaterController.h"
+#include "Core/Tools/ExternalDevToolsService.h"
+#include "Core/Tools/KelvoCLIToolInstaller.h"
+#include "UI/DesignSystem/CompactButton.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString editorKey = QStringLiteral("kelvo.preferredEditor");
+const QString terminalKey = QStringLiteral("kelvo.preferredTerminal");
+const QString mergeToolKey = QStringLiteral("kelvo.preferredMergeTool");
+const QString autoFetchKey = QStringLiteral("kelvo.autoFetchMinutes");
+
+// Offered before the first detection has run.
+const QStringList fallbackEditorNames = {"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"};
+const QStringList fallbackDiffToolNames = {"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor"};
+
+struct PickerRow {
+    QString label;
+    QVariant value;
+};
+
+// Fills `picker` and selects the row of the key's stored value (the default while the key is absent). A
+// stored value that names no row is shown as a row of its own, so it stays as it is until another is picked.
+void fillPicker(QComboBox& picker, const QList<PickerRow>& rows, const QString& key, const QVariant& defaultValue) {
+    const QVariant stored = QSettings().value(key, defaultValue);
+    picker.clear();
+    for (const PickerRow& row : rows) picker.addItem(row.label, row.value);
+    int index = picker.findData(stored);
+    if (index < 0) {
+        picker.addItem(stored.toString(), stored);
+        index = picker.count() - 1;
+    }
+    picker.setCurrentIndex(index);
+}
+
+// Writes the picked row's value, and only on a pick by the person.
+QComboBox* makePicker(const char* objectName, const QString& key, QWidget* parent) {
+    auto* picker = new QComboBox(parent);
+    picker->setObjectName(QString::fromUtf8(objectName));
+    // Wide enough for the longest application name with its " (Installed)" mark.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(26);
+    QObject::connect(picker, &QComboBox::activated, picker,
+                     [picker, key](int index) { QSettings().setValue(key, picker->itemData(index)); });
+    return picker;
+}
+
+// The rows of a detected list: names in table order, " (Installed)" on the first entry of each name that
+// was found; the bare names while nothing was detected yet.
+QList<PickerRow> applicationRows(const QList<ExternalDevApp>& detected, const QStringList& fallbackNames) {
+    QList<PickerRow> rows;
+    if (detected.isEmpty()) {
+        for (const QString& name : fallbackNames) rows.append({name, name});
+        return rows;
+    }
+    for (const ExternalDevApp& app : detected) {
+        const auto first = std::find_if(detected.begin(), detected.end(),
+                                        [&](const ExternalDevApp& other) { return other.name == app.name; });
+        rows.append({first->isInstalled() ? app.name + QStringLiteral(" (Installed)") : app.name, app.name});
+    }
+    return rows;
+}
+
+QGroupBox* section(const QString& title, const char* objectName, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromUtf8(objectName));
+    return box;
+}
+
+}  // namespace
+
+GeneralSettingsTab::GeneralSettingsTab(WorkspaceStore& /*store*/, QWidget* parent)
+    : QWidget(parent),
+      m_updater(KelvoUpdaterController::shared()),
+      m_cliInstalledPath(KelvoCLIToolInstaller::installedPath()) {
+    setObjectName(QStringLiteral("generalSettingsTab"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(14);
+    layout->addWidget(makeApplicationsSection());
+    layout->addWidget(makeCommandLineToolSection());
+    layout->addWidget(makeUpdatesSection());
+    layout->addStretch(1);
+    reloadApplicationPickers();
+    showCommandLineToolState();
+    applyColors();
+}
+
+QLabel* GeneralSettingsTab::secondaryLabel(const QString& text, qreal points, const char* objectName, QWidget* parent) {
+    QLabel* label = plainTextLabel(text, DesignFonts::system(points), objectName, parent);
+    m_secondaryLabels.append(label);
+    return label;
+}
+
+QLabel* GeneralSettingsTab::notAppliedNote(const QString& text, const char* objectName, QWidget* parent) {
+    QLabel* note = secondaryLabel(text, 10.5, objectName, parent);
+    note->setWordWrap(true);
+    return note;
+}
+
+void GeneralSettingsTab::applyColors() {
+    const QColor secondary = ForegroundStyle::secondary(palette());
+    for (QLabel* label : std::as_const(m_secondaryLabels)) {
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::WindowText, secondary);
+        label->setPalette(labelPalette);
+    }
+    QPalette feedPalette = m_updateFeedLabel->palette();
+    feedPalette.setColor(QPalette::WindowText, m_updater.isConfigured() ? KelvoTheme::aquamarine() : secondary);
+    m_updateFeedLabel->setPalette(feedPalette);
+}
+
+void GeneralSettingsTab::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) applyColors();
+    QWidget::changeEvent(event);
+}
+
+void GeneralSettingsTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshDetections();
+}
+
+void GeneralSettingsTab::refreshDetections() {
+    m_detectedEditors = ExternalDevToolsService::detectInstalledEditors();
+    m_detectedDiffTools = ExternalDevToolsService::detectInstalledDiffTools();
+    m_cliInstalledPath = KelvoCLIToolInstaller::installedPath();
+    reloadApplicationPickers();
+    showCommandLineToolState();
+}
+
+QWidget* GeneralSettingsTab::makeApplicationsSection() {
+    QGroupBox* box = section(QStringLiteral("External Developer Apps"), "externalAppsSection", this);
+    auto* form = new QFormLayout(box);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    m_editorPicker = makePicker("preferredEditorPicker", editorKey, box);
+    form->addRow(QStringLiteral("Preferred Code Editor"), m_editorPicker);
+
+    QComboBox* terminal = makePicker("preferredTerminalPicker", terminalKey, box);
+    QList<PickerRow> terminals;
+    for (const QString& name : {QStringLiteral("iTerm2"), QStringLiteral("Terminal"), QStringLiteral("Ghostty"), QStringLiteral("Warp")})
+        terminals.append({name, name});
+    fillPicker(*terminal, terminals, terminalKey, QStringLiteral("iTerm2"));
+    form->addRow(QStringLiteral("External Terminal"), terminal);
+
+    m_diffToolPicker = makePicker("preferredMergeToolPicker", mergeToolKey, box);
+    form->addRow(QStringLiteral("External Diff / Merge Tool"), m_diffToolPicker);
+
+    QComboBox* autoFetch = makePicker("autoFetchPicker", autoFetchKey, box);
+    fillPicker(*autoFetch,
+               {{QStringLiteral("Off"), 0},
+                {QStringLiteral("Every 5 minutes"), 5},
+                {QStringLiteral("Every 15 minutes"), 15},
+                {QStringLiteral("Every 30 minutes"), 30}},
+               autoFetchKey, 5);
+    form->addRow(QStringLiteral("Background Auto-Fetch"), autoFetch);
+    form->addRow(QString(), notAppliedNote(QStringLiteral("Saved, but not applied: KelvoGit does not fetch in the "
+                                                          "background yet. Use Fetch to update."),
+                                           "autoFetchNote", box));
+    return box;
+}
+
+void GeneralSettingsTab::reloadApplicationPickers() {
+    fillPicker(*m_editorPicker, applicationRows(m_detectedEditors, fallbackEditorNames), editorKey, QStringLiteral("Cursor"));
+    fillPicker(*m_diffToolPicker, applicationRows(m_detectedDiffTools, fallbackDiffToolNames), mergeToolKey,
+               QStringLiteral("Kaleidoscope"));
+}
+
+QWidget* GeneralSettingsTab::makeCommandLineToolSection() {
+    QGroupBox* box = section(QStringLiteral("Command Line Tool (`kelvogit .`)"), "commandLineToolSection", this);
+    auto* row = new QHBoxLayout(box);
+    row->setSpacing(10);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_cliInstalledRow = new QWidget(box);
+    auto* installedRow = new QHBoxLayout(m_cliInstalledRow);
+    installedRow->setContentsMargins(0, 0, 0, 0);
+    installedRow->setSpacing(5);
+    auto* checkmark = new QLabel(m_cliInstalledRow);
+    checkmark->setPixmap(symbolPixmap(u"checkmark.circle.fill", QSizeF(13, 13), KelvoTheme::aquamarine(), devicePixelRatioF()));
+    installedRow->addWidget(checkmark);
+    m_cliInstalledLabel = plainTextLabel(QString(), DesignFonts::system(12, QFont::Medium), "cliInstalledLabel", m_cliInstalledRow);
+    QPalette installedPalette = m_cliInstalledLabel->palette();
+    installedPalette.setColor(QPalette::WindowText, KelvoTheme::aquamarine());
+    m_cliInstalledLabel->setPalette(installedPalette);
+    installedRow->addWidget(m_cliInstalledLabel, 1);
+    texts->addWidget(m_cliInstalledRow);
+
+    m_cliNotInstalledLabel = secondaryLabel(QString(), 11.5, "cliNotInstalledLabel", box);
+    // A fixed text: its command renders as code.
+    m_cliNotInstalledLabel->setTextFormat(Qt::RichText);
+    m_cliNotInstalledLabel->setText(
+        QStringLiteral("Not installed \u2014 install to open repos from any terminal with <code>kelvogit .</code>"));
+    m_cliNotInstalledLabel->setWordWrap(true);
+    texts->addWidget(m_cliNotInstalledLabel);
+
+    m_cliStatusLabel = secondaryLabel(QString(), 10.5, "cliStatusLabel", box);
+    m_cliStatusLabel->setWordWrap(true);
+    texts->addWidget(m_cliStatusLabel);
+    row->addLayout(texts, 1);
+
+    m_cliInstallButton = new CompactButton(QString(), CompactButton::Look::prominent, CompactButton::Size::small, box);
+    m_cliInstallButton->setObjectName(QStringLiteral("cliInstallButton"));
+    connect(m_cliInstallButton, &QPushButton::clicked, this, &GeneralSettingsTab::installCommandLineTool);
+    row->addWidget(m_cliInstallButton, 0, Qt::AlignVCenter);
+
+    m_cliUninstallButton =
+        new CompactButton(QStringLiteral("Uninstall"), CompactButton::Look::bordered, CompactButton::Size::small, box);
+    m_cliUninstallButton->setObjectName(QStringLiteral("cliUninstallButton"));
+    m_cliUninstallButton->setTint(KelvoTheme::coralSignal());
+    connect(m_cliUninstallButton, &QPushButton::clicked, this, &GeneralSettingsTab::uninstallCommandLineTool);
+    row->addWidget(m_cliUninstallButton, 0, Qt::AlignVCenter);
+    return box;
+}
+
+void GeneralSettingsTab::showCommandLineToolState() {
+    const bool installed = m_cliInstalledPath.has_value();
+    m_cliInstalledRow->setVisible(installed);
+    if (installed) m_cliInstalledLabel->setText(QStringLiteral("Installed at ") + *m_cliInstalledPath);
+    m_cliNotInstalledLabel->setVisible(!installed);
+    m_cliStatusLabel->setText(m_cliStatusMessage);
+    m_cliStatusLabel->setVisible(!m_cliStatusMessage.isEmpty());
+    m_cliInstallButton->setText(installed ? QStringLiteral("Reinstall") : QStringLiteral("Install CLI Tool"));
+    m_cliUninstallButton->setVisible(installed);
+}
+
+void GeneralSettingsTab::installCommandLineTool() {
+    const auto result = KelvoCLIToolInstaller::install();
+    m_cliInstalledPath = KelvoCLIToolInstaller::installedPath();
+    m_cliStatusMessage = result.message;
+    showCommandLineToolState();
+}
+
+void GeneralSettingsTab::uninstallCommandLineTool() {
+    const auto result = KelvoCLIToolInstaller::uninstall();
+    m_cliInstalledPath = KelvoCLIToolInstaller::installedPath();
+    m_cliStatusMessage = result.message;
+    showCommandLineToolState();
+}
+
+QWidget* GeneralSettingsTab::makeUpdatesSection() {
+    QGroupBox* box = section(QStringLiteral("Software Updates (KelvoGit Update Check 1)"), "softwareUpdatesSection", this);
+    auto* form = new QFormLayout(box);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* autoCheck = new QCheckBox(QStringLiteral("Automatically check for updates"), box);
+    autoCheck->setObjectName(QStringLiteral("autoCheckUpdatesToggle"));
+    autoCheck->setChecked(m_updater.automaticallyChecksForUpdates());
+    connect(autoCheck, &QCheckBox::toggled, &m_updater, &KelvoUpdaterController::setAutomaticallyChecksForUpdates);
+    connect(&m_updater, &KelvoUpdaterController::automaticallyChecksForUpdatesChanged, autoCheck, &QCheckBox::setChecked);
+    form->addRow(autoCheck);
+
+    QLabel* version = secondaryLabel(m_updater.currentVersionLabel(), 12, "installedVersionLabel", box);
+    version->setFont(DesignFonts::monospaced(12));
+    form->addRow(QStringLiteral("Installed Version"), version);
+
+    auto* feed = new QWidget(box);
+    auto* feedRow = new QHBoxLayout(feed);
+    feedRow->setContentsMargins(0, 0, 0, 0);
+    feedRow->setSpacing(8);
+    const bool configured = m_updater.isConfigured();
+    m_updateFeedLabel = plainTextLabel(configured ? QStringLiteral("Active") : QStringLiteral("Awaiting EdDSA Key"),
+                                       DesignFonts::system(11, QFont::Medium), "updateFeedStateLabel", feed);
+    feedRow->addWidget(m_updateFeedLabel);
+    auto* checkNow = new CompactButton(QStringLiteral("Check Now\u2026"), CompactButton::Look::bordered,
+                                       CompactButton::Size::small, feed);
+    checkNow->setObjectName(QStringLiteral("checkForUpdatesButton"));
+    checkNow->setEnabled(m_updater.canCheckForUpdates());
+    connect(checkNow, &QPushButton::clicked, &m_updater, &KelvoUpdaterController::checkForUpdates);
+    connect(&m_updater, &KelvoUpdaterController::canCheckForUpdatesChanged, checkNow, &QWidget::setEnabled);
+    feedRow->addWidget(checkNow);
+    feedRow->addStretch(1);
+    form->addRow(QStringLiteral("Update Feed"), feed);
+    return box;
+}

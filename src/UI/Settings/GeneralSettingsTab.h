@@ -1,11 +1,62 @@
 #pragma once
 
+#include "Core/Models/ToolModels.h"
+
+#include <QList>
 #include <QWidget>
 
+#include <optional>
+
+class CompactButton;
+class KelvoUpdaterController;
+class QComboBox;
+class QLabel;
 class WorkspaceStore;
 
+// The General tab of the settings window: the external editor, terminal and diff tool (the detected ones
+// marked " (Installed)"), the background auto-fetch interval, the `kelvogit` launcher and software updates.
+// Each picker shows its key's stored value, or the default while the key is absent, and writes the key only
+// when the person picks a row. Showing the tab detects the applications and the launcher again.
 class GeneralSettingsTab final : public QWidget {
     Q_OBJECT
 public:
-    explicit GeneralSettingsTab(WorkspaceStore& store, QWidget* parent = nullptr);
+    // The tab reads nothing of the store; it takes it as every tab of the window does.
+    GeneralSettingsTab(WorkspaceStore& store, QWidget* parent = nullptr);
+
+    // Detects the installed editors and diff tools and the launcher again, as showing the tab does.
+    void refreshDetections();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* makeApplicationsSection();
+    QWidget* makeCommandLineToolSection();
+    QWidget* makeUpdatesSection();
+    // Supporting texts in the palette's secondary colour, kept in step with palette changes.
+    QLabel* secondaryLabel(const QString& text, qreal points, const char* objectName, QWidget* parent);
+    QLabel* notAppliedNote(const QString& text, const char* objectName, QWidget* parent);
+    void applyColors();
+    void reloadApplicationPickers();
+    void showCommandLineToolState();
+    void installCommandLineTool();
+    void uninstallCommandLineTool();
+
+    KelvoUpdaterController& m_updater;
+    QList<ExternalDevApp> m_detectedEditors;
+    QList<ExternalDevApp> m_detectedDiffTools;
+    std::optional<QString> m_cliInstalledPath;
+    QString m_cliStatusMessage;
+
+    QList<QLabel*> m_secondaryLabels;
+    QLabel* m_updateFeedLabel = nullptr;
+    QComboBox* m_editorPicker = nullptr;
+    QComboBox* m_diffToolPicker = nullptr;
+    QWidget* m_cliInstalledRow = nullptr;
+    QLabel* m_cliInstalledLabel = nullptr;
+    QLabel* m_cliNotInstalledLabel = nullptr;
+    QLabel* m_cliStatusLabel = nullptr;
+    CompactButton* m_cliInstallButton = nullptr;
+    CompactButton* m_cliUninstallButton = nullptr;
 };

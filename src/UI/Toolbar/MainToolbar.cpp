@@ -163,9 +163,8 @@ MainToolbar::MainToolbar(WorkspaceStore& store, QWidget* parent) : QToolBar(pare
                  [this, name = QString::fromUtf8(application)] { m_store.openActiveRepoInExternalApp(name); });
     }
     m_terminalMenu->addSeparator();
-    // Held back until the store can open the editor the settings name.
-    addEntry(QStringLiteral("Open in Preferred Code Editor"), QStringLiteral("openInEditorAction"), {})
-        ->setEnabled(false);
+    addEntry(QStringLiteral("Open in Preferred Code Editor"), QStringLiteral("openInEditorAction"),
+             [this] { m_store.openActiveRepoInPreferredEditor(); });
     addEntry(QStringLiteral("Reveal in Finder"), QStringLiteral("revealInFinderAction"),
              [this] { m_store.openActiveRepoInExternalApp(QStringLiteral("Finder")); });
     m_terminal->setMenu(m_terminalMenu);

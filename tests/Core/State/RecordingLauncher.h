@@ -20,8 +20,12 @@ public:
             QTimer::singleShot(50, [report = failureReport()] { report(QStringLiteral("No file manager answered")); });
     }
     void openWithDefaultApplication(const QString& path) override { calls.append(QStringLiteral("default: ") + path); }
+    void openInTextEditor(const QString& path) override { calls.append(QStringLiteral("text editor: ") + path); }
+    ApplicationSearchPaths searchPaths() const override { return paths; }
 
     QStringList calls;
+    // Where editors are looked for; by default nowhere, so none of the machine's own is found.
+    ApplicationSearchPaths paths{.executableFolders = {QStringLiteral("/nonexistent")}};
     QStringList notInstalled;
     bool revealFails = false;
 };

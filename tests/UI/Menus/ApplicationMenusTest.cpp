@@ -212,13 +212,10 @@ TEST_F(ApplicationMenusTest, EveryWiredItemIsEnabledWhetherOrNotARepositoryIsOpe
     install(recordingServices());
     ASSERT_FALSE(store->activeRepository().has_value());
 
-    // Items whose store operation is not in this build yet.
-    const QStringList unwired = {"Open Repository in Preferred Editor"};
     for (const char* title : {"File", "View", "Repository", "Help"}) {
         for (const QAction* action : menu(title)->actions()) {
             if (action->isSeparator()) continue;
-            const QString text = shownText(action->text());
-            EXPECT_EQ(action->isEnabled(), !unwired.contains(text)) << text.toStdString();
+            EXPECT_TRUE(action->isEnabled()) << shownText(action->text()).toStdString();
         }
     }
 }

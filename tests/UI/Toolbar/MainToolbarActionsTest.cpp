@@ -1,24 +1,12 @@
 #include "Core/State/StoreActionTestSupport.h"
 
-#include "Core/Platform/ApplicationLauncher.h"
+#include "Core/State/RecordingLauncher.h"
 #include "UI/Toolbar/MainToolbar.h"
 
 #include <QAction>
 #include <QToolButton>
 
 namespace {
-
-// Records what would be opened instead of starting anything.
-class RecordingLauncher final : public ApplicationLauncher {
-public:
-    void openInApplication(const QString& appName, const QString& path) override {
-        calls << QStringLiteral("open %1: %2").arg(appName, path);
-    }
-    void revealInFileManager(const QString& path) override { calls << QStringLiteral("reveal: ") + path; }
-    void openWithDefaultApplication(const QString& path) override { calls << QStringLiteral("default: ") + path; }
-
-    QStringList calls;
-};
 
 // The toolbar over a real repository with one stash and a remote, shown in the workspace.
 class MainToolbarActionsTest : public StoreActionTest {
@@ -88,7 +76,9 @@ TEST_F(MainToolbarActionsTest, TerminalMenuHandsTheFolderToOtherApplications) {
                           Case{"openInTerminalAction", QStringLiteral("open Terminal: ") + folder},
                           Case{"openInGhosttyAction", QStringLiteral("open Ghostty: ") + folder},
                           Case{"openInWarpAction", QStringLiteral("open Warp: ") + folder},
-                          Case{"revealInFinderAction", QStringLiteral("reveal: ") + folder}}) {
+                          Case{"revealInFinderAction", QStringLiteral("reveal: ") + folder},
+                          // No editor is installed: the folder opens in the file manager.
+                          Case{"openInEditorAction", QStringLiteral("default: ") + folder}}) {
         launcher->calls.clear();
         choose(c.entry);
         EXPECT_EQ(launcher->calls, QStringList{c.call}) << c.entry;

@@ -1,0 +1,114 @@
+#include "GeneralSettingsTabTestSupport.h"
+
+#include "UI/DesignSystem/CompactButton.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+QStringList labelsOf(const QComboBox& picker) {
+    QStringList labels;
+    for (int row = 0; row < picker.count(); ++row) labels << picker.itemText(row);
+    return labels;
+}
+
+QComboBox* picker(QWidget& tab, const char* name) { return tab.findChild<QComboBox*>(QString::fromUtf8(name)); }
+
+// Picks a row the way the person does, so the tab stores it.
+void pick(QComboBox& box, const QString& label) {
+    const int row = box.findText(label);
+    ASSERT_GE(row, 0) << label.toStdString();
+    box.setCurrentIndex(row);
+    emit box.activated(row);
+}
+
+}  // namespace
+
+TEST_F(GeneralSettingsTabTest, AbsentKeysShowTheirDefaultsAndOpeningWritesNothing) {
+    GeneralSettingsTab& tab = makeTab();
+    tab.show();
+    struct Case {
+        const char* picker;
+        QVariant shown;
+    };
+    for (const Case& c : {Case{"preferredEditorPicker", "Cursor"}, Case{"preferredTerminalPicker", "iTerm2"},
+                          Case{"preferredMergeToolPicker", "Kaleidoscope"}, Case{"autoFetchPicker", 5}}) {
+        EXPECT_EQ(picker(tab, c.picker)->currentData(), c.shown) << c.picker;
+    }
+    EXPECT_EQ(picker(tab, "autoFetchPicker")->currentText(), "Every 5 minutes");
+    QSettings settings;
+    for (const QString& key : keys) EXPECT_FALSE(settings.contains(key)) << key.toStdString();
+    // Kept, but nothing acts on it: the tab says so.
+    EXPECT_TRUE(tab.findChild<QLabel*>("autoFetchNote")->text().contains("not applied"));
+}
+
+TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsAndStoreBareNames) {
+    programs.addProgram("code");
+    programs.addProgram("meld");
+    GeneralSettingsTab& tab = makeTab();
+    // Before the tab is shown nothing was detected: the fixed names.
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
+              (QStringList{"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"}));
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
+              (QStringList{"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor"}));
+
+    tab.show();
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
+              (QStringList{"Cursor", "Visual Studio Code (Installed)", "Zed", "Xcode", "Sublime Text", "Nova", "Fleet",
+                           "TextEdit"}));
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
+              (QStringList{"Kaleidoscope (Installed)", "Beyond Compare", "FileMerge", "Visual Studio Code (Installed)",
+                           "Cursor", "Araxis Merge"}));
+
+    QSettings settings;
+    struct Case {
+        const char* picker;
+        const char* row;
+        const char* key;
+        QVariant stored;
+    };
+    for (const Case& c : {Case{"preferredEditorPicker", "Visual Studio Code (Installed)", "kelvo.preferredEditor",
+                               "Visual Studio Code"},
+                          Case{"preferredMergeToolPicker", "Kaleidoscope (Installed)", "kelvo.preferredMergeTool",
+                               "Kaleidoscope"},
+                          Case{"preferredTerminalPicker", "Ghostty", "kelvo.preferredTerminal", "Ghostty"},
+                          Case{"autoFetchPicker", "Off", "kelvo.autoFetchMinutes", 0},
+                          Case{"autoFetchPicker", "Every 30 minutes", "kelvo.autoFetchMinutes", 30}}) {
+        pick(*picker(tab, c.picker), c.row);
+        EXPECT_EQ(settings.value(c.key), c.stored) << c.row;
+    }
+}
+
+TEST_F(GeneralSettingsTabTest, AStoredNameThatMatchesNoRowStaysAsItIs) {
+    QSettings().setValue("kelvo.preferredEditor", "Emacs");
+    GeneralSettingsTab& tab = makeTab();
+    tab.show();
+    EXPECT_EQ(picker(tab, "preferredEditorPicker")->currentText(), "Emacs");
+    EXPECT_EQ(QSettings().value("kelvo.preferredEditor"), "Emacs");
+}
+
+TEST_F(GeneralSettingsTabTest, TheLauncherSectionInstallsAndRemovesTheLauncher) {
+    GeneralSettingsTab& tab = makeTab();
+    tab.show();
+    auto* install = tab.findChild<CompactButton*>("cliInstallButton");
+    auto* uninstall = tab.findChild<CompactButton*>("cliUninstallButton");
+    auto* status = tab.findChild<QLabel*>("cliStatusLabel");
+    EXPECT_EQ(install->text(), "Install CLI Tool");
+    EXPECT_FALSE(uninstall->isVisible());
+    EXPECT_TRUE(tab.findChild<QLabel*>("cliNotInstalledLabel")->isVisible());
+
+    install->click();
+    const QString path = QDir::homePath() + "/.local/bin/kelvogit";
+    EXPECT_EQ(install->text(), "Reinstall");
+    EXPECT_TRUE(uninstall->isVisible());
+    EXPECT_EQ(tab.findChild<QLabel*>("cliInstalledLabel")->text(), "Installed at " + path);
+    EXPECT_EQ(status->text(), "Installed `kelvogit` to " + path + ". Ensure ~/.local/bin is in your $PATH.");
+
+    uninstall->click();
+    EXPECT_EQ(install->text(), "Install CLI Tool");
+    EXPECT_FALSE(uninstall->isVisible());
+    EXPECT_EQ(status->text(), "Removed `kelvogit` CLI helper.");
+    EXPECT_FALSE(QFile::exists(path));
+}
