@@ -11,7 +11,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSettings>
 #include <QStringBuilder>
 #include <QStringMatcher>
 #include <QWidget>

@@ -9,13 +9,13 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Settings/SettingsForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -77,12 +77,6 @@ QList<PickerRow> applicationRows(const QList<ExternalDevApp>& detected, const QS
     return rows;
 }
 
-QGroupBox* section(const QString& title, const char* objectName, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromUtf8(objectName));
-    return box;
-}
-
 }  // namespace
 
 GeneralSettingsTab::GeneralSettingsTab(WorkspaceStore& /*store*/, QWidget* parent)
@@ -90,12 +84,13 @@ GeneralSettingsTab::GeneralSettingsTab(WorkspaceStore& /*store*/, QWidget* paren
       m_updater(KelvoUpdaterController::shared()),
       m_cliInstalledPath(KelvoCLIToolInstaller::installedPath()) {
     setObjectName(QStringLiteral("generalSettingsTab"));
+    auto* form = new SettingsForm;
+    addApplicationsSection(*form);
+    addCommandLineToolSection(*form);
+    addUpdatesSection(*form);
     auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(14);
-    layout->addWidget(makeApplicationsSection());
-    layout->addWidget(makeCommandLineToolSection());
-    layout->addWidget(makeUpdatesSection());
-    layout->addStretch(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SettingsForm::scrolling(form, this));
     reloadApplicationPickers();
     showCommandLineToolState();
     applyColors();
@@ -105,12 +100,6 @@ QLabel* GeneralSettingsTab::secondaryLabel(const QString& text, qreal points, co
     QLabel* label = plainTextLabel(text, DesignFonts::system(points), objectName, parent);
     m_secondaryLabels.append(label);
     return label;
-}
-
-QLabel* GeneralSettingsTab::notAppliedNote(const QString& text, const char* objectName, QWidget* parent) {
-    QLabel* note = secondaryLabel(text, 10.5, objectName, parent);
-    note->setWordWrap(true);
-    return note;
 }
 
 void GeneralSettingsTab::applyColors() {
@@ -143,24 +132,21 @@ void GeneralSettingsTab::refreshDetections() {
     showCommandLineToolState();
 }
 
-QWidget* GeneralSettingsTab::makeApplicationsSection() {
-    QGroupBox* box = section(QStringLiteral("External Developer Apps"), "externalAppsSection", this);
-    auto* form = new QFormLayout(box);
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
+void GeneralSettingsTab::addApplicationsSection(SettingsForm& form) {
+    form.addSection(QStringLiteral("External Developer Apps"));
+    QWidget* box = &form;
     m_editorPicker = makePicker("preferredEditorPicker", editorKey, box);
-    form->addRow(QStringLiteral("Preferred Code Editor"), m_editorPicker);
+    form.addRow(QStringLiteral("Preferred Code Editor"), m_editorPicker);
 
     QComboBox* terminal = makePicker("preferredTerminalPicker", terminalKey, box);
     QList<PickerRow> terminals;
     for (const QString& name : {QStringLiteral("iTerm2"), QStringLiteral("Terminal"), QStringLiteral("Ghostty"), QStringLiteral("Warp")})
         terminals.append({name, name});
     fillPicker(*terminal, terminals, terminalKey, QStringLiteral("iTerm2"));
-    form->addRow(QStringLiteral("External Terminal"), terminal);
+    form.addRow(QStringLiteral("External Terminal"), terminal);
 
     m_diffToolPicker = makePicker("preferredMergeToolPicker", mergeToolKey, box);
-    form->addRow(QStringLiteral("External Diff / Merge Tool"), m_diffToolPicker);
+    form.addRow(QStringLiteral("External Diff / Merge Tool"), m_diffToolPicker);
 
     QComboBox* autoFetch = makePicker("autoFetchPicker", autoFetchKey, box);
     fillPicker(*autoFetch,
@@ -169,11 +155,10 @@ QWidget* GeneralSettingsTab::makeApplicationsSection() {
                 {QStringLiteral("Every 15 minutes"), 15},
                 {QStringLiteral("Every 30 minutes"), 30}},
                autoFetchKey, 5);
-    form->addRow(QStringLiteral("Background Auto-Fetch"), autoFetch);
-    form->addRow(QString(), notAppliedNote(QStringLiteral("Saved, but not applied: KelvoGit does not fetch in the "
-                                                          "background yet. Use Fetch to update."),
-                                           "autoFetchNote", box));
-    return box;
+    QWidget* row = form.addRow(QStringLiteral("Background Auto-Fetch"), autoFetch,
+                               QStringLiteral("Saved, but not applied: KelvoGit does not fetch in the background yet. "
+                                              "Use Fetch to update."));
+    row->findChild<QLabel*>(QStringLiteral("settingsRowNote"))->setObjectName(QStringLiteral("autoFetchNote"));
 }
 
 void GeneralSettingsTab::reloadApplicationPickers() {
@@ -182,9 +167,12 @@ void GeneralSettingsTab::reloadApplicationPickers() {
                QStringLiteral("Kaleidoscope"));
 }
 
-QWidget* GeneralSettingsTab::makeCommandLineToolSection() {
-    QGroupBox* box = section(QStringLiteral("Command Line Tool (`kelvogit .`)"), "commandLineToolSection", this);
+void GeneralSettingsTab::addCommandLineToolSection(SettingsForm& form) {
+    form.addSection(QStringLiteral("Command Line Tool (`kelvogit .`)"));
+    auto* box = new QWidget(&form);
+    box->setObjectName(QStringLiteral("commandLineToolSection"));
     auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
     auto* texts = new QVBoxLayout;
@@ -227,7 +215,7 @@ QWidget* GeneralSettingsTab::makeCommandLineToolSection() {
     m_cliUninstallButton->setTint(KelvoTheme::coralSignal());
     connect(m_cliUninstallButton, &QPushButton::clicked, this, &GeneralSettingsTab::uninstallCommandLineTool);
     row->addWidget(m_cliUninstallButton, 0, Qt::AlignVCenter);
-    return box;
+    form.addWideRow(box);
 }
 
 void GeneralSettingsTab::showCommandLineToolState() {
@@ -255,21 +243,19 @@ void GeneralSettingsTab::uninstallCommandLineTool() {
     showCommandLineToolState();
 }
 
-QWidget* GeneralSettingsTab::makeUpdatesSection() {
-    QGroupBox* box = section(QStringLiteral("Software Updates (KelvoGit Update Check 1)"), "softwareUpdatesSection", this);
-    auto* form = new QFormLayout(box);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    auto* autoCheck = new QCheckBox(QStringLiteral("Automatically check for updates"), box);
+void GeneralSettingsTab::addUpdatesSection(SettingsForm& form) {
+    form.addSection(QStringLiteral("Software Updates (KelvoGit Update Check 1)"));
+    QWidget* box = &form;
+    auto* autoCheck = new QCheckBox(box);
     autoCheck->setObjectName(QStringLiteral("autoCheckUpdatesToggle"));
     autoCheck->setChecked(m_updater.automaticallyChecksForUpdates());
     connect(autoCheck, &QCheckBox::toggled, &m_updater, &KelvoUpdaterController::setAutomaticallyChecksForUpdates);
     connect(&m_updater, &KelvoUpdaterController::automaticallyChecksForUpdatesChanged, autoCheck, &QCheckBox::setChecked);
-    form->addRow(autoCheck);
+    form.addRow(QStringLiteral("Automatically check for updates"), autoCheck);
 
     QLabel* version = secondaryLabel(m_updater.currentVersionLabel(), 12, "installedVersionLabel", box);
     version->setFont(DesignFonts::monospaced(12));
-    form->addRow(QStringLiteral("Installed Version"), version);
+    form.addRow(QStringLiteral("Installed Version"), version);
 
     auto* feed = new QWidget(box);
     auto* feedRow = new QHBoxLayout(feed);
@@ -286,7 +272,5 @@ QWidget* GeneralSettingsTab::makeUpdatesSection() {
     connect(checkNow, &QPushButton::clicked, &m_updater, &KelvoUpdaterController::checkForUpdates);
     connect(&m_updater, &KelvoUpdaterController::canCheckForUpdatesChanged, checkNow, &QWidget::setEnabled);
     feedRow->addWidget(checkNow);
-    feedRow->addStretch(1);
-    form->addRow(QStringLiteral("Update Feed"), feed);
-    return box;
+    form.addRow(QStringLiteral("Update Feed"), feed);
 }

@@ -11,6 +11,7 @@ class CompactButton;
 class KelvoUpdaterController;
 class QComboBox;
 class QLabel;
+class SettingsForm;
 class WorkspaceStore;
 
 // The General tab of the settings window: the external editor, terminal and diff tool (the detected ones
@@ -31,12 +32,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QWidget* makeApplicationsSection();
-    QWidget* makeCommandLineToolSection();
-    QWidget* makeUpdatesSection();
+    void addApplicationsSection(SettingsForm& form);
+    void addCommandLineToolSection(SettingsForm& form);
+    void addUpdatesSection(SettingsForm& form);
     // Supporting texts in the palette's secondary colour, kept in step with palette changes.
     QLabel* secondaryLabel(const QString& text, qreal points, const char* objectName, QWidget* parent);
-    QLabel* notAppliedNote(const QString& text, const char* objectName, QWidget* parent);
     void applyColors();
     void reloadApplicationPickers();
     void showCommandLineToolState();
