@@ -1,11 +1,21 @@
 #include "CIStoreFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using Response = FakeHttpServer::Response;
 using Provider = CIPipelineRunInfo::Provider;
 
-class WorkspaceStoreCIInspectorTest : public CIStoreFixture {};
+class WorkspaceStoreCIInspectorTest : public CIStoreFixture {
+protected:
+    // Whether `target` was asked for: the sidebar's quiet run list may be requested after it.
+    bool wasRequested(const QByteArray& target) const {
+        const auto requests = github.requests();
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&](const FakeHttpServer::Request& request) { return request.target == target; });
+    }
+};
 
 TEST_F(WorkspaceStoreCIInspectorTest, OpensOnTheFirstRunAndTheFirstFailedLikeJobWithItsCleanedLog) {
     useGitHub();
@@ -94,7 +104,7 @@ TEST_F(WorkspaceStoreCIInspectorTest, PutsItsMessagesInPlaceOfTheLog) {
     store.openCIInspector(QStringLiteral("abc"), std::nullopt);
     ASSERT_TRUE(waitFor([&] { return !store.ciJobLogText().isEmpty(); }));
     EXPECT_EQ(store.ciJobLogText(), QStringLiteral("Failed to load CI runs: GitHub API (500): down"));
-    EXPECT_EQ(github.requests().last().target, "/repos/o/r/actions/runs?per_page=20&head_sha=abc");
+    EXPECT_TRUE(wasRequested("/repos/o/r/actions/runs?per_page=20&head_sha=abc"));
     EXPECT_TRUE(ciSettled());
 }
 
@@ -121,7 +131,7 @@ TEST_F(WorkspaceStoreCIInspectorTest, KeepsAddressingTheRepositoryItWasOpenedFor
     switchToAnotherRepository();
     ASSERT_TRUE(waitFor([&] { return store.selectedCIRunID() == 1; }));
     ASSERT_TRUE(ciSettled());
-    EXPECT_EQ(github.requests().last().target, "/repos/o/r/actions/runs/1/jobs?per_page=50");
+    EXPECT_TRUE(wasRequested("/repos/o/r/actions/runs/1/jobs?per_page=50"));
 
     // Opened again for the new repository: the first one's late answer is dropped.
     store.setActiveRepositoryID(repositoryID);
