@@ -83,7 +83,9 @@ TEST_F(Application, LaunchArgumentsRaiseTheWindowAndTheirURLsReachTheStore) {
     EXPECT_FALSE(app.hasStore());
 
     auto launch = QtConcurrent::run([name = QDir(folder.path()).filePath("instance")] {
-        return SingleInstanceChannel(name).handOver({"kelvogit://open?path=/tmp"});
+        // A relative path, which the store refuses without asking: a new absolute folder would open the
+        // confirmation dialog, and this test is about the hand-over.
+        return SingleInstanceChannel(name).handOver({"kelvogit://open?path=repo"});
     });
     ASSERT_TRUE(waitFor([&] { return launch.isFinished(); }));
     EXPECT_TRUE(launch.result());
