@@ -113,6 +113,14 @@ TEST_F(Application, TheMenusReachTheSettingsWindowAndTheSidebar) {
     ASSERT_NE(settings, nullptr);
     settings->trigger();
     EXPECT_TRUE(app.settingsWindow().isVisible());
+    // It closes with the window-closing keys, as any window does.
+    for (const QKeySequence& keys : {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
+        settings->trigger();
+        app.settingsWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app.settingsWindow()));
+        QTest::keySequence(&app.settingsWindow(), keys);
+        EXPECT_FALSE(app.settingsWindow().isVisible()) << keys.toString().toStdString();
+    }
 
     QAction* sidebar = action("Show Sidebar");
     ASSERT_NE(sidebar, nullptr);
