@@ -21,14 +21,21 @@ bool isMarker(QStringView line, char16_t marker) {
     return line.size() == markerSize || line[markerSize].isSpace();
 }
 
-// Lines that follow one another in the raw text, joined by their line feeds: the stretch of the text from
-// the first to the end of the last, copied at once.
-QString joinedLines(const QList<QStringView>& lines) {
-    if (lines.isEmpty()) return {};
-    const QChar* begin = lines.first().data();
-    const QChar* end = lines.last().data() + lines.last().size();
-    return QStringView(begin, end).toString();
-}
+// Whole lines that follow one another in the raw text, as offsets: from the start of the first line to
+// the end of the last, the line feeds between them included.
+struct LineRun {
+    qsizetype start = -1;  // none yet
+    qsizetype end = 0;
+
+    bool isEmpty() const { return start < 0; }
+    void add(qsizetype lineStart, qsizetype lineEnd) {
+        if (start < 0) start = lineStart;
+        end = lineEnd;
+    }
+    QString text(QStringView rawText) const {
+        return isEmpty() ? QString() : rawText.sliced(start, end - start).toString();
+    }
+};
 
 QString markerLabel(QStringView markerLine, QStringView fallback) {
     const QStringView label = markerLine.sliced(7).trimmed();
@@ -37,42 +44,49 @@ QString markerLabel(QStringView markerLine, QStringView fallback) {
 
 }  // namespace
 
-QList<ConflictSegment> parseConflictMarkers(QStringView rawText) {
+QList<ConflictSegment> parseConflictMarkers(const QString& rawText) {
     enum class Section { outside, ours, base, theirs };
 
     // Every line feed ends a line and a carriage return stays in its line, so the segments join back
-    // into the text; a text that ends with a line feed has a last, empty line.
-    const QList<QStringView> lines = rawText.split(u'\n');
+    // into the text; a text that ends with a line feed has a last, empty line. The text is walked in
+    // place: no list of its lines is made, and the common runs share it rather than copy it.
+    const QStringView text(rawText);
     QList<ConflictSegment> segments;
-    QList<QStringView> common;
-    QList<QStringView> ours;
-    QList<QStringView> base;
-    QList<QStringView> theirs;
+    LineRun common;
+    LineRun ours;
+    LineRun base;
+    LineRun theirs;
     bool hasBase = false;
     Section section = Section::outside;
+    QStringView openingLine;
+    qsizetype openingStart = 0;
     qsizetype openingIndex = 0;
     int blockCount = 0;
 
     const auto appendCommon = [&] {
         if (common.isEmpty()) return;
-        segments.append(ConflictSegment{ConflictSegment::Common{.text = joinedLines(common)}});
-        common.clear();
+        segments.append(ConflictSegment{
+            ConflictSegment::Common{.source = rawText, .start = common.start, .length = common.end - common.start}});
+        common = {};
     };
 
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        const QStringView line = lines[index];
+    qsizetype lineStart = 0;
+    for (qsizetype index = 0;; ++index) {
+        const qsizetype feed = text.indexOf(u'\n', lineStart);
+        const qsizetype lineEnd = feed < 0 ? text.size() : feed;
+        const QStringView line = text.sliced(lineStart, lineEnd - lineStart);
         switch (section) {
         case Section::outside:
             if (isMarker(line, u'<')) {
                 appendCommon();
+                openingLine = line;
+                openingStart = lineStart;
                 openingIndex = index;
-                ours.clear();
-                base.clear();
-                theirs.clear();
+                ours = base = theirs = {};
                 hasBase = false;
                 section = Section::ours;
             } else {
-                common.append(line);
+                common.add(lineStart, lineEnd);
             }
             break;
         case Section::ours:
@@ -82,40 +96,42 @@ QList<ConflictSegment> parseConflictMarkers(QStringView rawText) {
             } else if (isMarker(line, u'=')) {
                 section = Section::theirs;
             } else {
-                ours.append(line);
+                ours.add(lineStart, lineEnd);
             }
             break;
         case Section::base:
             if (isMarker(line, u'='))
                 section = Section::theirs;
             else
-                base.append(line);
+                base.add(lineStart, lineEnd);
             break;
         case Section::theirs:
             if (isMarker(line, u'>')) {
-                const QString oursContent = joinedLines(ours);
+                const QString oursContent = ours.text(text);
                 segments.append(ConflictSegment{ConflictBlock{
                     .index = ++blockCount,
                     .startLine = int(openingIndex + 1),
                     .endLine = int(index + 1),
-                    .oursLabel = markerLabel(lines[openingIndex], u"HEAD"),
+                    .oursLabel = markerLabel(openingLine, u"HEAD"),
                     .theirsLabel = markerLabel(line, u"Incoming"),
                     .oursContent = oursContent,
-                    .baseContent = hasBase ? std::optional(joinedLines(base)) : std::nullopt,
-                    .theirsContent = joinedLines(theirs),
+                    .baseContent = hasBase ? std::optional(base.text(text)) : std::nullopt,
+                    .theirsContent = theirs.text(text),
                     .choice = ConflictResolutionChoice::unresolved,
                     .customContent = oursContent,
                 }});
                 section = Section::outside;
             } else {
-                theirs.append(line);
+                theirs.add(lineStart, lineEnd);
             }
             break;
         }
+        if (feed < 0) break;
+        lineStart = feed + 1;
     }
     // A block without its closing marker is no conflict git wrote: its lines, markers included, are kept
     // as they are, so nothing of the file is lost when the segments are joined again.
-    if (section != Section::outside) common.append(lines.sliced(openingIndex));
+    if (section != Section::outside) common.add(openingStart, text.size());
     appendCommon();
     return segments;
 }

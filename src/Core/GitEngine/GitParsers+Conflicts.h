@@ -18,8 +18,9 @@ namespace GitParsers {
 // A marker line is seven "<", "|", "=" or ">" at the start of a line, followed by the end of the line or
 // white space (a label), as git writes them; a line of more than seven such characters (a heading's
 // underline, say) is content. A base section ("|||||||", diff3 style) is read when present. A block
-// that is never closed is not a conflict: its lines, markers included, stay as common text.
-QList<ConflictFileDocument::ConflictSegment> parseConflictMarkers(QStringView rawText);
+// that is never closed is not a conflict: its lines, markers included, stay as common text. The common
+// runs share `rawText` rather than copy it.
+QList<ConflictFileDocument::ConflictSegment> parseConflictMarkers(const QString& rawText);
 
 // The worktrees, main worktree first.
 //   worktree list --porcelain

@@ -76,6 +76,10 @@ size_t qHash(const ConflictBlock& block, size_t seed) {
                       block.customContent);
 }
 
+QStringView ConflictFileDocument::ConflictSegment::Common::text() const {
+    return QStringView(source).sliced(start, length < 0 ? source.size() - start : length);
+}
+
 QUuid ConflictFileDocument::ConflictSegment::id() const {
     return std::visit([](const auto& value) { return value.id; }, content);
 }
@@ -83,7 +87,7 @@ QUuid ConflictFileDocument::ConflictSegment::id() const {
 size_t qHash(const ConflictFileDocument::ConflictSegment& segment, size_t seed) {
     using Common = ConflictFileDocument::ConflictSegment::Common;
     if (const auto* common = std::get_if<Common>(&segment.content))
-        return qHashMulti(seed, 0, common->id, common->text);
+        return qHashMulti(seed, 0, common->id, common->text());
     return qHashMulti(seed, 1, std::get<ConflictBlock>(segment.content));
 }
 

@@ -58,8 +58,13 @@ struct ConflictFileDocument {
     struct ConflictSegment {
         struct Common {
             QUuid id = QUuid::createUuid();
-            QString text{};  // lines joined with "\n"
-            bool operator==(const Common&) const = default;
+            // The run's lines joined with "\n": a stretch of `source`, the text it was read from. Runs
+            // share that text rather than each holding a copy, so a large file is not held twice.
+            QString source{};
+            qsizetype start = 0;
+            qsizetype length = -1;  // to the end of `source`
+            QStringView text() const;
+            bool operator==(const Common& other) const { return id == other.id && text() == other.text(); }
         };
         std::variant<Common, ConflictBlock> content;  // `common` or `conflict`
 

@@ -18,18 +18,30 @@ bool folds(int lineCount, bool fold) { return fold && lineCount > 10; }
 }  // namespace
 
 QString assembledOutput(const Segments& segments) {
-    // The pieces share their segments' text; joining them allocates the output once.
-    QStringList pieces;
+    // The blocks' texts are made first and the runs are read where they lie, so the output is allocated
+    // once, at its final size.
+    QStringList blockTexts;
+    QList<QStringView> pieces;
     pieces.reserve(segments.size());
+    qsizetype size = 0;
     for (const auto& segment : segments) {
         if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
             QString text = block->resolvedText();
-            if (!text.isEmpty()) pieces.append(std::move(text));  // resolved to nothing: no empty line in its place
+            if (text.isEmpty()) continue;  // resolved to nothing: no empty line in its place
+            blockTexts.append(std::move(text));
+            pieces.append(blockTexts.last());
         } else {
-            pieces.append(std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text);
+            pieces.append(std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text());
         }
+        size += pieces.last().size();
     }
-    return pieces.join(u'\n');
+    QString output;
+    output.reserve(size + std::max<qsizetype>(pieces.size() - 1, 0));
+    for (qsizetype index = 0; index < pieces.size(); ++index) {
+        if (index > 0) output.append(u'\n');
+        output.append(pieces[index]);
+    }
+    return output;
 }
 
 bool hasUnresolvedMarkers(QStringView text) {
@@ -121,18 +133,18 @@ bool applyAIMerge(Segments& segments, int segmentIndex, const ConflictBlock& ask
     return true;
 }
 
-QList<DisplayLine> displayLines(const QString& text, bool fold) {
-    const QStringList lines = text.split(u'\n');
+QList<DisplayLine> displayLines(QStringView text, bool fold) {
+    const QList<QStringView> lines = text.split(u'\n');
     constexpr int kept = linesKeptAroundAFold;
     QList<DisplayLine> shown;
     const int count = int(lines.size());
     if (folds(count, fold)) {
-        for (int index = 0; index < kept; ++index) shown.append({index + 1, lines[index]});
+        for (int index = 0; index < kept; ++index) shown.append({index + 1, lines[index].toString()});
         shown.append({std::nullopt, {}, count - 2 * kept});
-        for (int index = count - kept; index < count; ++index) shown.append({index + 1, lines[index]});
+        for (int index = count - kept; index < count; ++index) shown.append({index + 1, lines[index].toString()});
         return shown;
     }
-    for (int index = 0; index < count; ++index) shown.append({index + 1, lines[index]});
+    for (int index = 0; index < count; ++index) shown.append({index + 1, lines[index].toString()});
     return shown;
 }
 

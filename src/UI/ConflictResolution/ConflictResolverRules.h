@@ -60,7 +60,7 @@ struct DisplayLine {
 };
 // The lines of `text`, numbered from 1; with `fold`, a run of more than 10 lines shows its first and last
 // three around the marker.
-QList<DisplayLine> displayLines(const QString& text, bool fold);
+QList<DisplayLine> displayLines(QStringView text, bool fold);
 // How many numbered lines and fold markers displayLines gives, without making them.
 struct DisplayLineCount {
     int numbered = 0;

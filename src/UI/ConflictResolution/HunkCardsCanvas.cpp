@@ -30,7 +30,7 @@ QFont boxFont() { return DesignFonts::monospaced(11.5); }
 qreal boxLine() { return QFontMetricsF(boxFont()).height() + 2; }
 
 // The lines a box of unchanged text shows: a long run folds to its first and last three lines.
-QStringList boxLines(const QString& text, bool fold) {
+QStringList boxLines(QStringView text, bool fold) {
     QStringList lines;
     for (const DisplayLine& line : displayLines(text, fold))
         lines.append(line.number ? line.text
@@ -94,7 +94,7 @@ QList<PaintedRowsCanvas::Row> HunkCardsCanvas::layoutRows(qreal width) {
             }
         } else {
             const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
-            height = boxLines(common.text, m_session.collapseUnchanged()).size() * boxLine() + 12;
+            height = boxLines(common.text(), m_session.collapseUnchanged()).size() * boxLine() + 12;
         }
         rows.append({top, height + spacing, segments[index].id()});
         m_rowSegments.append(index);
@@ -116,12 +116,12 @@ void HunkCardsCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) {
     if (segmentIndex < 0 || segmentIndex >= m_session.segments().size()) return;
     const auto& segment = m_session.segments()[segmentIndex];
     if (const auto* common = std::get_if<ConflictFileDocument::ConflictSegment::Common>(&segment.content))
-        paintCommonBox(painter, common->text, content);
+        paintCommonBox(painter, common->text(), content);
     else
         paintCard(painter, segmentIndex, content);
 }
 
-void HunkCardsCanvas::paintCommonBox(QPainter& painter, const QString& text, const QRectF& rect) {
+void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const QRectF& rect) {
     const QStringList lines = boxLines(text, m_session.collapseUnchanged());
     const QRectF box(rect.left(), rect.top(), rect.width(), lines.size() * boxLine() + 12);
     painter.save();

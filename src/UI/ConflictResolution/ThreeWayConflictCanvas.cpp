@@ -102,7 +102,7 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
             }
         } else {
             const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
-            const DisplayLineCount shown = displayLineCount(common.text, m_session.collapseUnchanged());
+            const DisplayLineCount shown = displayLineCount(common.text(), m_session.collapseUnchanged());
             height += shown.numbered * m_metrics.commonLine + shown.folds * (m_metrics.commonLine + 8);
         }
         rows.append({top, height, id});
@@ -140,7 +140,7 @@ void ThreeWayConflictCanvas::paintCommonRow(QPainter& painter, int segmentIndex,
     painter.save();
     painter.setOpacity(0.78);
     qreal y = rect.top();
-    for (const DisplayLine& line : displayLines(common.text, m_session.collapseUnchanged())) {
+    for (const DisplayLine& line : displayLines(common.text(), m_session.collapseUnchanged())) {
         if (!line.number) {
             const qreal height = m_metrics.commonLine + 8;
             painter.setFont(DesignFonts::system(std::max(m_session.fontSize() - 1.5, 10.0), QFont::Medium));

@@ -23,7 +23,7 @@ QStringList describe(const QList<ConflictSegment>& segments) {
     QStringList pictures;
     for (const ConflictSegment& segment : segments) {
         if (const auto* common = std::get_if<ConflictSegment::Common>(&segment.content)) {
-            pictures << "common:" + common->text;
+            pictures << "common:" + common->text().toString();
         } else {
             const ConflictBlock& block = std::get<ConflictBlock>(segment.content);
             pictures << QStringLiteral("conflict:%1:%2-%3:%4:%5:%6|%7|%8")
@@ -42,7 +42,7 @@ QString rejoined(const QList<ConflictSegment>& segments) {
     QStringList texts;
     for (const ConflictSegment& segment : segments) {
         if (const auto* common = std::get_if<ConflictSegment::Common>(&segment.content))
-            texts << common->text;
+            texts << common->text().toString();
         else
             texts << std::get<ConflictBlock>(segment.content).resolvedText();
     }
@@ -123,6 +123,8 @@ TEST(ConflictMarkerParser, BlocksStartUnresolvedAndJoinBackIntoTheText) {
     EXPECT_EQ(block->customContent, "b");
     EXPECT_EQ(rejoined(segments), text);
     EXPECT_NE(segments[0].id(), segments[2].id());
+    // The runs read the text in place: a large file is not held twice.
+    EXPECT_EQ(std::get<ConflictSegment::Common>(segments[2].content).text().data(), text.constData() + text.indexOf(u'd'));
 
     for (const QString& unclosed : {lines({"a", "<<<<<<< HEAD", "b", "=======", "c"}), lines({"<<<<<<< x", ""}),
                                     lines({"<<<<<<< x", "y", "||||||| b", "z"})})

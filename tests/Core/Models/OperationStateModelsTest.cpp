@@ -55,8 +55,8 @@ TEST(ConflictBlock, CustomTextIsTheUsersEdit) {
 TEST(ConflictSegment, IdentityEqualityAndHashCoverCaseAndPayload) {
     using Segment = ConflictFileDocument::ConflictSegment;
     const ConflictBlock conflict = block(ConflictResolutionChoice::unresolved, "a", "b");
-    const Segment common{Segment::Common{.text = "same"}};
-    const Segment otherCommon{Segment::Common{.text = "same"}};
+    const Segment common{Segment::Common{.source = "same"}};
+    const Segment otherCommon{Segment::Common{.source = "same"}};
     const Segment conflictSegment{conflict};
 
     EXPECT_EQ(common.id(), std::get<Segment::Common>(common.content).id);

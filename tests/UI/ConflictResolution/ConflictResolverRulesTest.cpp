@@ -121,7 +121,7 @@ TEST(ConflictResolverRules, FoldsLongUnchangedRuns) {
     EXPECT_EQ(folded[6], (DisplayLine{11, "11"}));
     EXPECT_EQ(displayLines(linesText(1000), true)[3].hiddenLines, 994);
     EXPECT_EQ(displayLines(linesText(11), false).size(), 11);
-    EXPECT_EQ(displayLines("a\n", false).size(), 2) << "a final line feed gives a last, empty line";
+    EXPECT_EQ(displayLines(u"a\n", false).size(), 2) << "a final line feed gives a last, empty line";
 
     // The count the layout uses agrees with the lines painted.
     for (const QString& text : {QString(), QStringLiteral("a\n"), linesText(10), linesText(11), linesText(1000)}) {
