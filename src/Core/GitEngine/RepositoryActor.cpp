@@ -146,7 +146,9 @@ void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor
     cli.run({"init", "-b", "main"}, folder);
 }
 
-RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit) const { return loadSnapshot(commitLimit, {}); }
+RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit, const HistoryReady& historyReady) const {
+    return loadSnapshot(commitLimit, {}, historyReady);
+}
 
 RepositorySnapshot RepositoryActor::loadSummarySnapshot(int commitLimit) const {
     // The user may never have opened this repository (a scan found it): its own configuration must not
@@ -154,7 +156,8 @@ RepositorySnapshot RepositoryActor::loadSummarySnapshot(int commitLimit) const {
     return loadSnapshot(commitLimit, {"-c", "core.fsmonitor=false"});
 }
 
-RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringList& configArguments) const {
+RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringList& configArguments,
+                                                 const HistoryReady& historyReady) const {
     // Nine reads at once; each is a background read, so none takes index.lock from a command the user
     // runs meanwhile, nor rewrites the index and wakes the folder watcher into another load.
     auto status = startStatusRead(m_cli, m_repositoryURL, configArguments);
@@ -184,6 +187,11 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
                                     QString::number(commitLimit), "--"});
     auto originURL = read({"remote", "get-url", "origin"});
 
+    // The history is what a freshly opened repository shows first: it is handed on while the other
+    // reads may still run.
+    QList<Commit> commits = GitParsers::parseCommitLog(history.result());
+    if (historyReady) historyReady(commits);
+
     // Without the status there is no snapshot; its error is thrown once every other read has ended.
     const ReadOutcome statusOutcome = status.result();
     if (const auto* error = std::get_if<GitCLIError>(&statusOutcome)) {
@@ -208,7 +216,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     snapshot.tags = GitParsers::parseTags(tags.result());
     snapshot.submodules = GitParsers::parseSubmodules(submodules.result());
     snapshot.stashes = GitParsers::parseStashes(stashes.result());
-    snapshot.commits = GitParsers::parseCommitLog(history.result());
+    snapshot.commits = std::move(commits);
     snapshot.remoteURL = originURL.result().trimmed();
     snapshot.operationState = detectOperationState();
     snapshot.bisectState = detectBisectState(QString());

@@ -89,7 +89,10 @@ public:
     static QString validateRepository(const QString& folder, const GitCLIExecutor& cli);
     static void clone(const QString& remoteURL, const QString& destination, const GitCLIExecutor& cli);
     static void initRepository(const QString& folder, const GitCLIExecutor& cli);
-    virtual RepositorySnapshot loadFullSnapshot(int commitLimit) const;
+    // Called on the loading thread with the history, as soon as it is read and before the other reads
+    // are awaited, so the history can be shown while the rest of the snapshot loads.
+    using HistoryReady = std::function<void(const QList<Commit>&)>;
+    virtual RepositorySnapshot loadFullSnapshot(int commitLimit, const HistoryReady& historyReady = {}) const;
     // As loadFullSnapshot, for the library's summaries of repositories that are not open: the
     // repository's own file-system monitor setting is ignored, so reading it starts no program of its.
     virtual RepositorySnapshot loadSummarySnapshot(int commitLimit) const;
@@ -446,7 +449,8 @@ private:
     std::optional<QString> initializedSubmoduleGitDir(const QString& path) const;
     void requireNothingToLoseInSubmodule(const QString& path) const;
     // The reads of a snapshot, each run with `configArguments` ("-c" pairs) before its command.
-    RepositorySnapshot loadSnapshot(int commitLimit, const QStringList& configArguments) const;
+    RepositorySnapshot loadSnapshot(int commitLimit, const QStringList& configArguments,
+                                    const HistoryReady& historyReady = {}) const;
     QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;
     void applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
                             const QString& filePath, bool cached, bool reverse) const;

@@ -64,7 +64,18 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
 
     const LoadTicket ticket = m_snapshotLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit] { return actor->loadFullSnapshot(limit); })
+    // A repository without history yet (just opened) shows its rows as soon as they are read; a reload
+    // waits for the whole snapshot, so the list is rebuilt once.
+    RepositoryActor::HistoryReady historyReady;
+    if (repository->commits.isEmpty()) {
+        historyReady = [this, ticket](const QList<Commit>& commits) {
+            QMetaObject::invokeMethod(this, [this, ticket, commits] { applyFirstHistory(ticket, commits); },
+                                      Qt::QueuedConnection);
+        };
+    }
+    return runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit, historyReady] {
+               return actor->loadFullSnapshot(limit, historyReady);
+           })
         .then(this,
               [this, ticket](const RepositorySnapshot& snapshot) {
                   if (!applyActiveSnapshot(ticket, snapshot)) return QtFuture::makeReadyFuture();
@@ -85,6 +96,15 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
             }
         })
         .onFailed(this, [] {});  // anything else a load may throw: the item keeps its previous state
+}
+
+void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits) {
+    if (commits.isEmpty() || !m_snapshotLoads.isCurrent(ticket, m_activeRepositoryID)) return;
+    const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                    [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
+    if (index == m_repositories.cend() || !index->commits.isEmpty()) return;
+    const qsizetype position = index - m_repositories.cbegin();
+    mutateRepositories([&](QList<RepositoryItem>& items) { items[position].commits = commits; });
 }
 
 bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot) {

@@ -907,6 +907,8 @@ private:
     void stopFileWatcher();
     // Answers whether the snapshot was applied to the active repository.
     bool applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot);
+    // Shows the history of a repository opened without any yet, ahead of the rest of its snapshot.
+    void applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits);
     // What follows an applied snapshot: the selections' details, then the remote list.
     QFuture<void> reloadAfterActiveSnapshot();
     // Tabs

@@ -19,8 +19,8 @@ public:
     SlowActor(const QString& folder, int slowLoads, std::chrono::milliseconds delay)
         : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())), m_slowLoads(slowLoads), m_delay(delay) {}
 
-    RepositorySnapshot loadFullSnapshot(int commitLimit) const override {
-        RepositorySnapshot snapshot = RepositoryActor::loadFullSnapshot(commitLimit);
+    RepositorySnapshot loadFullSnapshot(int commitLimit, const HistoryReady& historyReady) const override {
+        RepositorySnapshot snapshot = RepositoryActor::loadFullSnapshot(commitLimit, historyReady);
         if (m_loads.fetch_add(1) < m_slowLoads) QThread::msleep(static_cast<unsigned long>(m_delay.count()));
         ++m_finished;
         return snapshot;
@@ -149,7 +149,7 @@ public:
     explicit FailingActor(const QString& folder)
         : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())) {}
 
-    RepositorySnapshot loadFullSnapshot(int) const override {
+    RepositorySnapshot loadFullSnapshot(int, const HistoryReady&) const override {
         throw GitCLIError::nonZeroExit("git fetch https://kelvo:s3cr3t-token@git.example.test/repo.git", 128,
                                        "fatal: unable to access 'https://kelvo:s3cr3t-token@git.example.test/repo.git/'\n");
     }
@@ -199,6 +199,29 @@ TEST_F(StoreRefresh, ALateLoadNeverWritesIntoTheRepositoryActiveNow) {
     EXPECT_EQ(paths(itemNamed(store, fastItem.id).workingCopyFiles), QStringList{"only-in-fast.txt"});
     // The slow repository's own record does get what was loaded for it.
     EXPECT_EQ(paths(itemNamed(store, slowItem.id).workingCopyFiles), QStringList{"only-in-slow.txt"});
+}
+
+TEST_F(StoreRefresh, AJustOpenedRepositoryShowsItsHistoryBeforeTheRestOfItsLoad) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "one\n", "Add a");
+    WorkspaceStore store;
+    const RepositoryItem item = itemFor(repository, "repo");
+    store.setRepositories({item});
+    const auto actor = std::make_shared<SlowActor>(repository.path(), 100, 1000ms);
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(item.id, actor); });
+
+    store.openRepository(item.id);
+    ASSERT_TRUE(waitFor([&] { return !itemNamed(store, item.id).commits.isEmpty(); }));
+    EXPECT_EQ(actor->finishedLoads(), 0);
+    EXPECT_NE(itemNamed(store, item.id).currentBranch, "main") << "the rest of the snapshot waits for its load";
+    ASSERT_TRUE(waitForLoadedBranch(store, item.id));
+
+    // A repository already showing its history gets the new one only with the whole snapshot.
+    repository.commitFile("b.txt", "one\n", "Add b");
+    store.refreshActiveRepository(true);
+    QTest::qWait(600);
+    EXPECT_EQ(itemNamed(store, item.id).commits.size(), 1);
+    EXPECT_TRUE(waitFor([&] { return itemNamed(store, item.id).commits.size() == 2; }));
 }
 
 TEST_F(StoreRefresh, AnOlderLoadOfTheSameRepositoryIsDroppedWhenANewerOneStarted) {

@@ -21,7 +21,8 @@ protected:
         const RepositoryItem item{.name = "app", .localPath = repository.path()};
         store->setRepositories({item});
         store->openRepository(item.id);
-        ASSERT_TRUE(waitFor([&] { return !store->activeRepository()->commits.isEmpty(); }));
+        // The branch comes with the whole snapshot; the history may be shown ahead of it.
+        ASSERT_TRUE(waitFor([&] { return !store->activeRepository()->currentBranch.isEmpty(); }));
     }
 
     TempRepo repository;

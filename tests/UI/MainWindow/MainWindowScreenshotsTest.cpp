@@ -86,7 +86,7 @@ TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
     render(window, "library");
 
     store.openRepository(kelvoID);
-    ASSERT_TRUE(waitFor([&] { return store.activeRepository() && !store.activeRepository()->commits.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return store.activeRepository() && !store.activeRepository()->currentBranch.isEmpty(); }));
     store.showToast("Opened kelvo", "folder.fill");
     render(window, "repository");
 
