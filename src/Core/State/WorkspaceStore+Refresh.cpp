@@ -100,11 +100,9 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
 
 void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits) {
     if (commits.isEmpty() || !m_snapshotLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-    const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
-                                    [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
-    if (index == m_repositories.cend() || !index->commits.isEmpty()) return;
-    const qsizetype position = index - m_repositories.cbegin();
-    mutateRepositories([&](QList<RepositoryItem>& items) { items[position].commits = commits; });
+    const std::optional<qsizetype> position = activeRepositoryIndex();
+    if (!position || !m_repositories.at(*position).commits.isEmpty()) return;
+    mutateRepositories([&](QList<RepositoryItem>& items) { items[*position].commits = commits; });
 }
 
 bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot) {
