@@ -44,14 +44,13 @@ struct BranchNames {
     std::optional<QStringView> remoteName{};
 };
 
-// A branch's names come from its full ref name: git shortens an ambiguous name (a local branch "origin/x"
-// beside the remote-tracking origin/x) to "heads/origin/x" or "remotes/origin/x". A remote's name is
-// taken up to the first "/" (a remote whose own name holds a "/" cannot be told apart here).
-BranchNames branchNames(QStringView fullName, QStringView shortName) {
+// A branch's names come from its full ref name. A remote's name is taken up to the first "/" (a remote
+// whose own name holds a "/" cannot be told apart here).
+BranchNames branchNames(QStringView fullName) {
     static constexpr QStringView localPrefix = u"refs/heads/";
     static constexpr QStringView remotePrefix = u"refs/remotes/";
     if (fullName.startsWith(localPrefix)) return {fullName.sliced(localPrefix.size())};
-    if (!fullName.startsWith(remotePrefix)) return {shortName};
+    if (!fullName.startsWith(remotePrefix)) return {fullName};
     const QStringView remoteRef = fullName.sliced(remotePrefix.size());
     const qsizetype slash = remoteRef.indexOf(u'/');
     if (slash <= 0 || slash == remoteRef.size() - 1) return {remoteRef};
@@ -70,23 +69,23 @@ QList<Branch> parseBranches(QStringView output) {
     QList<Branch> branches;
     for (const QStringView line : nonEmptyLines(output)) {
         const QList<QStringView> field = fields(line);
-        if (field.size() < 6) continue;
+        if (field.size() < 5) continue;
         const bool isRemote = field[0].startsWith(u"refs/remotes/");
-        const BranchNames names = branchNames(field[0], field[1]);
+        const BranchNames names = branchNames(field[0]);
         // A remote's symbolic HEAD (refs/remotes/origin/HEAD) names another branch, not a branch of its own.
         if (names.name == u"HEAD") continue;
-        const TrackCounts counts = parseTrackCounts(field[5]);
+        const TrackCounts counts = parseTrackCounts(field[4]);
         branches.append(Branch{
             .name = names.name.toString(),
             .isRemote = isRemote,
             .remoteName = names.remoteName ? std::optional(names.remoteName->toString()) : std::nullopt,
-            .isCurrent = field[2] == u"*",
+            .isCurrent = field[1] == u"*",
             .ahead = counts.ahead,
             .behind = counts.behind,
-            .upstream = field[4].isEmpty() ? std::nullopt : std::optional(field[4].toString()),
-            .lastCommitShortSHA = field[3].toString(),
-            .upstreamRemote = optionalField(field, 6),
-            .upstreamRemoteRef = optionalField(field, 7),
+            .upstream = field[3].isEmpty() ? std::nullopt : std::optional(field[3].toString()),
+            .lastCommitShortSHA = field[2].toString(),
+            .upstreamRemote = optionalField(field, 5),
+            .upstreamRemoteRef = optionalField(field, 6),
         });
     }
     return branches;

@@ -17,11 +17,12 @@ namespace GitParsers {
 
 // Local and remote-tracking branches, in output order; a remote's symbolic HEAD is left out.
 //   for-each-ref
-//   --format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)
+//   --format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)
 //            %1f%(upstream:remotename)%1f%(upstream:remoteref)   (one argument; the last two fields may be left out)
 //   refs/heads refs/remotes
 // A branch is remote-tracking exactly when its full name is under refs/remotes/; its names are taken from
-// the full name, since git's short name of an ambiguous ref ("heads/origin/x") is not the branch's name.
+// the full name. Git's short name is not asked for: it would be wrong for an ambiguous ref ("heads/origin/x"
+// is not the branch's name), and finding it costs git a look-up of every ref under each of its prefixes.
 QList<Branch> parseBranches(QStringView output);
 
 // Tags, in output order.

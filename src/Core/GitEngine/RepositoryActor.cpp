@@ -168,8 +168,8 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     auto stagedCounts = read({"diff", "--cached", "--numstat", "-z", "--no-color"});
     auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh);
     auto branches = read({"for-each-ref",
-                          "--format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
-                          "%1f%(upstream:track)%1f%(upstream:remotename)%1f%(upstream:remoteref)",
+                          "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)"
+                          "%1f%(upstream:remotename)%1f%(upstream:remoteref)",
                           "refs/heads", "refs/remotes"});
     auto tags = read({"for-each-ref", "--sort=-creatordate",
                       "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"

@@ -11,7 +11,7 @@ namespace {
 // The argument lists the parsers document, as a repository would run them.
 const QStringList branchListing{
     "for-each-ref",
-    "--format=%(refname)%1f%(refname:short)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)"
+    "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)"
     "%1f%(upstream:remotename)%1f%(upstream:remoteref)",
     "refs/heads", "refs/remotes"};
 const QStringList tagListing{
@@ -95,25 +95,24 @@ TEST(BranchParser, ReadsEachKindOfBranchLine) {
         QString tip;
     };
     const Case cases[] = {
-        {record({"refs/heads/main", "main", "*", "1a2b3c4", "origin/main", "[ahead 2, behind 1]"}), "main", false,
+        {record({"refs/heads/main", "*", "1a2b3c4", "origin/main", "[ahead 2, behind 1]"}), "main", false,
          std::nullopt, true, "origin/main", 2, 1, "1a2b3c4"},
-        {record({"refs/remotes/origin/feature/login", "origin/feature/login", " ", "9f8e7d6", "", ""}),
+        {record({"refs/remotes/origin/feature/login", " ", "9f8e7d6", "", ""}),
          "feature/login", true, "origin", false, std::nullopt, 0, 0, "9f8e7d6"},
-        {record({"refs/heads/feature/x", "feature/x", " ", "abc1234", "origin/feature/x", "[behind 5]"}),
+        {record({"refs/heads/feature/x", " ", "abc1234", "origin/feature/x", "[behind 5]"}),
          "feature/x", false, std::nullopt, false, "origin/feature/x", 0, 5, "abc1234"},
-        {record({"refs/heads/topic", "topic", " ", "abc1234", "origin/topic", "[gone]"}), "topic", false,
+        {record({"refs/heads/topic", " ", "abc1234", "origin/topic", "[gone]"}), "topic", false,
          std::nullopt, false, "origin/topic", 0, 0, "abc1234"},
-        // Git shortens an ambiguous name ("heads/origin/x" beside the remote-tracking origin/x); the
-        // full name tells which branch it is.
-        {record({"refs/heads/origin/x", "heads/origin/x", " ", "abc1234", "", ""}), "origin/x", false,
+        // A local branch "origin/x" beside the remote-tracking origin/x: the full name tells them apart.
+        {record({"refs/heads/origin/x", " ", "abc1234", "", ""}), "origin/x", false,
          std::nullopt, false, std::nullopt, 0, 0, "abc1234"},
-        {record({"refs/remotes/origin/x", "remotes/origin/x", " ", "abc1234", "", ""}), "x", true, "origin",
+        {record({"refs/remotes/origin/x", " ", "abc1234", "", ""}), "x", true, "origin",
          false, std::nullopt, 0, 0, "abc1234"},
         // A local branch may end in "/HEAD"; only a remote's symbolic HEAD is left out.
-        {record({"refs/heads/feature/HEAD", "feature/HEAD", " ", "abc1234", "", ""}), "feature/HEAD", false,
+        {record({"refs/heads/feature/HEAD", " ", "abc1234", "", ""}), "feature/HEAD", false,
          std::nullopt, false, std::nullopt, 0, 0, "abc1234"},
         // An ahead count too large for an int reads as 0.
-        {record({"refs/heads/big", "big", " ", "abc1234", "o/big", "[ahead 99999999999, behind 3]"}), "big", false,
+        {record({"refs/heads/big", " ", "abc1234", "o/big", "[ahead 99999999999, behind 3]"}), "big", false,
          std::nullopt, false, "o/big", 0, 3, "abc1234"},
     };
     for (const Case& c : cases) {
@@ -133,11 +132,10 @@ TEST(BranchParser, ReadsEachKindOfBranchLine) {
 
 TEST(BranchParser, LeavesOutSymbolicHeadsAndShortLines) {
     const QString output = QStringList{
-        record({"refs/remotes/origin/HEAD", "origin/HEAD", " ", "1a2b3c4", "", ""}),
-        record({"refs/remotes/origin/HEAD", "origin", " ", "1a2b3c4", "", ""}),
-        record({"HEAD", "HEAD", "*", "1a2b3c4", "", ""}),
-        record({"refs/heads/short", "short", " ", "1a2b3c4", ""}),
-        record({"refs/heads/kept", "kept", " ", "1a2b3c4", "", ""}),
+        record({"refs/remotes/origin/HEAD", " ", "1a2b3c4", "", ""}),
+        record({"HEAD", "*", "1a2b3c4", "", ""}),
+        record({"refs/heads/short", " ", "1a2b3c4", ""}),
+        record({"refs/heads/kept", " ", "1a2b3c4", "", ""}),
     }.join("\r\n");
     const QList<Branch> branches = GitParsers::parseBranches(output);
     ASSERT_EQ(branches.size(), 1);
