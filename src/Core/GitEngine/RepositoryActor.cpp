@@ -160,11 +160,15 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
                                                  const HistoryReady& historyReady) const {
     // Nine reads at once; each is a background read, so none takes index.lock from a command the user
     // runs meanwhile, nor rewrites the index and wakes the folder watcher into another load.
-    auto status = startStatusRead(m_cli, m_repositoryURL, configArguments);
     auto read = [this, &configArguments](const QStringList& arguments,
                                          const QHash<QString, QString>& extraEnvironment = singleThreadedIndex) {
         return startOptionalRead(m_cli, m_repositoryURL, configArguments + arguments, extraEnvironment);
     };
+    // The history is what a freshly opened repository shows first, so its read starts first.
+    auto history = read(QStringList{"log"} + GitLogArguments::history() +
+                        QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n",
+                                    QString::number(commitLimit), "--"});
+    auto status = startStatusRead(m_cli, m_repositoryURL, configArguments);
     auto stagedCounts = read({"diff", "--cached", "--numstat", "-z", "--no-color"});
     auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh);
     auto branches = read({"for-each-ref",
@@ -182,9 +186,6 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
                           : QtFuture::makeReadyFuture(QString());
     auto stashes =
         read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
-    auto history = read(QStringList{"log"} + GitLogArguments::history() +
-                        QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n",
-                                    QString::number(commitLimit), "--"});
     auto originURL = read({"remote", "get-url", "origin"});
 
     // The history is what a freshly opened repository shows first: it is handed on while the other

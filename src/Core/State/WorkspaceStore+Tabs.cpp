@@ -14,6 +14,9 @@ void WorkspaceStore::openRepository(const QUuid& repositoryID) {
     if (!m_openTabRepositoryIDs.contains(repositoryID)) {
         mutateOpenTabRepositoryIDs([&](QList<QUuid>& tabs) { tabs.append(repositoryID); });
     }
+    // Git starts reading while the window builds its views for the repository; the results are applied on
+    // this thread, after this function has set the selections they are matched against.
+    configureWatcherAndRefreshActiveRepo();
     setScreenMode(AppScreenMode::repositoryWorkspace);
     setSidebarSelection(RepoSidebarDestination::workingCopy());
     setScopedCommits(std::nullopt);
@@ -27,7 +30,6 @@ void WorkspaceStore::openRepository(const QUuid& repositoryID) {
     // Search results belong to the repository searched; the query and mode stay for the next search.
     if (switches) dropHistorySearchResults();
     persistWorkspace();
-    configureWatcherAndRefreshActiveRepo();
 }
 
 void WorkspaceStore::closeTab(const QUuid& repositoryID) {
