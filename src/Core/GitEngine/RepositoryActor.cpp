@@ -188,8 +188,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
         read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
     auto originURL = read({"remote", "get-url", "origin"});
 
-    // The history is what a freshly opened repository shows first: it is handed on while the other
-    // reads may still run.
+    // The history is handed on while the other reads may still run.
     QList<Commit> commits = GitParsers::parseCommitLog(history.result());
     if (historyReady) historyReady(commits);
 
