@@ -8,6 +8,7 @@
 #include "UI/History/CommitListModel.h"
 #include "UI/History/CommitRowDelegate.h"
 #include "UI/History/HistorySearchHeaderView.h"
+#include "UI/Support/StoreRowKeyNavigation.h"
 
 #include <QListView>
 #include <QMenu>
@@ -46,7 +47,6 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
     m_list->setItemDelegate(m_delegate);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
@@ -63,6 +63,14 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
         }
         m_store.selectCommit(m_model->commit(index.row()).id);
     });
+    // The load-more row comes last and is not a commit: the keys stop at the last commit.
+    StoreRowKeyNavigation::install(
+        *m_list, {.selectedRow = [this]() -> std::optional<int> {
+                      const auto id = m_store.selectedCommitID();
+                      return id ? m_model->rowOf(*id) : std::nullopt;
+                  },
+                  .selectableCount = [this] { return int(m_model->commits().size()); },
+                  .select = [this](int row) { m_store.selectCommit(m_model->commit(row).id); }});
     connect(m_list, &QListView::customContextMenuRequested, this, &CommitListView::showContextMenu);
     connect(&m_store, &WorkspaceStore::selectedCommitIDChanged, m_list->viewport(), qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelReset, this, &CommitListView::followRows);

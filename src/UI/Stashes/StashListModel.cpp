@@ -17,6 +17,13 @@ QVariant StashListModel::data(const QModelIndex& index, int role) const {
     return m_stashes[index.row()].message;
 }
 
+std::optional<int> StashListModel::rowOf(const QUuid& stashID) const {
+    const auto found = std::find_if(m_stashes.cbegin(), m_stashes.cend(),
+                                    [&](const StashEntry& stash) { return stash.id == stashID; });
+    if (found == m_stashes.cend()) return std::nullopt;
+    return int(found - m_stashes.cbegin());
+}
+
 void StashListModel::reload() {
     const auto repository = m_store.activeRepository();
     QList<StashEntry> stashes = repository ? repository->stashes : QList<StashEntry>{};

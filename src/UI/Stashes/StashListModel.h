@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
+#include <optional>
+
 class WorkspaceStore;
 
 // The stash list's rows: the active repository's stashes, newest first, copied when the library changes.
@@ -17,6 +19,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     const StashEntry& stash(int row) const { return m_stashes[row]; }
+    std::optional<int> rowOf(const QUuid& stashID) const;
 
 private:
     void reload();

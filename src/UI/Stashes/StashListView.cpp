@@ -9,6 +9,7 @@
 #include "UI/History/CommitListView.h"
 #include "UI/Stashes/StashListModel.h"
 #include "UI/Stashes/StashRowDelegate.h"
+#include "UI/Support/StoreRowKeyNavigation.h"
 
 #include <QLabel>
 #include <QListView>
@@ -54,7 +55,6 @@ StashListView::StashListView(WorkspaceStore& store, QWidget* parent) : QWidget(p
     m_list->setItemDelegate(new StashRowDelegate(m_store, *m_model, *m_list, m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -69,6 +69,13 @@ StashListView::StashListView(WorkspaceStore& store, QWidget* parent) : QWidget(p
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) m_store.selectStash(m_model->stash(index.row()).id);
     });
+    StoreRowKeyNavigation::install(
+        *m_list, {.selectedRow = [this]() -> std::optional<int> {
+                      const auto id = m_store.selectedStashID();
+                      return id ? m_model->rowOf(*id) : std::nullopt;
+                  },
+                  .selectableCount = [this] { return m_model->rowCount(); },
+                  .select = [this](int row) { m_store.selectStash(m_model->stash(row).id); }});
     connect(m_list, &QListView::customContextMenuRequested, this, &StashListView::showContextMenu);
     for (const auto signal : {&WorkspaceStore::repositoriesChanged, &WorkspaceStore::activeRepositoryIDChanged,
                               &WorkspaceStore::selectedStashIDChanged}) {

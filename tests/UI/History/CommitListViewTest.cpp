@@ -177,6 +177,34 @@ TEST_F(CommitListViewTest, AClickSelectsTheRowsCommit) {
     EXPECT_EQ(store->selectedCommit()->sha, view.model().commit(2).sha);
 }
 
+TEST_F(CommitListViewTest, TheArrowKeysMoveTheSelectionAndStopAtTheLastCommit) {
+    loadSyntheticHistory(250);  // a full page: the load-more row follows the commits
+    CommitListView view(*store, "All Commits");
+    view.resize(420, 600);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    auto* list = child<QListView>(view, "commitList");
+    const CommitListModel& model = view.model();
+    ASSERT_TRUE(model.hasLoadMoreRow());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model.index(1)).center());
+    EXPECT_TRUE(list->hasFocus()) << "a click lets the keys reach the list";
+
+    const auto selectedRow = [&] { return model.rowOf(store->selectedCommitID().value_or(QUuid())); };
+    struct Step {
+        Qt::Key key;
+        int row;
+    };
+    for (const Step& step : {Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1}, Step{Qt::Key_End, 249}, Step{Qt::Key_Down, 249},
+                             Step{Qt::Key_Home, 0}}) {
+        QTest::keyClick(list, step.key);
+        EXPECT_EQ(selectedRow(), step.row) << "key " << step.key;
+        EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(model.index(step.row))))
+            << "row " << step.row << " is scrolled into view";
+    }
+    EXPECT_EQ(store->historyCommitLimit(), 250) << "the keys never press the load-more row";
+}
+
 TEST_F(CommitListViewTest, TheBisectBannerShowsTheCommitUnderTestAndRestsWhileAStepRuns) {
     CommitListView view(*store, "All Commits");
     view.resize(420, 600);

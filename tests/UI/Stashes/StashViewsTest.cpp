@@ -59,6 +59,21 @@ TEST_F(StashViewsTest, ListsTheStashesNewestFirstAndSavesOnlyAChangedWorkingCopy
               "main  \u00B7  1 file(s)");
 }
 
+TEST_F(StashViewsTest, TheArrowKeysChooseTheNextAndPreviousStash) {
+    StashListView view(*store);
+    view.resize(340, 500);
+    view.show();
+    auto* list = child<QListView>(view, "stashList");
+    const QList<StashEntry> stashes = store->activeRepository()->stashes;
+    ASSERT_EQ(stashes.size(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_EQ(store->selectedStashID(), stashes[0].id);
+    for (const auto& [key, chosen] : {std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Up, 0}}) {
+        QTest::keyClick(list, key);
+        EXPECT_EQ(store->selectedStashID(), stashes[chosen].id) << "key " << key;
+    }
+}
+
 TEST_F(StashViewsTest, WithoutStashesTheListSaysSo) {
     repo.git({"stash", "clear"});
     auto reloaded = store->refreshActiveRepository(true);
