@@ -1,6 +1,12 @@
 #include "Core/GitEngine/AdditionHunk.h"
 
-DiffHunk additionOnlyHunk(const QList<QStringView>& lines, const QString& contextSymbol) {
+#include "Core/GitEngine/TextLines.h"
+
+QList<DiffHunk> additionOnlyHunks(QStringView text, const QString& contextSymbol, qsizetype maxLines) {
+    if (text.isEmpty()) return {};
+    QList<QStringView> lines = TextLines::split(text);
+    if (TextLines::isLineBreak(text.back())) lines.removeLast();
+    if (lines.size() > maxLines) lines.resize(maxLines);
     DiffHunk hunk;
     hunk.header = QStringLiteral("@@ -0,0 +1,%1 @@").arg(lines.size());
     hunk.contextSymbol = contextSymbol;
@@ -9,5 +15,5 @@ DiffHunk additionOnlyHunk(const QList<QStringView>& lines, const QString& contex
     for (const QStringView line : lines)
         hunk.lines.append(
             DiffLine{.kind = DiffLine::Kind::addition, .newLineNumber = ++number, .content = line.toString()});
-    return hunk;
+    return {hunk};
 }

@@ -1,5 +1,7 @@
 #include "Core/GitEngine/GitIgnorePatterns.h"
 
+#include "Core/GitEngine/TextLines.h"
+
 namespace {
 
 bool isPatternCharacter(QChar character) {
@@ -17,10 +19,16 @@ bool isPatternCharacter(QChar character) {
     }
 }
 
+// What git or the ignore-file writer would trim from the end of a line. A class holds one byte for git,
+// so other white space (a no-break space) stays as it is: neither of them trims it.
+bool isTrimmedAtLineEnd(QChar character) {
+    return character == u' ' || character == u'\t' || TextLines::isLineBreak(character);
+}
+
 // `text` with every pattern character escaped and its trailing blanks kept as one-character classes.
 QString escaped(QStringView text) {
     qsizetype keptEnd = text.size();
-    while (keptEnd > 0 && text[keptEnd - 1].isSpace()) --keptEnd;
+    while (keptEnd > 0 && isTrimmedAtLineEnd(text[keptEnd - 1])) --keptEnd;
     QString result;
     result.reserve(text.size() + 8);
     for (qsizetype index = 0; index < text.size(); ++index) {

@@ -6,8 +6,8 @@
 // a pattern: "*", "?", "[" and "\" are wildcards or escapes, a leading "#" makes a comment, a leading "!" a
 // negation, trailing blanks are dropped, and a line without an inner "/" matches at every depth. So a
 // name is escaped character by character, and a path is anchored at the repository root with a leading
-// "/". Blanks that end a name become one-character classes ("[ ]"), which survive the trimming that git and
-// the ignore-file writer apply to the end of a line.
+// "/". Spaces and tabs that end a name become one-character classes ("[ ]"), which survive the trimming
+// that git and the ignore-file writer apply to the end of a line.
 namespace GitIgnorePatterns {
 
 // That file (or folder) at that path only; `relativePath` is relative to the repository root.

@@ -7,7 +7,6 @@
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RegularFile.h"
-#include "Core/GitEngine/TextLines.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
 #include "Core/Models/RefModels.h"
 
@@ -109,7 +108,7 @@ QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& fil
         m_cli.runBoundedRawData({"show", stash + "^3:" + filePath}, m_repositoryURL, additionPreviewMaxBytes);
     if (!untracked.bytes || untracked.bytes->isEmpty()) return {};
     const QString text = GitOutputText::decoded(*untracked.bytes);
-    return {additionOnlyHunk(TextLines::split(text), QString())};
+    return additionOnlyHunks(text, QString());
 }
 
 BinaryImagePair RepositoryActor::loadStashBinaryImageDiff(int index, const QString& relativePath) const {

@@ -1,13 +1,14 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/UnifiedDiffArguments.h"
 
 void RepositoryActor::discardStagedChanges(const QString& path, const std::optional<QString>& oldPath) const {
     // The staged change as a patch git can apply backwards: binary content included, the prefixes pinned
     // against user configuration, and a rename as a deletion and an addition, so each half goes back.
-    QStringList arguments{"diff",          "--cached",      "--binary",      "--no-color",   "--no-ext-diff",
-                          "--no-textconv", "--no-renames",  "--src-prefix=a/", "--dst-prefix=b/", "--",
-                          literalPathspec(path)};
+    QStringList arguments = QStringList{"diff", "--cached", "--binary", "--no-color", "--no-ext-diff", "--no-textconv",
+                                        "--no-renames"} +
+                            pinnedPathPrefixes() + QStringList{"--", literalPathspec(path)};
     if (oldPath && !oldPath->isEmpty() && *oldPath != path) arguments << literalPathspec(*oldPath);
     const QString patch = git(arguments).stdout;
     if (patch.trimmed().isEmpty()) return;

@@ -28,7 +28,9 @@ void removeItem(const QString& path, const QString& relativePath) {
 }  // namespace
 
 bool RepositoryActor::appendIgnorePattern(const QString& pattern, IgnoreFileTarget target) const {
-    const QString trimmedPattern = pattern.trimmed();
+    // Only the blanks and line breaks a person typed around it go: a no-break space that ends a file name
+    // belongs to the pattern, and git keeps it too.
+    const QString trimmedPattern = TextLines::trimmedSpacesTabsAndLineBreaks(pattern);
     if (trimmedPattern.isEmpty()) return false;
     // One pattern is one line: a line break would smuggle further rules ("!secret", "*") into the file.
     if (std::any_of(trimmedPattern.begin(), trimmedPattern.end(), TextLines::isLineBreak))

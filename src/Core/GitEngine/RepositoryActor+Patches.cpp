@@ -1,29 +1,28 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/CommitPatchReads.h"
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/UnifiedDiffArguments.h"
 
 namespace {
 
 // Pinned against user configuration: colour codes, an external diff tool's output or text converted for
 // display would not apply as a patch, and neither would a change of a binary file without its bytes or
 // paths without the "a/" and "b/" that git apply expects.
-const QStringList patchOptions{QStringLiteral("--binary"),        QStringLiteral("--no-color"),
-                               QStringLiteral("--no-ext-diff"),   QStringLiteral("--no-textconv"),
-                               QStringLiteral("--src-prefix=a/"), QStringLiteral("--dst-prefix=b/")};
+const QStringList patchOptions = QStringList{QStringLiteral("--binary"), QStringLiteral("--no-color"),
+                                             QStringLiteral("--no-ext-diff"), QStringLiteral("--no-textconv")} +
+                                 pinnedPathPrefixes();
 
 }  // namespace
 
 QString RepositoryActor::exportCommitPatch(const QString& sha) const {
     requireNotOption(sha, "commit");
     // A merge commit has no one patch (format-patch would print nothing for it), so it is refused in words.
-    const QStringList commitAndParents =
-        git({"rev-list", "--parents", "-n", "1", "--end-of-options", sha}).stdout.split(u' ', Qt::SkipEmptyParts);
-    if (commitAndParents.size() > 2)
+    if (CommitPatchReads::isMergeCommit(*this, sha))
         throw GitCLIError::invalidArgument(
             QStringLiteral("%1 is a merge commit; a patch can only be made of a commit with one parent.")
                 .arg(sha.left(7)));
-    // The patch is read as UTF-8 text, so its message is asked for in UTF-8 whatever the configuration says.
-    const QString patch = git({"format-patch", "-1", "--stdout", "--encoding=UTF-8", "--end-of-options", sha}).stdout;
+    const QString patch = CommitPatchReads::formatPatch(*this, sha);
     if (patch.trimmed().isEmpty())
         throw GitCLIError::invalidArgument(
             QStringLiteral("Commit %1 changes no file, so there is no patch to make of it.").arg(sha.left(7)));

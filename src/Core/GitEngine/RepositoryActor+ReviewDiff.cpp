@@ -10,8 +10,8 @@ constexpr int reviewContextLines = 3;
 
 QString RepositoryActor::loadWorkingCopyDiffForReview() const {
     // Both start at once, so the wait is that of the slower one; the unstaged diff is only read when
-    // nothing is staged.
-    const QStringList options = unifiedDiffOptions(reviewContextLines);
+    // nothing is staged. The offline review finds each file by its "+++ b/" header.
+    const QStringList options = unifiedDiffOptions(reviewContextLines) + pinnedPathPrefixes();
     QFuture<PooledRun> stagedRun = gitInPool(QStringList{"diff", "--cached"} + options);
     QFuture<PooledRun> unstagedRun = gitInPool(QStringList{"diff"} + options);
     const PooledRun staged = stagedRun.result();

@@ -6,7 +6,6 @@
 #include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/HeadDiffRead.h"
 #include "Core/GitEngine/RegularFile.h"
-#include "Core/GitEngine/TextLines.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
 #include "Core/Models/GraphemeText.h"
 #include "Core/Models/ModelHashing.h"
@@ -123,9 +122,7 @@ QList<DiffHunk> RepositoryActor::loadUntrackedFilePreview(const QString& relativ
     const QString text = decoder.decode(*content);
     if (decoder.hasError()) return {};  // binary content
 
-    QList<QStringView> lines = TextLines::split(text);
-    if (lines.size() > previewMaxLines) lines.resize(previewMaxLines);
-    return {additionOnlyHunk(lines, QStringLiteral("New untracked file"))};
+    return additionOnlyHunks(text, QStringLiteral("New untracked file"), previewMaxLines);
 }
 
 QString RepositoryActor::loadRawStagedDiff(int maxBytes) const {

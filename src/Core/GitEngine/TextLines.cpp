@@ -2,6 +2,19 @@
 
 namespace TextLines {
 
+namespace {
+
+template <typename Trimmed>
+QString trimmedWhile(QStringView text, Trimmed trimmed) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && trimmed(text[start])) ++start;
+    while (end > start && trimmed(text[end - 1])) --end;
+    return text.sliced(start, end - start).toString();
+}
+
+}  // namespace
+
 bool isLineBreak(QChar character) {
     switch (character.unicode()) {
     case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0085: case 0x2028: case 0x2029:
@@ -25,11 +38,11 @@ QList<QStringView> split(QStringView text) {
 }
 
 QString trimmedSpacesAndTabs(QStringView text) {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    return text.sliced(start, end - start).toString();
+    return trimmedWhile(text, [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+QString trimmedSpacesTabsAndLineBreaks(QStringView text) {
+    return trimmedWhile(text, [](QChar c) { return c == u' ' || c == u'\t' || isLineBreak(c); });
 }
 
 }  // namespace TextLines

@@ -20,4 +20,8 @@ QList<QStringView> split(QStringView text);
 // `text` without the spaces and tabs at either end; other white space (line breaks included) is kept.
 QString trimmedSpacesAndTabs(QStringView text);
 
+// `text` without the spaces, tabs and line breaks at either end; other white space (a no-break space) is
+// kept.
+QString trimmedSpacesTabsAndLineBreaks(QStringView text);
+
 }  // namespace TextLines

@@ -9,3 +9,5 @@ QStringList unifiedDiffOptions(int contextLines, bool ignoreWhitespace) {
     if (ignoreWhitespace) options << QStringLiteral("-w");
     return options;
 }
+
+QStringList pinnedPathPrefixes() { return {QStringLiteral("--src-prefix=a/"), QStringLiteral("--dst-prefix=b/")}; }

@@ -28,7 +28,9 @@ void addIgnoreEntries(QMenu& menu, WorkspaceStore& store, const FileChange& file
     };
     // Each pattern matches only what its label names: the path at the root, not a name at any depth.
     add(QStringLiteral("Ignore \u201C%1\u201D").arg(file.path), GitIgnorePatterns::forPath(file.path));
-    const QString extension = file.fileExtension();
+    // The extension as the name writes it: on a case-sensitive file system "*.png" leaves "Logo.PNG" alone.
+    const QString name = file.fileName();
+    const QString extension = file.fileExtension().isEmpty() ? QString() : name.mid(name.lastIndexOf(u'.') + 1);
     if (!extension.isEmpty())
         add(QStringLiteral("Ignore all *.%1 files").arg(extension), GitIgnorePatterns::forExtension(extension));
     const QString folder = file.directoryPath();

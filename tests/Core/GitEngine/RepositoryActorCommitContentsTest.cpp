@@ -103,12 +103,12 @@ TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
 
     const QList<DiffHunk> untracked = actor.loadStashFileDiff(1, "untracked.txt", 3);
     ASSERT_EQ(untracked.size(), 1);
-    EXPECT_EQ(untracked[0].header, "@@ -0,0 +1,4 @@");
+    EXPECT_EQ(untracked[0].header, "@@ -0,0 +1,3 @@");
     EXPECT_EQ(untracked[0].contextSymbol, "");
     EXPECT_EQ(shownLines(untracked[0]), (QList<ShownLine>{{DiffLine::Kind::addition, std::nullopt, 1, "one", false},
                                                           {DiffLine::Kind::addition, std::nullopt, 2, "two", false},
-                                                          {DiffLine::Kind::addition, std::nullopt, 3, "three", false},
-                                                          {DiffLine::Kind::addition, std::nullopt, 4, "", false}}));
+                                                          {DiffLine::Kind::addition, std::nullopt, 3, "three", false}}))
+        << "as many lines as the file holds, as the listing counts them";
 
     EXPECT_TRUE(actor.loadStashFileDiff(1, "empty.txt", 3).isEmpty());
     EXPECT_TRUE(actor.loadStashFileDiff(1, "huge.txt", 3).isEmpty()) << "too large to preview, and not read whole";

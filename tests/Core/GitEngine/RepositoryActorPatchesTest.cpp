@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/GitEngine/CommitPatchReads.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
 
@@ -51,6 +52,29 @@ TEST(RepositoryActorPatches, ACommitPatchRefusesMergesAndEmptyCommits) {
     const QString empty = repo.commitAllowEmpty("Nothing");
     EXPECT_TRUE(failureOf([&] { actor.exportCommitPatch(empty); })) << "empty output is an error";
     EXPECT_TRUE(actor.exportCommitPatch(base).contains("+a"));
+}
+
+TEST(CommitPatchReads, AMergeIsExplainedAsTheChangeItBroughtToItsFirstParent) {
+    TempRepo repo;
+    repo.commitFile("a.txt", "a\n", "Base");
+    repo.createBranch("side");
+    repo.checkout("side");
+    repo.commitFile("b.txt", "b\n", "Side");
+    repo.checkout("main");
+    const QString mainOnly = repo.commitFile("c.txt", "c\n", "Main");
+    repo.git({"merge", "--no-ff", "-m", "Merge side", "side"});
+    const RepositoryActor actor = actorFor(repo);
+
+    const QString merge = CommitPatchReads::changeToExplain(actor, repo.head());
+    EXPECT_TRUE(merge.contains("+++ b/b.txt\n")) << merge.toStdString();
+    EXPECT_TRUE(merge.contains("+b\n"));
+    EXPECT_FALSE(merge.contains("c.txt")) << "the first parent already had it";
+    EXPECT_EQ(CommitPatchReads::changeToExplain(actor, mainOnly), actor.exportCommitPatch(mainOnly));
+    EXPECT_EQ(CommitPatchReads::changeToExplain(actor, repo.commitAllowEmpty("Nothing")), "")
+        << "a commit that changes nothing is read as an empty change";
+    EXPECT_TRUE(failureOf([&] { CommitPatchReads::changeToExplain(actor, QString(40, u'0')); }))
+        << "a commit git does not know is git's error";
+    EXPECT_TRUE(failureOf([&] { CommitPatchReads::changeToExplain(actor, "--all"); }));
 }
 
 TEST(RepositoryActorPatches, AWorkingCopyPatchWithABinaryChangeAppliesInAClone) {

@@ -263,9 +263,11 @@ TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
         QStringList lines;
     };
     const Case cases[] = {
-        {"lines with a final line feed", "a\nb\n", "@@ -0,0 +1,3 @@", {"a", "b", ""}},
-        {"CR LF is one line break", "a\r\nb\r\nc", "@@ -0,0 +1,3 @@", {"a", "b", "c"}},
-        {"an empty file", "", "@@ -0,0 +1,1 @@", {""}},
+        {"lines with a final line feed", "a\nb\n", "@@ -0,0 +1,2 @@", {"a", "b"}},
+        {"a last line without a line feed", "a\nb", "@@ -0,0 +1,2 @@", {"a", "b"}},
+        {"an empty last line", "a\n\n", "@@ -0,0 +1,2 @@", {"a", ""}},
+        {"CR LF is one line break", "a\r\nb\r\nc\r\n", "@@ -0,0 +1,3 @@", {"a", "b", "c"}},
+        {"one line feed", "\n", "@@ -0,0 +1,1 @@", {""}},
         {"a file of 1000 lines shows 400", numberedLines(1000), "@@ -0,0 +1,400 @@", {}},
         {"511999 bytes", QByteArray(511999, 'x'), "@@ -0,0 +1,1 @@", {}},
     };
@@ -292,6 +294,11 @@ TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
             EXPECT_EQ(hunks[0].lines.size(), c.lines.size());
         }
     }
+
+    TempRepo repo;
+    repo.writeFile("empty.txt", "");
+    EXPECT_TRUE(actorFor(repo).loadWorkingCopyDiff(entry("empty.txt", FileStatus::untracked), false, 3).isEmpty())
+        << "an empty file has no line to show";
 }
 
 TEST(RepositoryActorWorkingCopyDiff, PreviewsNothingButSmallRegularTextFiles) {

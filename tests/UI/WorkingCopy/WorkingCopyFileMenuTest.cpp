@@ -4,6 +4,7 @@
 #include "UI/WorkingCopy/WorkingCopyFileMenu.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -59,8 +60,8 @@ TEST_F(WorkingCopyFileMenuTest, ListsEveryEntryInOrder) {
     EXPECT_EQ(entries(*menuFor(conflicted)),
               (QStringList{"Resolve in 3-Way Conflict Editor\u2026", "-", "Stage File", "Stash Only This File", "-",
                            "Git Blame\u2026", "File History\u2026", "-", "Ignore in .gitignore",
-                           "  Ignore \u201Cdocs/Logo.PNG\u201D", "  Ignore all *.png files", "  Ignore folder \u201Cdocs/\u201D",
-                           "Ignore in .dockerignore", "  Ignore \u201Cdocs/Logo.PNG\u201D", "  Ignore all *.png files",
+                           "  Ignore \u201Cdocs/Logo.PNG\u201D", "  Ignore all *.PNG files", "  Ignore folder \u201Cdocs/\u201D",
+                           "Ignore in .dockerignore", "  Ignore \u201Cdocs/Logo.PNG\u201D", "  Ignore all *.PNG files",
                            "  Ignore folder \u201Cdocs/\u201D", "-", "Open in Editor", "  Preferred Editor", "  -",
                            "  Cursor", "  Visual Studio Code", "  Xcode", "  Zed", "  -", "  Default App",
                            "Open Diff in External Diff Tool", "Copy Relative Path", "-", "Discard Changes\u2026"}));
@@ -78,9 +79,9 @@ TEST_F(WorkingCopyFileMenuTest, IgnoreEntriesWriteAnchoredPatterns) {
     repo.writeFile(".gitignore", "*.tmp");  // no final line break
     expectSuccess(choose(file, "Ignore \u201Cbuild out/[x].Log\u201D"), "Added \u201C/build out/\\[x\\].Log\u201D to .gitignore",
                   "eye.slash.fill");
-    choose(file, "Ignore all *.log files");
+    choose(file, "Ignore all *.Log files");
     choose(file, "Ignore folder \u201Cbuild out/\u201D");
-    EXPECT_EQ(repo.readFile(".gitignore"), "*.tmp\n/build out/\\[x\\].Log\n*.log\n/build out/\n");
+    EXPECT_EQ(repo.readFile(".gitignore"), "*.tmp\n/build out/\\[x\\].Log\n*.Log\n/build out/\n");
 
     // A missing .dockerignore is created with the rule alone; the same rule again is not written twice.
     const auto menu = menuFor(file);
@@ -89,8 +90,41 @@ TEST_F(WorkingCopyFileMenuTest, IgnoreEntriesWriteAnchoredPatterns) {
         if (action->text() == "Ignore in .dockerignore") docker = action->menu();
     ASSERT_NE(docker, nullptr);
     toastAfter([&] { docker->actions()[1]->trigger(); });
-    EXPECT_EQ(repo.readFile(".dockerignore"), "*.log\n");
-    EXPECT_EQ(toastAfter([&] { docker->actions()[1]->trigger(); }).title, "\u201C*.log\u201D is already in .dockerignore");
+    EXPECT_EQ(repo.readFile(".dockerignore"), "*.Log\n");
+    EXPECT_EQ(toastAfter([&] { docker->actions()[1]->trigger(); }).title, "\u201C*.Log\u201D is already in .dockerignore");
+}
+
+TEST_F(WorkingCopyFileMenuTest, EachIgnoreEntryIgnoresTheFileItWasChosenOn) {
+    const QString noBreakSpace = QStringLiteral("\u00A0");
+    const QStringList paths{
+        "docs/Logo.PNG",
+        "with space/a b.Txt",
+        "#notes/#draft.md",
+        "!bang/!x.txt",
+        "star*/a*.c",
+        "trailing /notes.txt ",
+        "[ab]/c.d",
+        "tab\t/t.x\t",
+        "nbsp" + noBreakSpace + "/n.y" + noBreakSpace,
+    };
+    for (const QString& path : paths) repo.writeFile(path, "x\n");
+    const auto isIgnored = [&](const QString& path) {
+        return repo.runGit({"check-ignore", "-q", "--", path}).exitCode == 0;
+    };
+    for (const QString& path : paths) {
+        const FileChange file{.path = path, .status = FileStatus::untracked};
+        const auto menu = menuFor(file);
+        QMenu* gitignore = entry(*menu, "Ignore in .gitignore")->menu();
+        ASSERT_NE(gitignore, nullptr);
+        for (QAction* action : gitignore->actions()) {
+            SCOPED_TRACE((path + " \u2014 " + action->text()).toStdString());
+            QFile::remove(repo.filePath(".gitignore"));
+            ASSERT_FALSE(isIgnored(path));
+            const ToastMessage added = toastAfter([&] { action->trigger(); });
+            EXPECT_EQ(added.symbol, "eye.slash.fill") << added.title.toStdString();
+            EXPECT_TRUE(isIgnored(path)) << repo.readFile(".gitignore").toStdString();
+        }
+    }
 }
 
 TEST_F(WorkingCopyFileMenuTest, DiscardAsksFirstAndNamesWhatIsLost) {
