@@ -51,12 +51,11 @@ QStringList publicKeyParts(const QString& text) {
     return parts;
 }
 
-bool isPlainKeyFileName(const QString& name) {
+// Any name is a key file name except a hidden one, one that reads as an option, and one with control
+// characters, which no terminal or file list shows as they are.
+bool isSafeKeyFileName(const QString& name) {
     if (name.startsWith(u'.') || name.startsWith(u'-')) return false;
-    return std::ranges::all_of(name, [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.' ||
-               c == u'_' || c == u'-';
-    });
+    return std::ranges::none_of(name, [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 void createSSHFolder(const QString& folder) {
@@ -124,9 +123,12 @@ QList<SSHKeyInfo> listKeys(const QString& keygenPath) {
 QString generateEd25519Key(const QString& fileName, const QString& comment, const QString& keygenPath) {
     const QString name = fileName.trimmed().replace(u'/', u'_');
     if (name.isEmpty()) throw SSHKeyError(1, QStringLiteral("Key file name cannot be empty."));
-    if (!isPlainKeyFileName(name))
-        throw SSHKeyError(3, QStringLiteral("Key file name may hold only letters, digits, \u201C.\u201D, \u201C_\u201D and "
-                                            "\u201C-\u201D, and cannot begin with \u201C.\u201D or \u201C-\u201D."));
+    if (!isSafeKeyFileName(name))
+        throw SSHKeyError(3, QStringLiteral("Key file name cannot begin with \u201C.\u201D or \u201C-\u201D or hold "
+                                            "control characters."));
+    // The private key would be taken for the public key of another pair, and shown and copied as one.
+    if (name.endsWith(QStringLiteral(".pub")))
+        throw SSHKeyError(3, QStringLiteral("A key file name cannot end in \u201C.pub\u201D."));
     if (sshOwnFiles.contains(name))
         throw SSHKeyError(3, QStringLiteral("\u201C%1\u201D is one of ssh's own files in ~/.ssh.").arg(name));
 

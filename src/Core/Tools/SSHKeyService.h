@@ -31,7 +31,7 @@ struct HostTestResult {
 };
 
 // A refused or failed key creation: `code` 1 for an empty name, 2 for a key that exists, 3 for a name that
-// is not a plain key file name, 4 for a ~/.ssh that cannot be created, otherwise ssh-keygen's exit code.
+// is not safe as a key file name, 4 for a ~/.ssh that cannot be created, otherwise ssh-keygen's exit code.
 class SSHKeyError final : public std::exception {
 public:
     SSHKeyError(int code, QString description);
@@ -60,8 +60,8 @@ QString computeFingerprint(const QString& publicKeyPath, const QString& keygenPa
 QList<SSHKeyInfo> listKeys(const QString& keygenPath = defaultKeygenPath);
 
 // Creates an Ed25519 key pair without a passphrase and returns the public key's path. The name is trimmed
-// and a "/" becomes "_"; it must then be one plain file name (letters, digits, ".", "_", "-", not
-// starting with "." or "-") and none of ssh's own files. ~/.ssh is created 0700 when missing, and nothing
+// and a "/" becomes "_"; any name is then taken except one starting with "." or "-", one holding control
+// characters, one ending in ".pub" and ssh's own files. ~/.ssh is created 0700 when missing, and nothing
 // is generated when the private or the public key file exists. Throws SSHKeyError.
 QString generateEd25519Key(const QString& fileName, const QString& comment,
                            const QString& keygenPath = defaultKeygenPath);

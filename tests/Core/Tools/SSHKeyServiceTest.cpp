@@ -86,7 +86,7 @@ TEST_F(SSHKeyServiceTest, GeneratesAnEd25519PairInAPrivateFolderAndListsIt) {
     EXPECT_TRUE(keys[0].publicKeyContent.startsWith("ssh-ed25519 "));
 }
 
-TEST_F(SSHKeyServiceTest, RefusesNamesThatAreNotOnePlainNewKeyFile) {
+TEST_F(SSHKeyServiceTest, RefusesOnlyNamesThatAreUnsafeOrTaken) {
     writeKeyFile("lonely.pub", "ssh-ed25519 AAAA lonely\n");
     writeKeyFile("taken", "private\n");
     struct Case {
@@ -94,15 +94,18 @@ TEST_F(SSHKeyServiceTest, RefusesNamesThatAreNotOnePlainNewKeyFile) {
         int code;
         QString message;
     };
-    const QString badName = "Key file name may hold only letters, digits, \u201C.\u201D, \u201C_\u201D and \u201C-\u201D, "
-                            "and cannot begin with \u201C.\u201D or \u201C-\u201D.";
+    const QString badName = "Key file name cannot begin with \u201C.\u201D or \u201C-\u201D or hold control characters.";
     for (const Case& c : {Case{"   ", 1, "Key file name cannot be empty."},
                           Case{"lonely", 2, "Key lonely already exists in ~/.ssh."},
                           Case{"taken", 2, "Key taken already exists in ~/.ssh."},
                           Case{"..", 3, badName},
                           Case{".hidden", 3, badName},
                           Case{"-option", 3, badName},
-                          Case{"two words", 3, badName},
+                          Case{"tab\there", 3, badName},
+                          Case{"line\nbreak", 3, badName},
+                          Case{QString("nul") + QChar(0) + "byte", 3, badName},
+                          Case{"bell\x07", 3, badName},
+                          Case{"work.pub", 3, "A key file name cannot end in \u201C.pub\u201D."},
                           Case{"config", 3, "\u201Cconfig\u201D is one of ssh's own files in ~/.ssh."},
                           Case{"authorized_keys", 3, "\u201Cauthorized_keys\u201D is one of ssh's own files in ~/.ssh."}}) {
         SCOPED_TRACE(c.name.toStdString());
@@ -118,6 +121,37 @@ TEST_F(SSHKeyServiceTest, RefusesNamesThatAreNotOnePlainNewKeyFile) {
     QFile taken(sshFolder() + "/taken");
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), "private\n");
+}
+
+TEST_F(SSHKeyServiceTest, AnyOtherNameIsTheKeyFileOnceSlashesBecomeUnderscores) {
+    struct Case {
+        QString name;
+        QString file;
+    };
+    for (const Case& c : {Case{"two words", "two words"},
+                          Case{" team/ops/deploy ", "team_ops_deploy"},
+                          Case{"cl\u00E9 de travail", "cl\u00E9 de travail"},
+                          Case{"ada+work@github.com", "ada+work@github.com"},
+                          Case{"v1.2~old", "v1.2~old"},
+                          Case{"/leading", "_leading"},
+                          Case{"trailing.", "trailing."}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString publicKey;
+        try {
+            publicKey = SSHKeyService::generateEd25519Key(c.name, "");
+        } catch (const SSHKeyService::SSHKeyError& error) {
+            ADD_FAILURE() << "refused: " << error.errorDescription().toStdString();
+            continue;
+        }
+        EXPECT_EQ(publicKey, sshFolder() + "/" + c.file + ".pub");
+        EXPECT_EQ(permissions(sshFolder() + "/" + c.file), mode_t(0600));
+        QFile written(publicKey);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith("ssh-ed25519 "));
+    }
+    QStringList names;
+    for (const SSHKeyInfo& key : SSHKeyService::listKeys()) names.append(key.name);
+    EXPECT_EQ(names.size(), 7) << names.join(", ").toStdString();
 }
 
 TEST_F(SSHKeyServiceTest, ListsReadablePublicKeysByCodePointWithTheirParts) {
