@@ -2,6 +2,7 @@
 
 #include "Core/Platform/ChildReaper.h"
 
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -134,6 +135,17 @@ void PseudoTerminalProcess::resize(int rows, int columns) {
 
 bool PseudoTerminalProcess::isProgramInForeground() const {
     return m_master >= 0 && m_processID > 0 && tcgetpgrp(m_master) == m_processID;
+}
+
+QString PseudoTerminalProcess::foregroundDirectory() const {
+    if (m_master < 0 || m_processID <= 0) return {};
+    const pid_t foreground = tcgetpgrp(m_master);
+    if (foreground <= 0) return {};
+    // The group's leader is the process whose id the group carries.
+    const QFileInfo link(QStringLiteral("/proc/%1/cwd").arg(foreground));
+    const QString folder = link.symLinkTarget();
+    // A folder removed under the shell reads as "<path> (deleted)", and no such folder exists.
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void PseudoTerminalProcess::terminate() {

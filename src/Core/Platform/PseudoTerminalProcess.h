@@ -41,6 +41,9 @@ public:
     void resize(int rows, int columns);
     // Whether the started program itself, not a job it runs, owns the terminal's foreground.
     bool isProgramInForeground() const;
+    // The current folder of the process that owns the terminal's foreground (the program, or the job it
+    // runs), as the system reports it; empty when there is none or it cannot be read.
+    QString foregroundDirectory() const;
     void terminate();
 
 signals:

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int initialRows = 14;
 constexpr int initialColumns = 100;
+// Output comes in bursts; the folder is read once a burst has begun, not once per read.
+constexpr int directoryCheckDelayMs = 150;
 
 QString folderName(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -45,7 +48,15 @@ KelvoTerminalSession::KelvoTerminalSession(const QString& workingDirectory, qrea
     m_view->resize(800, 220);
     updateFontSize(fontSize);
 
+    m_directoryCheck = new QTimer(this);
+    m_directoryCheck->setSingleShot(true);
+    m_directoryCheck->setInterval(directoryCheckDelayMs);
+    connect(m_directoryCheck, &QTimer::timeout, this, &KelvoTerminalSession::followForegroundDirectory);
+
     connect(m_process.get(), &PseudoTerminalProcess::received, m_screen.get(), &TerminalScreen::feed);
+    connect(m_process.get(), &PseudoTerminalProcess::received, this, [this] {
+        if (!m_shellReportsDirectory && !m_directoryCheck->isActive()) m_directoryCheck->start();
+    });
     connect(m_process.get(), &PseudoTerminalProcess::finished, this, [this] { setIsRunning(false); });
     connect(m_screen.get(), &TerminalScreen::output, m_process.get(),
             [this](const QByteArray& bytes) { m_process->write(bytes); });
@@ -71,6 +82,7 @@ qint64 KelvoTerminalSession::processID() const { return m_process->processID(); 
 void KelvoTerminalSession::startProcess() {
     const auto environment = QProcessEnvironment::systemEnvironment();
     const QString program = LoginShell::program(environment);
+    m_shellReportsDirectory = false;
     setIsRunning(true);
     const bool started = m_process->start({
         .program = program,
@@ -93,6 +105,7 @@ void KelvoTerminalSession::stop() {
 }
 
 void KelvoTerminalSession::restart() {
+    followForegroundDirectory();  // the new shell starts where the old one was
     m_process->terminate();
     m_screen->reset();
     startProcess();
@@ -124,7 +137,16 @@ void KelvoTerminalSession::applyReportedTitle(const QString& title) {
 void KelvoTerminalSession::applyReportedDirectory(const QString& url) {
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme() != u"file" || parsed.path().isEmpty()) return;
+    m_shellReportsDirectory = true;
     setCurrentDirectory(parsed.path());
+}
+
+void KelvoTerminalSession::followForegroundDirectory() {
+    if (m_shellReportsDirectory) return;
+    const QString folder = m_process->foregroundDirectory();
+    // The system names the folder without symbolic links; the path the session was given may have them.
+    if (folder.isEmpty() || QFileInfo(m_currentDirectory).canonicalFilePath() == folder) return;
+    setCurrentDirectory(folder);
 }
 
 void KelvoTerminalSession::setTitle(const QString& title) {

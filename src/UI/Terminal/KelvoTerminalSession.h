@@ -8,6 +8,7 @@
 #include <memory>
 
 class PseudoTerminalProcess;
+class QTimer;
 class TerminalScreen;
 class TerminalView;
 
@@ -56,11 +57,16 @@ private:
     void setIsRunning(bool isRunning);
     void applyReportedTitle(const QString& title);
     void applyReportedDirectory(const QString& url);
+    void followForegroundDirectory();
 
     QUuid m_id = QUuid::createUuid();
     QString m_title;
     QString m_currentDirectory;
     bool m_isRunning = false;
+    // Whether this shell tells its folder itself; most shells do not unless configured to, and the session
+    // then reads the folder of the terminal's foreground process a moment after output arrives.
+    bool m_shellReportsDirectory = false;
+    QTimer* m_directoryCheck = nullptr;
     std::unique_ptr<TerminalScreen> m_screen;
     std::unique_ptr<PseudoTerminalProcess> m_process;
     QPointer<TerminalView> m_view;

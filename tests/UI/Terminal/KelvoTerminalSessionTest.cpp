@@ -69,6 +69,27 @@ TEST_F(KelvoTerminalSessionTest, TakesTheTitleAndFolderTheShellReports) {
     EXPECT_EQ(session->title(), "vim");  // a folder report leaves the title
 }
 
+// Shells send no folder reports unless configured to: the session follows the user's own `cd` anyway,
+// and a restart starts the new shell where the old one was.
+TEST_F(KelvoTerminalSessionTest, FollowsTheUsersOwnCdInAShellThatReportsNoFolder) {
+    qputenv("SHELL", "/bin/sh");
+    const QString folder = files.filePath("moved to");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto session = startedSession(files.path());
+    QSignalSpy folderChanges(session.get(), &KelvoTerminalSession::currentDirectoryChanged);
+
+    QTest::keyClicks(session->terminalView(), "cd 'moved to'");
+    QTest::keyClick(session->terminalView(), Qt::Key_Return);
+
+    EXPECT_TRUE(waitFor([&] { return session->currentDirectory() == folder; }))
+        << session->currentDirectory().toStdString();
+    EXPECT_GE(folderChanges.size(), 1);
+    session->restart();
+    const QString shellFolder = QStringLiteral("/proc/%1/cwd").arg(session->processID());
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(shellFolder).symLinkTarget() == folder; }))
+        << QFileInfo(shellFolder).symLinkTarget().toStdString();
+}
+
 TEST_F(KelvoTerminalSessionTest, ChangeDirectoryTypesOneQuotedCdCommand) {
     const QString folder = files.filePath("it's here");
     ASSERT_TRUE(QDir().mkpath(folder));
