@@ -14,6 +14,43 @@
 
 namespace {
 
+// Control characters drawn as escapes: format strings separate fields with \x1f and \x1e and some outputs
+// with NUL, which a font shows as a box or not at all. An output keeps its line breaks (a carriage return,
+// as progress lines end, becomes one) and tabs; a command, one line, escapes them too.
+enum class LineBreaks { kept, escaped };
+
+QString withReadableControls(const QString& text, LineBreaks lineBreaks) {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; };
+    if (std::none_of(text.begin(), text.end(), isControl)) return text;
+    QString shown;
+    shown.reserve(text.size() + 16);
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar c = text[index];
+        if (!isControl(c)) {
+            shown += c;
+            continue;
+        }
+        if (lineBreaks == LineBreaks::kept) {
+            if (c == u'\n' || c == u'\t') {
+                shown += c;
+                continue;
+            }
+            if (c == u'\r') {
+                if (index + 1 >= text.size() || text[index + 1] != u'\n') shown += u'\n';
+                continue;
+            }
+        }
+        switch (c.unicode()) {
+        case 0x00: shown += u"\\0"; break;
+        case u'\n': shown += u"\\n"; break;
+        case u'\r': shown += u"\\r"; break;
+        case u'\t': shown += u"\\t"; break;
+        default: shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        }
+    }
+    return shown;
+}
+
 // Trims the output, masks credentials and keeps the first 600 characters. Only a head of the output is
 // masked, since outputs can be megabytes: the head ends at white space, which no URL runs across, and
 // is doubled while masking left it too short.
@@ -25,7 +62,8 @@ QString snippet(QStringView output) {
         while (end < trimmed.size() && !trimmed[end].isSpace()) ++end;
         const QString masked = maskURLCredentials(trimmed.first(end));
         const QString shown = GraphemeText::leading(masked, GitActivityLog::maxSnippetCharacters);
-        if (shown.size() < masked.size() || end == trimmed.size()) return shown;
+        if (shown.size() < masked.size() || end == trimmed.size())
+            return withReadableControls(shown, LineBreaks::kept);
         take *= 2;
     }
 }
@@ -34,7 +72,7 @@ QString commandText(const QStringList& arguments) {
     const qsizetype shown = std::min<qsizetype>(arguments.size(), GitActivityLog::maxCommandArguments);
     QString text = "git " + arguments.first(shown).join(u' ');
     if (arguments.size() > shown) text += u" \u2026";
-    return maskURLCredentials(text);
+    return withReadableControls(maskURLCredentials(text), LineBreaks::escaped);
 }
 
 QString repositoryNameOf(const std::optional<QString>& workingFolder) {
@@ -57,12 +95,26 @@ GitCommandLogEntry GitCommandLogEntry::forRun(const QStringList& arguments,
             exitCode,
             int(std::clamp<qint64>(durationMs, 1, std::numeric_limits<int>::max())),
             snippet(standardOutput),
-            snippet(standardError)};
+            snippet(standardError),
+            isGitAnswer(arguments, exitCode, standardError)};
 }
 
 size_t qHash(const GitCommandLogEntry& entry, size_t seed) {
     return qHashMulti(seed, entry.id, entry.timestamp, entry.repositoryName, entry.command, entry.exitCode,
-                      entry.durationMs, entry.stdoutSnippet, entry.stderrSnippet);
+                      entry.durationMs, entry.stdoutSnippet, entry.stderrSnippet, entry.isAnswer);
+}
+
+bool isGitAnswer(const QStringList& arguments, qint32 exitCode, QStringView standardError) {
+    if (arguments.isEmpty() || exitCode == 0 || !standardError.trimmed().isEmpty()) return false;
+    const QString& command = arguments.first();
+    if (command == u"config") {
+        const bool unsets = std::ranges::any_of(arguments, [](const QString& argument) {
+            return argument == u"--unset" || argument == u"--unset-all";
+        });
+        return exitCode == (unsets ? 5 : 1);
+    }
+    static const QStringList questions{"show-ref", "rev-parse", "merge-base", "cat-file"};
+    return exitCode == 1 && questions.contains(command);
 }
 
 bool isLoggedGitRun(const QStringList& arguments, qint32 exitCode) {
@@ -83,6 +135,7 @@ GitActivityLog& GitActivityLog::shared() {
 void GitActivityLog::record(const GitCommandLogEntry& entry) {
     Q_ASSERT(QThread::currentThread() == thread());
     m_entries.prepend(entry);
+    ++m_recordedCount;
     if (m_entries.size() > maxEntries) m_entries.resize(maxEntries);
     emit entriesChanged();
 }
@@ -90,5 +143,6 @@ void GitActivityLog::record(const GitCommandLogEntry& entry) {
 void GitActivityLog::clear() {
     Q_ASSERT(QThread::currentThread() == thread());
     m_entries.clear();
+    m_recordedCount = 0;
     emit entriesChanged();
 }

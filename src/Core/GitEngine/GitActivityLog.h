@@ -9,8 +9,9 @@
 
 #include <optional>
 
-// One finished git run as the activity console shows it. Texts are already cut to size and have any
-// credentials in URLs masked.
+// One finished git run as the activity console shows it. Texts are already cut to size, have any
+// credentials in URLs masked and show control characters as escapes ("\x1f"), line breaks and tabs of
+// the outputs excepted.
 struct GitCommandLogEntry {
     QUuid id;
     QDateTime timestamp;        // UTC, when the run finished
@@ -20,17 +21,26 @@ struct GitCommandLogEntry {
     int durationMs = 1;         // at least 1
     QString stdoutSnippet;      // trimmed, at most 600 characters
     QString stderrSnippet;
+    bool isAnswer = false;      // a status other than 0 with which git answered a question (see isGitAnswer)
 
-    bool succeeded() const { return exitCode == 0; }
+    // Whether the run did what was asked: exited with 0, or answered a question with "no".
+    bool succeeded() const { return exitCode == 0 || isAnswer; }
     bool operator==(const GitCommandLogEntry&) const = default;
 
     // The entry of one run: a new id and the current time, the command cut to its first six arguments,
-    // both outputs trimmed and cut, and URL credentials masked in all three texts.
+    // both outputs trimmed and cut, URL credentials masked and control characters escaped in all three
+    // texts, and whether the status is an answer.
     static GitCommandLogEntry forRun(const QStringList& arguments, const std::optional<QString>& workingFolder,
                                      qint32 exitCode, qint64 durationMs, QStringView standardOutput,
                                      QStringView standardError);
 };
 size_t qHash(const GitCommandLogEntry& entry, size_t seed = 0);
+
+// Whether git's status answers the question the run asked rather than reports a failure: `git config` for a
+// key set nowhere (1) or when removing one that is absent (5); `show-ref`, `rev-parse --verify`, `merge-base
+// --is-ancestor` and `cat-file -e` for "no" (1). Answers are silent: the same status with a message on
+// standard error is an error.
+bool isGitAnswer(const QStringList& arguments, qint32 exitCode, QStringView standardError);
 
 // Whether a finished run goes into the log: every run does, except a successful `git diff …`, which
 // the views run for every file selection and which would push everything else out.
@@ -49,6 +59,8 @@ public:
     static GitActivityLog& shared();
 
     const QList<GitCommandLogEntry>& entries() const { return m_entries; }
+    // Every run recorded since the log was last cleared, also those no longer kept.
+    qint64 recordedCount() const { return m_recordedCount; }
     void record(const GitCommandLogEntry& entry);
     void clear();
 
@@ -58,4 +70,5 @@ signals:
 private:
     GitActivityLog();
     QList<GitCommandLogEntry> m_entries;
+    qint64 m_recordedCount = 0;
 };

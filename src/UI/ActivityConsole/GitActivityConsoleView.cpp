@@ -15,6 +15,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
@@ -88,7 +90,11 @@ GitActivityConsoleView::GitActivityConsoleView(QWidget* parent)
 
 void GitActivityConsoleView::followLog() {
     const int count = m_model->rowCount();
-    m_count->setText(QString::number(count) + QStringLiteral(" commands executed"));
+    // The log keeps the newest runs only; the count says how many ran.
+    const qint64 executed = std::max<qint64>(GitActivityLog::shared().recordedCount(), count);
+    QString text = QString::number(executed) + QStringLiteral(" commands executed");
+    if (executed > count) text += QStringLiteral(" \u00B7 last %1 shown").arg(count);
+    m_count->setText(text);
     m_clear->setEnabled(count > 0);
     m_body->setCurrentWidget(count > 0 ? m_list : m_empty);
 }

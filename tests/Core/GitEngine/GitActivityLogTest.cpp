@@ -112,3 +112,15 @@ TEST(GitCommandLogEntry, LeavesOutOnlySuccessfulDiffs) {
         EXPECT_EQ(isLoggedGitRun(c.arguments, c.exitCode), c.logged) << c.arguments.join(' ').toStdString();
     }
 }
+
+// Format strings separate fields with control characters, and some outputs are NUL-separated: the
+// console shows them as escapes, never as boxes or nothing.
+TEST(GitCommandLogEntry, ShowsControlCharactersAsEscapes) {
+    const auto entry = GitCommandLogEntry::forRun(
+        {"log", QString("--format=%H\x1f%s\x1e"), "-m", "one\ntwo\tthree"}, std::nullopt, 0, 5,
+        QString("abc\x1f" "def\x1e\nline\ttwo") + QChar(0) + "end\x7f",
+        QStringLiteral("Receiving 1%\rReceiving 100%\r\ndone\x1b[0m"));
+    EXPECT_EQ(entry.command, "git log --format=%H\\x1f%s\\x1e -m one\\ntwo\\tthree");
+    EXPECT_EQ(entry.stdoutSnippet, "abc\\x1fdef\\x1e\nline\ttwo\\0end\\x7f");
+    EXPECT_EQ(entry.stderrSnippet, "Receiving 1%\nReceiving 100%\ndone\\x1b[0m");
+}

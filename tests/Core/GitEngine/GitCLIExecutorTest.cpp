@@ -362,6 +362,42 @@ TEST_F(GitCLIExecutorTest, LogsEveryRunExceptSuccessfulDiffsOnTheMainThread) {
     for (const GitCommandLogEntry& entry : entries) EXPECT_GE(entry.durationMs, 1);
 }
 
+// Some git commands answer a question with their status: `git config <key>` exits with 1 for a key set
+// nowhere. Such an answer is no failure; the same status with an error message is one.
+TEST_F(GitCLIExecutorTest, AnAnswerGitGivesWithItsStatusIsLoggedAsNoFailure) {
+    TempRepo repo;
+    repo.commitFile("a.txt", "one\n", "first");
+    repo.git({"checkout", "--orphan", "unrelated"});
+    repo.commitFile("b.txt", "two\n", "second");
+    struct Case {
+        QStringList arguments;
+        qint32 exitCode;
+        bool shownAsFailure;
+    };
+    const QList<Case> cases{
+        {{"config", "kelvo.unset"}, 1, false},
+        {{"config", "--local", "--get", "kelvo.unset"}, 1, false},
+        {{"config", "--local", "--unset-all", "kelvo.unset"}, 5, false},
+        {{"show-ref", "--verify", "--quiet", "refs/heads/nope"}, 1, false},
+        {{"rev-parse", "--verify", "--quiet", "nope"}, 1, false},
+        {{"merge-base", "--is-ancestor", "main", "unrelated"}, 1, false},
+        {{"config", "nosection"}, 1, true},  // an error, said on standard error
+        {{"config", "--no-such-option"}, 129, true},
+        {{"rev-parse", "--verify", "nope"}, 128, true},
+        {{"commit", "-m", "nothing"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        GitActivityLog::shared().clear();
+        EXPECT_EQ(git.run(c.arguments, repo.path(), {.allowNonZeroExit = true}).exitCode, c.exitCode);
+        deliverPostedEntries();
+        ASSERT_EQ(GitActivityLog::shared().entries().size(), 1);
+        const GitCommandLogEntry& entry = GitActivityLog::shared().entries().first();
+        EXPECT_EQ(entry.exitCode, c.exitCode);
+        EXPECT_EQ(entry.succeeded(), !c.shownAsFailure);
+    }
+}
+
 TEST_F(GitCLIExecutorTest, MasksCredentialsWhereverARunIsShown) {
     TempRepo repo;
     const QString url = "https://kelvo:secret-token@127.0.0.1:9/repo.git";

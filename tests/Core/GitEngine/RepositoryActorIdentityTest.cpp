@@ -2,6 +2,10 @@
 
 #include "WorkingCopyActorTesting.h"
 
+#include "Core/GitEngine/GitActivityLog.h"
+
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 TEST(RepositoryActorIdentity, ReadsTheEffectiveValuesTrimmedAndEmptyWhereUnset) {
@@ -16,6 +20,30 @@ TEST(RepositoryActorIdentity, ReadsTheEffectiveValuesTrimmedAndEmptyWhereUnset) 
     EXPECT_EQ(identity.signingKey, "");
     EXPECT_EQ(identity.gpgFormat, "ssh");
     EXPECT_EQ(actorWithoutGit(repo).readRepoIdentity(), RepoGitIdentity::empty());
+}
+
+TEST(RepositoryActorIdentity, KeysSetNowhereAreNoFailuresInTheActivityLog) {
+    TempRepo repo;
+    QCoreApplication::sendPostedEvents();
+    GitActivityLog::shared().clear();
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.readRepoIdentity().signingKey, "");
+    actor.applyRepoIdentity({.label = "Work", .userName = "Ada", .userEmail = "ada@work.example"});
+    // Signing set by a profile without a format, then a profile without a key: removing the format that was
+    // never set is no failure either.
+    actor.applyRepoIdentity({.label = "Signed", .userName = "Ada", .userEmail = "ada@work.example", .signingKey = "KEY"});
+    actor.applyRepoIdentity({.label = "Work", .userName = "Ada", .userEmail = "ada@work.example"}, {"KEY"});
+    EXPECT_NE(repo.runGit({"config", "--local", "user.signingkey"}).exitCode, 0);
+    QCoreApplication::sendPostedEvents();
+
+    int configRuns = 0;
+    for (const GitCommandLogEntry& entry : GitActivityLog::shared().entries()) {
+        if (!entry.command.startsWith("git config")) continue;
+        ++configRuns;
+        EXPECT_TRUE(entry.succeeded()) << entry.command.toStdString() << " exited " << entry.exitCode;
+    }
+    EXPECT_GE(configRuns, 15);
+    GitActivityLog::shared().clear();
 }
 
 TEST(RepositoryActorIdentity, WritesTheProfileAndSigningOnlyWithAKey) {

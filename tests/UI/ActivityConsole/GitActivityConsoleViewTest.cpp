@@ -55,7 +55,7 @@ TEST_F(GitActivityConsoleViewTest, FollowsTheLogByInsertingAndRemovingRows) {
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     for (int run = 0; run < 205; ++run) logRun(QStringLiteral("run-%1").arg(run));
     EXPECT_EQ(model.rowCount(), GitActivityLog::maxEntries);
-    EXPECT_EQ(countText(), "200 commands executed");
+    EXPECT_EQ(countText(), "205 commands executed \u00B7 last 200 shown");
     EXPECT_EQ(model.entry(0).command, "git run-204");
     EXPECT_EQ(model.entry(199).command, "git run-5");
     EXPECT_EQ(inserted.size(), 205);
@@ -63,6 +63,9 @@ TEST_F(GitActivityConsoleViewTest, FollowsTheLogByInsertingAndRemovingRows) {
     for (int row = 0; row < model.rowCount(); ++row)
         ASSERT_EQ(model.entry(row), GitActivityLog::shared().entries().at(row)) << row;
     EXPECT_EQ(resets.size(), 0);
+    GitActivityLog::shared().clear();
+    logRun("status");
+    EXPECT_EQ(countText(), "1 commands executed") << "clearing starts the count afresh";
 }
 
 TEST_F(GitActivityConsoleViewTest, ExpandsOneRowAtATimeWithItsOutput) {

@@ -87,15 +87,17 @@ TEST_F(BottomDockScreenshots, ActivityConsole) {
     };
     log({"status", "--porcelain=v2", "--branch"}, 0, 14, "# branch.oid 1a2b3c", "");
     log({"fetch", "--all", "--prune"}, 0, 812, "", "From https://example.com/kelvo\n   1a2b3c..4d5e6f  main -> origin/main");
-    log({"log", "--format=%H%x1f%s", "--numstat", "-n", "1500", "--encoding=UTF-8", "HEAD"}, 0, 96, "", "");
+    log({"log", QString("--format=%H\x1f%s\x1e"), "-n", "2", "--encoding=UTF-8", "HEAD"}, 0, 96,
+        QString("1a2b3c\x1f" "Add the bottom dock\x1e\n4d5e6f\x1fResize the dock by its handle\x1e"), "");
     log({"push", "origin", "feature/dock"}, 1, 1204, "",
         "To https://example.com/kelvo\n ! [rejected]        feature/dock -> feature/dock (fetch first)\n"
         "error: failed to push some refs to 'https://example.com/kelvo'");
+    log({"config", "user.signingkey"}, 1, 4, "", "");  // a key set nowhere: an answer, not a failure
     log({"rev-parse", "--abbrev-ref", "HEAD"}, 0, 6, "main", "");
 
     render("bottom-dock-console", [](KelvoBottomDockView& dock) {
         auto* list = dock.findChild<QListView*>("consoleList");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
     });
 }
 
