@@ -266,10 +266,29 @@ QList<qsizetype> matching(const QList<PaletteItem>& items, QStringView query) {
     // One matcher for every entry: a case-insensitive search otherwise prepares its tables for each text.
     const QStringMatcher matcher(needle, Qt::CaseInsensitive);
     const auto contains = [&matcher](const QString& text) { return matcher.indexIn(text) >= 0; };
+    enum class TitleMatch { wordStart, inside, none };
+    const auto titleMatch = [&matcher](const QString& title) {
+        qsizetype at = matcher.indexIn(title);
+        if (at < 0) return TitleMatch::none;
+        for (; at >= 0; at = matcher.indexIn(title, at + 1)) {
+            if (at == 0 || !title[at - 1].isLetterOrNumber()) return TitleMatch::wordStart;
+        }
+        return TitleMatch::inside;
+    };
+    QList<qsizetype> inTitles;
+    QList<qsizetype> elsewhere;
     for (qsizetype position = 0; position < items.size(); ++position) {
         const PaletteItem& item = items[position];
-        if (contains(item.title) || contains(item.subtitle) || contains(item.category)) result.append(position);
+        switch (titleMatch(item.title)) {
+        case TitleMatch::wordStart: result.append(position); break;
+        case TitleMatch::inside: inTitles.append(position); break;
+        case TitleMatch::none:
+            if (contains(item.subtitle) || contains(item.category)) elsewhere.append(position);
+            break;
+        }
     }
+    result.append(inTitles);
+    result.append(elsewhere);
     return result;
 }
 

@@ -20,8 +20,10 @@ namespace PaletteItems {
 // whoever keeps them builds them again whenever the store signals a change of those lists.
 void build(WorkspaceStore& store, QWidget& window, const QPalette& palette, QList<PaletteItem>& items);
 
-// The positions, in order, of the entries whose title, subtitle or category contains `query` (white space
-// at both ends trimmed) ignoring case; every position for a blank query. A plain substring test: no ranking.
+// The positions of the entries whose title, subtitle or category contains `query` (white space at both ends
+// trimmed) ignoring case; every position for a blank query. People type the start of a word of what they
+// want, so first come the entries with a title word that starts with the query, then other title matches,
+// then the rest; each group keeps the entries' order.
 QList<qsizetype> matching(const QList<PaletteItem>& items, QStringView query);
 
 }  // namespace PaletteItems

@@ -75,6 +75,11 @@ TEST_F(CommandPaletteScreenshots, FilteredWithTheHighlightMoved) {
     });
 }
 
+TEST_F(CommandPaletteScreenshots, TitleWordStartsFirst) {
+    store->setActiveRepositoryID(m_portal.id);
+    shoot("palette-ranked", [](QuickActionModal& palette) { type(palette, "sta"); });
+}
+
 TEST_F(CommandPaletteScreenshots, NothingFound) {
     shoot("palette-no-commands", [](QuickActionModal& palette) { type(palette, "rebase onto upstream"); });
 }

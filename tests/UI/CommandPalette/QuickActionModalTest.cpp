@@ -145,7 +145,11 @@ TEST_F(QuickActionModalTest, TheQueryNarrowsByTitleSubtitleOrCategoryIgnoringCas
         {"login", {"Checkout feature/login"}},                                   // title
         {"abc1234", {"Checkout feature/login"}},                                  // subtitle
         {"branches (api", {"Checkout main", "Checkout feature/login"}},         // category
-        {"repositories", libraryTitles.mid(0, 6) + QStringList{"api", "notes"}},  // category, and row 29's subtitle
+        // titles with a word that starts with it first, then the rest in their order
+        {"repositories",
+         {"Scan Folder for Repositories\u2026", "Auto-Group Repositories\u2026", "Open Repositories Library",
+          "Open Existing Local Repository\u2026", "Create Repository on GitHub\u2026", "Clone Remote Repository\u2026",
+          "api", "notes"}},
     };
     for (const Case& c : cases) {
         type(palette, c.query);
@@ -163,6 +167,40 @@ TEST_F(QuickActionModalTest, TheQueryNarrowsByTitleSubtitleOrCategoryIgnoringCas
     EXPECT_FALSE(child<QListView>(palette, "quickActionList")->isVisibleTo(&palette));
     EXPECT_EQ(empty->title(), "No Commands Found");
     EXPECT_EQ(empty->description(), "No repositories, branches, or Git actions match \u201CZebra \u201D.");
+}
+
+// What people type is the start of a word of what they want: those titles come first, then titles that
+// hold the text elsewhere, then entries where only the subtitle or the category holds it.
+TEST_F(QuickActionModalTest, TitlesWithAWordStartingWithTheQueryComeFirst) {
+    fillLibrary();
+    store->setActiveRepositoryID(api.id);
+    QuickActionModal palette(*store);
+    present(palette);
+    struct Case { QString query; QStringList inOrder; };
+    const QList<Case> cases{
+        {"sta", {"Save Stash\u2026", "Stacked Branches & Restack\u2026", "Pre-Commit AI Code Review\u2026"}},
+        {"STA", {"Save Stash\u2026", "Stacked Branches & Restack\u2026"}},
+        {"login", {"Checkout feature/login"}},
+        {"ack", {"Stacked Branches & Restack\u2026", "Git LFS Manager\u2026"}},
+    };
+    for (const Case& c : cases) {
+        type(palette, c.query);
+        const QStringList shown = titles(palette);
+        qsizetype previous = -1;
+        for (const QString& title : c.inOrder) {
+            const qsizetype at = shown.indexOf(title);
+            EXPECT_GT(at, previous) << c.query.toStdString() << ": " << title.toStdString() << " in "
+                                    << shown.join(" | ").toStdString();
+            previous = at;
+        }
+    }
+    type(palette, "sta");
+    const QStringList shown = titles(palette);
+    ASSERT_GE(shown.size(), 3);
+    EXPECT_EQ(shown.mid(0, 2), (QStringList{"Save Stash\u2026", "Stacked Branches & Restack\u2026"}));
+    EXPECT_TRUE(shown.at(2).startsWith("Generate AI Commit Message")) << "its subtitle says \"staged\"";
+    key(palette, Qt::Key_Return);
+    EXPECT_TRUE(store->isNewStashSheetPresented()) << "Return runs the first, best match";
 }
 
 TEST_F(QuickActionModalTest, ArrowsMoveTheHighlightWithinTheListAndTypingResetsIt) {
