@@ -31,7 +31,7 @@ const std::array<KnownApplication, 10>& knownApplications() {
         {.names = {"Ghostty"}, .isTerminal = true, .executables = {"ghostty"}, .desktopIDs = {"com.mitchellh.ghostty"}},
         {.names = {"Warp"}, .isTerminal = true, .executables = {"warp-terminal"}, .desktopIDs = {"dev.warp.Warp"}},
         // A merge tool that opens a folder as its version-control comparison.
-        {.names = {"Kaleidoscope"}, .executables = {"meld"}, .desktopIDs = {"org.gnome.Meld"}},
+        {.names = {"Meld", "Kaleidoscope"}, .executables = {"meld"}, .desktopIDs = {"org.gnome.Meld"}},
         {.names = {"Cursor"}, .executables = {"cursor"}, .desktopIDs = {"cursor"}},
         {.names = {"Visual Studio Code"}, .executables = {"code"}, .desktopIDs = {"code", "com.visualstudio.code"}},
         {.names = {"Zed"}, .executables = {"zed", "zeditor"}, .desktopIDs = {"dev.zed.Zed"}},

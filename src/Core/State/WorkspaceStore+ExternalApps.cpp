@@ -2,22 +2,11 @@
 
 #include "Core/Platform/DesktopApplicationLauncher.h"
 #include "Core/State/LocalPath.h"
+#include "Core/Tools/PreferredApplications.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSettings>
-
-namespace {
-
-// The settings screen's name of the default terminal differs from the application's own name.
-const QString defaultTerminalSetting = QStringLiteral("iTerm2");
-
-QString preferredApplication(const QString& key, const QString& fallback) {
-    return QSettings().value(key, fallback).toString();
-}
-
-} // namespace
 
 void WorkspaceStore::setApplicationLauncher(std::shared_ptr<ApplicationLauncher> launcher) {
     // What could not be started becomes an error toast, also when the launcher only learns it later.
@@ -48,13 +37,13 @@ void WorkspaceStore::openActiveRepoInExternalApp(const QString& appName) {
 }
 
 void WorkspaceStore::openActiveRepoInPreferredTerminal() {
-    const QString terminal = preferredApplication(QStringLiteral("kelvo.preferredTerminal"), defaultTerminalSetting);
-    openActiveRepoInExternalApp(terminal == defaultTerminalSetting ? QStringLiteral("iTerm") : terminal);
+    // The settings' name "iTerm2" differs from the application's own name.
+    const QString terminal = PreferredApplications::terminal();
+    openActiveRepoInExternalApp(terminal == u"iTerm2" ? QStringLiteral("iTerm") : terminal);
 }
 
 void WorkspaceStore::openActiveRepoInPreferredMergeTool() {
-    openActiveRepoInExternalApp(
-        preferredApplication(QStringLiteral("kelvo.preferredMergeTool"), QStringLiteral("Kaleidoscope")));
+    openActiveRepoInExternalApp(PreferredApplications::diffTool());
 }
 
 void WorkspaceStore::openFileInExternalEditor(const QString& path, const std::optional<QString>& appName) {

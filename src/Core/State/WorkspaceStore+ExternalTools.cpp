@@ -3,21 +3,17 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/LocalPath.h"
 #include "Core/Tools/ExternalDevToolsService.h"
+#include "Core/Tools/PreferredApplications.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUrlQuery>
 #include <QUuid>
 
 namespace {
 
 const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
-
-QString preferredEditor() {
-    return QSettings().value(QStringLiteral("kelvo.preferredEditor"), QStringLiteral("Cursor")).toString();
-}
 
 // The before and after files of one external comparison.
 struct ComparisonFiles {
@@ -74,13 +70,15 @@ void WorkspaceStore::openFileInPreferredEditor(const QString& relativePath) {
         showToast(QStringLiteral("File does not exist on disk."), failureSymbol, /*isError*/ true);
         return;
     }
-    ExternalDevToolsService::openFile(path, preferredEditor(), applicationLauncher());
+    ExternalDevToolsService::openFile(path, PreferredApplications::editor(applicationLauncher().searchPaths()),
+                                      applicationLauncher());
 }
 
 void WorkspaceStore::openActiveRepoInPreferredEditor() {
     const auto repository = activeRepository();
     if (!repository) return;
-    ExternalDevToolsService::openDirectory(expandedLocalPath(repository->localPath), preferredEditor(),
+    ExternalDevToolsService::openDirectory(expandedLocalPath(repository->localPath),
+                                           PreferredApplications::editor(applicationLauncher().searchPaths()),
                                            applicationLauncher());
 }
 
@@ -89,8 +87,7 @@ void WorkspaceStore::openFileInExternalDiffTool(const FileChange& file) {
     if (!repository) return;
     const auto actor = actorFor(*repository);
     const QString workingFile = QDir(expandedLocalPath(repository->localPath)).filePath(file.path);
-    const QString tool =
-        QSettings().value(QStringLiteral("kelvo.preferredMergeTool"), QStringLiteral("Kaleidoscope")).toString();
+    const QString tool = PreferredApplications::diffTool();
     struct Outcome {
         std::optional<ComparisonFiles> files;
         bool launched = false;

@@ -29,7 +29,7 @@ constexpr std::array<KnownApp, 8> knownEditors{{
     {"TextEdit", "com.apple.TextEdit", ""},
 }};
 
-constexpr std::array<KnownApp, 7> knownDiffMergeTools{{
+constexpr std::array<KnownApp, 8> knownDiffMergeTools{{
     {"Kaleidoscope", "app.kaleidoscope.v4", "/usr/local/bin/ksdiff"},
     {"Kaleidoscope 3", "com.blackpixel.kaleidoscope", "/usr/local/bin/ksdiff"},
     {"Beyond Compare", "com.ScooterSoftware.BeyondCompare", "/usr/local/bin/bcomp"},
@@ -37,6 +37,7 @@ constexpr std::array<KnownApp, 7> knownDiffMergeTools{{
     {"Visual Studio Code", "com.microsoft.VSCode", "/usr/local/bin/code"},
     {"Cursor", "com.todesktop.230313mzl4w4u92", "/usr/local/bin/cursor"},
     {"Araxis Merge", "com.araxis.merge", "/usr/local/bin/compare"},
+    {"Meld", "org.gnome.Meld", "/usr/bin/meld"},
 }};
 
 ExternalDevApp app(const KnownApp& row, const QString& name, const std::optional<QString>& location,
@@ -61,7 +62,7 @@ const QString fallbackDiffProgram = QStringLiteral("meld");
 DiffCandidates diffCandidates(const QString& preferredToolName) {
     const QString name = preferredToolName.toLower();
     // Kaleidoscope and FileMerge have no build here: meld does their job.
-    if (name.contains(u"kaleidoscope")) return {{fallbackDiffProgram}, {}};
+    if (name.contains(u"meld") || name.contains(u"kaleidoscope")) return {{fallbackDiffProgram}, {}};
     if (name.contains(u"beyond")) return {{QStringLiteral("bcompare")}, {}};
     if (name.contains(u"filemerge")) return {{fallbackDiffProgram}, {}};
     if (name.contains(u"cursor")) return {{QStringLiteral("cursor")}, {QStringLiteral("--diff")}};

@@ -16,7 +16,7 @@ namespace ExternalDevToolsService {
 
 // Every known editor in table order (always 8), found or not; `appURL` is where it was found.
 QList<ExternalDevApp> detectInstalledEditors(const ApplicationSearchPaths& searchPaths = ApplicationSearchPaths::ofSession());
-// Every known diff tool in table order (always 6: the two Kaleidoscope rows give one entry).
+// Every known diff tool in table order (always 7: the two Kaleidoscope rows give one entry).
 QList<ExternalDevApp> detectInstalledDiffTools(const ApplicationSearchPaths& searchPaths = ApplicationSearchPaths::ofSession());
 
 // Opens the file at the absolute `path` in the installed editor named `preferredEditorName` (exact name), else

@@ -64,6 +64,14 @@ SettingsWindow& KelvoGitApp::settingsWindow() {
 
 void KelvoGitApp::showSettingsWindow() {
     SettingsWindow& window = settingsWindow();
+    // Over the main window, where the person is looking, rather than wherever the window system puts a
+    // window of its own.
+    if (!window.isVisible() && m_mainWindow && m_mainWindow->isVisible()) {
+        window.adjustSize();
+        QRect frame(QPoint(), window.size());
+        frame.moveCenter(m_mainWindow->frameGeometry().center());
+        window.move(frame.topLeft());
+    }
     window.show();
     window.raise();
     window.activateWindow();

@@ -4,6 +4,7 @@
 #include "Core/Platform/KelvoUpdaterController.h"
 #include "Core/Tools/ExternalDevToolsService.h"
 #include "Core/Tools/KelvoCLIToolInstaller.h"
+#include "Core/Tools/PreferredApplications.h"
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
@@ -21,14 +22,12 @@
 
 namespace {
 
-const QString editorKey = QStringLiteral("kelvo.preferredEditor");
-const QString terminalKey = QStringLiteral("kelvo.preferredTerminal");
-const QString mergeToolKey = QStringLiteral("kelvo.preferredMergeTool");
 const QString autoFetchKey = QStringLiteral("kelvo.autoFetchMinutes");
 
 // Offered before the first detection has run.
 const QStringList fallbackEditorNames = {"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"};
-const QStringList fallbackDiffToolNames = {"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor"};
+const QStringList fallbackDiffToolNames = {"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor",
+                                           "Meld"};
 
 struct PickerRow {
     QString label;
@@ -135,17 +134,17 @@ void GeneralSettingsTab::refreshDetections() {
 void GeneralSettingsTab::addApplicationsSection(SettingsForm& form) {
     form.addSection(QStringLiteral("External Developer Apps"));
     QWidget* box = &form;
-    m_editorPicker = makePicker("preferredEditorPicker", editorKey, box);
+    m_editorPicker = makePicker("preferredEditorPicker", PreferredApplications::editorKey, box);
     form.addRow(QStringLiteral("Preferred Code Editor"), m_editorPicker);
 
-    QComboBox* terminal = makePicker("preferredTerminalPicker", terminalKey, box);
+    QComboBox* terminal = makePicker("preferredTerminalPicker", PreferredApplications::terminalKey, box);
     QList<PickerRow> terminals;
     for (const QString& name : {QStringLiteral("iTerm2"), QStringLiteral("Terminal"), QStringLiteral("Ghostty"), QStringLiteral("Warp")})
         terminals.append({name, name});
-    fillPicker(*terminal, terminals, terminalKey, QStringLiteral("iTerm2"));
+    fillPicker(*terminal, terminals, PreferredApplications::terminalKey, PreferredApplications::defaultTerminal);
     form.addRow(QStringLiteral("External Terminal"), terminal);
 
-    m_diffToolPicker = makePicker("preferredMergeToolPicker", mergeToolKey, box);
+    m_diffToolPicker = makePicker("preferredMergeToolPicker", PreferredApplications::diffToolKey, box);
     form.addRow(QStringLiteral("External Diff / Merge Tool"), m_diffToolPicker);
 
     QComboBox* autoFetch = makePicker("autoFetchPicker", autoFetchKey, box);
@@ -162,9 +161,13 @@ void GeneralSettingsTab::addApplicationsSection(SettingsForm& form) {
 }
 
 void GeneralSettingsTab::reloadApplicationPickers() {
-    fillPicker(*m_editorPicker, applicationRows(m_detectedEditors, fallbackEditorNames), editorKey, QStringLiteral("Cursor"));
-    fillPicker(*m_diffToolPicker, applicationRows(m_detectedDiffTools, fallbackDiffToolNames), mergeToolKey,
-               QStringLiteral("Kaleidoscope"));
+    // Before the first detection the default editor is looked up on its own.
+    const QString defaultEditor = PreferredApplications::defaultEditor(
+        m_detectedEditors.isEmpty() ? ExternalDevToolsService::detectInstalledEditors() : m_detectedEditors);
+    fillPicker(*m_editorPicker, applicationRows(m_detectedEditors, fallbackEditorNames), PreferredApplications::editorKey,
+               defaultEditor);
+    fillPicker(*m_diffToolPicker, applicationRows(m_detectedDiffTools, fallbackDiffToolNames),
+               PreferredApplications::diffToolKey, PreferredApplications::defaultDiffTool);
 }
 
 void GeneralSettingsTab::addCommandLineToolSection(SettingsForm& form) {
@@ -244,11 +247,13 @@ void GeneralSettingsTab::uninstallCommandLineTool() {
 }
 
 void GeneralSettingsTab::addUpdatesSection(SettingsForm& form) {
-    form.addSection(QStringLiteral("Software Updates (KelvoGit Update Check 1)"));
+    form.addSection(QStringLiteral("Software Updates"));
     QWidget* box = &form;
     auto* autoCheck = new QCheckBox(box);
     autoCheck->setObjectName(QStringLiteral("autoCheckUpdatesToggle"));
     autoCheck->setChecked(m_updater.automaticallyChecksForUpdates());
+    // A build that names no update feed never checks: the choice would change nothing.
+    autoCheck->setEnabled(m_updater.isConfigured());
     connect(autoCheck, &QCheckBox::toggled, &m_updater, &KelvoUpdaterController::setAutomaticallyChecksForUpdates);
     connect(&m_updater, &KelvoUpdaterController::automaticallyChecksForUpdatesChanged, autoCheck, &QCheckBox::setChecked);
     form.addRow(QStringLiteral("Automatically check for updates"), autoCheck);
@@ -262,7 +267,8 @@ void GeneralSettingsTab::addUpdatesSection(SettingsForm& form) {
     feedRow->setContentsMargins(0, 0, 0, 0);
     feedRow->setSpacing(8);
     const bool configured = m_updater.isConfigured();
-    m_updateFeedLabel = plainTextLabel(configured ? QStringLiteral("Active") : QStringLiteral("Awaiting EdDSA Key"),
+    m_updateFeedLabel = plainTextLabel(configured ? QStringLiteral("Active")
+                                                  : QStringLiteral("Update checks are not configured in this build."),
                                        DesignFonts::system(11, QFont::Medium), "updateFeedStateLabel", feed);
     feedRow->addWidget(m_updateFeedLabel);
     auto* checkNow = new CompactButton(QStringLiteral("Check Now\u2026"), CompactButton::Look::bordered,

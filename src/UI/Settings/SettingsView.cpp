@@ -9,10 +9,14 @@
 #include "UI/Settings/SettingsForm.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -37,7 +41,6 @@ QWidget* githubTab(WorkspaceStore& store, QWidget* parent) {
 
 SettingsView::SettingsView(WorkspaceStore& store, QWidget* parent) : QWidget(parent) {
     setObjectName("SettingsView");
-    setFixedSize(fixedSize);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("settingsTabs");
     m_tabs->setDocumentMode(true);
@@ -51,6 +54,19 @@ SettingsView::SettingsView(WorkspaceStore& store, QWidget* parent) : QWidget(par
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 0);
     layout->addWidget(m_tabs);
+    setFixedSize(smallestSize.width(), std::max(smallestSize.height(), layout->contentsMargins().top() +
+                                                                          m_tabs->tabBar()->sizeHint().height() +
+                                                                          generalTabHeight()));
+}
+
+// The height of the General tab's form at the window's width, no more than the screen leaves.
+int SettingsView::generalTabHeight() const {
+    const auto* form = m_tabs->widget(0)->findChild<SettingsForm*>();
+    const int height = form->hasHeightForWidth() ? form->heightForWidth(smallestSize.width()) : form->sizeHint().height();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Room for the window's title bar and the desktop's panels.
+    constexpr int screenMargin = 120;
+    return screen ? std::min(height, screen->availableGeometry().height() - screenMargin) : height;
 }
 
 void SettingsView::changeEvent(QEvent* event) {

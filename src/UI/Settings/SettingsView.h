@@ -6,12 +6,13 @@ class QTabWidget;
 class WorkspaceStore;
 
 // The content of the Settings window: five tabs (General, Git Engine, AI & Templates, GitHub, Diff & Font)
-// in a fixed 610 × 450 frame. Each control reads its user-defaults value when the view is built and writes
+// in a fixed frame 610 wide, at least 450 high and as high as the General tab, the first one shown, needs
+// to show all of itself where the screen has room. Each control reads its user-defaults value when the view is built and writes
 // it only when the user changes it; opening the window writes nothing.
 class SettingsView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QSize fixedSize{610, 450};
+    static constexpr QSize smallestSize{610, 450};
 
     explicit SettingsView(WorkspaceStore& store, QWidget* parent = nullptr);
 
@@ -21,6 +22,7 @@ protected:
 private:
     // The tab symbols are drawn in the text colour, so they follow the appearance.
     void paintTabSymbols();
+    int generalTabHeight() const;
 
     QTabWidget* m_tabs = nullptr;
 };

@@ -2,25 +2,12 @@
 
 #include <QLabel>
 
-#include "Core/Models/CredentialMasking.h"
 #include "Core/Models/KelvoBrandInfo.h"
 
 namespace {
 
 QString appName() {
     return KelvoBrandInfo::appName.toString();
-}
-
-// How a developer configures update checks for a build; ends with the feed address the build would read.
-QString notConfiguredNote(const KelvoUpdaterController& controller) {
-    return QStringList{
-        "Update checks are wired and ready.",
-        "",
-        "To enable live update checks from your S3-compatible bucket:",
-        "1. Configure the build with -DKELVO_UPDATE_FEED_URL set to the https address of the feed.",
-        "2. Publish your appcast.xml to:",
-        "   " + maskURLCredentials(controller.feedURLString()),
-    }.join(u'\n');
 }
 
 std::unique_ptr<QMessageBox> alert(QMessageBox::Icon icon, const QString& text, const QString& informativeText) {
@@ -43,8 +30,9 @@ std::unique_ptr<QMessageBox> makeAlert(const UpdateCheckOutcome& outcome, const 
     if (!outcome.userInitiated && outcome.kind != Kind::updateAvailable) return nullptr;
     switch (outcome.kind) {
     case Kind::notConfigured:
-        return alert(QMessageBox::Information, appName() + " " + controller.currentVersionLabel(),
-                     notConfiguredNote(controller));
+        return alert(QMessageBox::Information, "Update checks are not configured in this build.",
+                     appName() + " " + controller.currentVersionLabel()
+                         + " cannot look for a newer version. Install updates through your system's package manager.");
     case Kind::upToDate:
         return alert(QMessageBox::Information, appName() + " is up to date.",
                      "Version " + outcome.newestVersion + " is the newest version available. You have "

@@ -8,7 +8,7 @@
 #include "Core/Platform/UpdateCheckOutcome.h"
 
 // The alerts that report update checks. A check the user asked for reports every outcome; an automatic
-// check reports only a later version. A build that names no feed answers with a note for its developer.
+// check reports only a later version. A build that names no feed says that it does not check.
 namespace UpdateAlerts {
 
 // The alert for `outcome`, or null when the outcome is not reported.

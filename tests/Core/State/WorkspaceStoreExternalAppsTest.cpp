@@ -47,7 +47,8 @@ TEST_F(ExternalAppsTest, OpensTheRepositoryInTheChosenOrPreferredApplication) {
     EXPECT_EQ(callsOf([&] { store->openActiveRepoInExternalApp("Ghostty"); }), QStringList{"open Ghostty: " + folder});
     EXPECT_EQ(callsOf([&] { store->openActiveRepoInExternalApp("Finder"); }), QStringList{"reveal: " + folder});
 
-    EXPECT_EQ(callsOf([&] { store->openActiveRepoInPreferredTerminal(); }), QStringList{"open iTerm: " + folder});
+    // Nothing chosen: the desktop's terminal and meld.
+    EXPECT_EQ(callsOf([&] { store->openActiveRepoInPreferredTerminal(); }), QStringList{"open Terminal: " + folder});
     QSettings settings;
     for (const QString& terminal : {QStringLiteral("iTerm2"), QStringLiteral("Terminal"), QStringLiteral("Warp")}) {
         settings.setValue("kelvo.preferredTerminal", terminal);
@@ -56,9 +57,9 @@ TEST_F(ExternalAppsTest, OpensTheRepositoryInTheChosenOrPreferredApplication) {
                   QStringList{QStringLiteral("open %1: %2").arg(expected, folder)});
     }
 
-    EXPECT_EQ(callsOf([&] { store->openActiveRepoInPreferredMergeTool(); }), QStringList{"open Kaleidoscope: " + folder});
-    settings.setValue("kelvo.preferredMergeTool", "Meld");
     EXPECT_EQ(callsOf([&] { store->openActiveRepoInPreferredMergeTool(); }), QStringList{"open Meld: " + folder});
+    settings.setValue("kelvo.preferredMergeTool", "Kaleidoscope");
+    EXPECT_EQ(callsOf([&] { store->openActiveRepoInPreferredMergeTool(); }), QStringList{"open Kaleidoscope: " + folder});
 }
 
 TEST_F(ExternalAppsTest, AnApplicationThatCannotBeStartedIsReportedByName) {

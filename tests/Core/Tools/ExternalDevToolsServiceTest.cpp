@@ -51,7 +51,7 @@ TEST_F(ExternalDevToolsServiceTest, DetectionReportsEveryKnownApplicationInTable
     for (const ExternalDevApp& editor : editors) EXPECT_EQ(editor.category, ExternalDevApp::Category::editor);
     const auto tools = ExternalDevToolsService::detectInstalledDiffTools(programs.searchPaths());
     EXPECT_EQ(namesOf(tools), (QStringList{"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code",
-                                           "Cursor", "Araxis Merge"}));
+                                           "Cursor", "Araxis Merge", "Meld"}));
     EXPECT_EQ(tools[0].bundleID, "app.kaleidoscope.v4");
 
     // A program on the path and a desktop entry (as a Flatpak install brings) both count.
@@ -63,7 +63,7 @@ TEST_F(ExternalDevToolsServiceTest, DetectionReportsEveryKnownApplicationInTable
     EXPECT_EQ(found[1].appURL, QUrl::fromLocalFile(QDir(programs.programFolder()).filePath("code")));
     EXPECT_TRUE(found[2].appURL->toLocalFile().endsWith("dev.zed.Zed.desktop"));
     EXPECT_EQ(installedNamesOf(ExternalDevToolsService::detectInstalledDiffTools(programs.searchPaths())),
-              (QStringList{"Kaleidoscope", "Visual Studio Code"}));
+              (QStringList{"Kaleidoscope", "Visual Studio Code", "Meld"}));
 }
 
 TEST_F(ExternalDevToolsServiceTest, ThePreferredEditorWinsOnlyWhenInstalledAndNamedExactly) {
@@ -125,6 +125,7 @@ TEST_F(ExternalDevToolsServiceTest, TheDiffToolIsChosenByNameWithMeldAsTheLastRe
     for (const Case& c : {
              Case{"Kaleidoscope 3", {"meld", "code"}, "meld", {before, after}},
              Case{"kaleidoscope", {"meld"}, "meld", {before, after}},
+             Case{"Meld", {"meld", "code"}, "meld", {before, after}},
              Case{"Beyond Compare", {"bcompare", "meld"}, "bcompare", {before, after}},
              Case{"FileMerge", {"meld", "code"}, "meld", {before, after}},
              Case{"Cursor", {"cursor", "code"}, "cursor", {"--diff", before, after}},

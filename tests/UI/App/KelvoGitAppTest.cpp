@@ -41,6 +41,19 @@ TEST_F(Application, MakesOneStoreOnFirstUseForEveryWindow) {
         << "the main window sees what the Settings window's store holds";
 }
 
+TEST_F(Application, SettingsOpenOverTheMainWindow) {
+    KelvoGitApp app;
+    MainWindow& main = app.mainWindow();
+    main.setGeometry(300, 200, 1200, 800);
+    main.show();
+    app.showSettingsWindow();
+    SettingsWindow& settings = app.settingsWindow();
+    ASSERT_TRUE(settings.isVisible());
+    const QPoint offset = settings.frameGeometry().center() - main.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << settings.frameGeometry().x() << "," << settings.frameGeometry().y();
+    settings.close();
+}
+
 TEST_F(Application, SavesTheWorkspaceAtQuitOnceTheStoreExists) {
     {
         KelvoGitApp app;

@@ -1,5 +1,6 @@
 #include "GeneralSettingsTabTestSupport.h"
 
+#include "Core/Platform/KelvoUpdaterController.h"
 #include "UI/DesignSystem/CompactButton.h"
 
 #include <QComboBox>
@@ -26,15 +27,20 @@ void pick(QComboBox& box, const QString& label) {
 
 }  // namespace
 
+// While nothing is chosen the pickers show what this desktop has: the first editor installed, the desktop's
+// terminal and meld.
 TEST_F(GeneralSettingsTabTest, AbsentKeysShowTheirDefaultsAndOpeningWritesNothing) {
+    programs.addProgram("zed");
+    programs.addProgram("code");
+    programs.addProgram("meld");
     GeneralSettingsTab& tab = makeTab();
     tab.show();
     struct Case {
         const char* picker;
         QVariant shown;
     };
-    for (const Case& c : {Case{"preferredEditorPicker", "Cursor"}, Case{"preferredTerminalPicker", "iTerm2"},
-                          Case{"preferredMergeToolPicker", "Kaleidoscope"}, Case{"autoFetchPicker", 5}}) {
+    for (const Case& c : {Case{"preferredEditorPicker", "Visual Studio Code"}, Case{"preferredTerminalPicker", "Terminal"},
+                          Case{"preferredMergeToolPicker", "Meld"}, Case{"autoFetchPicker", 5}}) {
         EXPECT_EQ(picker(tab, c.picker)->currentData(), c.shown) << c.picker;
     }
     EXPECT_EQ(picker(tab, "autoFetchPicker")->currentText(), "Every 5 minutes");
@@ -52,7 +58,7 @@ TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsAndStoreBareNa
     EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
               (QStringList{"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"}));
     EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
-              (QStringList{"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor"}));
+              (QStringList{"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor", "Meld"}));
 
     tab.show();
     EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
@@ -60,7 +66,7 @@ TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsAndStoreBareNa
                            "TextEdit"}));
     EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
               (QStringList{"Kaleidoscope (Installed)", "Beyond Compare", "FileMerge", "Visual Studio Code (Installed)",
-                           "Cursor", "Araxis Merge"}));
+                           "Cursor", "Araxis Merge", "Meld (Installed)"}));
 
     QSettings settings;
     struct Case {
@@ -73,6 +79,7 @@ TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsAndStoreBareNa
                                "Visual Studio Code"},
                           Case{"preferredMergeToolPicker", "Kaleidoscope (Installed)", "kelvo.preferredMergeTool",
                                "Kaleidoscope"},
+                          Case{"preferredMergeToolPicker", "Meld (Installed)", "kelvo.preferredMergeTool", "Meld"},
                           Case{"preferredTerminalPicker", "Ghostty", "kelvo.preferredTerminal", "Ghostty"},
                           Case{"autoFetchPicker", "Off", "kelvo.autoFetchMinutes", 0},
                           Case{"autoFetchPicker", "Every 30 minutes", "kelvo.autoFetchMinutes", 30}}) {
@@ -87,6 +94,35 @@ TEST_F(GeneralSettingsTabTest, AStoredNameThatMatchesNoRowStaysAsItIs) {
     tab.show();
     EXPECT_EQ(picker(tab, "preferredEditorPicker")->currentText(), "Emacs");
     EXPECT_EQ(QSettings().value("kelvo.preferredEditor"), "Emacs");
+}
+
+TEST_F(GeneralSettingsTabTest, AChoiceTheUserMadeIsKeptWhateverIsInstalled) {
+    programs.addProgram("code");
+    programs.addProgram("meld");
+    QSettings settings;
+    settings.setValue("kelvo.preferredEditor", "Cursor");
+    settings.setValue("kelvo.preferredTerminal", "iTerm2");
+    settings.setValue("kelvo.preferredMergeTool", "Kaleidoscope");
+    GeneralSettingsTab& tab = makeTab();
+    tab.show();
+    EXPECT_EQ(picker(tab, "preferredEditorPicker")->currentData(), "Cursor");
+    EXPECT_EQ(picker(tab, "preferredTerminalPicker")->currentData(), "iTerm2");
+    EXPECT_EQ(picker(tab, "preferredMergeToolPicker")->currentData(), "Kaleidoscope");
+    EXPECT_EQ(settings.value("kelvo.preferredEditor"), "Cursor");
+}
+
+TEST_F(GeneralSettingsTabTest, TheUpdatesSectionSaysPlainlyWhenChecksAreNotConfigured) {
+    if (KelvoUpdaterController::shared().isConfigured()) GTEST_SKIP() << "this build names an update feed";
+    GeneralSettingsTab& tab = makeTab();
+    tab.show();
+    QStringList texts;
+    for (const QLabel* label : tab.findChildren<QLabel*>()) texts.append(label->text());
+    EXPECT_TRUE(texts.contains("Software Updates")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains("Update checks are not configured in this build.")) << texts.join(" | ").toStdString();
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.contains("EdDSA")) << text.toStdString();
+        EXPECT_FALSE(text.contains("Update Check 1")) << text.toStdString();
+    }
 }
 
 TEST_F(GeneralSettingsTabTest, TheLauncherSectionInstallsAndRemovesTheLauncher) {

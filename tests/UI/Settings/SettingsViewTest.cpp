@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
@@ -61,7 +63,13 @@ TEST_F(SettingsViewTest, OpeningWritesNothingAndShowsEachDefault) {
     QStringList labels;
     for (int tab = 0; tab < tabs->count(); ++tab) labels << tabs->tabText(tab).replace("&&", "&");
     EXPECT_EQ(labels, (QStringList{"General", "Git Engine", "AI & Templates", "GitHub", "Diff & Font"}));
-    EXPECT_EQ(view->size(), QSize(610, 450));
+    EXPECT_EQ(view->width(), 610);
+    EXPECT_GE(view->height(), 450);
+    // The first tab shown is whole, without scrolling.
+    QApplication::processEvents();
+    const auto* general = child<QWidget>(*view, "generalSettingsTab")->findChild<QScrollArea*>();
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->verticalScrollBar()->maximum(), 0) << "view height " << view->height();
     for (int tab = 0; tab < tabs->count(); ++tab) tabs->setCurrentIndex(tab);
 
     EXPECT_TRUE(child<QCheckBox>(*view, "forceWithLeaseToggle")->isChecked());

@@ -28,19 +28,14 @@ QStringList buttonTexts(const QMessageBox& box) {
 
 } // namespace
 
-TEST_F(UpdateAlertsTest, UnconfiguredBuildExplainsHowToConfigureIt) {
+TEST_F(UpdateAlertsTest, UnconfiguredBuildSaysPlainlyThatItDoesNotCheck) {
     KelvoUpdaterController controller(BuildSettings{"", "0.1.0", "1"});
     const auto box = UpdateAlerts::makeAlert({Kind::notConfigured, true}, controller);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->icon(), QMessageBox::Information);
-    EXPECT_EQ(box->text(), "KelvoGit 0.1.0-beta (1)");
-    const QStringList lines = box->informativeText().split(u'\n');
-    ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[1], "");
-    EXPECT_TRUE(lines[2].startsWith("To enable live update checks from your "));
-    EXPECT_TRUE(lines[3].startsWith("1. "));
-    EXPECT_EQ(lines[4], "2. Publish your appcast.xml to:");
-    EXPECT_EQ(lines[5], "   https://updates.kelvogit.app/kelvogit/appcast.xml");
+    EXPECT_EQ(box->text(), "Update checks are not configured in this build.");
+    EXPECT_EQ(box->informativeText(), "KelvoGit 0.1.0-beta (1) cannot look for a newer version. Install updates "
+                                      "through your system's package manager.");
     EXPECT_EQ(buttonTexts(*box), QStringList{"OK"});
 }
 
@@ -55,9 +50,7 @@ TEST_F(UpdateAlertsTest, ShowsTextsAsWrittenAndNeverAFeedsCredentials) {
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
 
     const auto note = UpdateAlerts::makeAlert({Kind::notConfigured, true}, controller);
-    // (This build is configured, but the note is built from whatever feed it names.)
     EXPECT_FALSE(note->informativeText().contains("s3cr3t"));
-    EXPECT_TRUE(note->informativeText().contains("feed.test"));
 }
 
 TEST_F(UpdateAlertsTest, AutomaticChecksReportOnlyAnAvailableUpdate) {
@@ -93,7 +86,7 @@ TEST_F(UpdateAlertsTest, InstalledAlertsOpenApplicationModalWhenTheUserChecks) {
     });
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(shown->text(), "KelvoGit 0.1.0-beta (1)");
+    EXPECT_EQ(shown->text(), "Update checks are not configured in this build.");
     QPointer<QMessageBox> alive(shown);
     shown->button(QMessageBox::Ok)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
