@@ -9,8 +9,9 @@
 
 namespace {
 
-// A preview compares whole files, yet a file this large is no document anyone reads as one.
-constexpr qint64 workingFileMaxBytes = 64 * 1024 * 1024;
+// A preview compares whole files, yet a file this large is no document anyone reads as one: a side larger
+// than this, blob or working file, is read as empty.
+constexpr qsizetype maxBytes = 64 * 1024 * 1024;
 
 QString text(const std::optional<QByteArray>& bytes) {
     return bytes ? strictUTF8(*bytes).value_or(QString()) : QString();
@@ -23,15 +24,19 @@ std::optional<QByteArray> RepositoryActor::loadFileData(const QString& ref, cons
 }
 
 RepositoryActor::BeforeAndAfterText RepositoryActor::loadBeforeAndAfterText(const QString& relativePath) const {
-    const QString before = text(loadFileData("HEAD", relativePath));
-    return {before, text(readRegularFile(QDir(m_repositoryURL).filePath(relativePath), workingFileMaxBytes))};
+    const QString before =
+        text(m_cli.runBoundedRawData({"show", "--end-of-options", "HEAD:" + relativePath}, m_repositoryURL, maxBytes)
+                 .bytes);
+    return {before, text(readRegularFile(QDir(m_repositoryURL).filePath(relativePath), maxBytes))};
 }
 
 RepositoryActor::BeforeAndAfterText RepositoryActor::loadCommitBeforeAndAfterText(const QString& sha,
                                                                                   const QString& relativePath) const {
     if (sha.startsWith(u'-')) return {};
-    auto parent = startRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + "^:" + relativePath});
-    auto commit = startRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + ":" + relativePath});
+    auto parent =
+        startBoundedRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + "^:" + relativePath}, maxBytes);
+    auto commit =
+        startBoundedRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + ":" + relativePath}, maxBytes);
     const QString before = text(parent.result());
     return {before, text(commit.result())};
 }
@@ -39,8 +44,8 @@ RepositoryActor::BeforeAndAfterText RepositoryActor::loadCommitBeforeAndAfterTex
 RepositoryActor::BeforeAndAfterText RepositoryActor::loadStashBeforeAndAfterText(int index,
                                                                                  const QString& relativePath) const {
     const QString stash = StashEntry{.index = index}.refName();
-    auto base = startRawRead(m_cli, m_repositoryURL, {"show", stash + "^1:" + relativePath});
-    auto stashed = startRawRead(m_cli, m_repositoryURL, {"show", stash + ":" + relativePath});
+    auto base = startBoundedRawRead(m_cli, m_repositoryURL, {"show", stash + "^1:" + relativePath}, maxBytes);
+    auto stashed = startBoundedRawRead(m_cli, m_repositoryURL, {"show", stash + ":" + relativePath}, maxBytes);
     BeforeAndAfterText texts{text(base.result()), {}};
     const std::optional<QByteArray> stashedBytes = stashed.result();
     if (const auto decoded = stashedBytes ? strictUTF8(*stashedBytes) : std::nullopt) {
@@ -48,7 +53,8 @@ RepositoryActor::BeforeAndAfterText RepositoryActor::loadStashBeforeAndAfterText
         return texts;
     }
     // A file saved with the stash's untracked files is in its third parent.
-    texts.after = text(m_cli.runRawData({"show", stash + "^3:" + relativePath}, m_repositoryURL));
+    texts.after =
+        text(m_cli.runBoundedRawData({"show", stash + "^3:" + relativePath}, m_repositoryURL, maxBytes).bytes);
     return texts;
 }
 
@@ -66,7 +72,7 @@ RepositoryActor::BeforeAndAfterText RepositoryActor::loadCompareBeforeAndAfterTe
     const std::optional<QString> base = resolve(baseRef);
     const std::optional<QString> compare = resolve(compareRef);
     const auto read = [this, &relativePath](const std::optional<QString>& sha) {
-        return sha ? startRawRead(m_cli, m_repositoryURL, {"show", *sha + ":" + relativePath})
+        return sha ? startBoundedRawRead(m_cli, m_repositoryURL, {"show", *sha + ":" + relativePath}, maxBytes)
                    : QtFuture::makeReadyFuture(std::optional<QByteArray>());
     };
     auto before = read(base);

@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/GitEngine/MergeBase.h"
 #include "Core/Models/ReviewStackModels.h"
 #include "Core/State/BackgroundWork.h"
 
@@ -30,8 +31,13 @@ void WorkspaceStore::loadRichDiffTexts(const FileChange& file, bool allowsStagin
     const auto actor = actorFor(*repository);
     std::function<RepositoryActor::BeforeAndAfterText()> load;
     if (source.startsWith(u"compare:")) {
-        load = [actor, base = m_compareResult->baseRef, compare = m_compareResult->compareRef, path = file.path] {
-            return actor->loadCompareBeforeAndAfterText(base, compare, path);
+        // The commits the comparison read its files between, not its refs read again (a ref may have moved
+        // since); in three-dot mode the files changed since the merge base, so that is the old side.
+        load = [actor, base = m_compareResult->baseCommitSHA, compare = m_compareResult->compareCommitSHA,
+                useThreeDot = m_compareResult->useThreeDot, path = file.path] {
+            const std::optional<QString> old =
+                useThreeDot ? mergeBase(actor->cli(), actor->repositoryURL(), base, compare) : base;
+            return actor->loadCompareBeforeAndAfterText(old.value_or(QString()), compare, path);
         };
     } else if (source.startsWith(u"stash:")) {
         load = [actor, index = selectedStash()->index, path = file.path] {

@@ -93,6 +93,7 @@ void DiffView::readSettings() {
 void DiffView::setFile(const std::optional<FileChange>& file) {
     const std::optional<QString> oldPath = m_file ? std::optional(m_file->path) : std::nullopt;
     const std::optional<QString> newPath = file ? std::optional(file->path) : std::nullopt;
+    const bool isNewVersion = file != m_file;
     m_file = file;
     if (oldPath != newPath) {
         m_selection.reset();
@@ -102,6 +103,9 @@ void DiffView::setFile(const std::optional<FileChange>& file) {
     }
     if (m_file) m_canvas->setFile(*m_file, m_allowsStagingActions);
     update();
+    // The same path in another stash, commit or comparison, or the working file read again: the texts
+    // loaded for the old version are not this one's.
+    if (m_showRichPreview && isNewVersion) loadRichTexts();
 }
 
 bool DiffView::showsVisualImage() const {

@@ -35,7 +35,7 @@ public:
              QWidget* parent = nullptr);
 
     // Another file, or the same file reloaded. A different path resets the line selection, the SVG mode and
-    // the rich preview.
+    // the rich preview; another version of the same path reads the rich preview's texts again.
     void setFile(const std::optional<FileChange>& file);
 
     const std::optional<FileChange>& file() const { return m_file; }

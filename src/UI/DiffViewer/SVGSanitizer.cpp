@@ -23,12 +23,43 @@ bool hasExternalURL(QStringView text) {
     return text.contains(u"@import", Qt::CaseInsensitive);
 }
 
+// For each outermost style element, in document order: whether its style sheet refers outside. A sheet is
+// judged whole, all its text and CDATA pieces (and those of anything nested in it) joined, since the pieces
+// are written out next to each other once comments are dropped.
+QList<bool> externalStyleSheets(const QByteArray& svg) {
+    QXmlStreamReader reader(svg);
+    QList<bool> external;
+    QString sheet;
+    int styleDepth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (reader.name() == u"style" || styleDepth > 0) ++styleDepth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (styleDepth > 0 && --styleDepth == 0) {
+                external.append(hasExternalURL(sheet));
+                sheet.clear();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (styleDepth > 0) sheet += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return external;
+}
+
 }  // namespace
 
 QByteArray withoutExternalReferences(const QByteArray& svg) {
     QXmlStreamReader reader(svg);
     QByteArray cleaned;
     QXmlStreamWriter writer(&cleaned);
+    const QList<bool> externalSheets = externalStyleSheets(svg);
+    qsizetype sheetIndex = -1;
     int styleDepth = 0;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -49,6 +80,7 @@ QByteArray withoutExternalReferences(const QByteArray& svg) {
                 if (hasExternalURL(attribute.value())) continue;
                 writer.writeAttribute(attribute);
             }
+            if (styleDepth == 0 && reader.name() == u"style") ++sheetIndex;
             if (reader.name() == u"style" || styleDepth > 0) ++styleDepth;
             break;
         }
@@ -57,7 +89,7 @@ QByteArray withoutExternalReferences(const QByteArray& svg) {
             if (styleDepth > 0) --styleDepth;
             break;
         case QXmlStreamReader::Characters:
-            if (styleDepth > 0 && hasExternalURL(reader.text())) break;
+            if (styleDepth > 0 && externalSheets.value(sheetIndex, true)) break;
             if (reader.isCDATA()) writer.writeCDATA(reader.text().toString());
             else writer.writeCharacters(reader.text().toString());
             break;

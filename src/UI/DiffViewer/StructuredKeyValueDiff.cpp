@@ -62,40 +62,45 @@ FlatMap parseYAMLMap(QStringView text) {
     struct Parent {
         int indent;
         QString path;
+        bool isKey;  // a key with no value on its line, which a list may follow at the key's own indentation
     };
     QList<Parent> parents;
-    QHash<int, int> listCounters;
+    // The next index of each list, by the path the list belongs to.
+    QHash<QString, int> listCounters;
     FlatMap map;
     const auto currentPath = [&] { return parents.isEmpty() ? QString() : parents.last().path; };
+    const auto openKey = [&](int indent, const QString& path) {
+        parents.append({indent, path, true});
+        listCounters.remove(path);
+    };
 
     for (const QStringView line : TextLines::split(text)) {
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u'#') || trimmed == u"---" || trimmed == u"...") continue;
         int indent = 0;
         while (indent < line.size() && line[indent] == u' ') ++indent;
-        while (!parents.isEmpty() && parents.last().indent >= indent) parents.removeLast();
+        const bool isListItem = trimmed.startsWith(u"- ");
+        while (!parents.isEmpty() && parents.last().indent >= indent &&
+               !(isListItem && parents.last().indent == indent && parents.last().isKey))
+            parents.removeLast();
 
-        if (trimmed.startsWith(u"- ")) {
-            const int index = listCounters.value(indent, 0);
-            listCounters.insert(indent, index + 1);
+        if (isListItem) {
+            const QString owner = currentPath();
+            const int index = listCounters.value(owner, 0);
+            listCounters.insert(owner, index + 1);
             const QStringView item = trimmed.mid(2);
-            const QString base = currentPath() + u'[' + QString::number(index) + u']';
+            const QString base = owner + u'[' + QString::number(index) + u']';
             const qsizetype colon = item.indexOf(u':');
             if (colon < 0) {
                 map.insert(base, item.toString());
                 continue;
             }
             // The item's mapping continues on the lines indented under it.
-            parents.append({indent, base});
+            parents.append({indent, base, false});
             const QString key = item.left(colon).trimmed().toString();
             const QString value = item.mid(colon + 1).trimmed().toString();
-            const int keyIndent = indent + 2;
-            if (!value.isEmpty()) {
-                map.insert(base + u'.' + key, value);
-            } else {
-                parents.append({keyIndent, base + u'.' + key});
-                listCounters.insert(keyIndent + 2, 0);
-            }
+            if (!value.isEmpty()) map.insert(base + u'.' + key, value);
+            else openKey(indent + 2, base + u'.' + key);
             continue;
         }
         const qsizetype colon = trimmed.indexOf(u':');
@@ -103,12 +108,8 @@ FlatMap parseYAMLMap(QStringView text) {
         const QString key = trimmed.left(colon).trimmed().toString();
         const QString value = trimmed.mid(colon + 1).trimmed().toString();
         const QString path = joined(currentPath(), key);
-        if (value.isEmpty()) {
-            parents.append({indent, path});
-            listCounters.insert(indent + 2, 0);
-        } else {
-            map.insert(path, value);
-        }
+        if (value.isEmpty()) openKey(indent, path);
+        else map.insert(path, value);
     }
     return map;
 }

@@ -18,6 +18,8 @@ using FlatMap = QMap<QString, QString>;
 std::optional<FlatMap> flattenJSON(QStringView text);
 // A small indentation-based reader of block mappings and lists; lines it does not understand are skipped.
 // The keys of a list item's mapping, on its own line and the lines indented under it, belong to the item.
+// A list belongs to the key above it, also when written at that key's own indentation; each list numbers
+// its items from 0.
 FlatMap parseYAMLMap(QStringView text);
 
 struct Entry {

@@ -73,6 +73,12 @@ CompareRefsSheet::CompareRefsSheet(WorkspaceStore& store, QWidget* parent) : QDi
     connect(&store, &WorkspaceStore::isLoadingComparisonChanged, this, &CompareRefsSheet::showContent);
     connect(&store, &WorkspaceStore::selectedCompareFileIDChanged, this, &CompareRefsSheet::showSelectedFile);
     connect(&store, &WorkspaceStore::selectedCompareFileHunksChanged, this, &CompareRefsSheet::showSelectedFile);
+    // The diff view's whitespace and context controls: the compared file is read again with them.
+    const auto reloadShownFile = [this] {
+        if (const auto& file = m_diff->file()) m_store.loadCompareDiff(*file);
+    };
+    connect(&store, &WorkspaceStore::ignoreWhitespaceChanged, this, reloadShownFile);
+    connect(&store, &WorkspaceStore::diffContextLinesChanged, this, reloadShownFile);
     fillRefMenus();
     showRefs();
     showResult();

@@ -75,6 +75,20 @@ TEST(RepositoryActorRichDiffTexts, ResolvesComparedRefsAndRefusesOptions) {
     EXPECT_EQ(actor.loadCompareBeforeAndAfterText("main", "no-such-ref", "c.json"), (Texts{"{\"a\": 1}\n", ""}));
 }
 
+TEST(RepositoryActorRichDiffTexts, ABlobPastTheBoundIsReadAsEmptyLikeAWorkingFile) {
+    TempRepo repo;
+    const QString small = repo.commitFile("big.md", "small\n", "root");
+    // One byte more than the 64 MiB a rich preview reads of a side.
+    const QString large = repo.commitFile("big.md", QByteArray(64 * 1024 * 1024 + 1, 'a'), "grow");
+    repo.writeFile("big.md", "edited\n");
+    const RepositoryActor actor = actorFor(repo);
+    EXPECT_EQ(actor.loadBeforeAndAfterText("big.md"), (Texts{"", "edited\n"}));
+    EXPECT_EQ(actor.loadCommitBeforeAndAfterText(large, "big.md"), (Texts{"small\n", ""}));
+    EXPECT_EQ(actor.loadCompareBeforeAndAfterText(large, small, "big.md"), (Texts{"", "small\n"}));
+    repo.stash("edit");
+    EXPECT_EQ(actor.loadStashBeforeAndAfterText(0, "big.md"), (Texts{"", "edited\n"}));
+}
+
 TEST(RepositoryActorCommitContents, CommitAndStashDiffsFollowTheWhitespaceAndContextSettings) {
     TempRepo repo;
     QByteArray original;

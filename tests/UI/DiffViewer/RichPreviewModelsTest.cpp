@@ -83,8 +83,35 @@ TEST(StructuredDiff, ReadsYAMLBlocksAndKeepsListItemsApart) {
     const StructuredKeyValueDiff::FlatMap expected{
         {"name", "app # note"}, {"server.port", "80"},        {"server.hosts[0]", "a"},   {"server.hosts[1]", "b"},
         {"items[0].name", "one"}, {"items[0].value", "1"},    {"items[1].name", "two"},  {"items[1].value", "2"},
-        {"items[1].meta.deep", "x"}, {"[0]", "p"},           {"[1]", "q"},              {"quoted", "\"v\""}};
+        {"items[1].meta.deep", "x"}, {"flat[0]", "p"},       {"flat[1]", "q"},          {"quoted", "\"v\""}};
     EXPECT_EQ(map, expected);
+}
+
+TEST(StructuredDiff, AYAMLListAtItsKeysIndentationBelongsToThatKeyAndCountsOnItsOwn) {
+    using Map = StructuredKeyValueDiff::FlatMap;
+    struct Case {
+        const char* what;
+        const char16_t* yaml;
+        Map expected;
+    };
+    const QList<Case> cases{
+        {"two lists at their keys' indentation", u"fruits:\n- apple\n- pear\nveggies:\n- leek\n",
+         {{"fruits[0]", "apple"}, {"fruits[1]", "pear"}, {"veggies[0]", "leek"}}},
+        {"inside a mapping", u"food:\n  fruits:\n  - apple\n  veggies:\n  - leek\n  - kale\n",
+         {{"food.fruits[0]", "apple"}, {"food.veggies[0]", "leek"}, {"food.veggies[1]", "kale"}}},
+        {"items with mappings", u"people:\n- name: ann\n  age: 3\n- name: bo\n",
+         {{"people[0].name", "ann"}, {"people[0].age", "3"}, {"people[1].name", "bo"}}},
+        {"a list under a list item's key", u"- tags:\n  - x\n  - y\n- tags:\n  - z\n",
+         {{"[0].tags[0]", "x"}, {"[0].tags[1]", "y"}, {"[1].tags[0]", "z"}}},
+        {"lists indented by four spaces", u"a:\n    - 1\n    - 2\nb:\n    - 3\n",
+         {{"a[0]", "1"}, {"a[1]", "2"}, {"b[0]", "3"}}},
+        {"a key after a list is the parent's again", u"fruits:\n- apple\nname: box\n",
+         {{"fruits[0]", "apple"}, {"name", "box"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StructuredKeyValueDiff::parseYAMLMap(QString::fromUtf16(c.yaml)), c.expected);
+    }
 }
 
 TEST(StructuredDiff, ListsChangesInCodePointOrderWithFilters) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -116,4 +117,47 @@ TEST_F(CompareRefsSheetTest, PlaceholdersForNoResultIdenticalRefsAndNoCommits) {
     EXPECT_EQ(placeholder->description(), "main and v1.0 have identical content.");
     child<SegmentedControl>(sheet, "compareTabs")->setCurrentIndex(1);
     EXPECT_EQ(placeholder->title(), "No Diverging Commits");
+}
+
+TEST_F(CompareRefsSheetTest, TheWhitespaceAndContextControlsReloadTheComparedFilesDiff) {
+    // Between the tips, topic's readme differs from main's by a trailing blank only, and long.txt by its
+    // tenth line.
+    QByteArray lines;
+    for (int i = 1; i <= 20; ++i) lines += QByteArray::number(i) + "\n";
+    repo->commitFile("long.txt", lines, "Main adds a long file");
+    repo->checkout("topic");
+    repo->commitFile("README.md", "read me first \n", "Topic edits the readme");
+    repo->commitFile("long.txt", QByteArray(lines).replace("\n10\n", "\nten\n"), "Topic adds the long file");
+    repo->checkout("main");
+    store->setCompareUseThreeDot(false);
+    store->openCompareSheet("main", "topic");
+    CompareRefsSheet sheet(*store);
+    present(sheet);
+    waitForComparison();
+    auto* diff = child<DiffView>(sheet, "compareDiffView");
+    const auto shows = [&](const QString& path, qsizetype lineCount) {
+        return waitFor([&] {
+            if (!diff->file() || diff->file()->path != path) return false;
+            qsizetype count = 0;
+            for (const DiffHunk& hunk : diff->file()->hunks) count += hunk.lines.size();
+            return count == lineCount;
+        });
+    };
+    const auto fileNamed = [&](const QString& path) {
+        for (const FileChange& file : store->compareResult()->changedFiles)
+            if (file.path == path) return file;
+        ADD_FAILURE() << "no " << path.toStdString();
+        return FileChange{};
+    };
+
+    store->loadCompareDiff(fileNamed("README.md"));
+    ASSERT_TRUE(shows("README.md", 2));
+    child<QToolButton>(sheet, "diffIgnoreWhitespace")->click();
+    EXPECT_TRUE(store->ignoreWhitespace());
+    EXPECT_TRUE(shows("README.md", 0)) << "a change of white space only is left out";
+
+    store->loadCompareDiff(fileNamed("long.txt"));
+    ASSERT_TRUE(shows("long.txt", 8));
+    store->setDiffContextLines(99);
+    EXPECT_TRUE(shows("long.txt", 21)) << "the whole file";
 }
