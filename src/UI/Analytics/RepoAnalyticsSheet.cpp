@@ -9,8 +9,8 @@
 #include "UI/Analytics/FileCompositionView.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
-#include "UI/Sheets/InspectorSheetFrame.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QHBoxLayout>
@@ -25,10 +25,13 @@ RepoAnalyticsSheet::RepoAnalyticsSheet(WorkspaceStore& store, QWidget* parent) :
     setObjectName("repoAnalyticsSheet");
     setWindowTitle(QStringLiteral("Repository Analytics"));
     setFixedSize(920, 680);
-    const InspectorSheetFrame frame = installInspectorSheetFrame(
-        *this, QStringLiteral("chart.bar.xaxis"),
-        QStringLiteral("Commit cadence, contributor impact, language breakdown, and pack statistics."), 16);
-    m_title = frame.title;
+    setWindowModality(Qt::WindowModal);
+    // The title names the repository the figures are of (showTitle).
+    const ToolSheetFrame::Header header = ToolSheetFrame::header(
+        QStringLiteral("chart.bar.xaxis"), QString(),
+        QStringLiteral("Commit cadence, contributor impact, language breakdown, and pack statistics."), this);
+    header.row->setContentsMargins(16, 16, 16, 16);
+    m_title = header.title;
 
     m_refreshButton = new QPushButton(this);
     m_refreshButton->setObjectName("refreshButton");
@@ -37,9 +40,11 @@ RepoAnalyticsSheet::RepoAnalyticsSheet(WorkspaceStore& store, QWidget* parent) :
                                                 palette().color(QPalette::ButtonText), devicePixelRatioF())));
     m_refreshButton->setToolTip(QStringLiteral("Refresh"));
     connect(m_refreshButton, &QPushButton::clicked, this, [this] { m_store.refreshRepositoryAnalytics(); });
-    frame.headerControls->addWidget(m_refreshButton);
+    header.row->addWidget(m_refreshButton);
 
-    m_pages = new QStackedLayout;
+    auto* body = new QWidget(this);
+    m_pages = new QStackedLayout(body);
+    m_pages->setContentsMargins(0, 0, 0, 0);
     m_loadingPage = new QWidget(this);
     m_loadingPage->setObjectName("analyticsLoading");
     auto* loading = new QVBoxLayout(m_loadingPage);
@@ -62,7 +67,7 @@ RepoAnalyticsSheet::RepoAnalyticsSheet(WorkspaceStore& store, QWidget* parent) :
     m_figuresPage->setFrameShape(QFrame::NoFrame);
     m_figuresPage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pages->addWidget(m_figuresPage);
-    frame.content->addLayout(m_pages, 1);
+    ToolSheetFrame::assemble(*this, header.strip, body, ToolSheetFrame::footer(*this, QStringLiteral("Done")));
 
     connect(&m_store, &WorkspaceStore::isLoadingAnalyticsChanged, this, &RepoAnalyticsSheet::showState);
     connect(&m_store, &WorkspaceStore::analyticsSnapshotChanged, this, &RepoAnalyticsSheet::showState);

@@ -10,8 +10,8 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/RefSheets/TintedPanel.h"
-#include "UI/Sheets/InspectorSheetFrame.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Sheets/ToolSheetFrame.h"
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Support/ClipboardCopy.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
@@ -104,10 +104,13 @@ CIPipelineInspectorSheet::CIPipelineInspectorSheet(WorkspaceStore& store, QWidge
     setMinimumSize(980, 620);
     resize(1120, 720);
     setSizeGripEnabled(true);
-    const InspectorSheetFrame frame = installInspectorSheetFrame(
-        *this, QStringLiteral("gearshape.2.fill"), QStringLiteral("Live workflow runs, job steps, and raw execution logs."),
-        14);
-    m_title = frame.title;
+    setWindowModality(Qt::WindowModal);
+    // The title is set from the run on show.
+    const ToolSheetFrame::Header header =
+        ToolSheetFrame::header(QStringLiteral("gearshape.2.fill"), QString(),
+                               QStringLiteral("Live workflow runs, job steps, and raw execution logs."), this);
+    header.row->setContentsMargins(14, 14, 14, 14);
+    m_title = header.title;
     m_rerunFailedButton = headerButton(QStringLiteral("Re-run Failed"), u"arrow.clockwise", "rerunFailedButton", this);
     m_rerunAllButton = headerButton(QStringLiteral("Re-run All"), u"play.fill", "rerunAllButton", this);
     m_browserButton = headerButton({}, u"safari", "openRunInBrowserButton", this);
@@ -116,7 +119,7 @@ CIPipelineInspectorSheet::CIPipelineInspectorSheet(WorkspaceStore& store, QWidge
     connect(m_rerunAllButton, &QPushButton::clicked, this, [this] { m_store.rerunSelectedCIRun(false); });
     connect(m_browserButton, &QPushButton::clicked, this, &CIPipelineInspectorSheet::openRunPage);
     for (QPushButton* button : {m_rerunFailedButton, m_rerunAllButton, m_browserButton})
-        frame.headerControls->addWidget(button);
+        header.row->addWidget(button);
 
     auto* panes = new QSplitter(Qt::Horizontal, this);
     panes->setObjectName("ciPanes");
@@ -127,7 +130,7 @@ CIPipelineInspectorSheet::CIPipelineInspectorSheet(WorkspaceStore& store, QWidge
     panes->addWidget(buildLogPane());
     panes->setStretchFactor(2, 1);
     panes->setSizes({230, 245, 645});
-    frame.content->addWidget(panes, 1);
+    ToolSheetFrame::assemble(*this, header.strip, panes, ToolSheetFrame::footer(*this, QStringLiteral("Done")));
 
     connect(&m_store, &WorkspaceStore::ciInspectorTitleChanged, this, &CIPipelineInspectorSheet::showTitle);
     for (auto signal : {&WorkspaceStore::ciPipelineRunsChanged, &WorkspaceStore::selectedCIRunIDChanged,

@@ -5,6 +5,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -51,15 +52,11 @@ void CompareCommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const int subjectHeight = QFontMetrics(subjectFont).height();
     const int bylineHeight = QFontMetrics(bylineFont).height();
     const int top = row.center().y() - (subjectHeight + 2 + bylineHeight) / 2;
-    painter->setFont(subjectFont);
-    painter->setPen(ForegroundStyle::primary(palette));
-    painter->drawText(QRect(x, top, width, subjectHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(subjectFont).elidedText(commit.subject, Qt::ElideRight, width));
+    RowPainting::drawElidedText(*painter, QRect(x, top, width, subjectHeight), subjectFont,
+                                ForegroundStyle::primary(palette), commit.subject);
     const QString byline = commit.authorName + QStringLiteral(" \u00B7 ") +
                            QLocale().toString(commit.date.toLocalTime(), QLocale::ShortFormat);
-    painter->setFont(bylineFont);
-    painter->setPen(ForegroundStyle::secondary(palette));
-    painter->drawText(QRect(x, top + subjectHeight + 2, width, bylineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bylineFont).elidedText(byline, Qt::ElideRight, width));
+    RowPainting::drawElidedText(*painter, QRect(x, top + subjectHeight + 2, width, bylineHeight), bylineFont,
+                                ForegroundStyle::secondary(palette), byline);
     painter->restore();
 }

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -65,15 +66,11 @@ void CompareFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const int nameHeight = QFontMetrics(nameFont).height();
     const int folderHeight = folder.isEmpty() ? 0 : QFontMetrics(folderFont).height() + 1;
     const int top = row.center().y() - (nameHeight + folderHeight) / 2;
-    painter->setFont(nameFont);
-    painter->setPen(ForegroundStyle::primary(palette));
-    painter->drawText(QRect(x, top, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(file.fileName(), Qt::ElideRight, textWidth));
+    RowPainting::drawElidedText(*painter, QRect(x, top, textWidth, nameHeight), nameFont,
+                                ForegroundStyle::primary(palette), file.fileName());
     if (!folder.isEmpty()) {
-        painter->setFont(folderFont);
-        painter->setPen(ForegroundStyle::secondary(palette));
-        painter->drawText(QRect(x, top + nameHeight + 1, textWidth, folderHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(folderFont).elidedText(folder, Qt::ElideLeft, textWidth));
+        RowPainting::drawElidedText(*painter, QRect(x, top + nameHeight + 1, textWidth, folderHeight - 1), folderFont,
+                                    ForegroundStyle::secondary(palette), folder, Qt::ElideLeft);
     }
     painter->restore();
 }

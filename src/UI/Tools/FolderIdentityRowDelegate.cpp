@@ -3,7 +3,7 @@
 #include "Core/Models/FolderCatalog.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QAbstractItemView>
@@ -32,9 +32,8 @@ void FolderIdentityRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     const QRect row = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(QPointF(row.left() + 1, row.center().y() - 8),
-                        symbolPixmap(folder.symbolName, QSizeF(16, 16), color(folder.tint), ratio));
+    RowPainting::drawSymbol(*painter, QPointF(row.left() + 1, row.center().y() - 8), folder.symbolName, 16,
+                            color(folder.tint));
     const QRect picker = pickerRect(option);
     const QFontMetrics metrics(option.widget ? option.widget->font() : painter->font());
     RowButtonPainting::paintButton(*painter, option, picker,
@@ -43,10 +42,8 @@ void FolderIdentityRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     const QFont nameFont = DesignFonts::system(12.5, QFont::Medium);
     const int x = row.left() + 18 + 10;
     const int width = std::max(0, picker.left() - 10 - x);
-    painter->setFont(nameFont);
-    painter->setPen(ForegroundStyle::primary(palette));
-    painter->drawText(QRect(x, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(folder.name, Qt::ElideRight, width));
+    RowPainting::drawElidedText(*painter, QRect(x, row.top(), width, row.height()), nameFont,
+                                ForegroundStyle::primary(palette), folder.name);
     painter->restore();
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QPainter>
@@ -53,10 +54,8 @@ void HookRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const int textLeft = row.left() + 7 + 8;
     const int textWidth = std::max(0, toggle.left() - 8 - textLeft);
     const QFont nameFont = DesignFonts::monospaced(12.5, hook.isEnabled ? QFont::DemiBold : QFont::Normal);
-    painter->setFont(nameFont);
-    painter->setPen(ForegroundStyle::primary(palette));
-    painter->drawText(QRect(textLeft, row.center().y() - 16, textWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(hook.name, Qt::ElideMiddle, textWidth));
+    RowPainting::drawElidedText(*painter, QRect(textLeft, row.center().y() - 16, textWidth, 17), nameFont,
+                                ForegroundStyle::primary(palette), hook.name, Qt::ElideMiddle);
     painter->setFont(DesignFonts::system(10));
     painter->setPen(ForegroundStyle::secondary(palette));
     painter->drawText(QRect(textLeft, row.center().y() + 2, textWidth, 14), Qt::AlignLeft | Qt::AlignVCenter,

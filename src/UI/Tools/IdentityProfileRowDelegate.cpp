@@ -3,8 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/ShapePainting.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QPainter>
@@ -48,16 +47,12 @@ void IdentityProfileRowDelegate::paint(QPainter* painter, const QStyleOptionView
     const bool current = m_isCurrent(profile);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    ShapePainting::fillAndStrokeInside(*painter, QRectF(card), 8,
-                                       KelvoTheme::withOpacity(palette.color(QPalette::Base), 0.6),
-                                       KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
+    RowPainting::paintCard(*painter, card, palette);
 
     int x = card.left() + padding;
     const QColor symbolColor = current ? KelvoTheme::aquamarine() : ForegroundStyle::secondary(palette);
-    const QPixmap symbol =
-        symbolPixmap(current ? u"checkmark.seal.fill" : u"person.crop.circle", QSizeF(18, 18), symbolColor,
-                     painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
-    painter->drawPixmap(QPointF(x, card.center().y() - 9), symbol);
+    RowPainting::drawSymbol(*painter, QPointF(x, card.center().y() - 9),
+                            current ? u"checkmark.seal.fill" : u"person.crop.circle", 18, symbolColor);
     x += 18 + 10;
 
     int right = deleteButtonRect(option).left() - 10;
@@ -69,9 +64,7 @@ void IdentityProfileRowDelegate::paint(QPainter* painter, const QStyleOptionView
         right = apply.left() - 10;
     }
     const QRect trash = deleteButtonRect(option);
-    painter->drawPixmap(trash.center() - QPoint(7, 7),
-                        symbolPixmap(u"trash", QSizeF(14, 14), ForegroundStyle::secondary(palette),
-                                     painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
+    RowPainting::drawSymbol(*painter, trash.center() - QPoint(7, 7), u"trash", 14, ForegroundStyle::secondary(palette));
 
     const int width = std::max(0, right - x);
     const QFont labelFont = DesignFonts::system(13, QFont::DemiBold);
@@ -90,16 +83,12 @@ void IdentityProfileRowDelegate::paint(QPainter* painter, const QStyleOptionView
         const QRect badge(x + QFontMetrics(labelFont).horizontalAdvance(label) + 6,
                           top + (labelHeight - badgeMetrics.height() - 2) / 2,
                           badgeMetrics.horizontalAdvance(format) + 10, badgeMetrics.height() + 2);
-        ShapePainting::fillCapsule(*painter, badge, KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.14));
-        painter->setFont(badgeFont);
-        painter->setPen(KelvoTheme::aquamarine());
-        painter->drawText(badge, Qt::AlignCenter, format);
+        RowPainting::drawCapsuleLabel(*painter, badge, badgeFont, KelvoTheme::aquamarine(),
+                                      KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.14), format);
     }
-    painter->setFont(lineFont);
-    painter->setPen(ForegroundStyle::secondary(palette));
     const QString line = profile.userName + QStringLiteral(" <") + profile.userEmail + u'>';
-    painter->drawText(QRect(x, top + labelHeight + 2, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(lineFont).elidedText(line, Qt::ElideRight, width));
+    RowPainting::drawElidedText(*painter, QRect(x, top + labelHeight + 2, width, lineHeight), lineFont,
+                                ForegroundStyle::secondary(palette), line);
     painter->restore();
 }
 

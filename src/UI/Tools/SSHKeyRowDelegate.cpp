@@ -3,8 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/ShapePainting.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QPainter>
@@ -32,14 +31,10 @@ void SSHKeyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect card = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    ShapePainting::fillAndStrokeInside(*painter, QRectF(card), 8,
-                                       KelvoTheme::withOpacity(palette.color(QPalette::Base), 0.6),
-                                       KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
+    RowPainting::paintCard(*painter, card, palette);
     const QRect line(card.left() + padding, card.top() + padding, card.width() - 2 * padding, 22);
     int x = line.left();
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(QPointF(x, line.center().y() - 7),
-                        symbolPixmap(u"key.fill", QSizeF(14, 14), KelvoTheme::aquamarine(), ratio));
+    RowPainting::drawSymbol(*painter, QPointF(x, line.center().y() - 7), u"key.fill", 14, KelvoTheme::aquamarine());
     x += 14 + 8;
 
     const QRect copy = copyButtonRect(option);
@@ -58,26 +53,19 @@ void SSHKeyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QFontMetrics typeMetrics(typeFont);
     const QRect badge(x, line.center().y() - (typeMetrics.height() + 2) / 2, typeMetrics.horizontalAdvance(key.keyType) + 12,
                       typeMetrics.height() + 2);
-    ShapePainting::fillCapsule(*painter, badge, KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
-    painter->setFont(typeFont);
-    painter->setPen(ForegroundStyle::secondary(palette));
-    painter->drawText(badge, Qt::AlignCenter, key.keyType);
+    RowPainting::drawCapsuleLabel(*painter, badge, typeFont, ForegroundStyle::secondary(palette),
+                                  KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06), key.keyType);
     x = badge.right() + 1 + 8;
 
     if (!key.comment.isEmpty()) {
-        const QFont commentFont = DesignFonts::system(11);
-        painter->setFont(commentFont);
-        const int width = std::max(0, right - x);
-        painter->drawText(QRect(x, line.top(), width, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(commentFont).elidedText(key.comment, Qt::ElideRight, width));
+        RowPainting::drawElidedText(*painter, QRect(x, line.top(), std::max(0, right - x), line.height()),
+                                    DesignFonts::system(11), ForegroundStyle::secondary(palette), key.comment);
     }
     if (!key.fingerprint.isEmpty()) {
         const QFont fingerprintFont = DesignFonts::monospaced(10.5);
-        painter->setFont(fingerprintFont);
-        painter->setPen(ForegroundStyle::tertiary(palette));
         const QRect below(line.left(), line.bottom() + 4, line.width(), QFontMetrics(fingerprintFont).height());
-        painter->drawText(below, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(fingerprintFont).elidedText(key.fingerprint, Qt::ElideMiddle, below.width()));
+        RowPainting::drawElidedText(*painter, below, fingerprintFont, ForegroundStyle::tertiary(palette), key.fingerprint,
+                                    Qt::ElideMiddle);
     }
     painter->restore();
 }

@@ -5,14 +5,13 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 namespace {
@@ -57,7 +56,6 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const SubmoduleDetail& detail = m_model.record(index.row());
     const QPalette& palette = option.palette;
     const QRect content = contentRect(option);
-    const qreal ratio = painter->device()->devicePixelRatioF();
     const QColor tint = stateColor(detail.state, palette);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -66,13 +64,12 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawLine(option.rect.left() + horizontalPadding, option.rect.bottom(),
                       option.rect.right() - horizontalPadding, option.rect.bottom());
 
-    painter->drawPixmap(QPoint(content.left(), content.center().y() - iconSide / 2),
-                        symbolPixmap(u"shippingbox.fill", QSizeF(iconSide, iconSide), tint, ratio));
+    RowPainting::drawSymbol(*painter, QPoint(content.left(), content.center().y() - iconSide / 2), u"shippingbox.fill",
+                            iconSide, tint);
     const QRect open = buttonRect(option, Button::openInTab);
     RowButtonPainting::paintButton(*painter, option, open, openTitle);
     const QRect remove = buttonRect(option, Button::remove);
-    painter->drawPixmap(remove.center() - QPoint(7, 7),
-                        symbolPixmap(u"trash", QSizeF(14, 14), ForegroundStyle::secondary(palette), ratio));
+    RowPainting::drawSymbol(*painter, remove.center() - QPoint(7, 7), u"trash", 14, ForegroundStyle::secondary(palette));
 
     const int left = content.left() + iconSide + spacing;
     const int right = open.left() - spacing;
@@ -85,25 +82,16 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QString badge = rawValue(detail.state);
     const int badgeWidth = badgeMetrics.horizontalAdvance(badge) + 12;
     const int pathWidth = std::min(pathMetrics.horizontalAdvance(detail.path), std::max(0, right - left - badgeWidth - 6));
-    painter->setFont(pathFont);
-    painter->setPen(ForegroundStyle::primary(palette));
-    painter->drawText(QRect(left, top, pathWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                      pathMetrics.elidedText(detail.path, Qt::ElideMiddle, pathWidth));
+    RowPainting::drawElidedText(*painter, QRect(left, top, pathWidth, 18), pathFont, ForegroundStyle::primary(palette),
+                                detail.path, Qt::ElideMiddle);
     const QRectF badgeRect(left + pathWidth + 6, top + 9 - (badgeMetrics.height() + 2) / 2.0, badgeWidth,
                            badgeMetrics.height() + 2);
-    QPainterPath capsule;
-    capsule.addRoundedRect(badgeRect, badgeRect.height() / 2, badgeRect.height() / 2);
-    painter->fillPath(capsule, KelvoTheme::withOpacity(tint, 0.14));
-    painter->setFont(badgeFont);
-    painter->setPen(tint);
-    painter->drawText(badgeRect, Qt::AlignCenter, badge);
+    RowPainting::drawCapsuleLabel(*painter, badgeRect, badgeFont, tint, KelvoTheme::withOpacity(tint, 0.14), badge);
     if (!detail.branch.isEmpty()) {
         const QFont branchFont = DesignFonts::monospaced(10.5);
         const int branchLeft = int(badgeRect.right()) + 6;
-        painter->setFont(branchFont);
-        painter->setPen(ForegroundStyle::secondary(palette));
-        painter->drawText(QRect(branchLeft, top, std::max(0, right - branchLeft), 18), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(branchFont).elidedText(detail.branch, Qt::ElideRight, right - branchLeft));
+        RowPainting::drawElidedText(*painter, QRect(branchLeft, top, std::max(0, right - branchLeft), 18), branchFont,
+                                    ForegroundStyle::secondary(palette), detail.branch);
     }
 
     // Second line: the short commit and the URL.
@@ -118,9 +106,8 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (!detail.url.isEmpty()) {
         const int urlLeft = left + shaWidth + 8;
         const int urlWidth = std::max(0, right - urlLeft);
-        painter->setPen(ForegroundStyle::secondary(palette));
-        painter->drawText(QRect(urlLeft, secondTop, urlWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                          monoMetrics.elidedText(maskURLCredentials(detail.url), Qt::ElideMiddle, urlWidth));
+        RowPainting::drawElidedText(*painter, QRect(urlLeft, secondTop, urlWidth, 16), monoFont,
+                                    ForegroundStyle::secondary(palette), maskURLCredentials(detail.url), Qt::ElideMiddle);
     }
     painter->restore();
 }

@@ -4,7 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QLocale>
@@ -45,10 +45,7 @@ void UndoActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QString kind = rawValue(action.kind);
     const QRect capsule(x, row.center().y() - (badgeMetrics.height() + 4) / 2,
                         badgeMetrics.horizontalAdvance(kind) + 12, badgeMetrics.height() + 4);
-    ShapePainting::fillCapsule(*painter, capsule, KelvoTheme::withOpacity(accent, 0.12));
-    painter->setFont(badgeFont);
-    painter->setPen(accent);
-    painter->drawText(capsule, Qt::AlignCenter, kind);
+    RowPainting::drawCapsuleLabel(*painter, capsule, badgeFont, accent, KelvoTheme::withOpacity(accent, 0.12), kind);
     x = capsule.right() + 1 + spacing;
 
     int right = row.right() - horizontalPadding;
@@ -72,14 +69,10 @@ void UndoActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int titleHeight = QFontMetrics(titleFont).height();
     const int detailHeight = QFontMetrics(detailFont).height();
     const int top = row.center().y() - (titleHeight + 2 + detailHeight) / 2;
-    painter->setFont(titleFont);
-    painter->setPen(ForegroundStyle::primary(palette));
-    painter->drawText(QRect(x, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(titleFont).elidedText(action.title, Qt::ElideRight, textWidth));
-    painter->setFont(detailFont);
-    painter->setPen(ForegroundStyle::secondary(palette));
-    painter->drawText(QRect(x, top + titleHeight + 2, textWidth, detailHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(detailFont).elidedText(action.detail, Qt::ElideRight, textWidth));
+    RowPainting::drawElidedText(*painter, QRect(x, top, textWidth, titleHeight), titleFont,
+                                ForegroundStyle::primary(palette), action.title);
+    RowPainting::drawElidedText(*painter, QRect(x, top + titleHeight + 2, textWidth, detailHeight), detailFont,
+                                ForegroundStyle::secondary(palette), action.detail);
     painter->restore();
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/Worktrees/LFSRowPainting.h"
 
 #include <QPainter>
@@ -36,10 +37,8 @@ void LFSFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         right -= width + 8;
     }
     const QFont pathFont = DesignFonts::monospaced(12);
-    painter->setFont(pathFont);
-    painter->setPen(ForegroundStyle::primary(palette));
     const QRect pathRect(textLeft, option.rect.top(), std::max(0, right - textLeft), option.rect.height());
-    painter->drawText(pathRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(pathFont).elidedText(file.path, Qt::ElideMiddle, pathRect.width()));
+    RowPainting::drawElidedText(*painter, pathRect, pathFont, ForegroundStyle::primary(palette), file.path,
+                                Qt::ElideMiddle);
     painter->restore();
 }

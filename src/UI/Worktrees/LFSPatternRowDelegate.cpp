@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 #include "UI/Worktrees/LFSRowPainting.h"
 
@@ -41,12 +42,10 @@ void LFSPatternRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         LFSRowPainting::paintRow(*painter, option, u"doc.badge.gearshape", KelvoTheme::aquamarine());
     const QRect untrack = untrackRect(option);
     const QFont patternFont = DesignFonts::monospaced(12, QFont::Medium);
-    painter->setFont(patternFont);
-    painter->setPen(ForegroundStyle::primary(palette));
     const QRect patternRect(textLeft, option.rect.top(), std::max(0, untrack.left() - 8 - textLeft),
                             option.rect.height());
-    painter->drawText(patternRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(patternFont).elidedText(pattern, Qt::ElideMiddle, patternRect.width()));
+    RowPainting::drawElidedText(*painter, patternRect, patternFont, ForegroundStyle::primary(palette), pattern,
+                                Qt::ElideMiddle);
     painter->setFont(untrackFont());
     painter->setPen(StandardColors::color(StandardColors::Name::red, palette));
     painter->drawText(untrack, Qt::AlignCenter, untrackTitle);

@@ -1,7 +1,7 @@
 #include "UI/Worktrees/LFSRowPainting.h"
 
 #include "UI/DesignSystem/ShapePainting.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/RowPainting.h"
 
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -12,8 +12,7 @@ int paintRow(QPainter& painter, const QStyleOptionViewItem& option, QStringView 
     ShapePainting::fillAndStrokeInside(painter, QRectF(option.rect).adjusted(0, 1, 0, -1), 6,
                                        option.palette.color(QPalette::Base), Qt::transparent, 0);
     const int left = option.rect.left() + horizontalPadding;
-    painter.drawPixmap(QPointF(left, option.rect.center().y() - 6),
-                       symbolPixmap(symbolName, QSizeF(12, 12), tint, painter.device()->devicePixelRatioF()));
+    RowPainting::drawSymbol(painter, QPointF(left, option.rect.center().y() - 6), symbolName, 12, tint);
     return left + 20;
 }
 

@@ -4,8 +4,8 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/ShapePainting.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 #include "UI/Sheets/SheetStyle.h"
 
@@ -57,8 +57,7 @@ int drawPill(QPainter& painter, const QFont& font, const QColor& textColor, cons
 void paintIconButton(QPainter& painter, const QStyleOptionViewItem& option, const QRect& rect, QStringView symbol,
                      const QColor& tint) {
     RowButtonPainting::paintButton(painter, option, rect, QString());
-    const QPixmap pixmap = symbolPixmap(symbol, QSizeF(13, 13), tint, painter.device()->devicePixelRatioF());
-    painter.drawPixmap(QPointF(rect.center()) - QPointF(6.5, 6.5), pixmap);
+    RowPainting::drawSymbol(painter, QPointF(rect.center()) - QPointF(6.5, 6.5), symbol, 13, tint);
 }
 
 }  // namespace
@@ -98,12 +97,10 @@ void WorktreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     ShapePainting::fillAndStrokeInside(*painter, row, 8, palette.color(QPalette::Base),
                                        SheetStyle::separator(palette, 0.55));
 
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const QColor symbolTint = worktree.isMain ? accent : KelvoTheme::aquamarine();
-    const QPixmap symbol = symbolPixmap(worktree.isMain ? u"house.fill" : u"square.split.2x1", QSizeF(15, 15),
-                                        symbolTint, ratio);
     const int symbolLeft = row.left() + horizontalPadding;
-    painter->drawPixmap(QPointF(symbolLeft + 11 - 7.5, row.center().y() - 7.5), symbol);
+    RowPainting::drawSymbol(*painter, QPointF(symbolLeft + 11 - 7.5, row.center().y() - 7.5),
+                            worktree.isMain ? u"house.fill" : u"square.split.2x1", 15,
+                            worktree.isMain ? accent : KelvoTheme::aquamarine());
 
     const int textLeft = symbolLeft + 22 + spacing;
     const QRect openTab = *buttonRect(option, worktree, Button::openTab);
@@ -126,16 +123,14 @@ void WorktreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                       -1, QMargins(6, 2, 6, 2), x, badgeY, QStringLiteral("Main")) + 7;
     if (worktree.isLocked) {
         const QColor orange = StandardColors::color(StandardColors::Name::orange, palette);
-        painter->drawPixmap(QPointF(x, badgeY - 5), symbolPixmap(u"lock.fill", QSizeF(10, 10), orange, ratio));
+        RowPainting::drawSymbol(*painter, QPointF(x, badgeY - 5), u"lock.fill", 10, orange);
         drawText(*painter, DesignFonts::system(10, QFont::DemiBold), orange, x + 13, badgeY, QStringLiteral("Locked"));
     }
 
     const QFont pathFont = DesignFonts::monospaced(11);
-    painter->setFont(pathFont);
-    painter->setPen(ForegroundStyle::tertiary(palette));
     const QRect pathRect(textLeft, badgeY + 10, std::max(0, textRight - textLeft), QFontMetrics(pathFont).height());
-    painter->drawText(pathRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(pathFont).elidedText(worktree.displayPath(), Qt::ElideMiddle, pathRect.width()));
+    RowPainting::drawElidedText(*painter, pathRect, pathFont, ForegroundStyle::tertiary(palette), worktree.displayPath(),
+                                Qt::ElideMiddle);
 
     RowButtonPainting::paintButton(*painter, option, openTab, openTabTitle);
     paintIconButton(*painter, option, *buttonRect(option, worktree, Button::reveal), u"folder",

@@ -1,0 +1,40 @@
+#include "UI/DesignSystem/RowPainting.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/SymbolPixmap.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+
+namespace RowPainting {
+
+void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
+                    Qt::TextElideMode elide, Qt::Alignment alignment) {
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, alignment, QFontMetrics(font).elidedText(text, elide, rect.width()));
+}
+
+void drawCapsuleLabel(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& textColor,
+                      const QColor& fill, const QString& text) {
+    ShapePainting::fillCapsule(painter, rect, fill);
+    painter.setFont(font);
+    painter.setPen(textColor);
+    painter.drawText(rect, Qt::AlignCenter, text);
+}
+
+void drawSymbol(QPainter& painter, const QPointF& topLeft, QStringView name, qreal side, const QColor& tint) {
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawPixmap(topLeft, symbolPixmap(name, QSizeF(side, side), tint, ratio));
+}
+
+void paintCard(QPainter& painter, const QRectF& rect, const QPalette& palette) {
+    ShapePainting::fillAndStrokeInside(painter, rect, 8, KelvoTheme::withOpacity(palette.color(QPalette::Base), 0.6),
+                                       KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
+}
+
+}  // namespace RowPainting

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringView>
+
+class QFont;
+class QPainter;
+class QPalette;
+
+// What the painted rows of the tool and worktree sheets are made of: one line of text cut to its room,
+// a label on a capsule, a tinted symbol, and the card a row stands on.
+namespace RowPainting {
+
+// `text` in `font` and `color` inside `rect`, elided (`elide`) where it is wider than the rectangle.
+void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
+                    Qt::TextElideMode elide = Qt::ElideRight, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// `text` centred on a capsule of `fill` that fills `rect`.
+void drawCapsuleLabel(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& textColor,
+                      const QColor& fill, const QString& text);
+
+// The symbol `name`, `side` points square, tinted, its top left corner at `topLeft`.
+void drawSymbol(QPainter& painter, const QPointF& topLeft, QStringView name, qreal side, const QColor& tint);
+
+// A row drawn as a card: rounded, on the text background at 60 %, with a faint outline.
+void paintCard(QPainter& painter, const QRectF& rect, const QPalette& palette);
+
+}  // namespace RowPainting
