@@ -1,6 +1,7 @@
 #include "Core/Platform/SingleInstanceChannel.h"
 #include "UI/App/KelvoGitApp.h"
 #include "UI/DesignSystem/BrandMark.h"
+#include "UI/DesignSystem/ReadablePalette.h"
 #include "UI/SoftwareUpdate/UpdateAlerts.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     SingleInstanceChannel instanceChannel(SingleInstanceChannel::defaultServerName());
     if (instanceChannel.handOverOrListen(arguments)) return 0;
 
+    ReadablePalette::install(application);
     QApplication::setWindowIcon(BrandMark::applicationIcon());
     UpdateAlerts::install();
     KelvoGitApp app;

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "UI/DesignSystem/ReadablePalette.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 
 // The two appearances views are looked at and measured in: the style's own light palette, as a desktop
-// without a colour theme gives it, and a dark desktop palette.
+// without a colour theme gives it, and a dark desktop palette; each as the application paints with it
+// (ReadablePalette).
 namespace AppearancePalettes {
 
-inline QPalette light() { return QApplication::style()->standardPalette(); }
+inline QPalette lightDesktop() { return QApplication::style()->standardPalette(); }
 
-inline QPalette dark() {
+// A dark desktop's palette as it comes: built from its window and button colours, with every group's texts
+// set alike, so a disabled control's text is its enabled colour.
+inline QPalette darkDesktop() {
     QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
         palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
@@ -20,5 +25,8 @@ inline QPalette dark() {
     palette.setColor(QPalette::Mid, QColor(0x48, 0x48, 0x4a));
     return palette;
 }
+
+inline QPalette light() { return ReadablePalette::repaired(lightDesktop()); }
+inline QPalette dark() { return ReadablePalette::repaired(darkDesktop()); }
 
 }  // namespace AppearancePalettes

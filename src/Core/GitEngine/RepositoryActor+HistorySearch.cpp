@@ -1,7 +1,10 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/GitLogArguments.h"
+#include "Core/GitEngine/GitParsers+Lanes.h"
 #include "Core/GitEngine/GitParsers+Log.h"
+
+#include <QSet>
 
 namespace {
 
@@ -18,6 +21,21 @@ QStringList modeArguments(HistorySearchMode mode, const QString& query) {
     Q_UNREACHABLE();
 }
 
+// Search results are commits picked out of the history. Laid out as git printed them, every parent left out
+// would hold a lane open down all the rows below, widening the graph row after row; laid out over the links
+// among the results alone, a line joins two results only where one is the other's parent. The commits keep
+// all their parents.
+QList<Commit> withGraphAmongThemselves(QList<Commit> found) {
+    QSet<QString> shas;
+    for (const Commit& commit : found) shas.insert(commit.sha);
+    QList<Commit> linked = found;
+    for (Commit& commit : linked)
+        commit.parentSHAs.removeIf([&](const QString& parent) { return !shas.contains(parent); });
+    linked = GitParsers::computeDAGLanes(std::move(linked));
+    for (qsizetype index = 0; index < found.size(); ++index) found[index].graph = linked[index].graph;
+    return found;
+}
+
 }  // namespace
 
 QList<Commit> RepositoryActor::searchCommits(const QString& query, HistorySearchMode mode, int limit) const {
@@ -27,5 +45,6 @@ QList<Commit> RepositoryActor::searchCommits(const QString& query, HistorySearch
     const QStringList arguments = QStringList{"log", "--exclude=refs/stash", "--all", "--topo-order", "-n",
                                               QString::number(limit)} +
                                   GitLogArguments::history() + modeArguments(mode, trimmed);
-    return GitParsers::parseCommitLog(git(arguments).stdout);
+    QList<Commit> found = GitParsers::parseCommitLog(git(arguments).stdout);
+    return withGraphAmongThemselves(std::move(found));
 }

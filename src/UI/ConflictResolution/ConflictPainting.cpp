@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/HighlightedTextPainter.h"
 
 #include <QFontMetricsF>
@@ -28,26 +29,29 @@ QSizeF choiceButtonSize(const QString& title) {
 }
 
 void paintChoiceButton(QPainter& painter, const QRectF& rect, const QString& title, bool active, const QColor& tint,
-                       bool enabled) {
+                       const QColor& ground, bool enabled) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (!enabled) painter.setOpacity(0.45);
     QPainterPath shape;
     shape.addRoundedRect(rect, 5, 5);
-    painter.fillPath(shape, active ? tint : KelvoTheme::withOpacity(tint, 0.12));
+    const QColor white(Qt::white);
+    const QColor faintFill = TextContrast::laidOver(KelvoTheme::withOpacity(tint, 0.12), ground);
+    painter.fillPath(shape, active ? TextContrast::readable(tint, white) : faintFill);
     painter.setFont(choiceFont(active));
-    painter.setPen(active ? QColor(Qt::white) : tint);
+    painter.setPen(active ? white : TextContrast::readable(tint, faintFill));
     painter.drawText(rect, Qt::AlignCenter, title);
     painter.restore();
 }
 
 QList<QRectF> paintChoiceRow(QPainter& painter, const QList<ChoiceButton>& buttons, qreal right, qreal centreY,
-                             qreal spacing, ConflictResolutionChoice current) {
+                             qreal spacing, ConflictResolutionChoice current, const QColor& ground) {
     QList<QRectF> rects(buttons.size());
     for (qsizetype index = buttons.size() - 1; index >= 0; --index) {
         const QSizeF size = choiceButtonSize(buttons[index].title);
         rects[index] = QRectF(right - size.width(), centreY - size.height() / 2, size.width(), size.height());
-        paintChoiceButton(painter, rects[index], buttons[index].title, current == buttons[index].choice, buttons[index].tint);
+        const ChoiceButton& button = buttons[index];
+        paintChoiceButton(painter, rects[index], button.title, current == button.choice, button.tint, ground);
         right = rects[index].left() - spacing;
     }
     return rects;

@@ -21,9 +21,11 @@ namespace ConflictPainting {
 
 // The choice toggle's size for `title`.
 QSizeF choiceButtonSize(const QString& title);
-// Filled with `tint` and titled in white while active, else a faint tint fill and the title in `tint`.
+// Filled with `tint` and titled in white while active, else a faint tint fill and the title in `tint`; the
+// fill (active) or the title (inactive) moved as far as reading the title on `ground`, what the toggle
+// stands on, takes.
 void paintChoiceButton(QPainter& painter, const QRectF& rect, const QString& title, bool active, const QColor& tint,
-                       bool enabled = true);
+                       const QColor& ground, bool enabled = true);
 
 // One toggle of a block's row of choices.
 struct ChoiceButton {
@@ -32,9 +34,9 @@ struct ChoiceButton {
     QColor tint;
 };
 // Paints `buttons` in a row ending at `right`, centred on `centreY`, `spacing` apart, the one of `current`
-// active; returns where each stands, in the order given.
+// active, on `ground`; returns where each stands, in the order given.
 QList<QRectF> paintChoiceRow(QPainter& painter, const QList<ChoiceButton>& buttons, qreal right, qreal centreY,
-                             qreal spacing, ConflictResolutionChoice current);
+                             qreal spacing, ConflictResolutionChoice current, const QColor& ground);
 
 // A filled circle of `color`, for legends and titles.
 QPixmap dotPixmap(const QColor& color, qreal diameter, qreal devicePixelRatio);

@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,12 +18,13 @@
 
 namespace {
 
-// A title bar: a dot of `tint` and the title in it, on the tint at 7 %.
+// A title bar: a dot of `tint` and the title in it (as dark or light as reading it takes), on the tint at 7 %.
 QWidget* titleBar(const QString& title, const QColor& tint, QWidget* parent) {
     auto* bar = new QWidget(parent);
     bar->setAutoFillBackground(true);
     QPalette colors = bar->palette();
-    colors.setColor(QPalette::Window, KelvoTheme::withOpacity(tint, 0.07));
+    const QColor fill = TextContrast::laidOver(KelvoTheme::withOpacity(tint, 0.07), colors.color(QPalette::Window));
+    colors.setColor(QPalette::Window, fill);
     bar->setPalette(colors);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 6, 10, 6);
@@ -33,7 +35,7 @@ QWidget* titleBar(const QString& title, const QColor& tint, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setFont(DesignFonts::system(11.5, QFont::DemiBold));
     QPalette labelColors = label->palette();
-    labelColors.setColor(QPalette::WindowText, tint);
+    labelColors.setColor(QPalette::WindowText, TextContrast::readable(tint, fill));
     label->setPalette(labelColors);
     row->addWidget(dot);
     row->addWidget(label);

@@ -168,7 +168,8 @@ void HunkCardsCanvas::paintCard(QPainter& painter, int segmentIndex, const QRect
     if (block.baseContent) buttons.append({QStringLiteral("Base"), Choice::base, orange()});
     buttons.append({QStringLiteral("Edit"), Choice::custom, ForegroundStyle::secondary(colors)});
     const QList<QRectF> rects =
-        ConflictPainting::paintChoiceRow(painter, buttons, header.right() - 12, header.center().y(), 5, block.choice);
+        ConflictPainting::paintChoiceRow(painter, buttons, header.right() - 12, header.center().y(), 5, block.choice,
+                                         palette().color(QPalette::Base));
     for (qsizetype index = 0; index < buttons.size(); ++index)
         addHitRegion(rects[index], [this, choice = buttons[index].choice, segmentIndex] {
             m_session.chooseForBlock(choice, segmentIndex);

@@ -196,7 +196,8 @@ void ThreeWayConflictCanvas::paintHeaderButtons(QPainter& painter, const Conflic
                  QStringLiteral("Resolve this conflict with AI (editable result in center column)"), {}, !resolving);
 
     const QList<QRectF> rects =
-        ConflictPainting::paintChoiceRow(painter, buttons, ai.left() - 8, strip.center().y(), 4, block.choice);
+        ConflictPainting::paintChoiceRow(painter, buttons, ai.left() - 8, strip.center().y(), 4, block.choice,
+                                         palette().color(QPalette::Base));
     for (qsizetype index = 0; index < buttons.size(); ++index)
         addHitRegion(rects[index], [this, choice = buttons[index].choice, segmentIndex] {
             m_session.chooseForBlock(choice, segmentIndex);

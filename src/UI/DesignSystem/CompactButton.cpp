@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/MenuChevron.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
@@ -16,6 +17,9 @@ constexpr int symbolSide = 11;
 constexpr int symbolGap = 4;
 
 QFont accessoryFont() { return DesignFonts::system(10, QFont::Medium); }
+
+// After the label of a button that opens a menu: a gap, then the chevron.
+constexpr int menuChevronRoom = symbolGap + int(MenuChevron::width);
 
 int heightFor(CompactButton::Size size) { return size == CompactButton::Size::mini ? 20 : 22; }
 int paddingFor(CompactButton::Size size) { return size == CompactButton::Size::mini ? 8 : 10; }
@@ -80,18 +84,21 @@ QSize CompactButton::sizeHint() const {
     int width = 2 * paddingFor(m_size) + (label.isEmpty() ? 0 : metrics.horizontalAdvance(label));
     if (!m_symbol.isEmpty() || m_showsProgress) width += symbolSide + (text().isEmpty() ? 0 : symbolGap);
     if (!m_accessoryText.isEmpty()) width += symbolGap + QFontMetrics(accessoryFont()).horizontalAdvance(m_accessoryText);
+    if (menu()) width += menuChevronRoom;
     return {width, heightFor(m_size)};
 }
 
 QColor CompactButton::fillColor() const {
     const QPalette& palette = this->palette();
-    if (m_look == Look::prominent) return m_tint.value_or(StandardColors::accent(palette));
+    // Disabled, a prominent button gives up its colour: a coloured fill reads as "press me" however faded.
+    if (m_look == Look::prominent && isEnabled()) return m_tint.value_or(StandardColors::accent(palette));
     // The desktop's button colour, so the button stands out on a tinted banner as on a plain column.
     const QColor button = palette.color(QPalette::Button);
     return isDown() ? button.darker(110) : button;
 }
 
 QColor CompactButton::textColor() const {
+    if (!isEnabled()) return palette().color(QPalette::Disabled, QPalette::ButtonText);
     if (m_look == Look::prominent) return Qt::white;
     return m_tint.value_or(ForegroundStyle::primary(palette()));
 }
@@ -99,11 +106,11 @@ QColor CompactButton::textColor() const {
 void CompactButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(0.45);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool coloured = m_look == Look::prominent && isEnabled();
     QColor fill = fillColor();
-    if (m_look == Look::prominent && isDown()) fill = fill.darker(115);
-    const QColor border = m_look == Look::prominent
+    if (coloured && isDown()) fill = fill.darker(115);
+    const QColor border = coloured
                               ? Qt::transparent
                               : KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.18);
     ShapePainting::fillAndStrokeInside(painter, frame, 5, fill, border);
@@ -117,7 +124,12 @@ void CompactButton::paintEvent(QPaintEvent*) {
         m_accessoryText.isEmpty() ? 0 : QFontMetricsF(accessoryFont()).horizontalAdvance(m_accessoryText);
     const qreal contentWidth = textWidth + (hasMark ? symbolSide + (text().isEmpty() ? 0 : symbolGap) : 0) +
                                (accessoryWidth > 0 ? symbolGap + accessoryWidth : 0);
-    qreal left = (width() - contentWidth) / 2;
+    const int chevronRoom = menu() ? menuChevronRoom : 0;
+    qreal left = (width() - chevronRoom - contentWidth) / 2;
+    if (menu()) {
+        const qreal chevronCentre = width() - paddingFor(m_size) - MenuChevron::width / 2;
+        MenuChevron::stroke(painter, QPointF(chevronCentre, height() / 2.0), ink);
+    }
     if (hasMark) {
         const QRectF box(left, (height() - symbolSide) / 2.0, symbolSide, symbolSide);
         if (m_showsProgress) {

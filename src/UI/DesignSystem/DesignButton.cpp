@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/MenuChevron.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
@@ -52,6 +53,7 @@ QSize DesignButton::sizeHint() const {
 }
 
 QColor DesignButton::foreground() const {
+    if (!isEnabled()) return palette().color(QPalette::Disabled, QPalette::ButtonText);
     if (m_kind == Kind::prominent) return Qt::white;
     return m_tint.value_or(ForegroundStyle::primary(palette()));
 }
@@ -59,16 +61,16 @@ QColor DesignButton::foreground() const {
 void DesignButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(0.45);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool pressed = isDown();
-    if (m_kind == Kind::prominent) {
+    // Disabled, a prominent button gives up its colour: a coloured fill reads as "press me" however faded.
+    if (m_kind == Kind::prominent && isEnabled()) {
         const QColor fill = m_tint.value_or(StandardColors::accent(palette()));
         ShapePainting::fillAndStrokeInside(painter, frame, cornerRadius, pressed ? fill.darker(115) : fill,
                                            fill.darker(110));
     } else {
         const QColor primary = ForegroundStyle::primary(palette());
-        const QColor fill = m_tint ? KelvoTheme::withOpacity(*m_tint, pressed ? 0.2 : 0.1)
+        const QColor fill = m_tint && isEnabled() ? KelvoTheme::withOpacity(*m_tint, pressed ? 0.2 : 0.1)
                                    : KelvoTheme::withOpacity(primary, pressed ? 0.12 : 0.05);
         ShapePainting::fillAndStrokeInside(painter, frame, cornerRadius, fill, KelvoTheme::withOpacity(primary, 0.18));
     }
@@ -88,10 +90,5 @@ void DesignButton::paintEvent(QPaintEvent*) {
     painter.setPen(color);
     painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      text());
-    if (menu()) {
-        // A small chevron marks the button that opens a menu.
-        const qreal cx = width() - horizontalPadding - 2, cy = height() / 2.0;
-        painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF{{cx - 3, cy - 1.5}, {cx, cy + 1.5}, {cx + 3, cy - 1.5}});
-    }
+    if (menu()) MenuChevron::stroke(painter, QPointF(width() - horizontalPadding - 2, height() / 2.0), color);
 }

@@ -20,11 +20,13 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     auto* title = new QLabel("Merge Conflict Detected", this);
     title->setFont(DesignFonts::system(12, QFont::DemiBold));
     auto* detail = new QLabel("Resolve hunk-by-hunk in KelvoGit's built-in 3-way conflict editor, or choose a side.", this);
+    detail->setObjectName("diffConflictBannerDetail");
     detail->setFont(DesignFonts::system(11));
     QPalette secondary = detail->palette();
     secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
     detail->setPalette(secondary);
     detail->setMinimumWidth(40);
+    detail->setWordWrap(true);  // a narrow diff column wraps it under the title rather than cutting it
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(title);

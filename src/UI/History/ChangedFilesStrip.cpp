@@ -161,7 +161,7 @@ ChangedFilesStrip::ChangedFilesStrip(Style style, QWidget* parent) : QWidget(par
     m_emptyText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_emptyText->setContentsMargins(14, 10, 14, 10);
     QPalette emptyPalette = m_emptyText->palette();
-    emptyPalette.setColor(QPalette::WindowText, withOpacity(ForegroundStyle::primary(palette()), 0.35));
+    emptyPalette.setColor(QPalette::WindowText, ForegroundStyle::tertiary(palette()));
     m_emptyText->setPalette(emptyPalette);
     m_content->addWidget(m_emptyText);
 

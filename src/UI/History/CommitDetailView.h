@@ -18,9 +18,11 @@ class WorkspaceStore;
 class CommitDetailView final : public QWidget {
     Q_OBJECT
 public:
+    // The ideal upper pane holds the card and six rows of changed files, at the default window size even
+    // with the console open.
     static constexpr int upperMinimumHeight = 155;
-    static constexpr int upperIdealHeight = 195;
-    static constexpr int upperMaximumHeight = 280;
+    static constexpr int upperIdealHeight = 310;
+    static constexpr int upperMaximumHeight = 400;
 
     explicit CommitDetailView(WorkspaceStore& store, QWidget* parent = nullptr);
 

@@ -80,6 +80,7 @@ CategoryChipButton::CategoryChipButton(FolderIconCategory category, QWidget* par
     : QAbstractButton(parent), m_category(category) {
     setObjectName("categoryChip_" + rawValue(category));
     setText(rawValue(category));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // its whole name, never cut
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
 }

@@ -176,23 +176,22 @@ QLayout* FolderEditorSheet::buildIconSection() {
     section->addLayout(caption);
     connect(m_searchField, &QLineEdit::textChanged, this, &FolderEditorSheet::showIcons);
 
-    m_chipRow = new SidewaysScrollArea(this);
+    // All the chips in one row that the sheet makes room for: a row scrolled sideways without a scroll bar
+    // cut the last ones off at the sheet's edge.
+    m_chipRow = new QWidget(this);
     m_chipRow->setObjectName("categoryChips");
-    auto* chips = new QWidget(m_chipRow);
-    auto* chipLayout = new QHBoxLayout(chips);
+    auto* chipLayout = new QHBoxLayout(m_chipRow);
     chipLayout->setContentsMargins(0, 0, 0, 0);
     chipLayout->setSpacing(5);
     auto* group = new QButtonGroup(this);
     for (const FolderIconCategory category : allFolderIconCategories()) {
-        auto* chip = new CategoryChipButton(category, chips);
+        auto* chip = new CategoryChipButton(category, m_chipRow);
         group->addButton(chip);
         connect(chip, &QAbstractButton::clicked, this, [this, category] { chooseCategory(category); });
         chipLayout->addWidget(chip);
         m_chips.append(chip);
     }
-    chips->adjustSize();
-    m_chipRow->setWidget(chips);
-    m_chipRow->setFixedHeight(chips->height());
+    chipLayout->addStretch(1);
     section->addWidget(m_chipRow);
 
     auto* iconPanel = new RoundedPanel(

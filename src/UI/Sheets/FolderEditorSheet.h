@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class SidewaysScrollArea;
 class SymbolButton;
 class TintSwatchButton;
 class WorkspaceStore;
@@ -67,7 +66,7 @@ private:
     QList<TintSwatchButton*> m_swatches;
     QLineEdit* m_searchField = nullptr;
     SymbolButton* m_clearSearchButton = nullptr;
-    SidewaysScrollArea* m_chipRow = nullptr;
+    QWidget* m_chipRow = nullptr;
     QList<CategoryChipButton*> m_chips;
     QStackedWidget* m_iconArea = nullptr;
     FolderIconGridView* m_grid = nullptr;

@@ -27,7 +27,8 @@ class KelvoBottomDockView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int defaultHeight = 240;
+    // At the default window size it leaves the working copy's list of changed files six rows and more.
+    static constexpr int defaultHeight = 190;
     static constexpr int minimumHeight = 140;
     static constexpr int maximumHeight = 540;
     static constexpr const char* fontSizeKey = "kelvo.terminalFontSize";

@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,7 +32,7 @@ QString stagedCountText(int count) {
 CommitComposerView::CommitComposerView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
-      m_templateButton(new QToolButton(this)),
+      m_templateButton(new CompactButton({}, CompactButton::Look::bordered, CompactButton::Size::small, this)),
       m_templateMenu(new QMenu(this)),
       m_reviewButton(new CompactButton({}, CompactButton::Look::bordered, CompactButton::Size::small, this)),
       m_generateButton(new CompactButton(QStringLiteral("Generate"), CompactButton::Look::bordered,
@@ -56,9 +55,6 @@ CommitComposerView::CommitComposerView(WorkspaceStore& store, QWidget* parent)
     auto* title = new QLabel(QStringLiteral("Commit"), this);
     title->setFont(DesignFonts::system(11.5, QFont::DemiBold));
     title->setForegroundRole(QPalette::PlaceholderText);
-    m_templateButton->setFont(DesignFonts::system(10.5, QFont::Medium));
-    m_templateButton->setAutoRaise(true);
-    m_templateButton->setPopupMode(QToolButton::InstantPopup);
     m_templateButton->setMenu(m_templateMenu);
     m_templateButton->setToolTip(QStringLiteral("Choose AI commit message template (configure templates in Settings %1)")
                                      .arg(ShortcutText::native(ShortcutText::fromGlyphs(u"\u2318,"))));

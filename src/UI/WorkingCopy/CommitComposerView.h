@@ -8,7 +8,6 @@ class CompactButton;
 class QCheckBox;
 class QLabel;
 class QMenu;
-class QToolButton;
 class WorkspaceStore;
 
 // Where the commit message is written and the commit made: the template menu, the review and Generate
@@ -33,7 +32,7 @@ private:
     void refreshControls();
 
     WorkspaceStore& m_store;
-    QToolButton* m_templateButton;
+    CompactButton* m_templateButton;
     QMenu* m_templateMenu;
     CompactButton* m_reviewButton;
     CompactButton* m_generateButton;

@@ -4,12 +4,13 @@
 
 class QPlainTextEdit;
 
-// The commit description in a rounded field whose height follows its text: 92 points when empty, growing
-// one line ahead of the caret, and scrolling once it reaches 280. It shows a placeholder while empty.
+// The commit description in a rounded field whose height follows its text: 64 points when empty (room for
+// three lines, leaving the changed files their rows below), growing one line ahead of the caret, and
+// scrolling once it reaches 280. It shows a placeholder while empty.
 class CommitDescriptionEditor final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int defaultHeight = 92;
+    static constexpr int defaultHeight = 64;
     static constexpr int maximumHeight = 280;
 
     explicit CommitDescriptionEditor(QWidget* parent = nullptr);

@@ -61,6 +61,22 @@ void writeNeedleHistory(const TempRepo& repo, int count) {
     repo.git({"reset", "--hard", "main"});
 }
 
+// One commit on main per author, "c1" the oldest, in the order given.
+void writeHistoryBy(const TempRepo& repo, const QList<QByteArray>& authors) {
+    QByteArray stream;
+    for (qsizetype index = 0; index < authors.size(); ++index) {
+        const QByteArray subject = "c" + QByteArray::number(index + 1);
+        const QByteArray signature = authors[index] + " <" + authors[index].toLower() + "@kelvo.test> " +
+                                     QByteArray::number(1700000000 + index) + " +0000\n";
+        stream += "commit refs/heads/main\n";
+        stream += "author " + signature + "committer " + signature;
+        stream += "data " + QByteArray::number(subject.size()) + "\n" + subject + "\n";
+        stream += "M 644 inline notes.txt\ndata " + QByteArray::number(subject.size() + 1) + "\n" + subject + "\n\n";
+    }
+    repo.git({"fast-import", "--quiet"}, stream);
+    repo.git({"reset", "--hard", "main"});
+}
+
 }  // namespace
 
 TEST(RepositoryActorHistorySearch, EachModeSearchesEveryRefButTheStashWithTheTrimmedQueryInOneArgument) {
@@ -127,4 +143,26 @@ TEST(RepositoryActorHistorySearch, ARegularExpressionGitRefusesIsAnErrorWithGits
     }
     EXPECT_TRUE(actor.searchCommits("nothing-like-this", HistorySearchMode::pickaxeCode, 200).isEmpty())
         << "a search that finds nothing is no error";
+}
+
+// A search picks commits out of the history: its graph joins only results of which one is the other's
+// parent, and a parent left out holds no lane open down the rows below (which widened the graph column
+// row after row and pushed the subjects aside).
+TEST(RepositoryActorHistorySearch, ResultsAreJoinedOnlyToParentsAmongThem) {
+    TempRepo repo;
+    writeHistoryBy(repo, {"Ada", "Ben", "Ada", "Ben", "Ada", "Ada", "Ben", "Ada"});
+    const RepositoryActor actor(repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
+
+    const QList<Commit> found = actor.searchCommits("ada", HistorySearchMode::author, 200);
+
+    ASSERT_EQ(subjects(found), QStringList({"c8", "c6", "c5", "c3", "c1"}));
+    for (const Commit& commit : found) {
+        EXPECT_EQ(commit.graph.maxLane, 0) << commit.subject.toStdString() << ": one lane for all";
+        EXPECT_EQ(commit.parentSHAs.size(), commit.subject == "c1" ? 0 : 1) << "the commit's parents are kept";
+    }
+    const auto joinedBelow = [&](int row) { return !found[row].graph.bottomEdges.isEmpty(); };
+    EXPECT_FALSE(joinedBelow(0)) << "c8's parent c7 is not among the results";
+    EXPECT_TRUE(joinedBelow(1)) << "c6 is joined to its parent c5";
+    EXPECT_FALSE(joinedBelow(2));
+    EXPECT_FALSE(joinedBelow(3));
 }

@@ -64,6 +64,28 @@ TEST_F(HistoryScreenshots, BisectAndSearch) {
     render(*frame, "history-bisect-search-dark");
 }
 
+// Ada's commits among others': none is another's parent, and the graph stays one lane wide.
+TEST_F(HistoryScreenshots, AuthorSearch) {
+    for (int number = 1; number <= 12; ++number) {
+        const QString subject = QStringLiteral("Tune the graph, step %1").arg(number);
+        if (number % 2 == 0)
+            repo.git({"-c", "user.name=Ada Lovelace", "-c", "user.email=ada@kelvo.test", "commit", "--allow-empty",
+                      "-m", subject});
+        else
+            repo.commitAllowEmpty(subject);
+    }
+    auto loaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return loaded.isFinished(); }));
+    store->setHistorySearchMode(HistorySearchMode::author);
+    store->setHistorySearchQuery("ada");
+    store->executeHistorySearch();
+    ASSERT_TRUE(waitFor([&] { return store->pickaxeSearchResults().has_value() && !store->isSearchingHistory(); }));
+    auto frame = historyAndDetail();
+    render(*frame, "history-author-search");
+    frame->setPalette(AppearancePalettes::dark());
+    render(*frame, "history-author-search-dark");
+}
+
 TEST_F(HistoryScreenshots, NothingFoundAndNothingSelected) {
     store->setHistorySearchQuery("no commit says this");
     store->setSelectedCommitID(std::nullopt);

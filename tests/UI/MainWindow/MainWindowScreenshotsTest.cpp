@@ -4,6 +4,8 @@
 
 #include "MainWindowTestSupport.h"
 
+#include "support/ConflictingBranches.h"
+
 #include "UI/AppearancePalettes.h"
 #include "UI/ScreenshotSupport.h"
 
@@ -96,6 +98,33 @@ TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
 
     window.setPalette(AppearancePalettes::dark());
     render(window, "repository-history-dock-dark");
+}
+
+// A merge stopped on conflicts, at the default size: the operation banner, the conflicted files with a
+// conflicted file's banner in the diff, then the console open below, and a toast; light and dark.
+TEST_F(MainWindowScreenshots, MergeConflictWithConsole) {
+    makeConflictingBranches(kelvo, {"README.md", "src/main.cpp", "docs/guide.md", "CHANGELOG.md"});
+    ASSERT_NE(kelvo.runGit({"merge", "other"}).exitCode, 0);
+    for (int index = 0; index < 9; ++index) kelvo.writeFile(QStringLiteral("notes/draft-%1.md").arg(index), "draft\n");
+    PersistedWorkspace workspace;
+    workspace.repositories = {PersistedRepositoryRef{.id = kelvoID, .name = "kelvo", .localPath = kelvo.path()}};
+    WorkspacePersistence::save(workspace);
+    KelvoGitApp app;
+    WorkspaceStore& store = app.store();
+    MainWindow& window = app.mainWindow();
+    store.openRepository(kelvoID);
+    ASSERT_TRUE(waitFor([&] { return store.activeRepository() && store.activeRepository()->conflictCount() == 4; }));
+    store.setSidebarSelection(RepoSidebarDestination::workingCopy());
+    store.selectWorkingCopyFile(store.activeRepository()->workingCopyFiles.first().id);
+    for (const bool dark : {false, true}) {
+        if (dark) window.setPalette(AppearancePalettes::dark());
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        store.setIsBottomDockPresented(false);
+        render(window, "conflict" + suffix);
+        store.setIsBottomDockPresented(true);
+        store.showToast("Merged 3 files", "checkmark.circle.fill");
+        render(window, "conflict-console-toast" + suffix);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
+#include "UI/Terminal/KelvoBottomDockView.h"
 
 #include "UI/Toast/ToastOverlayView.h"
 
@@ -132,7 +133,7 @@ TEST_F(MainWindowFrame, BottomDockIsShownWhileEitherDockFlagIsSetAndBuiltAnewEac
     ASSERT_NE(dock(), nullptr);
     QPointer<QWidget> first = dock();
     QCoreApplication::processEvents();  // lays the dock out
-    EXPECT_EQ(first->height(), 240);
+    EXPECT_EQ(first->height(), KelvoBottomDockView::defaultHeight);
     EXPECT_EQ(first->width(), window.splitView().width()) << "across the full width";
     store.setIsActivityConsolePresented(true);
     store.setIsBottomDockPresented(false);

@@ -55,6 +55,18 @@ TEST_F(FolderEditorSheetTest, ANewFolderStartsEmptyInOceanWithTheFolderIconAndTh
     EXPECT_FALSE(isShown(sheet, "iconSearchClearButton"));
 }
 
+// Every category chip is shown whole: none runs past the sheet's edge, cut to its first letters.
+TEST_F(FolderEditorSheetTest, EveryIconCategoryIsShownWhole) {
+    FolderEditorSheet sheet(*store);
+    present(sheet);
+    for (const FolderIconCategory category : allFolderIconCategories()) {
+        const QByteArray name = "categoryChip_" + rawValue(category).toLatin1();
+        const auto* chip = child<QAbstractButton>(sheet, name.constData());
+        EXPECT_EQ(chip->visibleRegion().boundingRect(), chip->rect()) << rawValue(category).toStdString();
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << rawValue(category).toStdString();
+    }
+}
+
 TEST_F(FolderEditorSheetTest, CreatingHandsTheChoicesAsTypedToTheStoreAndCloses) {
     FolderEditorSheet sheet(*store);
     present(sheet);

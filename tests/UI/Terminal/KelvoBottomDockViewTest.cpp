@@ -192,7 +192,8 @@ TEST_F(KelvoBottomDockViewTest, DraggingTheHandleResizesWithinItsLimits) {
         qreal dy;
         int height;
     };
-    for (const Case& c : {Case{-500, 540}, Case{500, 140}, Case{-60, 300}, Case{-9, 240}, Case{30, 210}}) {
+    constexpr int start = KelvoBottomDockView::defaultHeight;
+    for (const Case& c : {Case{-500, 540}, Case{500, 140}, Case{-60, start + 60}, Case{-9, start}, Case{30, start - 30}}) {
         auto& fresh = showDock();  // each drag from the default height
         drag(*fresh.findChild<DockResizeHandle*>(), c.dy);
         EXPECT_EQ(fresh.dockHeight(), c.height) << c.dy;

@@ -108,7 +108,7 @@ TEST_F(CommitComposerViewTest, TheChosenTemplateIsSavedAndNamedEverywhere) {
     second->trigger();
     EXPECT_EQ(store->selectedTemplateID(), templates[1].id);
     EXPECT_EQ(savedWorkspace().selectedTemplateID, templates[1].id);
-    EXPECT_EQ(child<QToolButton>("templateMenuButton")->text(), templates[1].shortLabel);
+    EXPECT_EQ(child<QAbstractButton>("templateMenuButton")->text(), templates[1].shortLabel);
     EXPECT_TRUE(button("generateButton")->toolTip().contains(templates[1].name.toHtmlEscaped()));
     EXPECT_EQ(generateItem()->text(), "Generate with " + templates[1].shortLabel);
 
@@ -118,7 +118,7 @@ TEST_F(CommitComposerViewTest, TheChosenTemplateIsSavedAndNamedEverywhere) {
     for (QAction* action : menu->actions())
         if (action->isChecked()) checked << action->text();
     EXPECT_EQ(checked, QStringList{templates[0].name});
-    EXPECT_EQ(child<QToolButton>("templateMenuButton")->text(), templates[0].shortLabel);
+    EXPECT_EQ(child<QAbstractButton>("templateMenuButton")->text(), templates[0].shortLabel);
 }
 
 TEST_F(CommitComposerViewTest, AmendFillsABlankDraftAndGivesItBack) {
