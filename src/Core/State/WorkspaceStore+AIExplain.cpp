@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/GitEngine/CommitPatchReads.h"
 #include "Core/GitEngine/GitCLIError.h"
 
 #include <QLocale>
@@ -76,7 +77,8 @@ void WorkspaceStore::explainCommit(const QString& sha) {
 
     withCurrentAISettings([this, ticket, actor, sha, title, metadata](const AIRequestSettings& settings) {
         runInBackground(m_gitPool, [actor, sha] {
-            return textOrEmpty([&] { return actor->exportCommitPatch(sha); });
+            // A merge is explained by what it brought to its first parent.
+            return textOrEmpty([&] { return CommitPatchReads::changeToExplain(*actor, sha); });
         }).then(this, [this, ticket, title, metadata, settings](const QString& patch) {
             finishExplanation(ticket, title, metadata, patch, settings);
         });

@@ -49,6 +49,22 @@ TEST_F(AIExplainTest, ExplainsACommitFromItsPatch) {
     EXPECT_EQ(unknown.headline, "Summary of 0000000");
 }
 
+TEST_F(AIExplainTest, AMergeIsExplainedByWhatItBroughtToItsFirstParent) {
+    repo.commitFile("base.txt", "base\n", "Base");
+    repo.createBranch("side");
+    repo.checkout("side");
+    repo.commitFile("src/side/feature.c", "int feature;\n", "Side");
+    repo.checkout("main");
+    repo.commitFile("src/main/other.c", "int other;\n", "Main");
+    repo.git({"merge", "--no-ff", "-m", "Merge side", "side"});
+    refreshAndWait(*store);
+
+    const AIExplainResult result = explain([&] { store->explainCommit(repo.head()); });
+    EXPECT_EQ(result.title, "Merge side");
+    EXPECT_EQ(result.affectedAreas, QStringList{"src/side"});
+    EXPECT_EQ(result.keyChanges.value(0), "Touches 1 file(s) with +1 additions and -0 deletions.");
+}
+
 TEST_F(AIExplainTest, ExplainsTheStagedThenTheUnstagedPatchAndCountsEveryEntry) {
     FakeHttpServer server;
     server.route("POST", "/v1/chat/completions", FakeHttpServer::Response::json(chatReply("not json")));
