@@ -44,15 +44,29 @@ struct BranchNames {
     std::optional<QStringView> remoteName{};
 };
 
-// A branch's names come from its full ref name. A remote's name is taken up to the first "/" (a remote
-// whose own name holds a "/" cannot be told apart here).
-BranchNames branchNames(QStringView fullName) {
+// The length of the longest of `remoteNames` that `remoteRef` begins with, followed by "/" and more; 0
+// when there is none.
+qsizetype configuredRemoteLength(QStringView remoteRef, const QStringList& remoteNames) {
+    qsizetype longest = 0;
+    for (const QString& name : remoteNames) {
+        if (name.size() > longest && remoteRef.size() > name.size() + 1 && remoteRef.startsWith(name) &&
+            remoteRef[name.size()] == u'/')
+            longest = name.size();
+    }
+    return longest;
+}
+
+// A branch's names come from its full ref name. A remote's name is the longest configured remote name
+// the ref begins with ("team/up" for refs/remotes/team/up/main, though a remote "team" exists too);
+// without one it is taken up to the first "/".
+BranchNames branchNames(QStringView fullName, const QStringList& remoteNames) {
     static constexpr QStringView localPrefix = u"refs/heads/";
     static constexpr QStringView remotePrefix = u"refs/remotes/";
     if (fullName.startsWith(localPrefix)) return {fullName.sliced(localPrefix.size())};
     if (!fullName.startsWith(remotePrefix)) return {fullName};
     const QStringView remoteRef = fullName.sliced(remotePrefix.size());
-    const qsizetype slash = remoteRef.indexOf(u'/');
+    qsizetype slash = configuredRemoteLength(remoteRef, remoteNames);
+    if (slash == 0) slash = remoteRef.indexOf(u'/');
     if (slash <= 0 || slash == remoteRef.size() - 1) return {remoteRef};
     return {remoteRef.sliced(slash + 1), remoteRef.first(slash)};
 }
@@ -65,13 +79,13 @@ std::optional<QString> optionalField(const QList<QStringView>& field, qsizetype 
 
 }  // namespace
 
-QList<Branch> parseBranches(QStringView output) {
+QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames) {
     QList<Branch> branches;
     for (const QStringView line : nonEmptyLines(output)) {
         const QList<QStringView> field = fields(line);
         if (field.size() < 5) continue;
         const bool isRemote = field[0].startsWith(u"refs/remotes/");
-        const BranchNames names = branchNames(field[0]);
+        const BranchNames names = branchNames(field[0], remoteNames);
         // A remote's symbolic HEAD (refs/remotes/origin/HEAD) names another branch, not a branch of its own.
         if (names.name == u"HEAD") continue;
         const TrackCounts counts = parseTrackCounts(field[4]);

@@ -3,6 +3,7 @@
 #include "Core/Models/RefModels.h"
 
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
 // Readers of git's listings of branches, tags, submodules, stashes and remotes. Each is a pure function
@@ -23,7 +24,9 @@ namespace GitParsers {
 // A branch is remote-tracking exactly when its full name is under refs/remotes/; its names are taken from
 // the full name. Git's short name is not asked for: it would be wrong for an ambiguous ref ("heads/origin/x"
 // is not the branch's name), and finding it costs git a look-up of every ref under each of its prefixes.
-QList<Branch> parseBranches(QStringView output);
+// A remote name may hold "/": a remote-tracking branch belongs to the longest of `remoteNames` (the
+// configured remotes) its name begins with, else to the part of its name before the first "/".
+QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames = {});
 
 // Tags, in output order.
 //   for-each-ref

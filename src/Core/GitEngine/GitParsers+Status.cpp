@@ -1,5 +1,7 @@
 #include "Core/GitEngine/GitParsers+Status.h"
 
+#include "Core/Models/CheckedOutBranch.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -118,7 +120,7 @@ ParsedStatusSnapshot parseStatusPorcelainV2(QStringView output) {
         const QStringView record = *next;
         if (record.startsWith(u"# branch.head ")) {
             const QStringView head = record.sliced(14);
-            snapshot.currentBranch = head == u"(detached)" ? QStringLiteral("Detached HEAD") : head.toString();
+            snapshot.currentBranch = head == u"(detached)" ? detachedHeadText : head.toString();
         } else if (record.startsWith(u"# branch.upstream ")) {
             snapshot.upstream = record.sliced(18).toString();
         } else if (record.startsWith(u"# branch.ab ")) {

@@ -127,7 +127,9 @@ QString RepositoryActor::validateRepository(const QString& folder, const GitCLIE
     GitRunOptions options;
     options.allowNonZeroExit = true;
     const GitCLIResult result = cli.run({"rev-parse", "--show-toplevel"}, folder, options);
-    const QString topLevel = result.stdout.trimmed();
+    // Only git's closing line feed goes: a folder name may itself end in white space.
+    QString topLevel = result.stdout;
+    if (topLevel.endsWith(u'\n')) topLevel.chop(1);
     if (result.exitCode != 0 || topLevel.isEmpty()) throw GitCLIError::notAGitRepository(folder);
     return topLevel;
 }
@@ -186,7 +188,9 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
                           : QtFuture::makeReadyFuture(QString());
     auto stashes =
         read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
-    auto originURL = read({"remote", "get-url", "origin"});
+    // The remotes' names tell whose a remote-tracking branch is when a name holds "/"; origin's URL is
+    // among them.
+    auto remoteList = read({"remote", "-v"});
 
     // The history is handed on while the other reads may still run.
     QList<Commit> commits = GitParsers::parseCommitLog(history.result());
@@ -196,7 +200,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     const ReadOutcome statusOutcome = status.result();
     if (const auto* error = std::get_if<GitCLIError>(&statusOutcome)) {
         for (QFuture<QString>* other :
-             {&stagedCounts, &unstagedCounts, &branches, &tags, &submodules, &stashes, &history, &originURL})
+             {&stagedCounts, &unstagedCounts, &branches, &tags, &submodules, &stashes, &history, &remoteList})
             other->waitForFinished();
         throw *error;
     }
@@ -212,12 +216,16 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     snapshot.aheadCount = parsedStatus.ahead;
     snapshot.behindCount = parsedStatus.behind;
     snapshot.workingCopyFiles = std::move(parsedStatus.files);
-    snapshot.branches = GitParsers::parseBranches(branches.result());
+    QStringList remoteNames;
+    for (const GitRemote& remote : GitParsers::parseRemotes(remoteList.result())) {
+        remoteNames.append(remote.name);
+        if (remote.name == u"origin") snapshot.remoteURL = remote.fetchURL;
+    }
+    snapshot.branches = GitParsers::parseBranches(branches.result(), remoteNames);
     snapshot.tags = GitParsers::parseTags(tags.result());
     snapshot.submodules = GitParsers::parseSubmodules(submodules.result());
     snapshot.stashes = GitParsers::parseStashes(stashes.result());
     snapshot.commits = std::move(commits);
-    snapshot.remoteURL = originURL.result().trimmed();
     snapshot.operationState = detectOperationState();
     snapshot.bisectState = detectBisectState(QString());
     return snapshot;

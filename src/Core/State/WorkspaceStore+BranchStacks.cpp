@@ -65,7 +65,9 @@ void WorkspaceStore::restackAllBranches() {
         candidates.begin(), candidates.end(),
         [](const StackedBranchNode& left, const StackedBranchNode& right) { return left.depth < right.depth; });
     const auto actor = actorFor(*repository);
-    const QString startingBranch = repository->currentBranch;
+    // Where the run started, as git says it before the first step: the branch, or on a detached HEAD no
+    // branch and the commit, where the run returns.
+    const auto start = std::make_shared<HeadPosition>();
     setIsRestacking(true);
     setRestackResults({});
 
@@ -95,27 +97,30 @@ void WorkspaceStore::restackAllBranches() {
 
     // One step after another on the pool, each result published as it ends. A failed step stops the run:
     // a rebase really stopped on a conflict stays in progress for the resolver; any other failure returns
-    // to the starting branch, as a completed run does.
+    // to where it started, as a completed run does.
     const auto step = std::make_shared<std::function<void(qsizetype)>>();
     // The function holds itself only weakly; each pending step's continuation keeps it alive.
-    *step = [this, actor, candidates, startingBranch, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
+    *step = [this, actor, candidates, start, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
         const StackedBranchNode& node = candidates[index];
         runInBackground(m_gitPool, [actor, branch = node.branchName,
                                     onto = *node.parentBranchName] { return actor->restackBranch(branch, onto); })
-            .then(this, [this, actor, candidates, startingBranch, finish, self = weakStep.lock(),
+            .then(this, [this, actor, candidates, start, finish, self = weakStep.lock(),
                          index](const RestackStepResult& result) {
                 mutateRestackResults([&result](QList<RestackStepResult>& results) { results.append(result); });
                 if (result.succeeded && index + 1 < candidates.size()) {
                     (*self)(index + 1);
                     return;
                 }
-                runInBackground(m_gitPool, [actor, startingBranch, succeeded = result.succeeded] {
+                runInBackground(m_gitPool, [actor, start = *start, succeeded = result.succeeded] {
                     if (!succeeded && actor->detectOperationState() == RepositoryOperationState::rebasing)
                         return RestackEnding::pausedOnConflict;
                     try {
-                        actor->checkoutBranch(startingBranch);
+                        if (!start.branchName.isEmpty())
+                            actor->checkoutBranch(start.branchName);
+                        else if (!start.sha.isEmpty())
+                            actor->checkoutCommit(start.sha);
                     } catch (const GitCLIError&) {
-                        // Not back on the starting branch (it was a detached head, say): the refresh shows where.
+                        // Not back where it started (git refused the checkout): the refresh shows where.
                     }
                     return succeeded ? RestackEnding::completed : RestackEnding::failed;
                 }).then(this, [finish, result](RestackEnding ending) {
@@ -126,14 +131,16 @@ void WorkspaceStore::restackAllBranches() {
 
     // Changes to tracked files would be carried from branch to branch or stop a checkout halfway.
     runInBackground(m_gitPool, [actor] {
-        return actor->quickDirtyAndBranchSummary().trackedChangeCount;
-    }).then(this, [this, step](int trackedChanges) {
+        return std::pair{actor->quickDirtyAndBranchSummary().trackedChangeCount, actor->readHeadPosition()};
+    }).then(this, [this, step, start](const std::pair<int, HeadPosition>& before) {
+        const auto& [trackedChanges, position] = before;
         if (trackedChanges > 0) {
             showToast(QStringLiteral("Commit or stash your changes before restacking."), warningSymbol,
                       /*isError*/ true);
             setIsRestacking(false);
             return;
         }
+        *start = position;
         (*step)(0);
     });
 }

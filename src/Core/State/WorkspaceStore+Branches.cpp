@@ -1,5 +1,7 @@
 #include "Core/State/WorkspaceStore+GitAction.h"
 
+#include "Core/GitEngine/BranchNameRules.h"
+#include "Core/GitEngine/GitCLIError.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/Models/UndoIdentityModels.h"
 
@@ -7,10 +9,15 @@
 
 namespace {
 
-// A typed branch name as git gets it: trimmed, with its spaces turned into hyphens.
-QString normalizedBranchName(const QString& typed) {
-    QString name = typed.trimmed();
-    return name.replace(QLatin1Char(' '), QLatin1Char('-'));
+// Why git could not make `name` a new branch, in words rather than git's, or none. The local branches are
+// read from git now, as the list the store shows may be older.
+std::optional<QString> newBranchProblem(const RepositoryActor& actor, const QString& name) {
+    if (const auto problem = actor.branchNameProblem(name)) return problem;
+    const QString listing = actor.cli()
+                                .run({"for-each-ref", "--format=%(refname:lstrip=2)", "refs/heads"},
+                                     actor.repositoryURL(), {.isBackgroundRead = true})
+                                .stdout;
+    return BranchNameRules::clashWithExisting(name, listing.split(u'\n', Qt::SkipEmptyParts));
 }
 
 const QString branchSymbol = QStringLiteral("arrow.triangle.branch");
@@ -21,7 +28,6 @@ QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
     const auto actor = actorFor(*repository);
-    const QString previousBranch = repository->currentBranch;
     return runGitAction(
         [actor, name = branch.name] {
             const HeadPosition before = actor->readHeadPosition();
@@ -29,11 +35,14 @@ QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
             return std::pair{before, actor->readHeadPosition()};
         },
         {},
-        [this, name = branch.name, previousBranch,
-         repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
+        [this, name = branch.name, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
+            // Where git says the switch started: a branch, or on a detached HEAD no branch and the commit,
+            // which is what the undo returns to.
+            const QString& previousBranch = move.first.branchName;
+            const QString previousPlace = previousBranch.isEmpty() ? shortCommitID(move.first.sha) : previousBranch;
             recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::checkout,
                                            .title = QStringLiteral("Switched to ") + name,
-                                           .detail = QStringLiteral("Switch back to ") + previousBranch,
+                                           .detail = QStringLiteral("Switch back to ") + previousPlace,
                                            .previousHeadSHA = move.first.sha,
                                            .previousBranchName = previousBranch,
                                            .timestamp = QDateTime::currentDateTimeUtc(),
@@ -47,16 +56,19 @@ QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
 }
 
 void WorkspaceStore::createBranch(const QString& name, bool checkout, const std::optional<QString>& startPoint) {
-    const QString branchName = normalizedBranchName(name);
+    const QString branchName = BranchNameRules::normalized(name);
     if (branchName.isEmpty()) return;
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), branchName, checkout,
-                  startPoint] { actor->createBranch(branchName, checkout, startPoint); },
-                 {}, [] {},
-                 [branchName] {
-                     return ToastMessage{.title = QStringLiteral("Created branch ") + branchName, .symbol = branchSymbol};
-                 });
+    runGitAction(
+        [actor = actorFor(*repository), branchName, checkout, startPoint] {
+            if (const auto problem = newBranchProblem(*actor, branchName)) throw GitCLIError::invalidArgument(*problem);
+            actor->createBranch(branchName, checkout, startPoint);
+        },
+        {}, [] {},
+        [branchName] {
+            return ToastMessage{.title = QStringLiteral("Created branch ") + branchName, .symbol = branchSymbol};
+        });
 }
 
 void WorkspaceStore::presentNewBranchSheet(const QString& startPoint) {
@@ -93,7 +105,7 @@ void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {
 }
 
 void WorkspaceStore::renameBranch(const Branch& branch, const QString& newName) {
-    const QString normalizedName = normalizedBranchName(newName);
+    const QString normalizedName = BranchNameRules::normalized(newName);
     if (normalizedName.isEmpty()) return;
     const auto repository = activeRepository();
     if (!repository) return;

@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/BackgroundWork.h"
 
 namespace {
@@ -20,7 +21,7 @@ void WorkspaceStore::openCompareSheet(const std::optional<QString>& baseRef, con
     for (const Branch& branch : repository->branches) {
         if (!branch.isRemote) localBranches.append(branch.name);
     }
-    const QString& current = repository->currentBranch;
+    const QString current = checkoutRef(repository->currentBranch);
 
     QString base = current;
     if (baseRef) {

@@ -2,6 +2,7 @@
 
 #include "Core/GitHub/GitHubError.h"
 #include "Core/GitHub/GitHubKeychainStore.h"
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/CloneDestination.h"
 
 #include <QPointer>
@@ -83,8 +84,8 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                                                                }
                                                                if (!item.commits.isEmpty())
                                                                    actor->pushWithOptions(QStringLiteral("origin"),
-                                                                                          item.currentBranch, true, false,
-                                                                                          false);
+                                                                                          checkedOutBranch(item.currentBranch).value_or(QString()),
+                                                                                          true, false, false);
                                                            })
                                         .then(this,
                                               [this, repositoryID = publishing->id] {

@@ -4,6 +4,7 @@
 #include "Core/GitLab/GitLabKeychainStore.h"
 #include "Core/GitLab/GitLabRepositoryURL.h"
 #include "Core/GitLab/GitLabService.h"
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/CloneDestination.h"
 #include "Core/State/GitLabStepOutcome.h"
 #include "Core/State/GitLabTokenRead.h"
@@ -119,7 +120,7 @@ QFuture<bool> WorkspaceStore::publishToGitLabProject(const GitLabProject& projec
     }
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
-                           [actor, remoteURL, branch = repository->currentBranch,
+                           [actor, remoteURL, branch = checkedOutBranch(repository->currentBranch).value_or(QString()),
                             hasCommits = !repository->commits.isEmpty()] {
                                publishRepository(*actor, remoteURL, branch, hasCommits);
                            })

@@ -1,5 +1,6 @@
 #include "Core/State/WorktreePaths.h"
 
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/LocalPath.h"
 
 #include <QDir>
@@ -24,8 +25,7 @@ QString pathInChosenFolder(const QString& chosenFolder, const QString& branchNam
 
 std::optional<QString> newBranchBaseRef(const QString& currentBranch) {
     if (currentBranch.isEmpty()) return std::nullopt;
-    if (currentBranch == u"Detached HEAD") return QStringLiteral("HEAD");
-    return currentBranch;
+    return checkoutRef(currentBranch);
 }
 
 }  // namespace WorktreePaths

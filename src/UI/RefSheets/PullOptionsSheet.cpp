@@ -1,5 +1,6 @@
 #include "UI/RefSheets/PullOptionsSheet.h"
 
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/RefSheets/RemoteChoiceBox.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -37,7 +38,7 @@ PullOptionsSheet::PullOptionsSheet(WorkspaceStore& store, QWidget* parent) : QDi
 void PullOptionsSheet::pull() {
     const auto repository = m_store.activeRepository();
     m_store.pullWithOptions(m_remote->selectedRemote(),
-                            repository ? std::optional(repository->currentBranch) : std::nullopt,
+                            repository ? checkedOutBranch(repository->currentBranch) : std::nullopt,
                             m_rebase->isChecked(), m_ffOnly->isChecked());
     accept();
 }

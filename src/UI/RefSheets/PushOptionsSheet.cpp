@@ -1,5 +1,6 @@
 #include "UI/RefSheets/PushOptionsSheet.h"
 
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/RefSheets/RemoteChoiceBox.h"
@@ -16,7 +17,7 @@ namespace {
 QString branchToPush(const WorkspaceStore& store) {
     if (store.pushSheetBranchName()) return *store.pushSheetBranchName();
     const auto repository = store.activeRepository();
-    return repository ? repository->currentBranch : QString();
+    return repository ? checkedOutBranch(repository->currentBranch).value_or(QString()) : QString();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "UI/Sheets/NewBranchSheet.h"
 
-#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/BranchNameRules.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/Sheets/ElidedLabel.h"
@@ -44,7 +44,8 @@ NewBranchSheet::NewBranchSheet(WorkspaceStore& store, QWidget* parent) : QDialog
     m_nameField->setPlaceholderText(QStringLiteral("Branch name (use / to group in sidebar)"));
     column->addWidget(m_nameField);
 
-    // git would read a name beginning with "-" as an option: say so here rather than after closing.
+    // A name git would refuse, or one that cannot sit beside the branches there, is explained here rather
+    // than in git's words after closing.
     m_nameProblem = SheetStyle::problemLabel("branchNameProblem", this);
     column->addWidget(m_nameProblem);
 
@@ -62,6 +63,8 @@ NewBranchSheet::NewBranchSheet(WorkspaceStore& store, QWidget* parent) : QDialog
     connect(this, &QDialog::finished, &m_store, [&store = m_store] { store.setNewBranchStartPoint(QString()); });
     connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &NewBranchSheet::showStartingPoint);
     connect(&m_store, &WorkspaceStore::repositoriesChanged, this, &NewBranchSheet::showStartingPoint);
+    connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &NewBranchSheet::validate);
+    connect(&m_store, &WorkspaceStore::repositoriesChanged, this, &NewBranchSheet::validate);
     showStartingPoint();
     validate();
     m_nameField->setFocus();
@@ -88,10 +91,19 @@ void NewBranchSheet::showStartingPoint() {
 }
 
 void NewBranchSheet::validate() {
-    const QString trimmed = m_nameField->text().trimmed();
-    const auto problem = optionLikeNameProblem(trimmed, QStringLiteral("branch name"));
+    const QString name = BranchNameRules::normalized(m_nameField->text());
+    QStringList localBranches;
+    if (const auto repository = m_store.activeRepository()) {
+        for (const Branch& branch : repository->branches)
+            if (!branch.isRemote) localBranches.append(branch.name);
+    }
+    // A name ending in "/" (the "feature/" it opens with) is still being typed: it waits for the rest
+    // without a message, unless an existing branch already rules it out.
+    const bool unfinished = name.isEmpty() || name.endsWith(u'/');
+    auto problem = BranchNameRules::clashWithExisting(name, localBranches);
+    if (!problem && !unfinished) problem = BranchNameRules::formatProblem(name);
     SheetStyle::setProblem(*m_nameProblem, problem.value_or(QString()));
-    m_createButton->setEnabled(!trimmed.isEmpty() && !problem);
+    m_createButton->setEnabled(!unfinished && !problem);
 }
 
 void NewBranchSheet::changeEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #include "UI/Sheets/NewStashSheet.h"
 
+#include "Core/Models/ChangedFileCount.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -43,7 +44,7 @@ NewStashSheet::NewStashSheet(WorkspaceStore& store, QWidget* parent) : QDialog(p
 
 void NewStashSheet::showWorkingCopy() {
     const auto repository = m_store.activeRepository();
-    const qsizetype fileCount = repository ? repository->workingCopyFiles.size() : 0;
+    const int fileCount = repository ? changedFileCount(repository->workingCopyFiles) : 0;
     m_subtitle->setFullText(QStringLiteral("Temporarily store %1 working copy file(s) from %2.")
                                 .arg(fileCount)
                                 .arg(repository ? repository->currentBranch : QStringLiteral("HEAD")));

@@ -1,5 +1,6 @@
 #include "UI/Sidebar/RepoSidebarDelegate.h"
 
+#include "Core/Models/ChangedFileCount.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
@@ -186,7 +187,7 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         qreal countWidth = 0;
         switch (which) {
         case WorkspaceRow::workingCopy:
-            if (const int count = int(repository.workingCopyFiles.size()); count > 0) {
+            if (const int count = changedFileCount(repository.workingCopyFiles); count > 0) {
                 const bool conflicted = repository.conflictCount() > 0;
                 const QColor signal = KelvoTheme::coralSignal();
                 countWidth = SidebarPainting::capsuleBadge(*painter, countRect, QString::number(count), countFont,

@@ -1,5 +1,6 @@
 #include "UI/Sidebar/RepoSwitcherDelegate.h"
 
+#include "Core/Models/ChangedFileCount.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
@@ -45,7 +46,7 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                             QRectF(inner.left(), inner.top(), 14, inner.height()), 12,
                             active ? accent : KelvoTheme::withOpacity(row.tint, 0.8));
     inner.setLeft(inner.left() + 22);
-    if (const int dirty = repository.dirtyCount(); dirty > 0) {
+    if (const int dirty = changedFileCount(repository.workingCopyFiles); dirty > 0) {
         const QColor textColor = repository.conflictCount() > 0 ? KelvoTheme::coralSignal() : secondary;
         const QRectF badge = SidebarPainting::capsuleBadge(*painter, inner, QString::number(dirty),
                                                            DesignFonts::system(10.5, QFont::DemiBold), textColor,

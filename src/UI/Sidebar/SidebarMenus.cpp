@@ -1,5 +1,6 @@
 #include "UI/Sidebar/SidebarMenus.h"
 
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/WorkspaceStore.h"
 
 namespace {
@@ -110,7 +111,7 @@ QList<SidebarMenuEntry> branchMenu(WorkspaceStore& store, const SidebarMenuServi
             Entry::item(QStringLiteral("Rebase ") + quoted(currentBranch) + QStringLiteral(" onto ") + quoted(name),
                         [&store, name] { store.rebaseOnto(name); }),
             Entry::item(QStringLiteral("Compare with ") + quoted(currentBranch) + QStringLiteral("\u2026"),
-                        [&store, name, currentBranch] { store.openCompareSheet(name, currentBranch); }),
+                        [&store, name, currentBranch] { store.openCompareSheet(name, checkoutRef(currentBranch)); }),
             Entry::divider(),
         };
     }
@@ -142,7 +143,7 @@ QList<SidebarMenuEntry> remoteBranchMenu(WorkspaceStore& store, const SidebarMen
         Entry::item(QStringLiteral("Merge ") + quoted(ref) + QStringLiteral(" into ") + quoted(currentBranch),
                     [&store, ref] { store.mergeBranch(ref); }),
         Entry::item(QStringLiteral("Compare with ") + quoted(currentBranch) + QStringLiteral("\u2026"),
-                    [&store, ref, currentBranch] { store.openCompareSheet(ref, currentBranch); }),
+                    [&store, ref, currentBranch] { store.openCompareSheet(ref, checkoutRef(currentBranch)); }),
         Entry::item(QStringLiteral("Copy Remote Branch Name"),
                     [&store, copy = services.copyText, ref] {
                         copy(ref);
@@ -186,7 +187,7 @@ QList<SidebarMenuEntry> tagMenu(WorkspaceStore& store, const TagItem& tag, const
         Entry::item(QStringLiteral("Push Tag ") + quoted(name) + QStringLiteral(" to Origin"),
                     [&store, tag] { store.pushTag(tag); }),
         Entry::item(QStringLiteral("Compare with ") + currentBranch + QStringLiteral("\u2026"),
-                    [&store, name, currentBranch] { store.openCompareSheet(name, currentBranch); }),
+                    [&store, name, currentBranch] { store.openCompareSheet(name, checkoutRef(currentBranch)); }),
         Entry::item(QStringLiteral("Export Archive (.zip)\u2026"),
                     [&store, name] { store.exportRepositoryArchive(name, QStringLiteral("zip")); }),
         Entry::divider(),

@@ -1,5 +1,6 @@
 #include "UI/TabStrip/RepositoryTabStrip.h"
 
+#include "Core/Models/ChangedFileCount.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -201,7 +202,7 @@ void RepositoryTabStrip::updateTabs() {
             .name = repository->name,
             .branch = repository->currentBranch,
             .tint = folder ? color(folder->tint) : KelvoTheme::cobalt(),
-            .changedFileCount = int(repository->workingCopyFiles.size()),
+            .changedFileCount = changedFileCount(repository->workingCopyFiles),
             .hasConflicts = repository->conflictCount() > 0,
             .isActive = workspaceShown && m_store.activeRepositoryID() == id,
             // Counted over the ids, as the store closes by id; the last tab cannot be closed from here.

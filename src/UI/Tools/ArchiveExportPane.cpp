@@ -1,5 +1,6 @@
 #include "UI/Tools/ArchiveExportPane.h"
 
+#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -69,7 +70,7 @@ ArchiveExportPane::ArchiveExportPane(WorkspaceStore& store, QWidget* parent) : Q
     column->addWidget(exportButton, 0, Qt::AlignLeft);
     column->addStretch();
 
-    showRef(repository && !repository->currentBranch.isEmpty() ? repository->currentBranch : QStringLiteral("HEAD"));
+    showRef(checkoutRef(repository ? repository->currentBranch : QString()));
 }
 
 QString ArchiveExportPane::archiveRef() const { return m_customRef->text(); }

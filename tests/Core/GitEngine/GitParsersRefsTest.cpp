@@ -130,6 +130,28 @@ TEST(BranchParser, ReadsEachKindOfBranchLine) {
     }
 }
 
+TEST(BranchParser, ARemoteTrackingBranchBelongsToTheLongestConfiguredRemoteItsNameBeginsWith) {
+    struct Case {
+        const char* ref;
+        const char* remote;  // empty: none
+        const char* name;
+    };
+    const QStringList remotes{"team", "team/up", "origin"};
+    for (const Case& c : {Case{"refs/remotes/team/up/main", "team/up", "main"},
+                          Case{"refs/remotes/team/up/feature/x", "team/up", "feature/x"},
+                          Case{"refs/remotes/team/dev", "team", "dev"},
+                          Case{"refs/remotes/team/upstream", "team", "upstream"},
+                          Case{"refs/remotes/origin/feature/login", "origin", "feature/login"},
+                          Case{"refs/remotes/gone/x", "gone", "x"}}) {
+        const QList<Branch> branches =
+            GitParsers::parseBranches(record({c.ref, " ", "abc1234", "", ""}), remotes);
+        ASSERT_EQ(branches.size(), 1) << c.ref;
+        EXPECT_TRUE(branches[0].isRemote) << c.ref;
+        EXPECT_EQ(branches[0].remoteName.value_or(QString()), QString::fromUtf8(c.remote)) << c.ref;
+        EXPECT_EQ(branches[0].name, QString::fromUtf8(c.name)) << c.ref;
+    }
+}
+
 TEST(BranchParser, LeavesOutSymbolicHeadsAndShortLines) {
     const QString output = QStringList{
         record({"refs/remotes/origin/HEAD", " ", "1a2b3c4", "", ""}),

@@ -41,6 +41,16 @@ TEST(RepositoryActorValidate, ReturnsTheTopLevelOfAnyFolderInsideTheWorkingTree)
             << folder.toStdString();
 }
 
+TEST(RepositoryActorValidate, KeepsWhiteSpaceAtTheEndOfTheFolderName) {
+    TempRepo parent(TempRepo::Kind::empty);
+    for (const QString& name : {QStringLiteral("repo "), QStringLiteral("repo\t"), QStringLiteral(" repo  ")}) {
+        parent.git({"init", "--quiet", name});
+        const QString folder = parent.filePath(name);
+        EXPECT_EQ(RepositoryActor::validateRepository(folder, systemGit()), canonical(folder))
+            << "[" << name.toStdString() << "]";
+    }
+}
+
 TEST(RepositoryActorValidate, RefusesFoldersWithoutAWorkingTreeNamingTheGivenFolder) {
     TempRepo plainFolder(TempRepo::Kind::empty);
     TempRepo bare(TempRepo::Kind::bare);

@@ -57,6 +57,19 @@ TEST_F(WorkspaceStoreBranchStacksTest, RestackRebasesParentsFirstAndReturnsToThe
     }));
 }
 
+TEST_F(WorkspaceStoreBranchStacksTest, RestackStartedOnADetachedHeadReturnsToThatCommit) {
+    buildStaleStack();
+    const QString start = repo.git({"rev-parse", "main~1"});
+    repo.git({"checkout", "--quiet", "--detach", start});
+    detect();
+
+    ASSERT_TRUE(restackEnds());
+
+    EXPECT_EQ(toasts.last().title, "Restacked 2 stacked branch(es) cleanly!");
+    EXPECT_EQ(repo.head(), start);
+    EXPECT_EQ(repo.currentBranch(), QString()) << "detached, as it started";
+}
+
 TEST_F(WorkspaceStoreBranchStacksTest, RestackPausesOnlyOnARealConflict) {
     makeConflictingBranches(repo);
     detect();

@@ -84,6 +84,28 @@ TEST_F(BranchesTest, NamesThatGitWouldReadAsOptionsAreRefusedWithAToastThatSaysW
     EXPECT_TRUE(store->undoStack().isEmpty());
 }
 
+TEST_F(BranchesTest, ANameGitCannotStoreBesideTheBranchesThereIsRefusedSayingWhy) {
+    repo.createBranch("feature");
+    repo.createBranch("fix/crash");
+    struct Case {
+        const char* typed;
+        const char* toast;
+    };
+    for (const Case& c : {
+             Case{"feature/login", "A branch named \u201Cfeature\u201D exists, so no branch can start with \u201Cfeature/\u201D."},
+             Case{"fix", "A branch \u201Cfix/crash\u201D exists, so no branch can be named \u201Cfix\u201D."},
+             Case{" fix/crash/more ", "A branch named \u201Cfix/crash\u201D exists, so no branch can start with \u201Cfix/crash/\u201D."},
+             Case{"main", "A branch named \u201Cmain\u201D already exists."},
+             Case{"a..b", "\u201Ca..b\u201D is not a valid branch name."},
+         }) {
+        const ToastMessage toast = toastAfter([&] { store->createBranch(QString::fromUtf8(c.typed), true); });
+        expectFailure(toast);
+        EXPECT_EQ(toast.title, QString::fromUtf8(c.toast)) << c.typed;
+    }
+    EXPECT_EQ(repo.branches(), (QStringList{"feature", "fix/crash", "main"}));
+    EXPECT_EQ(repo.currentBranch(), QStringLiteral("main"));
+}
+
 TEST_F(BranchesTest, CheckingOutABranchRecordsHowToSwitchBack) {
     const QString mainHead = repo.head();
     repo.createBranch("feature");
@@ -223,6 +245,30 @@ TEST_F(BranchesTest, DeletesARemoteBranchOnOriginWhenItNamesNoRemote) {
     expectSuccess(toastAfter([&] { store->deleteRemoteBranch(Branch{.name = QStringLiteral("feature"), .isRemote = true}); }),
                   QStringLiteral("Deleted origin/feature"), QStringLiteral("trash"));
     EXPECT_EQ(remote.branches(), QStringList{"main"});
+}
+
+TEST_F(BranchesTest, ARemoteWhoseNameHoldsASlashOwnsItsBranchesAndTheirDeletion) {
+    TempRepo teamUp(TempRepo::Kind::bare), team(TempRepo::Kind::bare);
+    repo.addRemote("team/up", teamUp.path());
+    repo.addRemote("team", team.path());
+    repo.git({"push", "--quiet", "team/up", "main", "main:release/2"});
+    repo.git({"push", "--quiet", "team", "main:dev"});
+    repo.git({"fetch", "--quiet", "--all"});
+    refreshAndWait(*store);
+
+    QStringList remoteBranches;
+    for (const Branch& branch : active().branches)
+        if (branch.isRemote) remoteBranches << branch.remoteName.value_or("(none)") + " : " + branch.name;
+    remoteBranches.sort();
+    EXPECT_EQ(remoteBranches, QStringList({"team : dev", "team/up : main", "team/up : release/2"}));
+
+    Branch release;
+    for (const Branch& branch : active().branches)
+        if (branch.isRemote && branch.name == u"release/2") release = branch;
+    expectSuccess(toastAfter([&] { store->deleteRemoteBranch(release); }), "Deleted team/up/release/2",
+                  QStringLiteral("trash"));
+    EXPECT_EQ(teamUp.branches(), QStringList{"main"});
+    EXPECT_EQ(team.branches(), QStringList{"dev"});
 }
 
 TEST_F(BranchesTest, ABranchDroppedOnAnotherAsksWhatToDoAndMergesOnRequest) {

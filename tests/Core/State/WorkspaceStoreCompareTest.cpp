@@ -51,6 +51,8 @@ TEST_F(CompareTest, OpeningPicksTheDefaultRefs) {
         {"a remote trunk never counts", {"origin/main", "work", "other"}, "work", {}, {}, "work", "other"},
         {"a given base equal to the current branch", {"main", "topic"}, "topic", "topic", {}, "topic", "main"},
         {"both given, unchanged", {"main"}, "main", " abc1234", "HEAD", " abc1234", "HEAD"},
+        {"detached: HEAD stands for the checkout", {"main", "topic"}, "Detached HEAD", {}, {}, "main", "HEAD"},
+        {"detached without a trunk", {"alpha"}, "Detached HEAD", {}, {}, "HEAD", "alpha"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -422,3 +422,23 @@ TEST_F(SmartUndoTest, ASecondUndoWhileOneRunsDoesNothing) {
     EXPECT_EQ(store->undoStack().size(), 1) << "the second request took no record";
     EXPECT_EQ(repo.head(), first);
 }
+
+TEST_F(SmartUndoTest, ABranchSwitchMadeOnADetachedHeadIsUndoneToTheCommitItLeft) {
+    repo.createBranch("feature");
+    const QString detachedAt = repo.commitFile("b.txt", "b\n", "Second");
+    repo.git({"checkout", "--quiet", "--detach"});
+    refreshAndWait(*store);
+    ASSERT_EQ(active().currentBranch, "Detached HEAD");
+    Branch feature;
+    for (const Branch& branch : active().branches)
+        if (branch.name == u"feature") feature = branch;
+
+    toastAfter([&] { store->checkoutBranch(feature); });
+    ASSERT_EQ(repo.currentBranch(), "feature");
+    ASSERT_EQ(store->undoStack().size(), 1);
+    EXPECT_EQ(store->undoStack().first().detail, "Switch back to " + detachedAt.left(7));
+
+    expectSuccess(undoToast(), "Returned to " + detachedAt.left(7), undoneSymbol);
+    EXPECT_EQ(repo.head(), detachedAt);
+    EXPECT_EQ(repo.currentBranch(), QString()) << "detached again";
+}

@@ -226,6 +226,12 @@ TEST(RepositoryChangeText, RowsAndCardsSayWhatChanged) {
         EXPECT_EQ(rowChangeIndicator(item), c.row) << c.files << "/" << c.conflicted;
         EXPECT_EQ(cardChangeIndicator(item), c.card) << c.files << "/" << c.conflicted;
     }
+
+    RepositoryItem partlyStaged = repository("r");
+    partlyStaged.workingCopyFiles = changes(2);
+    partlyStaged.workingCopyFiles.append(FileChange{.path = "f0", .isStaged = true});
+    EXPECT_EQ(rowChangeIndicator(partlyStaged), (RepositoryChangeIndicator{Tone::changed, "2 changed"})) << "files, not sides";
+    EXPECT_EQ(cardChangeIndicator(partlyStaged), (RepositoryChangeIndicator{Tone::changed, "2 changes"}));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST_F(NewBranchSheetTest, OpensWithFeatureSlashTickedAndSaysWhereTheBranchStart
 
     EXPECT_EQ(child<QLineEdit>(sheet, "branchNameField")->text(), "feature/");
     EXPECT_TRUE(child<QCheckBox>(sheet, "checkoutCheckBox")->isChecked());
-    EXPECT_TRUE(child<QPushButton>(sheet, "createBranchButton")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(sheet, "createBranchButton")->isEnabled()) << "a group needs its branch name";
+    EXPECT_FALSE(child<QLabel>(sheet, "branchNameProblem")->isVisible()) << "without a message while it is typed";
     EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Starting from main in widgets");
 
     store->setActiveRepositoryID(std::nullopt);
@@ -74,6 +75,51 @@ TEST_F(NewBranchSheetTest, ABlankNameOrOneGitWouldReadAsAnOptionCannotBeCreated)
     retype(*name, "fix-1");
     EXPECT_TRUE(create->isEnabled());
     EXPECT_FALSE(problem->isVisible());
+}
+
+TEST_F(NewBranchSheetTest, ANameThatClashesWithABranchOrBreaksGitsRulesCannotBeCreatedAndSaysWhy) {
+    repo.createBranch("feature");
+    repo.createBranch("fix/crash");
+    auto loaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return loaded.isFinished(); }));
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    auto* name = child<QLineEdit>(sheet, "branchNameField");
+    auto* create = child<QPushButton>(sheet, "createBranchButton");
+    auto* problem = child<QLabel>(sheet, "branchNameProblem");
+
+    const QString underFeature = "A branch named \u201Cfeature\u201D exists, so no branch can start with \u201Cfeature/\u201D.";
+    EXPECT_FALSE(create->isEnabled()) << "the prefilled group cannot exist beside the branch";
+    EXPECT_EQ(problem->text(), underFeature);
+    EXPECT_TRUE(problem->isVisible());
+
+    struct Case {
+        const char* typed;
+        const char* problem;  // empty: the name can be created
+    };
+    for (const Case& c : {
+             Case{"feature/login", "A branch named \u201Cfeature\u201D exists, so no branch can start with \u201Cfeature/\u201D."},
+             Case{"fix", "A branch \u201Cfix/crash\u201D exists, so no branch can be named \u201Cfix\u201D."},
+             Case{" main ", "A branch named \u201Cmain\u201D already exists."},
+             Case{"a..b", "A branch name cannot contain \u201C..\u201D."},
+             Case{"wip:1", "A branch name cannot contain \u201C:\u201D."},
+             Case{"docs.lock", "No part of a branch name can end with \u201C.lock\u201D."},
+             Case{"fix/crash-2", ""},
+             Case{"feature-2", ""},
+             Case{"my fix", ""},
+         }) {
+        retype(*name, QString::fromUtf8(c.typed));
+        const QString expected = QString::fromUtf8(c.problem);
+        EXPECT_EQ(create->isEnabled(), expected.isEmpty()) << c.typed;
+        EXPECT_EQ(problem->isVisible(), !expected.isEmpty()) << c.typed;
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(problem->text(), expected) << c.typed;
+        }
+    }
+
+    retype(*name, "release/");
+    EXPECT_FALSE(create->isEnabled()) << "a group without its branch yet";
+    EXPECT_FALSE(problem->isVisible()) << "still being typed: no message";
 }
 
 TEST_F(NewBranchSheetTest, ReturnCreatesTheBranchAsTheStoreCleansItAndSwitchesToIt) {

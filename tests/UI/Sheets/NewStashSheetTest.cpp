@@ -45,6 +45,12 @@ TEST_F(NewStashSheetTest, OpensEmptyTickedAndEnabledAndCountsTheWorkingCopy) {
     EXPECT_TRUE(child<QPushButton>(sheet, "saveStashButton")->isEnabled());
     EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Temporarily store 2 working copy file(s) from main.");
 
+    repo.stage({"README.md"});
+    repo.writeFile("README.md", "changed again\n");
+    reload();
+    EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Temporarily store 2 working copy file(s) from main.")
+        << "a partly staged file is one file";
+
     store->setActiveRepositoryID(std::nullopt);
     EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Temporarily store 0 working copy file(s) from HEAD.");
 }

@@ -34,6 +34,14 @@ TEST_F(SheetsScreenshots, EachSheetInLightAndDark) {
         {"sheet-folder-new", [&] { return std::make_unique<FolderEditorSheet>(*store); }},
         {"sheet-folder-edit", [&] { return std::make_unique<FolderEditorSheet>(*store, work); }},
         {"sheet-clone", [&] { return std::make_unique<CloneRepositorySheet>(*store); }},
+        // Last, as it leaves a branch "feature" listed: the prefilled "feature/" cannot be made beside it.
+        {"sheet-new-branch-clash",
+         [&] {
+             RepositoryItem withFeature = item;
+             withFeature.branches = {Branch{.name = "main", .isCurrent = true}, Branch{.name = "feature"}};
+             store->setRepositories({withFeature});
+             return std::make_unique<NewBranchSheet>(*store);
+         }},
     };
     for (const Case& c : cases) {
         for (const bool dark : {false, true}) {

@@ -62,6 +62,18 @@ TEST_F(SidebarRemoteMenus, ARemoteBranchActsOnTheRemoteRefAgainstTheCheckedOutBr
     EXPECT_EQ(confirmations[0].id, login.id);
 }
 
+TEST_F(SidebarRemoteMenus, OnADetachedHeadComparingComparesWithHead) {
+    const Branch login = groups()[1].branches[0];
+    choose(SidebarMenus::remoteBranchMenu(*store, services, "origin", login, "Detached HEAD"),
+           "Compare with “Detached HEAD”…");
+    EXPECT_EQ(store->compareBaseRef(), "origin/feature/login");
+    EXPECT_EQ(store->compareTargetRef(), "HEAD");
+
+    choose(SidebarMenus::tagMenu(*store, TagItem{.name = "v1.0"}, "Detached HEAD"), "Compare with Detached HEAD…");
+    EXPECT_EQ(store->compareBaseRef(), "v1.0");
+    EXPECT_EQ(store->compareTargetRef(), "HEAD");
+}
+
 TEST_F(SidebarRemoteMenus, ARemoteOffersItsWebPageWithoutCredentialsOnlyWhenItHasOne) {
     EXPECT_EQ(describe(SidebarMenus::remoteGroupMenu(*store, services, groups()[1])),
               QStringList({"Fetch “origin”", "Edit Remote “origin”…", "Copy Remote URL", "Open on Web", "-",

@@ -112,6 +112,11 @@ TEST_F(RepositoryTabStripTest, CountsChangedFilesAndSignalsConflicts) {
          {change(QStringLiteral("a"), FileStatus::modified), change(QStringLiteral("c"), FileStatus::conflicted)},
          QStringLiteral("2"),
          true},
+        {"partly staged: one file",
+         {FileChange{.path = QStringLiteral("a"), .isStaged = true}, change(QStringLiteral("a"), FileStatus::modified),
+          change(QStringLiteral("b"), FileStatus::untracked)},
+         QStringLiteral("2"),
+         false},
     };
     QList<QUuid> ids;
     for (const Case& c : cases)

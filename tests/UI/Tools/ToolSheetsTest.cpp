@@ -98,6 +98,15 @@ TEST_F(ToolSheets, PatchesSheetOffersTheCommitAndPreviewsAChosenFile) {
     EXPECT_EQ(child<QLabel>(sheet, "patchFileName")->text(), "broken.patch") << "the mode switch keeps the file";
 }
 
+TEST_F(ToolSheets, OnADetachedHeadTheArchiveStartsAtHead) {
+    RepositoryItem detached = item;
+    detached.currentBranch = "Detached HEAD";
+    store->setRepositories({detached});
+    PatchesAndArchiveSheet sheet(*store);
+    sheet.showMode(1);
+    EXPECT_EQ(sheet.archive().archiveRef(), "HEAD");
+}
+
 TEST_F(ToolSheets, HooksSheetSelectsTheFirstEnabledHookAndSavesKeepingItsState) {
     const QString hooks = repo.filePath(".git/hooks/");
     store->setGitHooks({GitHookItem{.name = "a-disabled", .path = hooks + "a-disabled", .content = "a\n"},
