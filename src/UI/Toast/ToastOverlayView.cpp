@@ -18,9 +18,7 @@
 
 namespace {
 
-// Between the window content's bottom edge and the pill. At the bottom it passes over list rows and text;
-// at the top it hid the columns' headers and their buttons.
-constexpr int bottomMargin = 10;
+constexpr int topMargin = 10;  // between the window content's top edge and the pill
 constexpr int horizontalPadding = 13;
 constexpr int verticalPadding = 7;
 constexpr int itemSpacing = 7;
@@ -175,10 +173,9 @@ void ToastOverlayView::place() {
                            : m_transition.direction() == QAbstractAnimation::Forward ? 1.0
                                                                                      : 0.0;
     const int x = (parentWidget()->width() - width()) / 2;
-    const int bottom = parentWidget()->height();
-    const int restingY = bottom - bottomMargin - m_pill->height() - shadowMargins.top();
-    // At 0 the pill's top edge is at the window's bottom edge.
-    const int hiddenY = bottom - shadowMargins.top();
+    const int restingY = topMargin - shadowMargins.top();
+    // At 0 the pill's bottom edge is at the window's top edge.
+    const int hiddenY = -(shadowMargins.top() + m_pill->height());
     move(x, qRound(hiddenY + (restingY - hiddenY) * progress));
     m_opacity->setOpacity(qBound(0.0, progress, 1.0));
 }

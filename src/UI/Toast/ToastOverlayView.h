@@ -11,9 +11,9 @@ class QGraphicsOpacityEffect;
 class QLabel;
 class WorkspaceStore;
 
-// The store's current toast as a pill at the bottom centre of `parent`, drawn over everything else in it.
-// It only shows: the store decides when a toast comes and goes. A new toast slides up from the bottom edge
-// while fading in; a cleared one slides back down and fades out; a toast replaced by another keeps its pill
+// The store's current toast as a pill at the top centre of `parent`, drawn over everything else in it.
+// It only shows: the store decides when a toast comes and goes. A new toast slides down from the top edge
+// while fading in; a cleared one slides back up and fades out; a toast replaced by another keeps its pill
 // and shows the new symbol and title in it. Clicks pass through to what lies below.
 class ToastOverlayView final : public QWidget {
     Q_OBJECT
@@ -40,6 +40,6 @@ private:
     QLabel* m_symbol = nullptr;
     QLabel* m_title = nullptr;
     QGraphicsOpacityEffect* m_opacity = nullptr;
-    // 0: out of sight below the bottom edge and transparent; 1: in place and opaque.
+    // 0: out of sight above the top edge and transparent; 1: in place and opaque.
     QVariantAnimation m_transition;
 };

@@ -24,22 +24,19 @@ protected:
     ToastOverlayView* overlay = nullptr;
 };
 
-// At the bottom, where it covers no column's header or buttons.
-TEST_F(ToastOverlayViewTest, ShowsTheStoresToastAtTheBottomCentre) {
+TEST_F(ToastOverlayViewTest, ShowsTheStoresToastAtTheTopCentre) {
     EXPECT_FALSE(overlay->isVisible());
     store->showToast(QStringLiteral("Fetched all remotes"), QStringLiteral("checkmark.circle.fill"));
     ASSERT_TRUE(overlay->isVisible());
     EXPECT_EQ(title()->text(), QStringLiteral("Fetched all remotes"));
-    // It slides up from below the bottom edge and rests 10 points above it.
-    const auto gapBelow = [this] { return window.height() - 1 - pillInWindow().bottom(); };
-    EXPECT_LT(gapBelow(), 10);
-    ASSERT_TRUE(waitFor([&] { return gapBelow() == 10; }));
+    // It slides down from above the top edge and rests 10 points below it.
+    EXPECT_LT(pillInWindow().top(), 10);
+    ASSERT_TRUE(waitFor([this] { return pillInWindow().top() == 10; }));
     EXPECT_LE(qAbs(pillInWindow().center().x() - window.width() / 2), 1);
 
-    // A narrower and shorter window keeps it centred at its bottom.
-    window.resize(700, 500);
+    // A narrower window keeps it centred.
+    window.resize(700, 600);
     EXPECT_LE(qAbs(pillInWindow().center().x() - window.width() / 2), 1);
-    EXPECT_EQ(gapBelow(), 10);
 }
 
 TEST_F(ToastOverlayViewTest, TintsTheSymbolBySuccessOrFailure) {
