@@ -119,6 +119,14 @@ QList<FakeHttpServer::Request> FakeHttpServer::requests() const {
     return m_requests;
 }
 
+QList<FakeHttpServer::Request> FakeHttpServer::requestsTo(const QByteArray& method, const QByteArray& path) const {
+    QList<Request> matching;
+    for (const Request& request : requests()) {
+        if (request.method == method && request.path() == path) matching.append(request);
+    }
+    return matching;
+}
+
 bool FakeHttpServer::waitForRequests(int count, std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {

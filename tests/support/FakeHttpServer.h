@@ -54,6 +54,9 @@ public:
     void enqueue(const QByteArray& method, const QByteArray& path, const Response& response);
 
     QList<Request> requests() const;
+    // The requests with this method and path (without query), in the order they arrived. A test that looks
+    // for its own requests this way is not thrown by others the code under test sends meanwhile.
+    QList<Request> requestsTo(const QByteArray& method, const QByteArray& path) const;
     // Waits until at least `count` requests arrived; false on timeout.
     bool waitForRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 

@@ -1,24 +1,39 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/FastForwardCheckout.h"
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitCLIError.h"
 
 QString RepositoryActor::checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const {
     requireNotOption(headRef, "branch name");
     // The name comes from GitHub: it must be a branch name git accepts before it is used as one.
     git({"check-ref-format", "--branch", headRef});
 
-    GitRunOptions options;
-    options.allowNonZeroExit = true;
-    const QString tips =
-        git({"for-each-ref", "--format=%(objectname)", "refs/remotes/*/" + headRef}, options).stdout;
-    if (tips.split(u'\n', Qt::SkipEmptyParts).contains(headSHA)) {
-        git({"checkout", headRef, "--"});
-        return headRef;
+    const QString tips = git({"for-each-ref", "--format=%(objectname) %(refname)", "refs/remotes/*/" + headRef},
+                             {.allowNonZeroExit = true})
+                             .stdout;
+    QString branch;
+    QString startPoint;
+    for (const QStringView line : QStringView(tips).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(headSHA + u' ')) {
+            branch = headRef;
+            startPoint = line.sliced(headSHA.size() + 1).toString();
+            break;
+        }
     }
-    // No remote branch of that name holds the head commit: the pull request comes from a fork. Its head
-    // goes into a branch of its own; an existing one is only fast-forwarded, never overwritten.
-    const QString localBranch = QStringLiteral("pr/") + QString::number(number);
-    git({"fetch", "origin", QStringLiteral("pull/%1/head:refs/heads/%2").arg(number).arg(localBranch)});
-    git({"checkout", localBranch, "--"});
-    return localBranch;
+    if (branch.isEmpty()) {
+        // No remote branch of that name holds the head commit: the pull request comes from a fork, and its
+        // head is fetched from GitHub's own ref for it.
+        branch = QStringLiteral("pr/") + QString::number(number);
+        git({"fetch", "--write-fetch-head", "origin", QStringLiteral("pull/%1/head").arg(number)});
+        startPoint = git({"rev-parse", "--verify", "FETCH_HEAD^{commit}"}).stdout.trimmed();
+    }
+    // A local branch of that name may be behind the head (brought forward) or hold work of its own (kept,
+    // and nothing is checked out): either way the person never lands on other code than the pull request's.
+    if (!checkoutBranchFastForwarded(*this, branch, startPoint)) {
+        throw GitCLIError::invalidArgument(
+            QStringLiteral("Not checked out: \u201C%1\u201D has commits that PR #%2 does not have")
+                .arg(branch, QString::number(number)));
+    }
+    return branch;
 }

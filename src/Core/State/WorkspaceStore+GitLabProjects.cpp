@@ -72,12 +72,6 @@ QFuture<bool> WorkspaceStore::createGitLabProject(const QString& name, const QSt
                       showToast(QStringLiteral("Sign in to GitLab first"), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture(false);
                   }
-                  // Publishing needs a repository to publish; cloning instead would surprise.
-                  if (publishActiveLocalRepo && !activeRepository()) {
-                      showToast(QStringLiteral("Open the repository to publish to GitLab first"), failureSymbol,
-                                /*isError*/ true);
-                      return QtFuture::makeReadyFuture(false);
-                  }
                   GitOperationToken busy = beginGitOperation();
                   const QString baseURL = GitLabKeychainStore::baseURLString();
                   const QString trimmedDescription = description.trimmed();
@@ -104,7 +98,9 @@ QFuture<bool> WorkspaceStore::createGitLabProject(const QString& name, const QSt
                                               failureSymbol, /*isError*/ true);
                                     return QtFuture::makeReadyFuture(false);
                                 }
-                                if (publishActiveLocalRepo) return publishToGitLabProject(project, remoteURL, busy);
+                                // With no repository to publish, the new project is cloned instead.
+                                if (publishActiveLocalRepo && activeRepository())
+                                    return publishToGitLabProject(project, remoteURL, busy);
                                 return cloneGitLabProject(project, remoteURL, destinationParent, logicalFolderID, busy);
                             })
                       .unwrap();
@@ -113,11 +109,7 @@ QFuture<bool> WorkspaceStore::createGitLabProject(const QString& name, const QSt
 
 QFuture<bool> WorkspaceStore::publishToGitLabProject(const GitLabProject& project, const QString& remoteURL,
                                                      GitOperationToken busy) {
-    const auto repository = activeRepository();
-    if (!repository) {
-        showToast(QStringLiteral("Open the repository to publish to GitLab first"), failureSymbol, /*isError*/ true);
-        return QtFuture::makeReadyFuture(false);
-    }
+    const auto repository = activeRepository();  // present: only then is a project published
     const auto actor = actorFor(*repository);
     return runInBackground(m_gitPool,
                            [actor, remoteURL, branch = checkedOutBranch(repository->currentBranch).value_or(QString()),

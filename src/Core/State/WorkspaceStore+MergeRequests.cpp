@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/GitEngine/FastForwardCheckout.h"
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitLab/GitLabKeychainStore.h"
 #include "Core/GitLab/GitLabService.h"
@@ -13,8 +14,9 @@ namespace {
 const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
 
 // Checks out the merge request's source branch, or, when no branch of that name on "origin" is at the
-// request's head (a fork's branch), the request's head fetched into a branch of its own. Returns the
-// branch checked out.
+// request's head (a fork's branch), the request's head in a branch of its own. A local branch of that name
+// that is behind is brought forward; one with work of its own is kept, and nothing is checked out. Returns
+// the branch checked out.
 QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequest& mergeRequest) {
     const QString& branch = mergeRequest.sourceBranch;
     requireNotOption(branch, QStringLiteral("branch name"));
@@ -31,13 +33,18 @@ QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequ
             /*allowNonZeroExit*/ true);
     const bool isOnOrigin = remoteTip.exitCode == 0 &&
                             (!mergeRequest.sha || remoteTip.stdout.trimmed() == mergeRequest.sha->trimmed());
-    if (isOnOrigin) {
-        actor.checkoutBranch(branch);
-        return branch;
+    QString localBranch = branch;
+    QString startPoint = QStringLiteral("refs/remotes/origin/") + branch;
+    if (!isOnOrigin) {
+        localBranch = QStringLiteral("mr-%1-head").arg(mergeRequest.iid);
+        git({"fetch", "--write-fetch-head", "origin", QStringLiteral("refs/merge-requests/%1/head").arg(mergeRequest.iid)});
+        startPoint = git({"rev-parse", "--verify", "FETCH_HEAD^{commit}"}).stdout.trimmed();
     }
-    const QString localBranch = QStringLiteral("mr-%1-head").arg(mergeRequest.iid);
-    git({"fetch", "origin", QStringLiteral("+refs/merge-requests/%1/head:refs/heads/%2").arg(mergeRequest.iid).arg(localBranch)});
-    actor.checkoutBranch(localBranch);
+    if (!checkoutBranchFastForwarded(actor, localBranch, startPoint)) {
+        throw GitCLIError::invalidArgument(
+            QStringLiteral("Not checked out: \u201C%1\u201D has commits that !%2 does not have")
+                .arg(localBranch, QString::number(mergeRequest.iid)));
+    }
     return localBranch;
 }
 

@@ -226,9 +226,10 @@ void GitLabAccountView::showStoreState() {
         m_initials->setText(initials(user->username));
         m_displayName->setText(user->name.value_or(user->username));
         m_username->setText(u'@' + user->username);
+        // One multi-argument arg(): a "%1" or "%2" inside the address stays as it is.
         m_connectedLine->setText(QStringLiteral("Connected to %1 \u00B7 %2 projects loaded")
-                                     .arg(GitLabKeychainStore::baseURLString())
-                                     .arg(m_store.gitlabProjects().size()));
+                                     .arg(GitLabKeychainStore::baseURLString(),
+                                          QString::number(m_store.gitlabProjects().size())));
     }
     const bool signingIn = m_store.isSigningInGitLab();
     m_connectButton->setEnabled(!m_tokenField->text().trimmed().isEmpty() && !signingIn);

@@ -48,6 +48,65 @@ TEST_F(PullRequestCheckout, FetchesAForksHeadIntoABranchOfItsOwn) {
     EXPECT_EQ(clone.head(), forkTip);
 }
 
+// The two ways a pull request's head reaches a local branch: by its own name, and as a fork's "pr/<number>".
+struct HeadBranchCase {
+    const char* label;
+    qint64 number;
+    const char* headRef;
+    const char* localBranch;
+    bool isFork;
+};
+const HeadBranchCase headBranchCases[] = {
+    {"by name", 3, "feature", "feature", false},
+    {"a fork's", 7, "main", "pr/7", true},
+};
+
+TEST_F(PullRequestCheckout, FastForwardsALocalBranchThatIsBehindTheHead) {
+    for (const HeadBranchCase& c : headBranchCases) {
+        for (const bool checkedOut : {false, true}) {
+            const QString label = QStringLiteral("%1, checked out: %2").arg(c.label).arg(checkedOut);
+            const QString head = c.isFork ? forkTip : featureTip;
+            clone.createBranch(c.localBranch, "origin/main");  // the commit the head was built on
+            if (checkedOut) clone.checkout(c.localBranch);
+
+            EXPECT_EQ(actor.checkoutPullRequestHead(c.number, c.headRef, head), QString(c.localBranch)) << qPrintable(label);
+            EXPECT_EQ(clone.currentBranch(), QString(c.localBranch)) << qPrintable(label);
+            EXPECT_EQ(clone.head(), head) << qPrintable(label);
+
+            clone.checkout("main");
+            clone.git({"branch", "-D", c.localBranch});
+        }
+    }
+}
+
+TEST_F(PullRequestCheckout, LeavesALocalBranchWithCommitsOfItsOwnAndTheCheckoutAsTheyWere) {
+    for (const HeadBranchCase& c : headBranchCases) {
+        // Diverged from the head, and ahead of it; checked out or not.
+        for (const bool onTheHead : {false, true}) {
+            for (const bool checkedOut : {false, true}) {
+                const QString label =
+                    QStringLiteral("%1, ahead: %2, checked out: %3").arg(c.label).arg(onTheHead).arg(checkedOut);
+                const QString head = c.isFork ? forkTip : featureTip;
+                clone.createBranch(c.localBranch, onTheHead ? head : QStringLiteral("origin/main"));
+                clone.checkout(c.localBranch);
+                const QString own = clone.commitFile("mine.txt", "mine\n", "Local work");
+                if (!checkedOut) clone.checkout("main");
+                const QString branchBefore = clone.currentBranch();
+                const QString headBefore = clone.head();
+
+                EXPECT_THROW(actor.checkoutPullRequestHead(c.number, c.headRef, head), GitCLIError) << qPrintable(label);
+                EXPECT_EQ(clone.git({"rev-parse", QStringLiteral("refs/heads/") + c.localBranch}), own) << qPrintable(label);
+                EXPECT_EQ(clone.currentBranch(), branchBefore) << qPrintable(label);
+                EXPECT_EQ(clone.head(), headBefore) << qPrintable(label);
+                EXPECT_EQ(clone.statusPorcelain(), QString()) << qPrintable(label);
+
+                clone.checkout("main");
+                clone.git({"branch", "-D", c.localBranch});
+            }
+        }
+    }
+}
+
 TEST_F(PullRequestCheckout, RefusesHeadNamesThatAreNoBranchNames) {
     for (const char* name : {"--orphan=x", "a..b", "with space", "HEAD"}) {
         EXPECT_THROW(actor.checkoutPullRequestHead(3, name, featureTip), GitCLIError) << name;

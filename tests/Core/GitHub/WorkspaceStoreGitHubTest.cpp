@@ -62,6 +62,14 @@ protected:
 
     void storeToken(const QString& token) { awaitFuture(GitHubKeychainStore::saveToken(token)); }
 
+    // Opens `repository` with a first commit and GitHub's o/r as origin, a token stored.
+    void openOnGitHubSignedIn(const TempRepo& repository) {
+        repository.commitFile("a.txt", "a\n", "First");
+        repository.addRemote("origin", "https://github.com/o/r.git");
+        openActive(repository);
+        storeToken("tok");
+    }
+
     FakeHttpServer server;
     std::unique_ptr<WorkspaceStore> store;
     QStringList toasts;
@@ -82,7 +90,7 @@ TEST_F(StoreGitHub, SignsInWithATrimmedTokenAndLoadsTheAccount) {
     EXPECT_EQ(store->githubOrganizations().size(), 1);
     EXPECT_EQ(toasts.last(), QStringLiteral("Signed in to GitHub as @ana"));
     EXPECT_EQ(awaitFuture(GitHubKeychainStore::loadToken()), QStringLiteral("ghp_abc"));
-    EXPECT_EQ(server.requests().first().header("authorization"), "Bearer ghp_abc");
+    EXPECT_EQ(server.requestsTo("GET", "/user").value(0).header("authorization"), "Bearer ghp_abc");
     for (const QString& toast : toasts) EXPECT_FALSE(toast.contains("ghp_abc")) << "tokens never reach toasts";
 }
 
@@ -198,6 +206,103 @@ TEST_F(StoreGitHub, MergingWhileSignedOutReportsAndEndsTheBusyState) {
     EXPECT_EQ(toasts, QStringList{"Sign in to GitHub in Settings (Ctrl+,) → GitHub first."});
 }
 
+TEST_F(StoreGitHub, MergesOnGitHubThenRefreshesBeforeTheBusyStateEnds) {
+    TempRepo repository;
+    openOnGitHubSignedIn(repository);
+    server.route("GET", "/repos/o/r/pulls", FakeHttpServer::Response::json("[" + pullRequestJSON(100, 1) + "]"));
+    server.route("PUT", "/repos/o/r/pulls/4/merge", FakeHttpServer::Response::json(R"({"merged":true})"));
+    server.route("PUT", "/repos/o/r/pulls/5/merge",
+                 FakeHttpServer::Response::json(R"({"message":"Pull Request is not mergeable"})", 405));
+    // What the person has been told by the time the busy state ends.
+    QStringList toastsWhenIdle;
+    QObject::connect(store.get(), &WorkspaceStore::isRunningGitOperationChanged, [&] {
+        if (!store->isRunningGitOperation()) toastsWhenIdle = toasts;
+    });
+
+    store->mergePullRequest(GitHubPullRequest{.id = 40, .number = 4}, GitHubMergeMethod::squash);
+    EXPECT_TRUE(store->isRunningGitOperation());
+    ASSERT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
+    EXPECT_EQ(toastsWhenIdle, QStringList{"Merged PR #4 (squash)"});
+    const auto merges = server.requestsTo("PUT", "/repos/o/r/pulls/4/merge");
+    ASSERT_EQ(merges.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(merges[0].body).object(), (QJsonObject{{"merge_method", "squash"}}));
+    EXPECT_EQ(merges[0].header("authorization"), "Bearer tok");
+    EXPECT_EQ(store->pullRequests().size(), 1) << "the list was refreshed";
+
+    // Refused: the reason is shown and nothing is refreshed.
+    const qsizetype listsBefore = server.requestsTo("GET", "/repos/o/r/pulls").size();
+    store->mergePullRequest(GitHubPullRequest{.id = 50, .number = 5}, GitHubMergeMethod::merge);
+    ASSERT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
+    EXPECT_EQ(toasts.last(), QStringLiteral("GitHub API (405): Pull Request is not mergeable"));
+    EXPECT_EQ(server.requestsTo("GET", "/repos/o/r/pulls").size(), listsBefore);
+}
+
+TEST_F(StoreGitHub, CreatesAPullRequestFromTheCurrentBranchAndSelectsIt) {
+    TempRepo repository;
+    openOnGitHubSignedIn(repository);
+    server.route("GET", "/repos/o/r/pulls",
+                 FakeHttpServer::Response::json("[" + pullRequestJSON(100, 1) + "," + pullRequestJSON(900, 9) + "]"));
+    server.enqueue("POST", "/repos/o/r/pulls", FakeHttpServer::Response::json(pullRequestJSON(900, 9), 201));
+
+    store->createPullRequest(" Title ", "Body\n", "develop", /*draft*/ true);
+    EXPECT_TRUE(store->isRunningGitOperation());
+    ASSERT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
+    const auto creations = server.requestsTo("POST", "/repos/o/r/pulls");
+    ASSERT_EQ(creations.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(creations[0].body).object(),
+              (QJsonObject{{"title", " Title "}, {"body", "Body\n"}, {"head", "main"}, {"base", "develop"}, {"draft", true}}));
+    EXPECT_EQ(store->selectedPRID(), 900);
+    EXPECT_EQ(toasts, QStringList{"Created PR #9: T9"});
+
+    // Refused: the reason is shown and the selection stays.
+    server.enqueue("POST", "/repos/o/r/pulls", FakeHttpServer::Response::json(R"({"message":"Validation Failed"})", 422));
+    store->createPullRequest("Again", "", "develop", false);
+    ASSERT_TRUE(waitFor([&] { return !store->isRunningGitOperation(); }));
+    EXPECT_EQ(toasts.last(), QStringLiteral("GitHub API (422): Validation Failed"));
+    EXPECT_EQ(store->selectedPRID(), 900);
+}
+
+// Checks out pull requests in a clone of a local origin: no GitHub remote or sign-in is needed.
+TEST_F(StoreGitHub, ChecksOutAPullRequestOnlyWhereItsHeadEnds) {
+    TempRepo origin(TempRepo::Kind::bare);
+    TempRepo author;
+    author.commitFile("a.txt", "a\n", "First");
+    author.addRemote("origin", origin.path());
+    author.git({"push", "origin", "main"});
+    QMap<QString, QString> heads;
+    for (const QString branch : {"feature", "topic"}) {
+        author.createBranch(branch, "main");
+        author.checkout(branch);
+        heads[branch] = author.commitFile(branch + ".txt", "x\n", branch);
+        author.git({"push", "origin", branch});
+    }
+    TempRepo repository;
+    repository.addRemote("origin", origin.path());
+    repository.git({"fetch", "origin"});
+    repository.git({"checkout", "-b", "main", "origin/main"});
+    repository.createBranch("feature", "origin/main");  // behind its pull request
+    repository.createBranch("topic", "origin/main");    // with work of its own
+    repository.checkout("topic");
+    const QString ownWork = repository.commitFile("mine.txt", "mine\n", "Local work");
+    repository.checkout("main");
+    openActive(repository);
+
+    store->checkoutPullRequestBranch(GitHubPullRequest{.id = 30, .number = 3, .head = {.ref = "feature", .sha = heads["feature"]}});
+    ASSERT_TRUE(waitFor([&] { return toasts.size() == 1; }));
+    EXPECT_EQ(toasts.last(), QStringLiteral("Checked out PR #3 (feature)"));
+    EXPECT_EQ(repository.currentBranch(), QStringLiteral("feature"));
+    EXPECT_EQ(repository.head(), heads["feature"]);
+    EXPECT_EQ(store->activeRepository()->currentBranch, QStringLiteral("feature"));
+
+    store->checkoutPullRequestBranch(GitHubPullRequest{.id = 50, .number = 5, .head = {.ref = "topic", .sha = heads["topic"]}});
+    ASSERT_TRUE(waitFor([&] { return toasts.size() == 2; }));
+    EXPECT_FALSE(toasts.last().startsWith("Checked out")) << toasts.last().toStdString();
+    EXPECT_TRUE(toasts.last().contains(QStringLiteral("\u201Ctopic\u201D"))) << toasts.last().toStdString();
+    EXPECT_EQ(repository.git({"rev-parse", "refs/heads/topic"}), ownWork);
+    EXPECT_EQ(repository.currentBranch(), QStringLiteral("feature"));
+    EXPECT_EQ(repository.head(), heads["feature"]);
+}
+
 TEST_F(StoreGitHub, CreatesAndClonesIntoTheLibraryOnlyReportingSuccessWhenAdded) {
     TempRepo source(TempRepo::Kind::bare);
     {
@@ -216,8 +321,9 @@ TEST_F(StoreGitHub, CreatesAndClonesIntoTheLibraryOnlyReportingSuccessWhenAdded)
 
     storeToken("tok");
     finish(store->createGitHubRepository(" made ", "  ", true, QString(), false, parent.path(), std::nullopt, false));
-    ASSERT_EQ(server.requests().size(), 1);
-    const QJsonObject sent = QJsonDocument::fromJson(server.requests()[0].body).object();
+    const auto creations = server.requestsTo("POST", "/user/repos");
+    ASSERT_EQ(creations.size(), 1);
+    const QJsonObject sent = QJsonDocument::fromJson(creations[0].body).object();
     EXPECT_EQ(sent.value("name").toString(), QStringLiteral("made"));
     EXPECT_EQ(sent.value("description").toString(), QString());
     EXPECT_TRUE(sent.value("auto_init").toBool());
@@ -255,7 +361,7 @@ TEST_F(StoreGitHub, PublishesTheActiveRepositoryToItsNewOrigin) {
     storeToken("tok");
 
     finish(store->createGitHubRepository("work", "", false, std::nullopt, false, "/unused", std::nullopt, true));
-    EXPECT_FALSE(QJsonDocument::fromJson(server.requests()[0].body).object().value("auto_init").toBool());
+    EXPECT_FALSE(QJsonDocument::fromJson(server.requestsTo("POST", "/user/repos").value(0).body).object().value("auto_init").toBool());
     EXPECT_EQ(repository.git({"remote", "get-url", "origin"}), target.path());
     EXPECT_EQ(target.git({"rev-parse", "main"}), repository.head());
     EXPECT_EQ(toasts.last(), QStringLiteral("Published work to github.com/ana/work"));

@@ -188,19 +188,20 @@ TEST_F(WorkspaceStoreCIInspectorTest, WalksGitLabPipelinesWithThePrivateTokenHea
     EXPECT_EQ(store.ciJobLogText(), QStringLiteral("section\nerror: boom\n"));
     EXPECT_EQ(store.ciPipelineRuns().first().name, QStringLiteral("Pipeline #7 (main)"));
     EXPECT_EQ(store.selectedCIJobID(), 70);
-    const auto requests = gitlab.requests();
-    ASSERT_EQ(requests.size(), 3);
-    EXPECT_EQ(requests[0].target, project + "/pipelines?per_page=15&sha=abc");
-    EXPECT_EQ(requests[0].header("private-token"), "gl-token");
-    EXPECT_FALSE(requests[0].headers.contains("authorization"));
-    EXPECT_EQ(requests[1].target, project + "/pipelines/7/jobs?per_page=50");
-    EXPECT_EQ(requests[2].target, project + "/jobs/70/trace");
+    // Found by path: the session restored at start-up may ask the instance too.
+    const auto runs = gitlab.requestsTo("GET", project + "/pipelines");
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].target, project + "/pipelines?per_page=15&sha=abc");
+    EXPECT_EQ(runs[0].header("private-token"), "gl-token");
+    EXPECT_FALSE(runs[0].headers.contains("authorization"));
+    EXPECT_EQ(gitlab.requestsTo("GET", project + "/pipelines/7/jobs").value(0).target, project + "/pipelines/7/jobs?per_page=50");
+    EXPECT_EQ(gitlab.requestsTo("GET", project + "/jobs/70/trace").size(), 1);
     ASSERT_TRUE(ciSettled());
 
     store.rerunSelectedCIRun(false);
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts.last().title, QStringLiteral("Retrying GitLab CI pipeline #7"));
-    EXPECT_EQ(gitlab.requests()[3].target, project + "/pipelines/7/retry");
+    EXPECT_EQ(gitlab.requestsTo("POST", project + "/pipelines/7/retry").size(), 1);
     EXPECT_TRUE(ciSettled());
 }
 

@@ -71,16 +71,25 @@ TEST_F(WorkspaceStoreGitLabProjects, PublishesTheActiveRepositoryToTheNewProject
     EXPECT_EQ(toastTitles().last(), QStringLiteral("Published repo to GitLab (team/app)"));
 }
 
+TEST_F(WorkspaceStoreGitLabProjects, PublishingWithNoRepositoryOpenClonesTheNewProject) {
+    TempRepo bare(TempRepo::Kind::bare);
+    const QString address = QUrl::fromLocalFile(bare.path()).toString();
+    gitlab.route("POST", api("/projects"), FakeHttpServer::Response::json(projectJSON("team/app", address, "s"), 201));
+    signInDirectly();
+    store.setActiveRepositoryID(std::nullopt);
+    QTemporaryDir parent;
+
+    EXPECT_TRUE(create(/*publish*/ true, parent.path()));
+    EXPECT_EQ(creationBody().value("initialize_with_readme"), QJsonValue(false));
+    EXPECT_TRUE(QFileInfo(parent.filePath("app/.git")).isDir());
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Created & cloned GitLab project team/app"));
+    EXPECT_FALSE(store.isRunningGitOperation());
+}
+
 TEST_F(WorkspaceStoreGitLabProjects, RefusesWhatWouldSurpriseOrEscape) {
     EXPECT_FALSE(create(/*publish*/ false, "/tmp"));
     EXPECT_EQ(toastTitles(), QStringList{"Sign in to GitLab first"});
     signInDirectly();
-
-    // Publishing with no repository open is an error, not a clone.
-    store.setActiveRepositoryID(std::nullopt);
-    EXPECT_FALSE(create(/*publish*/ true));
-    EXPECT_TRUE(toasts.last().isError);
-    EXPECT_TRUE(gitlab.requests().isEmpty());
 
     // An address that leaves the instance, and a folder name that leaves the parent, go nowhere.
     GitLabRepositoryURL::setAcceptsLocalFilesForTesting(false);

@@ -26,7 +26,7 @@ TEST_F(WorkspaceStoreGitLabSession, SignsInWithTheTrimmedTokenAndStoresItOnlyThe
     EXPECT_FALSE(store.isSigningInGitLab());
     EXPECT_EQ(awaitFuture(GitLabKeychainStore::loadToken()), QStringLiteral("glpat-new"));
     EXPECT_EQ(GitLabKeychainStore::baseURLString(), instanceURL());
-    EXPECT_EQ(gitlab.requests().value(0).header("private-token"), "glpat-new");
+    EXPECT_EQ(gitlab.requestsTo("GET", api("/user")).value(0).header("private-token"), "glpat-new");
     EXPECT_TRUE(toastTitles().contains("Signed in to GitLab as @ann")) << toastTitles().join(", ").toStdString();
 }
 

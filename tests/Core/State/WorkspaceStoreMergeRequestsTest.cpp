@@ -6,6 +6,29 @@ using WorkspaceStoreMergeRequests = GitLabStoreFixture;
 
 const QByteArray projectPath = "/api/v4/projects/team%2Fapp";
 
+struct RequestHeads {
+    QString start;       // main, where the local repository is left
+    QString featureTip;  // "feature" on origin
+    QString forkTip;     // a fork's request 7: only its ref on origin holds it
+};
+
+RequestHeads publishRequestHeads(const TempRepo& repo, const TempRepo& origin) {
+    RequestHeads heads;
+    heads.start = repo.commitFile("a.txt", "a\n", "Start");
+    repo.addRemote("origin", origin.path());
+    repo.git({"push", "origin", "main"});
+    repo.createBranch("feature");
+    repo.checkout("feature");
+    heads.featureTip = repo.commitFile("b.txt", "b\n", "Feature");
+    repo.git({"push", "origin", "feature"});
+    repo.checkout("main");
+    repo.git({"branch", "-D", "feature"});
+    heads.forkTip = repo.commitAllowEmpty("Fork work");
+    repo.git({"push", "origin", heads.forkTip + ":refs/merge-requests/7/head"});
+    repo.git({"reset", "--hard", heads.start});
+    return heads;
+}
+
 }  // namespace
 
 TEST_F(WorkspaceStoreMergeRequests, ReloadsTheListKeepingTheSelectionAndLoadsItsPipelines) {
@@ -28,7 +51,10 @@ TEST_F(WorkspaceStoreMergeRequests, ReloadsTheListKeepingTheSelectionAndLoadsIts
     ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ true)));
     EXPECT_EQ(store.selectedMRID(), 101);
     EXPECT_TRUE(store.selectedMRPipelines().isEmpty()) << "a failed pipelines request shows none";
-    EXPECT_TRUE(gitlab.requests().value(0).target.endsWith("?state=opened&order_by=updated_at&per_page=50"));
+    // The session restored at start-up may have asked the instance first.
+    EXPECT_TRUE(gitlab.requestsTo("GET", projectPath + "/merge_requests")
+                    .value(0)
+                    .target.endsWith("?state=opened&order_by=updated_at&per_page=50"));
 }
 
 TEST_F(WorkspaceStoreMergeRequests, ClearsForAnotherHostAndReportsOnlyNonSilentFailures) {
@@ -91,20 +117,7 @@ TEST_F(WorkspaceStoreMergeRequests, MergesTheShownRequestAndCreatesOnlyWithAToke
 
 TEST_F(WorkspaceStoreMergeRequests, ChecksOutTheSourceBranchOrAForksHead) {
     TempRepo origin(TempRepo::Kind::bare);
-    repo.commitFile("a.txt", "a\n", "Start");
-    repo.addRemote("origin", origin.path());
-    repo.git({"push", "origin", "main"});
-    repo.createBranch("feature");
-    repo.checkout("feature");
-    const QString featureTip = repo.commitFile("b.txt", "b\n", "Feature");
-    repo.git({"push", "origin", "feature"});
-    repo.checkout("main");
-    repo.git({"branch", "-D", "feature"});
-    // A fork's merge request: its head exists only as the request's ref.
-    repo.checkout("main");
-    const QString forkTip = repo.commitAllowEmpty("Fork work");
-    repo.git({"push", "origin", forkTip + ":refs/merge-requests/7/head"});
-    repo.git({"reset", "--hard", "HEAD~1"});
+    const auto [start, featureTip, forkTip] = publishRequestHeads(repo, origin);
     reload();
 
     store.checkoutMergeRequestBranch(GitLabMergeRequest{.iid = 3, .sourceBranch = "feature", .sha = featureTip});
@@ -124,4 +137,53 @@ TEST_F(WorkspaceStoreMergeRequests, ChecksOutTheSourceBranchOrAForksHead) {
     ASSERT_TRUE(waitForToasts(4));
     EXPECT_TRUE(toasts.last().isError);
     EXPECT_EQ(repo.head(), forkTip);
+}
+
+TEST_F(WorkspaceStoreMergeRequests, BringsALocalBranchBehindToTheRequestsHeadAndNeverMovesOneWithWorkOfItsOwn) {
+    TempRepo origin(TempRepo::Kind::bare);
+    const auto [start, featureTip, forkTip] = publishRequestHeads(repo, origin);
+
+    struct Case {
+        const char* label;
+        GitLabMergeRequest request;
+        QString localBranch;
+        QString localStart;
+        bool hasOwnWork;
+    };
+    const GitLabMergeRequest sameName{.iid = 3, .sourceBranch = "feature", .sha = featureTip};
+    const GitLabMergeRequest fork{.iid = 7, .sourceBranch = "feature", .sha = forkTip};
+    for (const Case& c : {Case{"behind, by name", sameName, "feature", start, false},
+                          Case{"behind, a fork's", fork, "mr-7-head", start, false},
+                          Case{"diverged, by name", sameName, "feature", start, true},
+                          Case{"diverged, a fork's", fork, "mr-7-head", start, true},
+                          Case{"ahead, a fork's", fork, "mr-7-head", forkTip, true}}) {
+        const QString head = *c.request.sha;
+        repo.createBranch(c.localBranch, c.localStart);
+        QString ownWork;
+        if (c.hasOwnWork) {
+            repo.checkout(c.localBranch);
+            ownWork = repo.commitFile("mine.txt", "mine\n", "Local work");
+            repo.checkout("main");
+        }
+        reload();
+        const qsizetype shown = toasts.size();
+
+        store.checkoutMergeRequestBranch(c.request);
+        ASSERT_TRUE(waitForToasts(shown + 1)) << c.label;
+        if (c.hasOwnWork) {
+            EXPECT_TRUE(toasts.last().isError) << c.label;
+            EXPECT_TRUE(toasts.last().title.contains(c.localBranch)) << c.label << ": " << toasts.last().title.toStdString();
+            EXPECT_EQ(repo.git({"rev-parse", "refs/heads/" + c.localBranch}), ownWork) << c.label;
+            EXPECT_EQ(repo.currentBranch(), QStringLiteral("main")) << c.label;
+            EXPECT_EQ(repo.head(), start) << c.label;
+        } else {
+            EXPECT_EQ(toasts.last().title, QStringLiteral("Checked out !%1 (%2)").arg(c.request.iid).arg(c.localBranch))
+                << c.label;
+            EXPECT_EQ(repo.currentBranch(), c.localBranch) << c.label;
+            EXPECT_EQ(repo.head(), head) << c.label;
+        }
+
+        repo.checkout("main");
+        repo.git({"branch", "-D", c.localBranch});
+    }
 }

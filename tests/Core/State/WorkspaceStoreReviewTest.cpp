@@ -230,7 +230,8 @@ TEST_F(WorkspaceStoreGitLabReview, LoadsChangesWithTheirReferencesAndPostsOnlyWi
     store.setSelectedMRID(mr.id);
     // Before any load there are no references to place a note with: nothing is sent.
     EXPECT_FALSE(awaitFuture(store.postMRInlineComment(mr, "a.c", 1, "RIGHT", "hi", std::nullopt)));
-    EXPECT_TRUE(gitlab.requests().isEmpty());
+    // Found by path: the session restored at start-up may ask the instance meanwhile.
+    EXPECT_TRUE(gitlab.requestsTo("POST", mrPath + "/discussions").isEmpty());
 
     gitlab.route("GET", mrPath + "/changes", FakeHttpServer::Response::json(changesJSON));
     gitlab.route("GET", mrPath + "/discussions", FakeHttpServer::Response::json(discussionsJSON));
@@ -245,9 +246,8 @@ TEST_F(WorkspaceStoreGitLabReview, LoadsChangesWithTheirReferencesAndPostsOnlyWi
     EXPECT_FALSE(store.isLoadingMRReview());
 
     // Another merge request's post never borrows these references.
-    const qsizetype before = gitlab.requests().size();
     EXPECT_FALSE(awaitFuture(store.postMRInlineComment(mergeRequestNumbered(31, 4), "a.c", 1, "RIGHT", "hi", std::nullopt)));
-    EXPECT_EQ(gitlab.requests().size(), before);
+    EXPECT_TRUE(gitlab.requestsTo("POST", "/api/v4/projects/team%2Fapp/merge_requests/4/discussions").isEmpty());
 
     EXPECT_TRUE(awaitFuture(store.postMRInlineComment(mr, "a.c", 1, "LEFT", " old side ", std::nullopt)));
     EXPECT_TRUE(awaitFuture(store.postMRInlineComment(mr, "a.c", 1, "RIGHT", "reply", QStringLiteral("d1"))));

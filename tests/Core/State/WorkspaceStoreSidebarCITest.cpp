@@ -117,8 +117,11 @@ TEST_F(WorkspaceStoreSidebarCITest, FallsBackToTheProjectsPipelinesOnGitLab) {
     gitlab.route("POST", pipelines + "/9/retry", {.status = 201, .body = "{}"});
     store.refreshSidebarCIStatus();
     ASSERT_TRUE(waitFor([&] { return store.sidebarCIRuns().size() == 1; }));
-    EXPECT_EQ(gitlab.requests()[0].target, pipelines + "?per_page=15&ref=" + branch.toUtf8());
-    EXPECT_EQ(gitlab.requests()[1].target, pipelines + "?per_page=15");
+    // Found by path: the session restored at start-up may ask the instance too.
+    const auto lists = gitlab.requestsTo("GET", pipelines);
+    ASSERT_GE(lists.size(), 2);
+    EXPECT_EQ(lists[0].target, pipelines + "?per_page=15&ref=" + branch.toUtf8());
+    EXPECT_EQ(lists[1].target, pipelines + "?per_page=15");
     ASSERT_TRUE(ciSettled());
 
     gitlab.route("GET", pipelines, Response::json(R"([{"id":9,"status":"running","ref":"dev","sha":"s"}])"));

@@ -53,6 +53,15 @@ TEST_F(GitLabViews, AccountViewSwitchesCardsAndGuardsItsButtons) {
     EXPECT_EQ(GitLabAccountView::initials("bob"), QStringLiteral("BO"));
 }
 
+TEST_F(GitLabViews, AccountViewShowsAnInstanceAddressWithPercentSignsAsItIs) {
+    GitLabKeychainStore::setBaseURLString("https://forge.example/git%2Fhub%1");
+    GitLabAccountView view(*store);
+    signIn();
+    store->setGitlabProjects({GitLabProject{.id = 1}, GitLabProject{.id = 2}});
+    EXPECT_EQ(child<QLabel>(view, "accountConnectedLine")->text(),
+              QStringLiteral("Connected to https://forge.example/git%2Fhub%1 \u00B7 2 projects loaded"));
+}
+
 TEST_F(GitLabViews, TokenPageFollowsTheTypedInstance) {
     for (const auto& [typed, page] : {std::pair{"", "https://gitlab.com"}, std::pair{"  \n", "https://gitlab.com"},
                                       std::pair{"https://forge.example/", "https://forge.example"},
@@ -122,6 +131,7 @@ TEST_F(GitLabViews, DetailShowsStateConflictsAndTheMergeRow) {
     store->setMrChangedFiles({PRChangedFile{.filename = "a"}});
     EXPECT_EQ(child<SegmentedControl>(view, "mergeRequestTabs")->titles().value(1),
               QStringLiteral("Files Changed & Review (1)"));
+    EXPECT_EQ(child<SegmentedControl>(view, "mergeRequestTabs")->accessibleName(), QStringLiteral("MR Section"));
     store->setMergeRequests({mergeRequest(102, "Other")});
     EXPECT_TRUE(store->mrChangedFiles().isEmpty());
 }

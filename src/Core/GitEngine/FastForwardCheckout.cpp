@@ -1,0 +1,26 @@
+#include "Core/GitEngine/FastForwardCheckout.h"
+
+#include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/RepositoryActor.h"
+
+bool checkoutBranchFastForwarded(const RepositoryActor& actor, const QString& branch, const QString& startPoint) {
+    requireNotOption(branch, "branch name");
+    requireNotOption(startPoint, "revision");
+    const auto git = [&actor](const QStringList& arguments, bool allowNonZeroExit = false) {
+        return actor.cli().run(arguments, actor.repositoryURL(), {.allowNonZeroExit = allowNonZeroExit});
+    };
+    const QString target = git({"rev-parse", "--verify", "--end-of-options", startPoint + "^{commit}"}).stdout.trimmed();
+    const GitCLIResult local =
+        git({"rev-parse", "--verify", "--quiet", "--end-of-options", "refs/heads/" + branch}, /*allowNonZeroExit*/ true);
+    if (local.exitCode != 0) {
+        git({"checkout", "-b", branch, startPoint, "--"});
+        return true;
+    }
+    const QString tip = local.stdout.trimmed();
+    const bool isBehind =
+        tip != target && git({"merge-base", "--is-ancestor", tip, target}, /*allowNonZeroExit*/ true).exitCode == 0;
+    if (tip != target && !isBehind) return false;
+    git({"checkout", branch, "--"});
+    if (isBehind) git({"merge", "--ff-only", "--end-of-options", target});
+    return true;
+}
