@@ -20,3 +20,16 @@ inline void makeConflictingBranches(const TempRepo& repo, const QStringList& fil
     commitAll("theirs\n", "theirs");
     repo.checkout("main");
 }
+
+// Commits `file` with the text "base" on "main" and deletes it there, changes it to "theirs" on a new branch
+// "other", and checks "main" out again: merging "other" stops on a modify/delete conflict in which "main"
+// (git's "ours") deleted the file.
+inline void makeModifyDeleteConflict(const TempRepo& repo, const QString& file) {
+    repo.commitFile(file, "base\n", "base");
+    repo.createBranch("other");
+    repo.git({"rm", "-q", file});
+    repo.commit("deleted here");
+    repo.checkout("other");
+    repo.commitFile(file, "theirs\n", "theirs");
+    repo.checkout("main");
+}

@@ -32,8 +32,10 @@ struct LineRun {
         if (start < 0) start = lineStart;
         end = lineEnd;
     }
+    // No lines give the null string, one empty line the empty one: a side's two forms (see ConflictBlock).
     QString text(QStringView rawText) const {
-        return isEmpty() ? QString() : rawText.sliced(start, end - start).toString();
+        if (isEmpty()) return QString();
+        return end == start ? QStringLiteral("") : rawText.sliced(start, end - start).toString();
     }
 };
 

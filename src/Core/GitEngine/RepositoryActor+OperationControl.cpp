@@ -13,7 +13,8 @@ QStringList continueArguments(RepositoryOperationState state) {
     case RepositoryOperationState::normal:
         return {};
     case RepositoryOperationState::merging:
-        return {"commit", "--no-edit"};
+        // The prepared message lists the conflicts as comment lines; unedited, git would keep them.
+        return {"commit", "--no-edit", "--cleanup=strip"};
     case RepositoryOperationState::rebasing:
         return {"rebase", "--continue"};
     case RepositoryOperationState::cherryPicking:

@@ -109,6 +109,8 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
                              : !stagedOutput.stdout.trimmed().isEmpty()             ? stagedOutput.stdout
                                                                                     : unstagedOutput.stdout;
     QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(primary, false);
+    // An unmerged path has no staged side until it is resolved: its lines are all unstaged, as parsed.
+    if (file.status == FileStatus::conflicted) return hunks;
     markStagedLines(hunks, GitParsers::parseUnifiedDiff(unstagedOutput.stdout, false),
                     GitParsers::parseUnifiedDiff(stagedOutput.stdout, true));
     return hunks;

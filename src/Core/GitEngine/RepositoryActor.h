@@ -226,6 +226,8 @@ public:
     virtual void discardFile(const QString& path, bool isUntracked) const;
     virtual void applyHunkPatch(const QString& patch, bool cached, bool reverse) const;
     virtual void commit(const QString& subject, const QString& body, bool amend) const;
+    // Keeps git's "ours" (index stage 2) whole when `useOurs`, else "theirs" (stage 3); a side without its
+    // stage deleted the file, and taking it removes the file.
     virtual void resolveConflict(const QString& filePath, bool useOurs) const;
 
     // --- Branch switching, merge and rebase (RepositoryActor+Branches.cpp) ---

@@ -7,12 +7,15 @@
 
 namespace {
 
-// Both sides one after the other; an empty side adds no blank line.
+// Both sides one after the other; a side with no lines adds no blank line.
 QString joinSides(const QString& first, const QString& second) {
-    if (first.isEmpty()) return second;
-    if (second.isEmpty()) return first;
+    if (!hasLines(first)) return second;
+    if (!hasLines(second)) return first;
     return first + u'\n' + second;
 }
+
+// A side inside the marker form: a side with no lines takes no line between its markers.
+QString markerSection(const QString& side) { return hasLines(side) ? side + u'\n' : QString(); }
 
 }  // namespace
 
@@ -29,6 +32,15 @@ QString label(RepositoryOperationState state) {
 
 size_t qHash(RepositoryOperationState state, size_t seed) noexcept {
     return qHash(static_cast<int>(state), seed);
+}
+
+QString label(ConflictSide side) {
+    return side == ConflictSide::mine ? QStringLiteral("Mine") : QStringLiteral("Theirs");
+}
+
+bool isGitsOurs(ConflictSide side, RepositoryOperationState state) {
+    const bool sidesFlipped = state == RepositoryOperationState::rebasing;
+    return (side == ConflictSide::mine) != sidesFlipped;
 }
 
 QString rawValue(ConflictResolutionChoice choice) {
@@ -65,8 +77,8 @@ QString ConflictBlock::resolvedText() const {
     case ConflictResolutionChoice::unresolved: break;
     }
     // Left unresolved, the block keeps two-sided markers so the file still shows the conflict.
-    return QStringLiteral("<<<<<<< ") + oursLabel + u'\n' + oursContent + QStringLiteral("\n=======\n")
-           + theirsContent + QStringLiteral("\n>>>>>>> ") + theirsLabel;
+    return QStringLiteral("<<<<<<< ") + oursLabel + u'\n' + markerSection(oursContent) + QStringLiteral("=======\n")
+           + markerSection(theirsContent) + QStringLiteral(">>>>>>> ") + theirsLabel;
 }
 
 size_t qHash(const ConflictBlock& block, size_t seed) {

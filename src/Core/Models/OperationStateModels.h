@@ -18,6 +18,14 @@ enum class RepositoryOperationState { normal, merging, rebasing, cherryPicking, 
 QString label(RepositoryOperationState);  // empty for `normal`
 size_t qHash(RepositoryOperationState, size_t seed = 0) noexcept;
 
+// A whole-file choice worded for the user: their own version of a conflicted file, or the one coming in.
+enum class ConflictSide { mine, theirs };
+QString label(ConflictSide);  // "Mine", "Theirs"
+// Whether git's "ours" (index stage 2) holds `side` while `state` is in progress. Every choice worded for
+// the user goes through here: a rebase replays the user's commits onto the other branch, so during one
+// "ours" is that branch and "theirs" the user's own commit.
+bool isGitsOurs(ConflictSide side, RepositoryOperationState state);
+
 // How one conflict block is resolved. The raw values are display texts (and the choice's identity).
 enum class ConflictResolutionChoice { unresolved, ours, theirs, both, bothReverse, base, custom };
 inline constexpr std::array allConflictResolutionChoices{
@@ -38,18 +46,24 @@ struct ConflictBlock {
     int endLine = 0;    // line of the ">>>>>>>" marker, from 1
     QString oursLabel{};
     QString theirsLabel{};
-    QString oursContent{};                 // lines joined with "\n", no trailing line feed
+    // Each side's lines joined with "\n", no trailing line feed. A side with no lines is the null string
+    // and a side of one empty line the empty (not null) string: the two differ in the file, so a side
+    // is tested with `hasLines`, never with isEmpty().
+    QString oursContent{};
     std::optional<QString> baseContent{};  // present only for "|||||||"-style conflicts
     QString theirsContent{};
     ConflictResolutionChoice choice = ConflictResolutionChoice::unresolved;
     QString customContent = oursContent;
 
-    // The text that replaces the block in the resolved file; an unresolved block keeps its two-sided
-    // conflict markers (never the base section).
+    // The text that replaces the block in the resolved file, in the sides' form: the null string when
+    // it resolves to no line at all. An unresolved block keeps its two-sided conflict markers (never the
+    // base section).
     QString resolvedText() const;
     bool operator==(const ConflictBlock&) const = default;
 };
 size_t qHash(const ConflictBlock&, size_t seed = 0);
+// Whether a side's text (or a block's resolved text) stands for at least one line; see ConflictBlock.
+inline bool hasLines(const QString& text) { return !text.isNull(); }
 
 // One conflicted file as the resolver loads it: the three index stages, the working-tree text and that
 // text split into unchanged runs and conflict blocks. A plain result: no equality.

@@ -4,6 +4,8 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using LineKeys = QList<RepositoryActor::LineSelectionKey>;
@@ -207,13 +209,26 @@ void WorkspaceStore::toggleSingleLine(const QUuid& fileID, const DiffLine& line)
     }
 }
 
-void WorkspaceStore::resolveConflict(const FileChange& file, bool useOurs) {
+void WorkspaceStore::resolveConflict(const FileChange& file, ConflictSide side) {
     const auto repository = activeRepository();
     if (!repository) return;
     runIndexOperation(
         *repository,
-        [path = file.path, useOurs](const RepositoryActor& actor) { actor.resolveConflict(path, useOurs); },
+        [path = file.path, side](const RepositoryActor& actor) {
+            // Read when git runs: the snapshot's state may be older than the operation on disk.
+            actor.resolveConflict(path, isGitsOurs(side, actor.detectOperationState()));
+        },
+        IndexOperationToast{QStringLiteral("Resolved %1 using %2").arg(file.fileName(), label(side)),
+                            QStringLiteral("checkmark.circle.fill")});
+}
+
+void WorkspaceStore::resolveConflictWithStage(const QString& path, bool oursStage) {
+    const auto repository = activeRepository();
+    if (!repository) return;
+    runIndexOperation(
+        *repository, [path, oursStage](const RepositoryActor& actor) { actor.resolveConflict(path, oursStage); },
         IndexOperationToast{QStringLiteral("Resolved %1 using %2")
-                                .arg(file.fileName(), useOurs ? QStringLiteral("Ours") : QStringLiteral("Theirs")),
+                                .arg(QFileInfo(path).fileName(),
+                                     oursStage ? QStringLiteral("Ours (:2)") : QStringLiteral("Theirs (:3)")),
                             QStringLiteral("checkmark.circle.fill")});
 }

@@ -550,7 +550,11 @@ public:
     void toggleStageHunk(const QUuid& fileID, const QUuid& hunkID);
     void discardHunk(const QUuid& fileID, const QUuid& hunkID);
     void toggleSingleLine(const QUuid& fileID, const DiffLine& line);
-    void resolveConflict(const FileChange& file, bool useOurs);
+    // Keeps one side of a conflicted file whole, worded for the user; git's side follows the operation in
+    // progress when git runs.
+    void resolveConflict(const FileChange& file, ConflictSide side);
+    // Keeps one index stage whole: git's "ours" (:2) or "theirs" (:3), whatever the operation.
+    void resolveConflictWithStage(const QString& path, bool oursStage);
 
     // Selections and diff loading (WorkspaceStore+Selections.cpp). The select operations set the
     // selection and start its load; the loaders write onto the records they loaded for, found again by

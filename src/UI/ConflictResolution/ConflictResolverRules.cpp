@@ -27,7 +27,7 @@ QString assembledOutput(const Segments& segments) {
     for (const auto& segment : segments) {
         if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
             QString text = block->resolvedText();
-            if (text.isEmpty()) continue;  // resolved to nothing: no empty line in its place
+            if (!hasLines(text)) continue;  // resolved to no line: no empty line in its place
             blockTexts.append(std::move(text));
             pieces.append(blockTexts.last());
         } else {
@@ -42,6 +42,23 @@ QString assembledOutput(const Segments& segments) {
         output.append(pieces[index]);
     }
     return output;
+}
+
+QList<int> outputFirstLines(const Segments& segments) {
+    // Counted as assembledOutput joins: each text that takes part ends where the next one's line begins.
+    QList<int> firstLines;
+    firstLines.reserve(segments.size());
+    int line = 1;
+    for (const auto& segment : segments) {
+        firstLines.append(line);
+        if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
+            const QString text = block->resolvedText();
+            if (hasLines(text)) line += int(text.count(u'\n')) + 1;
+        } else {
+            line += int(std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text().count(u'\n')) + 1;
+        }
+    }
+    return firstLines;
 }
 
 bool hasUnresolvedMarkers(QStringView text) {

@@ -16,10 +16,12 @@ namespace ConflictResolverRules {
 
 using Segments = QList<ConflictFileDocument::ConflictSegment>;
 
-// The file as resolved so far: the segments' texts joined with line feeds. A block resolved to nothing
-// (an empty side, a missing base, an empty custom text) adds no line, and the working file's final line
-// feed, if it had one, is kept.
+// The file as resolved so far: the segments' texts joined with line feeds. A block resolved to no line
+// (a side with no lines, a missing base) adds no line, while a side of one empty line adds that line; the
+// working file's final line feed, if it had one, is kept.
 QString assembledOutput(const Segments& segments);
+// Per segment, the line of assembledOutput() on which its text begins, from 1: the merged file's numbers.
+QList<int> outputFirstLines(const Segments& segments);
 
 // Whether the text still holds a conflict marker ("<<<<<<<" or ">>>>>>>") anywhere.
 bool hasUnresolvedMarkers(QStringView text);

@@ -81,6 +81,11 @@ void ConflictResolverSession::setMode(Mode mode) {
 void ConflictResolverSession::useStage(bool ours) {
     const auto loaded = document();
     if (!loaded) return;
+    // Writing the missing stage's empty text would stage an empty file where the side deleted it.
+    if (!(ours ? loaded->hasOursStage : loaded->hasTheirsStage)) {
+        takeWholeSide(ours);
+        return;
+    }
     setMode(Mode::fullEditor);
     m_manualOutputText = ours ? loaded->oursStageText : loaded->theirsStageText;
     emit changed();
@@ -214,8 +219,6 @@ QFuture<bool> ConflictResolverSession::save() {
 }
 
 void ConflictResolverSession::takeWholeSide(bool ours) {
-    FileChange file;
-    file.path = m_filePath;
-    file.status = FileStatus::conflicted;
-    m_store.resolveConflict(file, ours);
+    m_store.resolveConflictWithStage(m_filePath, ours);
+    emit dismissRequested();
 }

@@ -59,7 +59,8 @@ public:
 
     void syncFromDocument();
     void setMode(Mode mode);
-    // Enters the editor with one whole stage as the result (a file without blocks).
+    // Enters the editor with one whole stage as the result (a file without blocks); a stage that is missing
+    // deleted the file, and choosing it removes the file instead (takeWholeSide).
     void useStage(bool ours);
     void setManualOutputText(const QString& text);
     void setShowBaseStages(bool show);
@@ -82,7 +83,8 @@ public:
 
     // Writes and stages the output; resolves to whether it was saved.
     QFuture<bool> save();
-    // Takes one side whole through the store (a file without text to resolve); `dismiss` follows.
+    // Takes one index stage whole through the store (git's :2 when `ours`, else :3) and asks the sheet to
+    // close.
     void takeWholeSide(bool ours);
 
 signals:
@@ -90,6 +92,8 @@ signals:
     // Only the text of a custom block changed: editors already show it.
     void outputChanged();
     void scrollRequested(const QUuid& blockID);
+    // The file was resolved through the store: the sheet has nothing left to show.
+    void dismissRequested();
 
 private:
     void changeSegments(const std::function<void(ConflictResolverRules::Segments&)>& change);

@@ -6,6 +6,7 @@
 #include "UI/ConflictResolution/ConflictResolverSession.h"
 #include "UI/ConflictResolution/FourPaneEditor.h"
 #include "UI/ConflictResolution/HunkCardsCanvas.h"
+#include "UI/ConflictResolution/StageSummaryCard.h"
 #include "UI/ConflictResolution/ThreeWayColumnsView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -66,6 +67,7 @@ ConflictResolverSheet::ConflictResolverSheet(WorkspaceStore& store, const QStrin
     connect(footer->externalToolButton(), &QPushButton::clicked, &m_store,
             &WorkspaceStore::openActiveRepoInPreferredMergeTool);
     connect(m_session, &ConflictResolverSession::changed, this, &ConflictResolverSheet::showContent);
+    connect(m_session, &ConflictResolverSession::dismissRequested, this, &QDialog::accept);
     showContent();
 }
 
@@ -123,28 +125,17 @@ QWidget* ConflictResolverSheet::wholeSidePanel() {
                       0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    // A side without its stage deleted the file: taking it removes the file.
-    const auto sideTitle = [](const QString& side, bool exists) {
-        return exists ? QStringLiteral("Use %1").arg(side) : QStringLiteral("Use %1 (delete the file)").arg(side);
-    };
-    auto* ours = new DesignButton(sideTitle(QStringLiteral("Ours (:2)"), document.hasOursStage), DesignButton::Kind::bordered, panel);
+    auto* ours = new DesignButton(StageSummaryCard::stageTitle(document, true), DesignButton::Kind::bordered, panel);
     ours->setObjectName(QStringLiteral("useOursWholeButton"));
-    auto* theirs = new DesignButton(sideTitle(QStringLiteral("Theirs (:3)"), document.hasTheirsStage),
-                                    DesignButton::Kind::bordered, panel);
+    auto* theirs = new DesignButton(StageSummaryCard::stageTitle(document, false), DesignButton::Kind::bordered, panel);
     theirs->setObjectName(QStringLiteral("useTheirsWholeButton"));
     buttons->addWidget(ours);
     buttons->addWidget(theirs);
     buttons->addStretch();
     column->addLayout(buttons);
     column->addStretch();
-    connect(ours, &QPushButton::clicked, this, [this] {
-        m_session->takeWholeSide(true);
-        accept();
-    });
-    connect(theirs, &QPushButton::clicked, this, [this] {
-        m_session->takeWholeSide(false);
-        accept();
-    });
+    connect(ours, &QPushButton::clicked, this, [this] { m_session->takeWholeSide(true); });
+    connect(theirs, &QPushButton::clicked, this, [this] { m_session->takeWholeSide(false); });
     return panel;
 }
 

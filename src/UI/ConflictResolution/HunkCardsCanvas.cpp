@@ -108,7 +108,8 @@ void HunkCardsCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) {
     const QRectF content(rect.left() + inset, rect.top(), rect.width() - 2 * inset, rect.height());
     const int segmentIndex = m_rowSegments.value(row, -2);
     if (segmentIndex == -1) {
-        const auto buttons = StageSummaryCard::paint(painter, content.adjusted(0, 0, 0, -spacing), palette());
+        const auto buttons = StageSummaryCard::paint(painter, content.adjusted(0, 0, 0, -spacing), palette(),
+                                                     m_session.document().value_or(ConflictFileDocument{}));
         addHitRegion(buttons.useOurs, [this] { m_session.useStage(true); });
         addHitRegion(buttons.useTheirs, [this] { m_session.useStage(false); });
         return;

@@ -25,13 +25,19 @@ QRectF explanationBounds(qreal width) {
 
 }  // namespace
 
+QString stageTitle(const ConflictFileDocument& document, bool ours) {
+    const QString side = ours ? QStringLiteral("Ours (:2)") : QStringLiteral("Theirs (:3)");
+    const bool exists = ours ? document.hasOursStage : document.hasTheirsStage;
+    return exists ? QStringLiteral("Use %1").arg(side) : QStringLiteral("Use %1 (delete the file)").arg(side);
+}
+
 qreal height(qreal width) {
     const qreal title = QFontMetricsF(DesignFonts::system(13, QFont::DemiBold)).height();
     const qreal button = ConflictPainting::borderedButtonSize(QStringLiteral("Use Ours (:2)")).height();
     return padding + title + 8 + explanationBounds(width).height() + 8 + button + padding;
 }
 
-Buttons paint(QPainter& painter, const QRectF& rect, const QPalette& palette) {
+Buttons paint(QPainter& painter, const QRectF& rect, const QPalette& palette, const ConflictFileDocument& document) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
@@ -50,12 +56,14 @@ Buttons paint(QPainter& painter, const QRectF& rect, const QPalette& palette) {
     painter.setPen(ForegroundStyle::secondary(palette));
     painter.drawText(text, Qt::TextWordWrap, explanation);
     y += text.height() + 8;
-    const QSizeF ours = ConflictPainting::borderedButtonSize(QStringLiteral("Use Ours (:2)"));
-    const QSizeF theirs = ConflictPainting::borderedButtonSize(QStringLiteral("Use Theirs (:3)"));
+    const QString oursTitle = stageTitle(document, true);
+    const QString theirsTitle = stageTitle(document, false);
+    const QSizeF ours = ConflictPainting::borderedButtonSize(oursTitle);
+    const QSizeF theirs = ConflictPainting::borderedButtonSize(theirsTitle);
     const Buttons buttons{QRectF(QPointF(rect.left() + padding, y), ours),
                           QRectF(QPointF(rect.left() + padding + ours.width() + 8, y), theirs)};
-    ConflictPainting::paintBorderedButton(painter, buttons.useOurs, QStringLiteral("Use Ours (:2)"), palette);
-    ConflictPainting::paintBorderedButton(painter, buttons.useTheirs, QStringLiteral("Use Theirs (:3)"), palette);
+    ConflictPainting::paintBorderedButton(painter, buttons.useOurs, oursTitle, palette);
+    ConflictPainting::paintBorderedButton(painter, buttons.useTheirs, theirsTitle, palette);
     painter.restore();
     return buttons;
 }

@@ -30,7 +30,7 @@ QColor teal() { return StandardColors::color(StandardColors::Name::teal); }
 
 int lineCount(const QString& text) { return int(text.count(u'\n')) + 1; }
 
-bool hasBaseText(const ConflictBlock& block) { return block.baseContent && !block.baseContent->isEmpty(); }
+bool hasBaseText(const ConflictBlock& block) { return block.baseContent && hasLines(*block.baseContent); }
 
 QString foldMarker(int hidden) {
     return QStringLiteral("\u00B7\u00B7\u00B7 %1 unchanged lines (toggle Fold Context to expand) \u00B7\u00B7\u00B7").arg(hidden);
@@ -78,6 +78,7 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
     m_rowSegments.clear();
     qreal top = 0;
     const Segments& segments = m_session.segments();
+    m_outputFirstLines = outputFirstLines(segments);
     if (conflictBlocks(segments).isEmpty() && m_session.isLoaded()) {
         const qreal card = StageSummaryCard::height(width - 32) + 32;
         rows.append({top, card, QUuid()});
@@ -115,7 +116,8 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
 void ThreeWayConflictCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) {
     const int segmentIndex = m_rowSegments.value(row, -2);
     if (segmentIndex == -1) {
-        const auto buttons = StageSummaryCard::paint(painter, rect.adjusted(16, 16, -16, -16), palette());
+        const auto buttons = StageSummaryCard::paint(painter, rect.adjusted(16, 16, -16, -16), palette(),
+                                                     m_session.document().value_or(ConflictFileDocument{}));
         addHitRegion(buttons.useOurs, [this] { m_session.useStage(true); });
         addHitRegion(buttons.useTheirs, [this] { m_session.useStage(false); });
         return;
@@ -308,13 +310,16 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
         painter.drawText(QRectF(middle.left(), centreY + 12, middle.width(), 16), Qt::AlignCenter,
                          QStringLiteral("Click either arrow ribbon or Edit directly"));
     } else if (block.choice != Choice::custom) {
-        const QStringList merged = block.resolvedText().split(u'\n');
+        const QString resolvedText = block.resolvedText();
+        // A block resolved to no line shows none; the others are numbered as lines of the merged file.
+        const QStringList merged = hasLines(resolvedText) ? resolvedText.split(u'\n') : QStringList();
+        const int firstLine = m_outputFirstLines.value(segmentIndex, 1);
         qreal lineTop = cells.merged.top() + 4;
         for (int line = 0; line < merged.size(); ++line, lineTop += m_metrics.codeLine) {
             painter.setFont(DesignFonts::monospaced(9.5));
             painter.setPen(ForegroundStyle::tertiary(colors));
             painter.drawText(QRectF(cells.merged.left() + 4, lineTop, 24, m_metrics.codeLine),
-                             Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(firstLine + line));
             ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(cells.merged.left() + 34, lineTop),
                                             m_metrics.codeLine, merged[line], m_language, colors, cells.merged.right() - 4);
         }

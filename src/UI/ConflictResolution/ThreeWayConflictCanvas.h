@@ -41,4 +41,5 @@ private:
     Metrics m_metrics;
     SyntaxLanguage m_language;
     QList<int> m_rowSegments;  // per row, its segment index; -1 for the stage summary card
+    QList<int> m_outputFirstLines;  // per segment, its first line in the merged file
 };

@@ -58,8 +58,8 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     row->addSpacing(8);
     for (QPushButton* pushButton : {mine, theirs, tool, resolver}) row->addWidget(pushButton, 0, Qt::AlignVCenter);
 
-    connect(mine, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, true); });
-    connect(theirs, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, false); });
+    connect(mine, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::mine); });
+    connect(theirs, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::theirs); });
     connect(tool, &QPushButton::clicked, &m_store, &WorkspaceStore::openActiveRepoInPreferredMergeTool);
     connect(resolver, &QPushButton::clicked, this, [this] { m_store.openConflictResolver(m_file.path); });
 }

@@ -16,6 +16,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// Lines and hunks are staged from the working copy's diff, except a conflicted file's: nothing of it can
+// be staged line by line, and the banner's actions resolve it.
+bool offersLineStaging(const FileChange& file, bool allowsStagingActions) {
+    return allowsStagingActions && file.status != FileStatus::conflicted;
+}
+
+}  // namespace
+
 DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
                    QWidget* parent)
     : QWidget(parent),
@@ -78,7 +88,7 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
 
     m_canvas->setLayoutMode(m_store.diffLayoutMode());
     readSettings();
-    if (m_file) m_canvas->setFile(*m_file, m_allowsStagingActions);
+    if (m_file) m_canvas->setFile(*m_file, offersLineStaging(*m_file, m_allowsStagingActions));
     update();
 }
 
@@ -101,7 +111,7 @@ void DiffView::setFile(const std::optional<FileChange>& file) {
         m_showRichPreview = false;
         readSettings();
     }
-    if (m_file) m_canvas->setFile(*m_file, m_allowsStagingActions);
+    if (m_file) m_canvas->setFile(*m_file, offersLineStaging(*m_file, m_allowsStagingActions));
     update();
     // The same path in another stash, commit or comparison, or the working file read again: the texts
     // loaded for the old version are not this one's.

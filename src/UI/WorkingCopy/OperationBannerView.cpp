@@ -4,6 +4,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/WorkingCopy/AbortOperationDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,12 @@ OperationBannerView::OperationBannerView(WorkspaceStore& store, QWidget* parent)
     m_continue->setObjectName(QStringLiteral("continueOperationButton"));
     row().addWidget(abort);
     row().addWidget(m_continue);
-    connect(abort, &QPushButton::clicked, &m_store, &WorkspaceStore::abortActiveGitOperation);
+    // Aborting throws away every resolution made: it is confirmed first.
+    connect(abort, &QPushButton::clicked, this, [this] {
+        auto* dialog = new AbortOperationDialog(m_store, m_store.activeOperationState(), window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
     connect(m_continue, &QPushButton::clicked, &m_store, &WorkspaceStore::continueActiveGitOperation);
 
     for (const auto signal : {&WorkspaceStore::activeOperationStateChanged, &WorkspaceStore::repositoriesChanged,

@@ -2,6 +2,7 @@
 
 #include "Core/GitEngine/FileSystemError.h"
 #include "WorkingCopyActorTesting.h"
+#include "support/ConflictingBranches.h"
 #include "support/TempRepo.h"
 
 #include <QDir>
@@ -199,13 +200,7 @@ TEST(RepositoryActorIndex, ResolvesAMergeConflictWithEitherSide) {
 
 TEST(RepositoryActorIndex, TakingTheSideThatDeletedTheFileRemovesIt) {
     TempRepo repo;
-    repo.commitFile("f", "base\n", "base");
-    repo.createBranch("other");
-    repo.git({"rm", "-q", "f"});
-    repo.commit("deleted here");
-    repo.checkout("other");
-    repo.commitFile("f", "theirs\n", "theirs");
-    repo.checkout("main");
+    makeModifyDeleteConflict(repo, "f");
     ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
 
     actorFor(repo).resolveConflict("f", true);  // "ours" deleted the file

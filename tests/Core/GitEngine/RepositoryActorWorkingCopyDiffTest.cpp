@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
 #include "WorkingCopyActorTesting.h"
+#include "support/ConflictingBranches.h"
 #include "support/TempRepo.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,25 @@ TEST(RepositoryActorWorkingCopyDiff, MarksEachLineWithItsSideWhenAFileHasStagedA
                   (QList<ShownLine>{context(11, 12, "line 11"), added(13, "U2", false), context(12, 14, "line 12")}));
         EXPECT_FALSE(hunks[1].isStaged);
     }
+}
+
+TEST(RepositoryActorWorkingCopyDiff, AConflictedFileHasNothingStaged) {
+    TempRepo repo;
+    makeConflictingBranches(repo, {"f"});
+    ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
+    ASSERT_EQ(repo.statusPorcelain(), "UU f");
+
+    const QList<DiffHunk> hunks = actorFor(repo).loadWorkingCopyDiff(entry("f", FileStatus::conflicted), false, 3);
+    ASSERT_FALSE(hunks.isEmpty());
+    bool hasChanges = false;
+    for (const DiffHunk& hunk : hunks) {
+        EXPECT_FALSE(hunk.isStaged);
+        for (const DiffLine& line : hunk.lines) {
+            EXPECT_FALSE(line.isStaged) << line.content.toStdString();
+            hasChanges = hasChanges || line.kind != Kind::context;
+        }
+    }
+    EXPECT_TRUE(hasChanges) << "the conflict's lines are shown";
 }
 
 TEST(RepositoryActorWorkingCopyDiff, ShowsTheChangeFromHeadAsGitsOwnHeadDiffDoes) {

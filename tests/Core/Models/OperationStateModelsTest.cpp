@@ -30,18 +30,26 @@ TEST(ConflictBlock, ResolvedTextFollowsTheChoice) {
              Case{ours, "a", "b", std::nullopt, "a"},
              Case{theirs, "a", "b", std::nullopt, "b"},
              Case{both, "a\nx", "b", std::nullopt, "a\nx\nb"},
-             Case{both, "", "b", std::nullopt, "b"},
-             Case{both, "a", "", std::nullopt, "a"},
-             Case{both, "", "", std::nullopt, ""},
+             // A side with no lines (the null string) adds no line; a side of one empty line adds it.
+             Case{both, QString(), "b", std::nullopt, "b"},
+             Case{both, "a", QString(), std::nullopt, "a"},
+             Case{both, QString(), QString(), std::nullopt, QString()},
+             Case{both, "", "b", std::nullopt, "\nb"},
+             Case{both, "a", "", std::nullopt, "a\n"},
              Case{bothReverse, "a", "b", std::nullopt, "b\na"},
-             Case{bothReverse, "a", "", std::nullopt, "a"},
+             Case{bothReverse, "a", QString(), std::nullopt, "a"},
+             Case{bothReverse, "", "b", std::nullopt, "b\n"},
+             Case{unresolved, QString(), "b", std::nullopt, "<<<<<<< HEAD\n=======\nb\n>>>>>>> feature"},
+             Case{unresolved, "", "b", std::nullopt, "<<<<<<< HEAD\n\n=======\nb\n>>>>>>> feature"},
              Case{base, "a", "b", QString("o"), "o"},
-             Case{base, "a", "b", std::nullopt, ""},
+             Case{base, "a", "b", std::nullopt, QString()},
              Case{custom, "a", "b", std::nullopt, "a"},  // untouched custom text is the current side
              Case{unresolved, "a", "b", std::nullopt, markers},
              Case{unresolved, "a", "b", QString("o"), markers},  // never the base section
          }) {
-        EXPECT_EQ(block(c.choice, c.ours, c.theirs, c.base).resolvedText(), c.expected)
+        const QString resolved = block(c.choice, c.ours, c.theirs, c.base).resolvedText();
+        EXPECT_EQ(hasLines(resolved), hasLines(c.expected)) << rawValue(c.choice).toStdString();
+        EXPECT_EQ(resolved, c.expected)
             << rawValue(c.choice).toStdString() << " / " << c.ours.toStdString() << " / " << c.theirs.toStdString();
     }
 }

@@ -308,7 +308,7 @@ TEST_F(WorkspaceStoreStaging, ResolvesAConflictWithOneSide) {
     EXPECT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
     reload();
 
-    store.resolveConflict(entry("src/app.c", false), false);
+    store.resolveConflict(entry("src/app.c", false), ConflictSide::theirs);
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts[0].title, "Resolved app.c using Theirs");
     EXPECT_EQ(toasts[0].symbol, "checkmark.circle.fill");
@@ -340,7 +340,7 @@ TEST_F(WorkspaceStoreStaging, NothingHappensWithoutAnActiveRepository) {
     store.toggleStageFile(file.id);
     store.stageAllFiles();
     store.discardFile(file);
-    store.resolveConflict(file, true);
+    store.resolveConflict(file, ConflictSide::mine);
     store.setActiveRepositoryID(repositoryID);
     store.unstageAllFiles();
     ASSERT_TRUE(waitForToasts(1));

@@ -6,6 +6,7 @@
 #include "UI/AppearancePalettes.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/ScreenshotSupport.h"
+#include "support/ConflictingBranches.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ TEST_F(ConflictResolutionScreenshots, ResolverModes) {
     renderBoth(*sheet, "resolver-hunk-cards");
     sheet->session().setMode(Mode::fullEditor);
     renderBoth(*sheet, "resolver-4-pane-editor");
+}
+
+TEST_F(ConflictResolutionScreenshots, ModifyDeleteStageCard) {
+    makeModifyDeleteConflict(repo, "notes.txt");
+    ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
+    refreshAndWait(*store);
+    openSheet("notes.txt");
+    renderBoth(*sheet, "resolver-modify-delete");
 }
 
 TEST_F(ConflictResolutionScreenshots, Planner) {

@@ -45,6 +45,40 @@ TEST(ConflictResolverRules, AssemblesTheResolvedFile) {
     EXPECT_EQ(resolvedCount(custom), 1);
 }
 
+TEST(ConflictResolverRules, ASideOfOneEmptyLineIsNotAnEmptySide) {
+    // The ours side holds one empty line, then no line at all; the theirs side "y".
+    const QString blankOurs = QStringLiteral("a\n<<<<<<< HEAD\n\n=======\ny\n>>>>>>> other\nb\n");
+    const QString emptyOurs = QStringLiteral("a\n<<<<<<< HEAD\n=======\ny\n>>>>>>> other\nb\n");
+    const QString blankBase = QStringLiteral("a\n<<<<<<< HEAD\nx\n||||||| base\n\n=======\ny\n>>>>>>> other\nb\n");
+    struct Case { QString text; Choice choice; QString expected; };
+    for (const Case& c : {Case{blankOurs, Choice::ours, "a\n\nb\n"}, Case{blankOurs, Choice::both, "a\n\ny\nb\n"},
+                          Case{blankOurs, Choice::bothReverse, "a\ny\n\nb\n"}, Case{blankOurs, Choice::theirs, "a\ny\nb\n"},
+                          Case{emptyOurs, Choice::ours, "a\nb\n"}, Case{emptyOurs, Choice::both, "a\ny\nb\n"},
+                          Case{blankBase, Choice::base, "a\n\nb\n"}}) {
+        const QString output = assembledOutput(segmentsOf(c.text, {c.choice}));
+        EXPECT_EQ(output, c.expected) << c.text.toStdString() << " / " << rawValue(c.choice).toStdString();
+        EXPECT_FALSE(hasUnresolvedMarkers(output));
+    }
+    // Left unresolved, each block gives back exactly the text it was read from.
+    for (const QString& text : {blankOurs, emptyOurs})
+        EXPECT_EQ(assembledOutput(segmentsOf(text)), text);
+}
+
+TEST(ConflictResolverRules, NumbersTheMergedFileAcrossBlocks) {
+    // a | block (x / y) | b | block (x / y) | c
+    const QString twoBlocks = QStringLiteral("a\n<<<<<<< HEAD\nx\n=======\ny\n>>>>>>> o\nb\n<<<<<<< HEAD\nx\n=======\ny\n>>>>>>> o\nc");
+    struct Case { QList<Choice> choices; QList<int> firstLines; };
+    for (const Case& c : {Case{{Choice::ours, Choice::ours}, {1, 2, 3, 4, 5}},
+                          Case{{Choice::both, Choice::theirs}, {1, 2, 4, 5, 6}},
+                          Case{{Choice::base, Choice::both}, {1, 2, 2, 3, 5}},  // no base: the block adds no line
+                          Case{{Choice::unresolved, Choice::ours}, {1, 2, 7, 8, 9}}}) {
+        const Segments segments = segmentsOf(twoBlocks, c.choices);
+        EXPECT_EQ(outputFirstLines(segments), c.firstLines) << rawValue(c.choices[0]).toStdString();
+        // The numbers are those of the assembled file: the last segment's first line is its last line.
+        EXPECT_EQ(assembledOutput(segments).count(u'\n') + 1, c.firstLines.last());
+    }
+}
+
 TEST(ConflictResolverRules, UnresolvedBlocksKeepMarkers) {
     const Segments segments = segmentsOf(oneBlock);
     EXPECT_TRUE(hasUnresolvedMarkers(assembledOutput(segments)));

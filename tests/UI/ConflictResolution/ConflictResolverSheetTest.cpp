@@ -1,6 +1,7 @@
 #include "ConflictResolverTestSupport.h"
 
 #include "UI/ConflictResolution/PaintedRowsCanvas.h"
+#include "support/ConflictingBranches.h"
 
 #include <QDir>
 #include <QLabel>
@@ -75,6 +76,22 @@ TEST_F(ConflictResolverTest, ABinaryConflictOffersOnlyWholeSides) {
     EXPECT_FALSE(find<QPushButton>("saveResolvedButton")->isEnabled());
     EXPECT_TRUE(find<QPushButton>("useOursWholeButton"));
     EXPECT_TRUE(find<QPushButton>("useTheirsWholeButton"));
+}
+
+TEST_F(ConflictResolverTest, TakingTheDeletingSideOfAModifyDeleteConflictStagesTheDeletion) {
+    makeModifyDeleteConflict(repo, "notes.txt");
+    ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
+    refreshAndWait(*store);
+    openSheet("notes.txt");
+    ASSERT_TRUE(sheet->session().conflictBlocks().isEmpty());
+    // The stage summary card's "Use Ours (:2) (delete the file)": "main" deleted it.
+    sheet->session().useStage(true);
+    if (sheet->isVisible() && find<QPushButton>("saveResolvedButton")->isEnabled())
+        find<QPushButton>("saveResolvedButton")->click();  // what a user does once the editor shows the choice
+    ASSERT_TRUE(waitFor([&] { return repo.git({"ls-files", "--unmerged"}).isEmpty(); }));
+    EXPECT_FALSE(repo.fileExists("notes.txt"));
+    EXPECT_EQ(repo.git({"ls-files", "--", "notes.txt"}), "") << "the deletion is staged, not an empty file";
+    EXPECT_TRUE(waitFor([&] { return !sheet->isVisible(); }));
 }
 
 TEST_F(ConflictResolverTest, ClicksOnThePaintedRowsChooseSides) {

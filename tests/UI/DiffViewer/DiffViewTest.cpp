@@ -145,6 +145,19 @@ TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
     EXPECT_EQ(repo.showIndexFile("f.txt"), "one\nTWO\nthree\nfour");
 }
 
+TEST_F(DiffViewTest, AConflictedFileOffersOnlyTheBannersActions) {
+    DiffView view(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cadc")}}, true);
+    view.resize(900, 500);
+    view.show();
+    DiffHunkCanvas& canvas = canvasOf(view);
+    EXPECT_TRUE(view.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&view));
+    EXPECT_TRUE(canvas.hunkButtons(0).isEmpty());
+    press(canvas, codePoint(canvas, 0, 1));
+    release(canvas, codePoint(canvas, 0, 1));
+    EXPECT_TRUE(view.selection().selectedLineIDs().isEmpty());
+    EXPECT_FALSE(view.findChild<QPushButton*>("diffSelectedLinesButton")->isVisibleTo(&view));
+}
+
 TEST_F(DiffViewTest, AnSVGThatNamesALocalFileReadsNothing) {
     TempRepo outside;
     QImage red(8, 8, QImage::Format_ARGB32);

@@ -2,9 +2,13 @@
 
 #include "support/ConflictingBranches.h"
 
+#include "UI/WorkingCopy/AbortOperationDialog.h"
 #include "UI/WorkingCopy/BisectMiniBannerView.h"
 #include "UI/WorkingCopy/IdentityBannerView.h"
 #include "UI/WorkingCopy/OperationBannerView.h"
+
+#include <QApplication>
+#include <QPushButton>
 
 namespace {
 
@@ -51,12 +55,36 @@ TEST_F(WorkingCopyBannersTest, AMergeStoppedOnConflictsContinuesOnceResolved) {
     EXPECT_EQ(repo.logSubjects().first(), "Merge branch 'other'");
 }
 
-TEST_F(WorkingCopyBannersTest, AbortEndsTheMerge) {
+TEST_F(WorkingCopyBannersTest, AbortAsksFirstThenEndsTheMerge) {
     stopMergeOnTwoConflicts();
     reload();
     showView();
-    expectSuccess(toastAfter([&] { button("abortOperationButton")->click(); }), "Aborted merge in progress",
-                  "arrow.uturn.backward.circle");
+    repo.writeFile("a.txt", "resolved\n");
+    repo.stage({"a.txt"});
+    const auto openDialog = [&] {
+        button("abortOperationButton")->click();
+        AbortOperationDialog* dialog = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<AbortOperationDialog*>(widget); found && found->isVisible()) dialog = found;
+            return dialog != nullptr;
+        }));
+        return dialog;
+    };
+    AbortOperationDialog* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->findChild<QLabel*>("dialogHeading")->text(), "Abort the merge?");
+    EXPECT_EQ(dialog->findChild<QPushButton*>("confirmAbortButton")->text(), "Abort Merge");
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("cancelButton")->isDefault());
+    dialog->findChild<QPushButton*>("cancelButton")->click();
+    EXPECT_TRUE(showsNoToast([] {}));
+    EXPECT_TRUE(repo.fileExists(".git/MERGE_HEAD")) << "nothing is aborted before the answer";
+    EXPECT_EQ(repo.showIndexFile("a.txt"), "resolved");
+
+    dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    expectSuccess(toastAfter([&] { dialog->findChild<QPushButton*>("confirmAbortButton")->click(); }),
+                  "Aborted merge in progress", "arrow.uturn.backward.circle");
     EXPECT_FALSE(isShown("operationBanner"));
     EXPECT_EQ(repo.readFile("a.txt"), "ours\n");
 }

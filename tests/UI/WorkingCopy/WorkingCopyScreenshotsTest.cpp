@@ -4,6 +4,10 @@
 
 #include "WorkingCopyTestSupport.h"
 
+#include "UI/AppearancePalettes.h"
+#include "UI/ScreenshotSupport.h"
+#include "UI/WorkingCopy/AbortOperationDialog.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -85,6 +89,19 @@ TEST_F(WorkingCopyScreenshots, EveryBanner) {
     render("working-copy-banners");
     view->setPalette(darkPalette());
     render("working-copy-banners-dark");
+}
+
+TEST_F(WorkingCopyScreenshots, AbortConfirmation) {
+    for (const bool dark : {false, true}) {
+        for (const auto state : {RepositoryOperationState::merging, RepositoryOperationState::rebasing}) {
+            AbortOperationDialog dialog(*store, state, nullptr);
+            if (dark) dialog.setPalette(AppearancePalettes::dark());
+            dialog.show();
+            QTest::qWait(30);
+            ScreenshotSupport::save(dialog, QStringLiteral("abort-") + (state == RepositoryOperationState::merging ? "merge" : "rebase") +
+                                                (dark ? "-dark" : "-light"));
+        }
+    }
 }
 
 TEST_F(WorkingCopyScreenshots, CleanWorkingCopy) {
