@@ -32,7 +32,7 @@ protected:
         view.show();
         auto* tabs = view.findChild<QTabWidget*>("settingsTabs");
         ASSERT_NE(tabs, nullptr);
-        for (int tab = 1; tab < tabs->count(); ++tab) {
+        for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             QApplication::processEvents();  // lets the shown tab lay out its scroll area
             const QString name = tabs->tabText(tab).remove("&&").remove(' ').toLower();
