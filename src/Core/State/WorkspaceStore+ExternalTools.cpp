@@ -48,14 +48,16 @@ std::optional<ComparisonFiles> writeComparisonFiles(const QString& fileName, con
     return files;
 }
 
-// The path item of a kelvogit: link, decoded once, when it names an absolute path.
+// The path item of a kelvogit: link, decoded once and with a leading "~" read as the home folder, when it
+// names an absolute path.
 std::optional<QString> incomingFolderPath(const QUrl& url) {
     if (url.scheme().compare(QStringLiteral("kelvogit"), Qt::CaseInsensitive) != 0) return std::nullopt;
     // The host is not examined: "kelvogit://open?path=" and any other form are alike.
     for (const auto& [name, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (name != u"path") continue;
-        if (value.isEmpty() || !QDir::isAbsolutePath(value)) return std::nullopt;
-        return value;
+        const QString path = expandedLocalPath(value);
+        if (path.isEmpty() || !QDir::isAbsolutePath(path)) return std::nullopt;
+        return path;
     }
     return std::nullopt;
 }

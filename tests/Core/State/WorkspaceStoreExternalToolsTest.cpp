@@ -2,10 +2,13 @@
 
 #include "RecordingLauncher.h"
 #include "support/FakeDesktopPrograms.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -166,4 +169,15 @@ TEST_F(ExternalToolsTest, IncomingLinksOpenKnownRepositoriesAndAddOthersOnlyOnce
                   "Opened repo", "folder.fill");
     EXPECT_TRUE(confirmer->asked.isEmpty());
     EXPECT_EQ(store->activeRepositoryID(), repositoryID);
+}
+
+TEST_F(ExternalToolsTest, AnIncomingLinkToAFolderInTheHomeFolderWrittenWithTildeIsFollowed) {
+    QTemporaryDir folder{TestEnvironment::homeDirectory() + "/linked-XXXXXX"};
+    ASSERT_EQ(QProcess::execute("git", {"-C", folder.path(), "init", "--quiet"}), 0);
+    const QString name = QFileInfo(folder.path()).fileName();
+
+    store->handleIncomingURL(QUrl("kelvogit://open?path=" + QUrl::toPercentEncoding("~/" + name, "/~")));
+
+    EXPECT_EQ(confirmer->asked, QStringList{QDir(folder.path()).canonicalPath()});
+    ASSERT_TRUE(waitFor([&] { return store->activeRepository() && store->activeRepository()->name == name; }));
 }
