@@ -11,6 +11,7 @@
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
@@ -217,9 +218,19 @@ QWidget* AutoGroupRepositoriesSheetRowDelegate::createEditor(QWidget* parent, co
     const int rowIndex = index.row();
     auto* self = const_cast<AutoGroupRepositoriesSheetRowDelegate*>(this);
     connect(field, &QLineEdit::textEdited, self, [self, rowIndex](const QString& text) { emit self->nameEdited(rowIndex, text); });
-    connect(field, &QLineEdit::returnPressed, self, &AutoGroupRepositoriesSheetRowDelegate::editingFinished);
+    field->installEventFilter(self);
     connect(done, &QPushButton::clicked, self, &AutoGroupRepositoriesSheetRowDelegate::editingFinished);
     return editor;
+}
+
+bool AutoGroupRepositoriesSheetRowDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // The field is watched here alone; the editor around it keeps the delegate's own handling.
+    if (watched->objectName() != u"proposalNameField") return QStyledItemDelegate::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    emit editingFinished();
+    return true;
 }
 
 void AutoGroupRepositoriesSheetRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

@@ -22,6 +22,11 @@ public:
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // Return in the rename field ends the editing and goes no further, so it never reaches the sheet's
+    // apply button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void checkboxClicked(int row);
     void renameClicked(int row);

@@ -117,6 +117,8 @@ TEST_F(AutoGroupRepositoriesSheetTest, ARenamedProposalAppliesUnderItsNewName) {
     EXPECT_EQ(sheet.selectedProposalIDs().size(), 1) << "a click on the row being edited keeps its selection";
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_FALSE(list(sheet)->isPersistentEditorOpen(list(sheet)->model()->index(0, 0))) << "Return ends the editing";
+    EXPECT_TRUE(sheet.isVisible()) << "and only the editing: the sheet stays open";
+    EXPECT_EQ(store->logicalFolders().size(), 1) << "nothing is applied yet";
     EXPECT_EQ(sheet.selectedProposals()[0].folderName, "Backend");
 
     QTest::keyClick(&sheet, Qt::Key_Return);
