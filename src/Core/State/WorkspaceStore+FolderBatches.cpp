@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/Models/CountedNoun.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
 
@@ -121,8 +122,9 @@ void WorkspaceStore::batchFetchFolder(const LogicalFolder& folder) {
         return;
     }
     const GitOperationToken busy = beginFolderBatch();
-    showToast(QStringLiteral("Fetching ") + number(repos.size()) + QStringLiteral(" repositories in ") + folder.name +
-                  QStringLiteral("\u2026"),
+    showToast(QStringLiteral("Fetching ") +
+                  countedNoun(repos.size(), QStringLiteral("repository"), QStringLiteral("repositories")) +
+                  QStringLiteral(" in ") + folder.name + QStringLiteral("\u2026"),
               QStringLiteral("arrow.down.circle"));
     auto fetched = walk(m_gitPool, batchTargets(*this, repos), fetchOne);
     fetched.then(this, [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
@@ -131,7 +133,8 @@ void WorkspaceStore::batchFetchFolder(const LogicalFolder& folder) {
             const qsizetype failed = countOf(results, Status::failed);
             const qsizetype skipped = countOf(results, Status::skipped);
             if (failed == 0 && skipped == 0) {
-                showToast(QStringLiteral("Fetched all ") + number(fetched) + QStringLiteral(" repos in ") + folder.name,
+                showToast(QStringLiteral("Fetched all ") + countedNoun(fetched, QStringLiteral("repo"), QStringLiteral("repos")) +
+                              QStringLiteral(" in ") + folder.name,
                           doneSymbol);
                 return;
             }
@@ -200,7 +203,7 @@ void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder& folder) {
     });
     openRepository(repos.first().id);
     persistWorkspace();
-    showToast(QStringLiteral("Opened ") + number(repos.size()) + QStringLiteral(" repos from ") + folder.name +
-                  QStringLiteral(" in tabs"),
+    showToast(QStringLiteral("Opened ") + countedNoun(repos.size(), QStringLiteral("repo"), QStringLiteral("repos")) +
+                  QStringLiteral(" from ") + folder.name + QStringLiteral(" in tabs"),
               QStringLiteral("macwindow.badge.plus"));
 }

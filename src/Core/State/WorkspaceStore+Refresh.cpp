@@ -3,6 +3,7 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 #include "Core/State/LocalPath.h"
+#include "Core/State/MissingRepositories.h"
 #include "Core/State/SelectionCarryOver.h"
 #include "Core/State/SidebarSelectionCarryOver.h"
 
@@ -88,14 +89,14 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
                   return reloadAfterActiveSnapshot();
               })
         .unwrap()
+        // The item keeps its previous state; what is said about the failure depends on who asked.
         .onFailed(this, [this, ticket, silent](const GitCLIError& error) {
-            // The person who asked hears of the failure while that repository is shown, even when a newer
-            // (silent) load has started meanwhile.
-            if (!silent && m_activeRepositoryID == ticket.repositoryID) {
-                showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
-            }
+            MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, silent, error.errorDescription());
         })
-        .onFailed(this, [] {});  // anything else a load may throw: the item keeps its previous state
+        .onFailed(this, [this, ticket, silent](const std::exception& error) {
+            MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, silent, QString::fromLocal8Bit(error.what()));
+        })
+        .onFailed(this, [] {});
 }
 
 void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits) {

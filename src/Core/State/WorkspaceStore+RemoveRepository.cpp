@@ -19,7 +19,8 @@ void WorkspaceStore::removeRepositoryFromWorkspace(const QUuid& repositoryID) {
     if (m_activeRepositoryID == repositoryID) {
         // The next repository shown is one that can be loaded: a missing folder would only show emptiness.
         std::optional<QUuid> next;
-        if (!m_openTabRepositoryIDs.isEmpty()) next = m_openTabRepositoryIDs.first();
+        for (auto tab = m_openTabRepositoryIDs.cbegin(); !next && tab != m_openTabRepositoryIDs.cend(); ++tab)
+            if (!isRepositoryMissing(*tab)) next = *tab;
         for (auto item = m_repositories.cbegin(); !next && item != m_repositories.cend(); ++item)
             if (!isRepositoryMissing(item->id)) next = item->id;
         if (next) {

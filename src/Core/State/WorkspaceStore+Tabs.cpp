@@ -1,13 +1,20 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/State/MissingRepositories.h"
 #include "Core/State/SelectionCarryOver.h"
 
 #include <algorithm>
 
 void WorkspaceStore::openRepository(const QUuid& repositoryID) {
-    const bool known = std::any_of(m_repositories.cbegin(), m_repositories.cend(),
-                                   [&](const RepositoryItem& item) { return item.id == repositoryID; });
-    if (!known) return;
+    const auto repository = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                         [&](const RepositoryItem& item) { return item.id == repositoryID; });
+    if (repository == m_repositories.cend()) return;
+    // A missing folder would only show an empty workspace: the person hears what they can do instead, and
+    // nothing else changes. One that is back (a disk reconnected) opens.
+    if (isRepositoryMissing(repositoryID) && MissingRepositories::updateMark(*this, *repository)) {
+        MissingRepositories::showToast(*this, *repository);
+        return;
+    }
 
     const bool switches = m_activeRepositoryID != repositoryID;
     setActiveRepositoryID(repositoryID);
@@ -39,8 +46,12 @@ void WorkspaceStore::closeTab(const QUuid& repositoryID) {
         persistWorkspace();
         return;
     }
-    if (!m_openTabRepositoryIDs.isEmpty()) {
-        openRepository(m_openTabRepositoryIDs.first());
+    // The next tab shown is one whose folder is there.
+    const auto next = std::find_if(m_openTabRepositoryIDs.cbegin(), m_openTabRepositoryIDs.cend(),
+                                   [this](const QUuid& id) { return !isRepositoryMissing(id); });
+    if (next != m_openTabRepositoryIDs.cend()) {
+        const QUuid nextID = *next;
+        openRepository(nextID);
         return;
     }
     // The last tab: back to the library. What was loaded and selected stays as it is.

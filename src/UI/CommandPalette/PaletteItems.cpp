@@ -6,6 +6,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/Repositories/RepositoryChangeText.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 #include "UI/Support/ShortcutText.h"
 
@@ -197,10 +198,11 @@ void addRepositories(Entries& entries, WorkspaceStore& store, const Tints& tint)
         const auto found = repository.logicalFolderID ? folderLooks.constFind(*repository.logicalFolderID)
                                                       : folderLooks.cend();
         const FolderLook& look = found != folderLooks.cend() ? *found : ungroupedLook;
+        const QString state = store.isRepositoryMissing(repository.id) ? missingFolderText() : repository.currentBranch;
         entries.items().append(PaletteItem{
             .category = category,
             .title = repository.name,
-            .subtitle = look.name % separator % repository.currentBranch % separator % repository.localPath,
+            .subtitle = look.name % separator % state % separator % repository.localPath,
             .symbol = look.symbol,
             .tint = look.tint,
             .shortcut = std::nullopt,

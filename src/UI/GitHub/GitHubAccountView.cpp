@@ -1,5 +1,6 @@
 #include "UI/GitHub/GitHubAccountView.h"
 
+#include "Core/Models/CountedNoun.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
@@ -212,8 +213,9 @@ void GitHubAccountView::showSession() {
     if (!user) return;
     m_accountName->setText(user->name.value_or(user->login));
     m_accountDetail->setText(QStringLiteral("@") + user->login + QStringLiteral(" · ") +
-                             QString::number(m_store.githubUserRepos().size()) +
-                             QStringLiteral(" repositories accessible"));
+                             countedNoun(m_store.githubUserRepos().size(), QStringLiteral("repository"),
+                                         QStringLiteral("repositories")) +
+                             QStringLiteral(" accessible"));
 }
 
 void GitHubAccountView::showSigningIn() {

@@ -1,5 +1,6 @@
 #include "UI/MainWindow/MainSplitView.h"
 
+#include "Core/Models/CountedNoun.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/MainWindow/CentrePaneView.h"
 #include "UI/MainWindow/DetailPaneView.h"
@@ -14,11 +15,9 @@ MainSplitView::MainSplitView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_layout(new QVBoxLayout(this)),
-      m_screens(new QStackedWidget(this)),
-      m_library(SlotViews::repositoriesLibrary(store, m_screens)) {
+      m_screens(new QStackedWidget(this)) {
     setObjectName("mainSplitView");
     m_screens->setObjectName("screens");
-    m_screens->addWidget(m_library);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     // The screen takes all the height the dock leaves it.
@@ -53,9 +52,9 @@ QString MainSplitView::windowTitleText() const {
 
 QString MainSplitView::windowSubtitleText() const {
     if (!isShowingWorkspace()) {
-        return QStringLiteral("%1 repositories \u00b7 %2 folders")
-            .arg(m_store.repositories().size())
-            .arg(m_store.logicalFolders().size());
+        return countedNoun(m_store.repositories().size(), QStringLiteral("repository"), QStringLiteral("repositories")) +
+               QStringLiteral(" \u00b7 ") +
+               countedNoun(m_store.logicalFolders().size(), QStringLiteral("folder"), QStringLiteral("folders"));
     }
     const auto folder = m_store.activeFolder();
     return (folder ? folder->name : QStringLiteral("Ungrouped")) + QStringLiteral(" \u2014 ") +
@@ -76,11 +75,22 @@ void MainSplitView::toggleSidebar() {
 
 void MainSplitView::followScreen() {
     if (!isShowingWorkspace()) {
+        if (!m_library) {
+            m_library = SlotViews::repositoriesLibrary(m_store, m_screens);
+            m_screens->addWidget(m_library);
+        }
         m_screens->setCurrentWidget(m_library);
         return;
     }
     if (!m_workspace) buildWorkspace();
     m_screens->setCurrentWidget(m_workspace);
+    if (m_library) {
+        // Later: the library may be handling the click that opened the repository.
+        m_screens->removeWidget(m_library);
+        m_library->hide();
+        m_library->deleteLater();
+        m_library = nullptr;
+    }
 }
 
 void MainSplitView::buildWorkspace() {

@@ -18,6 +18,8 @@ class WorkspaceStore;
 //
 // The column visibility is this view's own state: it outlives a visit to the library, so a sidebar the
 // user hid stays hidden when the workspace comes back, and a new window starts with every column shown.
+// The library's view is built anew for each visit, so its own state (collapsed sections, the hosting
+// tabs' choices) starts afresh each time.
 class MainSplitView final : public QWidget {
     Q_OBJECT
 public:
@@ -54,7 +56,8 @@ private:
     WorkspaceStore& m_store;
     QVBoxLayout* m_layout;
     QStackedWidget* m_screens;
-    QWidget* m_library;
+    // Built each time the library is shown, dropped when the workspace is.
+    QWidget* m_library = nullptr;
     // Built the first time the workspace is shown, then kept with its column state.
     QSplitter* m_workspace = nullptr;
     QWidget* m_sidebar = nullptr;

@@ -23,8 +23,6 @@ void fill(QMenu& menu, WorkspaceStore& store, const LogicalFolder& folder, const
     menu.addSeparator();
     menu.addAction(titles.openAll, [&store, folder] { store.openAllReposInFolderAsTabs(folder); });
     menu.addAction(titles.branch, [&store, folder] { store.setBatchBranchTargetFolder(folder); });
-    const bool enabled = !store.isRunningFolderBatch();
-    for (QAction* action : menu.actions()) action->setEnabled(enabled);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ class QWidget;
 class WorkspaceStore;
 
 // The batch menus over one folder's repositories: the one of a folder section of the library list and the
-// one of the header bar while a folder is selected. Their items are disabled while any folder batch runs,
-// so a batch never starts twice from different menus.
+// one of the header bar while a folder is selected. A section's menu stays usable while a folder batch
+// runs (the store counts the batches running); the header bar disables its own button meanwhile.
 namespace FolderBatchMenus {
 
 QMenu* sectionMenu(WorkspaceStore& store, const LogicalFolder& folder, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "UI/Repositories/FolderContextMenu.h"
 
 #include "Core/Models/FolderMenuImageRenderer.h"
+#include "UI/Support/DestructiveItemMenu.h"
 #include "UI/Support/MenuText.h"
 
 #include <QMenu>
@@ -21,12 +22,11 @@ QIcon swatchIcon(FolderTint tint, qreal ratio) {
 }  // namespace
 
 QMenu* build(const LogicalFolder& folder, const Options& options, const Callbacks& callbacks, QWidget* parent) {
-    auto* menu = new QMenu(parent);
+    auto* menu = new DestructiveItemMenu(parent);
     menu->setObjectName("folderContextMenu");
     const qreal ratio = menu->devicePixelRatioF();
 
     QMenu* batch = menu->addMenu(symbolIcon("bolt.horizontal.circle", folder.tint, ratio), QStringLiteral("Batch Actions"));
-    batch->menuAction()->setEnabled(options.batchesEnabled);
     batch->addAction(symbolIcon("arrow.down.circle", std::nullopt, ratio), QStringLiteral("Fetch All in Folder"),
                      callbacks.onBatchFetch);
     batch->addAction(symbolIcon("arrow.down.to.line", std::nullopt, ratio), QStringLiteral("Pull All Clean Repos"),
@@ -63,7 +63,7 @@ QMenu* build(const LogicalFolder& folder, const Options& options, const Callback
     menu->addAction(symbolIcon("arrow.down", std::nullopt, ratio), QStringLiteral("Move Down"), callbacks.onMoveDown)
         ->setEnabled(options.canMoveDown);
     menu->addSeparator();
-    // Qt menus have no destructive role: the item is marked by name and drawn with a red trash symbol.
+    // Marked by name, so the menu draws its title in red beside the red trash symbol.
     QAction* remove = menu->addAction(symbolIcon("trash", FolderTint::crimson, ratio), QStringLiteral("Delete Folder"),
                                       callbacks.onDelete);
     remove->setObjectName("destructiveAction");

@@ -27,7 +27,6 @@ struct Callbacks {
 struct Options {
     bool canMoveUp = false;
     bool canMoveDown = false;
-    bool batchesEnabled = true;  // off while a folder batch runs, so none starts twice
 };
 
 QMenu* build(const LogicalFolder& folder, const Options& options, const Callbacks& callbacks, QWidget* parent);

@@ -37,7 +37,7 @@ void LibraryContentDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     for (qsizetype position = 0; position < rects.size(); ++position) {
         const RepositoryItem& repository = line.repositories.at(position);
         const RepositoryItemPainter::Look look{&repository, m_model.folderOf(repository), m_model.isActive(repository),
-                                               m_hoveredRepositoryID == repository.id};
+                                               m_hoveredRepositoryID == repository.id, m_model.isMissing(repository)};
         if (line.kind == LibraryContentLine::Kind::row)
             RepositoryItemPainter::paintRow(*painter, rects[position], look, option.palette);
         else
@@ -87,9 +87,8 @@ void LibraryContentDelegate::paintSectionHeader(QPainter& painter, const QRectF&
                                       KelvoTheme::withOpacity(orange, 0.13));
     }
     if (section.folder) {
-        const QColor menuColor = m_model.content().isRunningFolderBatch ? KelvoTheme::withOpacity(secondary, 0.4) : secondary;
         SidebarPainting::symbol(painter, QStringLiteral("ellipsis.circle"), LibraryContentGeometry::sectionMenuRect(rect), 12.5,
-                                menuColor);
+                                secondary);
     }
     painter.restore();
 }

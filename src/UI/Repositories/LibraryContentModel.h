@@ -41,7 +41,7 @@ public:
         bool usesGrid = false;                   // cards inside sections
         QList<LogicalFolder> folders{};          // to find each repository's own folder
         std::optional<QUuid> activeRepositoryID{};
-        bool isRunningFolderBatch = false;       // disables the sections' batch menus
+        QSet<QUuid> missingRepositoryIDs{};      // repositories whose folder is missing
     };
 
     explicit LibraryContentModel(QObject* parent = nullptr);
@@ -60,6 +60,7 @@ public:
     bool isCollapsed(int section) const;
     std::optional<LogicalFolder> folderOf(const RepositoryItem& repository) const;
     bool isActive(const RepositoryItem& repository) const;
+    bool isMissing(const RepositoryItem& repository) const { return m_content.missingRepositoryIDs.contains(repository.id); }
     int gridColumns() const { return m_gridColumns; }
 
 private:

@@ -1,5 +1,6 @@
 #include "UI/Repositories/LibraryHeaderText.h"
 
+#include "Core/Models/CountedNoun.h"
 #include "UI/Repositories/LibrarySections.h"
 
 QString libraryHeaderTitle(const LibraryHeaderInputs& inputs) {
@@ -29,7 +30,7 @@ QString folderCountLine(const QUuid& folderID, const QList<RepositoryItem>& repo
         ++count;
         if (!repository.workingCopyFiles.isEmpty()) ++dirty;
     }
-    QString line = QString::number(count) + (count == 1 ? QStringLiteral(" repository") : QStringLiteral(" repositories"));
+    QString line = countedNoun(count, QStringLiteral("repository"), QStringLiteral("repositories"));
     if (dirty > 0) line += QStringLiteral(" \u00B7 ") + QString::number(dirty) + QStringLiteral(" with changes");
     return line;
 }

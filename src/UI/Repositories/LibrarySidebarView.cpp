@@ -50,8 +50,7 @@ QMenu* LibrarySidebarView::folderMenu(int row) {
         .onDelete = [&store, id = folder.id] { store.deleteLogicalFolder(id); },
     };
     const FolderContextMenu::Options options{.canMoveUp = entry.folderPosition > 0,
-                                             .canMoveDown = entry.folderPosition < m_model->folderCount() - 1,
-                                             .batchesEnabled = !store.isRunningFolderBatch()};
+                                             .canMoveDown = entry.folderPosition < m_model->folderCount() - 1};
     return FolderContextMenu::build(folder, options, callbacks, this);
 }
 

@@ -26,6 +26,8 @@
 
 namespace {
 
+QString openShortcut() { return ShortcutText::native(ShortcutText::fromGlyphs(u"\u2318O")); }
+
 QFrame* verticalDivider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
@@ -40,13 +42,13 @@ RepositoriesLibraryView::RepositoriesLibraryView(WorkspaceStore& store, QWidget*
     : QWidget(parent), m_store(store), m_state(new LibraryViewState(this)), m_sidebar(new LibrarySidebarView(store, this)),
       m_header(new LibraryHeaderBar(store, *m_state, this)), m_content(new QStackedWidget(this)),
       m_welcome(new LibraryWelcomeView(store, m_content)),
-      m_noMatches(new ContentUnavailableView(
-          QStringLiteral("No Matching Repositories"), QStringLiteral("folder.badge.questionmark"),
-          "Drag a repository into this folder, open a local repo (" + ShortcutText::native(ShortcutText::fromGlyphs(u"\u2318O")) +
-              "), or clear your search filter.",
-          m_content)),
+      m_noMatches(new ContentUnavailableView({}, {}, {}, m_content)),
       m_list(new LibraryContentListView(m_content)) {
     setObjectName("RepositoriesLibraryView");
+    // The hosting tabs' choices are this screen's own state, kept in the store only so the tabs can read
+    // them: like the collapsed sections, they start afresh with each new screen.
+    m_store.setGithubVisibilityFilter(0);
+    m_store.setGithubUseSSH(true);
     m_sidebar->setFixedWidth(250);
     m_noMatches->setObjectName("libraryNoMatches");
     m_content->addWidget(m_welcome);
@@ -90,7 +92,7 @@ RepositoriesLibraryView::RepositoriesLibraryView(WorkspaceStore& store, QWidget*
     for (const auto signal : {&WorkspaceStore::repositoriesChanged, &WorkspaceStore::logicalFoldersChanged,
                               &WorkspaceStore::folderSortOrderChanged, &WorkspaceStore::libraryFilterChanged,
                               &WorkspaceStore::librarySearchQueryChanged, &WorkspaceStore::libraryUsesGridChanged,
-                              &WorkspaceStore::activeRepositoryIDChanged, &WorkspaceStore::isRunningFolderBatchChanged})
+                              &WorkspaceStore::activeRepositoryIDChanged, &WorkspaceStore::missingRepositoryIDsChanged})
         connect(&store, signal, this, &RepositoriesLibraryView::reload);
     connect(m_state, &LibraryViewState::sortOrderTextChanged, this, &RepositoriesLibraryView::reload);
     connect(m_state, &LibraryViewState::groupByFolderChanged, this, &RepositoriesLibraryView::reload);
@@ -119,8 +121,22 @@ QMenu* RepositoriesLibraryView::repositoryMenu(const RepositoryItem& repository,
         .onRemove = [&store, id] { store.removeRepositoryFromWorkspace(id); },
     };
     const QList<LogicalFolder> folders = store.displayedLogicalFolders();
-    return isCard ? RepositoryItemMenus::cardMenu(folders, callbacks, this)
+    return isCard ? RepositoryItemMenus::cardMenu(repository, folders, callbacks, this)
                   : RepositoryItemMenus::rowMenu(repository, folders, callbacks, this);
+}
+
+void RepositoriesLibraryView::showNoMatches(const LibraryFilter& filter) {
+    // A folder that holds nothing says so: no search hides anything there.
+    if (filter.kind() == LibraryFilter::Kind::folder && m_store.repositories(filter.folderID()).isEmpty()) {
+        m_noMatches->setContent(QStringLiteral("This Folder Is Empty"), QStringLiteral("folder"),
+                                "Drag repositories onto this folder in the sidebar, or open a local repo (" + openShortcut() +
+                                    ") to add one here.");
+    } else {
+        m_noMatches->setContent(QStringLiteral("No Matching Repositories"), QStringLiteral("folder.badge.questionmark"),
+                                "Drag a repository into this folder, open a local repo (" + openShortcut() +
+                                    "), or clear your search filter.");
+    }
+    m_content->setCurrentWidget(m_noMatches);
 }
 
 void RepositoriesLibraryView::reload() {
@@ -136,7 +152,9 @@ void RepositoriesLibraryView::reload() {
     case LibraryContentKind::githubTab: m_content->setCurrentWidget(remoteTab(false)); return;
     case LibraryContentKind::gitlabTab: m_content->setCurrentWidget(remoteTab(true)); return;
     case LibraryContentKind::welcome: m_content->setCurrentWidget(m_welcome); return;
-    case LibraryContentKind::noMatches: m_content->setCurrentWidget(m_noMatches); return;
+    case LibraryContentKind::noMatches:
+        showNoMatches(filter);
+        return;
     case LibraryContentKind::sections:
     case LibraryContentKind::rows:
     case LibraryContentKind::cards: break;
@@ -146,7 +164,7 @@ void RepositoriesLibraryView::reload() {
     content.usesGrid = m_store.libraryUsesGrid();
     content.folders = m_store.logicalFolders();
     content.activeRepositoryID = m_store.activeRepositoryID();
-    content.isRunningFolderBatch = m_store.isRunningFolderBatch();
+    content.missingRepositoryIDs = m_store.missingRepositoryIDs();
     if (kind == LibraryContentKind::sections) {
         content.layout = LibraryContentModel::Layout::sections;
         content.sections = groupedSections(listed, m_store.displayedLogicalFolders(), order);

@@ -17,7 +17,8 @@ class WorkspaceStore;
 
 // The screen of all repositories: the library sidebar on the left; on the right the header bar over the
 // content, which is the GitHub or GitLab tab, the welcome view of an empty library, the no-match message,
-// or the repositories as a list, a grid or collapsible folder sections.
+// or the repositories as a list, a grid or collapsible folder sections. Its own state (collapsed sections,
+// the hosting tabs' choices) lives as long as the view: the main window builds one for each visit.
 class RepositoriesLibraryView final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,7 @@ public:
 
 private:
     void reload();
+    void showNoMatches(const LibraryFilter& filter);
     QWidget* remoteTab(bool gitlab);
 
     WorkspaceStore& m_store;

@@ -1,18 +1,23 @@
 #include "UI/Repositories/RepositoryChangeText.h"
 
 #include "Core/Models/ChangedFileCount.h"
+#include "Core/Models/CountedNoun.h"
 
 using Tone = RepositoryChangeIndicator::Tone;
 
-RepositoryChangeIndicator rowChangeIndicator(const RepositoryItem& repository) {
+QString missingFolderText() { return QStringLiteral("Folder Missing"); }
+
+RepositoryChangeIndicator rowChangeIndicator(const RepositoryItem& repository, bool isMissing) {
+    if (isMissing) return {Tone::missing, missingFolderText()};
     if (repository.workingCopyFiles.isEmpty()) return {Tone::clean, QStringLiteral("Clean")};
     if (const int conflicts = repository.conflictCount(); conflicts > 0)
-        return {Tone::conflicted, QString::number(conflicts) + QStringLiteral(" conflict")};
+        return {Tone::conflicted, countedNoun(conflicts, QStringLiteral("conflict"), QStringLiteral("conflicts"))};
     return {Tone::changed, QString::number(changedFileCount(repository.workingCopyFiles)) + QStringLiteral(" changed")};
 }
 
-RepositoryChangeIndicator cardChangeIndicator(const RepositoryItem& repository) {
+RepositoryChangeIndicator cardChangeIndicator(const RepositoryItem& repository, bool isMissing) {
+    if (isMissing) return {Tone::missing, missingFolderText()};
     if (repository.workingCopyFiles.isEmpty()) return {Tone::clean, {}};
-    const QString text = QString::number(changedFileCount(repository.workingCopyFiles)) + QStringLiteral(" changes");
+    const QString text = countedNoun(changedFileCount(repository.workingCopyFiles), QStringLiteral("change"), QStringLiteral("changes"));
     return {repository.conflictCount() > 0 ? Tone::conflicted : Tone::changed, text};
 }

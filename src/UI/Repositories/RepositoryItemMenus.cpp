@@ -10,7 +10,8 @@ namespace RepositoryItemMenus {
 
 namespace {
 
-void addMoveToFolder(QMenu& menu, const QList<LogicalFolder>& folders, bool withIcons, const Callbacks& callbacks) {
+void addMoveToFolder(QMenu& menu, const RepositoryItem& repository, const QList<LogicalFolder>& folders, bool withIcons,
+                     const Callbacks& callbacks) {
     QMenu* submenu = menu.addMenu(QStringLiteral("Move to Folder"));
     submenu->setObjectName("moveToFolderMenu");
     for (const LogicalFolder& folder : folders) {
@@ -20,6 +21,8 @@ void addMoveToFolder(QMenu& menu, const QList<LogicalFolder>& folders, bool with
             action->setIcon(QPixmap::fromImage(FolderMenuImageRenderer::symbolImage(folder.symbolName, std::nullopt, 16, ratio)));
         }
     }
+    // Only a repository in a folder can leave it.
+    if (!repository.logicalFolderID) return;
     submenu->addSeparator();
     submenu->addAction(QStringLiteral("Remove from Folder"), [callbacks] { callbacks.onMoveToFolder(std::nullopt); });
 }
@@ -33,7 +36,7 @@ QMenu* rowMenu(const RepositoryItem& repository, const QList<LogicalFolder>& fol
     menu->addAction(repository.isFavorite ? QStringLiteral("Remove from Favorites") : QStringLiteral("Add to Favorites"),
                     callbacks.onToggleFavorite);
     menu->addSeparator();
-    addMoveToFolder(*menu, folders, true, callbacks);
+    addMoveToFolder(*menu, repository, folders, true, callbacks);
     menu->addSeparator();
     QAction* remove = menu->addAction(QStringLiteral("Remove from KelvoGit"), callbacks.onRemove);
     // Qt menus have no destructive role, so the item is marked by name.
@@ -41,10 +44,11 @@ QMenu* rowMenu(const RepositoryItem& repository, const QList<LogicalFolder>& fol
     return menu;
 }
 
-QMenu* cardMenu(const QList<LogicalFolder>& folders, const Callbacks& callbacks, QWidget* parent) {
+QMenu* cardMenu(const RepositoryItem& repository, const QList<LogicalFolder>& folders, const Callbacks& callbacks,
+                QWidget* parent) {
     auto* menu = new QMenu(parent);
     menu->addAction(QStringLiteral("Open Repository"), callbacks.onOpen);
-    addMoveToFolder(*menu, folders, false, callbacks);
+    addMoveToFolder(*menu, repository, folders, false, callbacks);
     return menu;
 }
 

@@ -21,11 +21,12 @@ struct Callbacks {
     std::function<void()> onRemove;
 };
 
-// Open, the favourite toggle, "Move to Folder" (each of `folders` with its icon, then "Remove from Folder")
-// and the destructive "Remove from KelvoGit".
+// Open, the favourite toggle, "Move to Folder" (each of `folders` with its icon, then "Remove from Folder"
+// when the repository is in a folder) and the destructive "Remove from KelvoGit".
 QMenu* rowMenu(const RepositoryItem& repository, const QList<LogicalFolder>& folders, const Callbacks& callbacks,
                QWidget* parent);
 // Open and "Move to Folder" (names only).
-QMenu* cardMenu(const QList<LogicalFolder>& folders, const Callbacks& callbacks, QWidget* parent);
+QMenu* cardMenu(const RepositoryItem& repository, const QList<LogicalFolder>& folders, const Callbacks& callbacks,
+                QWidget* parent);
 
 }

@@ -57,16 +57,33 @@ qreal branchWidth(const QString& branch, qreal symbolPoints, qreal textPoints) {
 
 QColor changeColor(RepositoryChangeIndicator::Tone tone, const QPalette& palette) {
     switch (tone) {
-    case RepositoryChangeIndicator::Tone::conflicted: return KelvoTheme::coralSignal();
+    case RepositoryChangeIndicator::Tone::conflicted:
+    case RepositoryChangeIndicator::Tone::missing: return KelvoTheme::coralSignal();
     case RepositoryChangeIndicator::Tone::changed: return StandardColors::color(StandardColors::Name::orange, palette);
     case RepositoryChangeIndicator::Tone::clean: return ForegroundStyle::tertiary(palette);
     }
     return {};
 }
 
-// "Clean", or a dot and "3 conflict" / "5 changed", right-aligned in `rect`.
-void paintRowChange(QPainter& painter, const QRectF& rect, const RepositoryItem& repository, const QPalette& palette) {
-    const RepositoryChangeIndicator indicator = rowChangeIndicator(repository);
+// A warning symbol and `text` in the warning colour, against the leading or the trailing edge of `rect`.
+void paintMissing(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, Qt::Edge edge) {
+    constexpr qreal symbolWidth = 13, gap = 5;
+    const QColor coral = KelvoTheme::coralSignal();
+    const qreal width = SidebarPainting::textWidth(text, font);
+    const qreal textLeft = edge == Qt::LeftEdge ? rect.left() + symbolWidth + gap : rect.right() - width;
+    SidebarPainting::text(painter, QRectF(textLeft, rect.top(), width + 1, rect.height()), text, font, coral);
+    SidebarPainting::symbol(painter, QStringLiteral("exclamationmark.triangle.fill"),
+                            QRectF(textLeft - gap - symbolWidth, rect.top(), symbolWidth, rect.height()), 11, coral);
+}
+
+// "Clean", or a dot and "3 conflicts" / "5 changed", or the warning of a missing folder, right-aligned in `rect`.
+void paintRowChange(QPainter& painter, const QRectF& rect, const RepositoryItem& repository, bool isMissing,
+                    const QPalette& palette) {
+    const RepositoryChangeIndicator indicator = rowChangeIndicator(repository, isMissing);
+    if (indicator.tone == RepositoryChangeIndicator::Tone::missing) {
+        paintMissing(painter, rect, indicator.text, DesignFonts::system(11, QFont::DemiBold), Qt::RightEdge);
+        return;
+    }
     if (indicator.tone == RepositoryChangeIndicator::Tone::clean) {
         const QFont font = DesignFonts::system(11);
         const qreal width = SidebarPainting::textWidth(indicator.text, font);
@@ -107,18 +124,21 @@ void paintRow(QPainter& painter, const QRectF& rect, const Look& look, const QPa
     const QRectF tile(rect.left() + 12 + 12 + 12, rect.center().y() - 17, 34, 34);
     paintTile(painter, tile, look, 13);
 
-    // The status cluster, from the trailing edge: change indicator, ahead/behind, branch chip.
+    // The status cluster, from the trailing edge: change indicator, ahead/behind, branch chip. A missing
+    // folder has no state to show: its warning takes the whole cluster's place.
     qreal right = rect.right() - 12;
-    paintRowChange(painter, QRectF(right - 74, rect.top(), 74, rect.height()), repository, palette);
-    right -= 74 + 10;
-    const QSizeF badge = AheadBehindBadge::badgeSize(repository.aheadCount, repository.behindCount);
+    const qreal changeWidth = look.isMissing ? 120 : 74;
+    paintRowChange(painter, QRectF(right - changeWidth, rect.top(), changeWidth, rect.height()), repository, look.isMissing,
+                   palette);
+    right -= changeWidth + 10;
+    const QSizeF badge = look.isMissing ? QSizeF() : AheadBehindBadge::badgeSize(repository.aheadCount, repository.behindCount);
     if (!badge.isEmpty()) {
         AheadBehindBadge::paint(painter, QRectF(right - badge.width(), rect.top(), badge.width(), rect.height()),
                                 repository.aheadCount, repository.behindCount, palette);
         right -= badge.width() + 10;
     }
     const qreal textLeft = tile.right() + 12;
-    if (!repository.currentBranch.isEmpty()) {
+    if (!repository.currentBranch.isEmpty() && !look.isMissing) {
         const qreal chipWidth = std::min(branchWidth(repository.currentBranch, 10.5, 11.5) + 16,
                                          std::max<qreal>(60, (right - textLeft) / 2));
         const QRectF chip(right - chipWidth, rect.center().y() - 11, chipWidth, 22);
@@ -216,8 +236,14 @@ void paintCard(QPainter& painter, const QRectF& rect, const Look& look, const QP
     painter.drawLine(QPointF(inner.left(), dividerY + 0.5), QPointF(inner.right(), dividerY + 0.5));
 
     const QRectF footer(inner.left(), inner.bottom() - footerHeight, inner.width(), footerHeight);
+    const RepositoryChangeIndicator change = cardChangeIndicator(repository, look.isMissing);
+    if (change.tone == RepositoryChangeIndicator::Tone::missing) {
+        // No branch or counts to show: the warning takes the footer.
+        paintMissing(painter, footer, change.text, DesignFonts::system(10.5, QFont::DemiBold), Qt::LeftEdge);
+        painter.restore();
+        return;
+    }
     qreal right = footer.right();
-    const RepositoryChangeIndicator change = cardChangeIndicator(repository);
     if (!change.text.isEmpty()) {
         const QFont font = DesignFonts::system(10.5, QFont::DemiBold);
         const qreal width = SidebarPainting::textWidth(change.text, font);

@@ -10,8 +10,8 @@
 class QPainter;
 
 // Draws one repository as a row of the library's list or a card of its grid: its folder tile, name, path,
-// latest commit subject, branch, ahead/behind counts, working-copy state and favourite star. Names, paths
-// and subjects are drawn as plain text.
+// latest commit subject, branch, ahead/behind counts, working-copy state and favourite star, or a warning
+// in place of the state while its folder is missing. Names, paths and subjects are drawn as plain text.
 namespace RepositoryItemPainter {
 
 struct Look {
@@ -19,6 +19,7 @@ struct Look {
     std::optional<LogicalFolder> folder;  // the repository's own folder, for the tile and the row's badge
     bool isActive = false;
     bool isHovered = false;
+    bool isMissing = false;  // its folder is missing: no branch or counts, "Folder Missing" instead
 };
 
 void paintRow(QPainter& painter, const QRectF& rect, const Look& look, const QPalette& palette);

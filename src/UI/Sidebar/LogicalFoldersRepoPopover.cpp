@@ -23,7 +23,8 @@
 
 RepoSwitcherModel::RepoSwitcherModel(WorkspaceStore& store, QObject* parent) : QAbstractListModel(parent), m_store(store) {
     for (const auto signal : {&WorkspaceStore::repositoriesChanged, &WorkspaceStore::logicalFoldersChanged,
-                              &WorkspaceStore::folderSortOrderChanged, &WorkspaceStore::activeRepositoryIDChanged}) {
+                              &WorkspaceStore::folderSortOrderChanged, &WorkspaceStore::activeRepositoryIDChanged,
+                              &WorkspaceStore::missingRepositoryIDsChanged}) {
         connect(&m_store, signal, this, &RepoSwitcherModel::reload);
     }
     reload();

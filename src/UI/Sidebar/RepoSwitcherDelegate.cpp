@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/Repositories/RepositoryChangeText.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
 #include "UI/Sidebar/SidebarPainting.h"
 
@@ -39,6 +40,7 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     const RepositoryItem& repository = row.repository;
     const bool active = m_store.activeRepositoryID() == repository.id;
+    const bool missing = m_store.isRepositoryMissing(repository.id);
     const QRectF frame = QRectF(option.rect).adjusted(0, 2, 0, -2);
     if (active) ShapePainting::fillAndStrokeInside(*painter, frame, 6, KelvoTheme::withOpacity(accent, 0.11), Qt::transparent, 0);
     QRectF inner = frame.adjusted(8, 5, -8, -5);
@@ -46,7 +48,7 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                             QRectF(inner.left(), inner.top(), 14, inner.height()), 12,
                             active ? accent : KelvoTheme::withOpacity(row.tint, 0.8));
     inner.setLeft(inner.left() + 22);
-    if (const int dirty = changedFileCount(repository.workingCopyFiles); dirty > 0) {
+    if (const int dirty = changedFileCount(repository.workingCopyFiles); dirty > 0 && !missing) {
         const QColor textColor = repository.conflictCount() > 0 ? KelvoTheme::coralSignal() : secondary;
         const QRectF badge = SidebarPainting::capsuleBadge(*painter, inner, QString::number(dirty),
                                                            DesignFonts::system(10.5, QFont::DemiBold), textColor,
@@ -58,7 +60,16 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     SidebarPainting::text(*painter, QRectF(inner.left(), middle - 16, inner.width(), 16), repository.name,
                           DesignFonts::system(12.5, active ? QFont::DemiBold : QFont::Medium),
                           ForegroundStyle::primary(palette));
-    SidebarPainting::text(*painter, QRectF(inner.left(), middle + 1, inner.width(), 14), repository.currentBranch,
-                          DesignFonts::monospaced(10.5), secondary);
+    // A missing folder has no branch to show: the warning takes its line.
+    if (missing) {
+        const QColor coral = KelvoTheme::coralSignal();
+        SidebarPainting::symbol(*painter, QStringLiteral("exclamationmark.triangle.fill"),
+                                QRectF(inner.left(), middle + 1, 11, 14), 9.5, coral);
+        SidebarPainting::text(*painter, QRectF(inner.left() + 15, middle + 1, inner.width() - 15, 14), missingFolderText(),
+                              DesignFonts::system(10.5, QFont::DemiBold), coral);
+    } else {
+        SidebarPainting::text(*painter, QRectF(inner.left(), middle + 1, inner.width(), 14), repository.currentBranch,
+                              DesignFonts::monospaced(10.5), secondary);
+    }
     painter->restore();
 }

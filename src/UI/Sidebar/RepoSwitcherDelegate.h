@@ -5,7 +5,8 @@
 class WorkspaceStore;
 
 // Paints the repository switcher's rows: a section header (the folder's symbol in its colour and its name
-// in upper case) or a repository (marked when active, with its branch and its count of changed files).
+// in upper case) or a repository (marked when active, with its branch and its count of changed files, or a
+// warning in their place while its folder is missing).
 class RepoSwitcherDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

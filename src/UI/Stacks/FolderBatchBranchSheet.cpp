@@ -1,5 +1,6 @@
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 
+#include "Core/Models/CountedNoun.h"
 #include "Core/Models/FolderCatalog.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
@@ -192,7 +193,8 @@ void FolderBatchBranchSheet::toggle(int row) {
 void FolderBatchBranchSheet::showState() {
     const qsizetype total = m_rows->rowCount();
     m_subtitle->setText(QStringLiteral("Switch or create a synchronized feature branch across ") +
-                        QString::number(total) + QStringLiteral(" repositories in this folder."));
+                        countedNoun(total, QStringLiteral("repository"), QStringLiteral("repositories")) +
+                        QStringLiteral(" in this folder."));
     m_targetCount->setText(QStringLiteral("Target Repositories (") + QString::number(m_selected.size()) +
                            QStringLiteral("/") + QString::number(total) + QStringLiteral(")"));
     m_apply->setText(QStringLiteral("Apply Across ") + QString::number(m_selected.size()) + QStringLiteral(" Repo(s)"));

@@ -27,6 +27,7 @@ constexpr qreal maximumBranchWidth = 140;
 
 QFont nameFont(bool active) { return DesignFonts::system(11.5, active ? QFont::DemiBold : QFont::Normal); }
 QFont branchFont() { return DesignFonts::monospaced(10.5); }
+QFont missingFont() { return DesignFonts::system(10.5, QFont::DemiBold); }
 // The default face has digits of one width, so a count does not jiggle as it changes.
 QFont countFont() { return DesignFonts::system(9.5, QFont::DemiBold); }
 
@@ -47,7 +48,7 @@ struct RepositoryTabButton::Layout {
 RepositoryTabButton::Layout RepositoryTabButton::layout() const {
     Layout result;
     const QFontMetricsF name(nameFont(m_content.isActive));
-    const QFontMetricsF branch(branchFont());
+    const QFontMetricsF branch(m_content.isMissing ? missingFont() : branchFont());
     result.name = name.elidedText(m_content.name, Qt::ElideMiddle, maximumNameWidth);
     result.branch = branch.elidedText(m_content.branch, Qt::ElideMiddle, maximumBranchWidth);
     result.nameWidth = name.horizontalAdvance(result.name);
@@ -145,7 +146,10 @@ void RepositoryTabButton::paintEvent(QPaintEvent*) {
     drawText(parts.name, nameFont(m_content.isActive),
              StripColors::tone(m_content.isActive ? StripButton::Tone::primary : StripButton::Tone::secondary, colors),
              parts.nameWidth);
-    drawText(parts.branch, branchFont(), StripColors::tone(StripButton::Tone::tertiary, colors), parts.branchWidth);
+    if (m_content.isMissing)
+        drawText(parts.branch, missingFont(), KelvoTheme::coralSignal(), parts.branchWidth);
+    else
+        drawText(parts.branch, branchFont(), StripColors::tone(StripButton::Tone::tertiary, colors), parts.branchWidth);
 
     if (parts.badgeWidth > 0) {
         const QFont font = countFont();

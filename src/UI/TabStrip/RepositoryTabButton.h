@@ -6,9 +6,9 @@
 
 class StripButton;
 
-// One open repository in the tab strip: its folder's colour as a dot, its name, its checked-out branch, the
-// number of changed files when there are any and, while more than one tab is open, a close button. The
-// whole tab is clickable; the close button takes its own clicks.
+// One open repository in the tab strip: its folder's colour as a dot, its name, its checked-out branch (or
+// the warning that its folder is missing), the number of changed files when there are any and, while more
+// than one tab is open, a close button. The whole tab is clickable; the close button takes its own clicks.
 class RepositoryTabButton final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
         bool hasConflicts = false;
         bool isActive = false;
         bool isClosable = false;
+        bool isMissing = false;  // its folder is missing: `branch` holds the warning, drawn as one
 
         bool operator==(const Content&) const = default;
     };

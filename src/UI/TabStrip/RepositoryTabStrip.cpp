@@ -4,6 +4,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/Repositories/RepositoryChangeText.h"
 #include "UI/TabStrip/RepositoryTabButton.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/TabStrip/StripColors.h"
@@ -158,7 +159,7 @@ RepositoryTabStrip::RepositoryTabStrip(WorkspaceStore& store, QWidget* parent) :
 
     for (const auto signal : {&WorkspaceStore::screenModeChanged, &WorkspaceStore::openTabRepositoryIDsChanged,
                               &WorkspaceStore::repositoriesChanged, &WorkspaceStore::activeRepositoryIDChanged,
-                              &WorkspaceStore::logicalFoldersChanged})
+                              &WorkspaceStore::logicalFoldersChanged, &WorkspaceStore::missingRepositoryIDsChanged})
         connect(&store, signal, this, &RepositoryTabStrip::followStore);
     followStore();
 }
@@ -197,16 +198,19 @@ void RepositoryTabStrip::updateTabs() {
                                              [&id](const RepositoryItem& item) { return item.id == id; });
         if (repository == m_store.repositories().cend()) continue;
         const auto folder = m_store.folder(*repository);
+        // A repository whose folder is missing has no branch or changes to show: a warning takes their place.
+        const bool isMissing = m_store.isRepositoryMissing(id);
         contents << RepositoryTabButton::Content{
             .repositoryID = id,
             .name = repository->name,
-            .branch = repository->currentBranch,
+            .branch = isMissing ? missingFolderText() : repository->currentBranch,
             .tint = folder ? color(folder->tint) : KelvoTheme::cobalt(),
-            .changedFileCount = changedFileCount(repository->workingCopyFiles),
-            .hasConflicts = repository->conflictCount() > 0,
+            .changedFileCount = isMissing ? 0 : changedFileCount(repository->workingCopyFiles),
+            .hasConflicts = !isMissing && repository->conflictCount() > 0,
             .isActive = workspaceShown && m_store.activeRepositoryID() == id,
             // Counted over the ids, as the store closes by id; the last tab cannot be closed from here.
             .isClosable = openIDs.size() >= 2,
+            .isMissing = isMissing,
         };
     }
 

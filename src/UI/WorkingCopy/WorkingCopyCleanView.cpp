@@ -1,21 +1,22 @@
 #include "UI/WorkingCopy/WorkingCopyCleanView.h"
 
+#include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Repositories/RepositoryChangeText.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 WorkingCopyCleanView::WorkingCopyCleanView(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_symbol(new QLabel(this)), m_description(new QLabel(this)) {
+    : QWidget(parent), m_store(store), m_title(new QLabel(this)), m_symbol(new QLabel(this)), m_description(new QLabel(this)) {
     setObjectName(QStringLiteral("workingCopyClean"));
-    auto* title = new QLabel(QStringLiteral("Working Copy Clean"), this);
-    title->setObjectName(QStringLiteral("workingCopyCleanTitle"));
-    title->setFont(DesignFonts::system(15, QFont::DemiBold));
-    title->setAlignment(Qt::AlignHCenter);
+    m_title->setObjectName(QStringLiteral("workingCopyCleanTitle"));
+    m_title->setFont(DesignFonts::system(15, QFont::DemiBold));
+    m_title->setAlignment(Qt::AlignHCenter);
     m_description->setObjectName(QStringLiteral("workingCopyCleanDescription"));
     m_description->setTextFormat(Qt::PlainText);  // a branch name is data
     m_description->setFont(DesignFonts::system(12));
@@ -28,25 +29,41 @@ WorkingCopyCleanView::WorkingCopyCleanView(WorkspaceStore& store, QWidget* paren
     column->setSpacing(8);
     column->addStretch(1);
     column->addWidget(m_symbol);
-    column->addWidget(title);
+    column->addWidget(m_title);
     column->addWidget(m_description);
     column->addStretch(1);
 
     connect(&m_store, &WorkspaceStore::repositoriesChanged, this, &WorkingCopyCleanView::refresh);
     connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkingCopyCleanView::refresh);
+    connect(&m_store, &WorkspaceStore::missingRepositoryIDsChanged, this, &WorkingCopyCleanView::refresh);
     refresh();
-    refreshColors();
+}
+
+bool WorkingCopyCleanView::isMissing() const {
+    const auto repository = m_store.activeRepository();
+    return repository && m_store.isRepositoryMissing(repository->id);
 }
 
 void WorkingCopyCleanView::refresh() {
     const auto repository = m_store.activeRepository();
-    m_description->setText(QStringLiteral("No modified or untracked files on %1.")
-                               .arg(repository ? repository->currentBranch : QString()));
+    if (isMissing()) {
+        m_title->setText(missingFolderText());
+        m_description->setText(QStringLiteral("Nothing is at %1. Move the folder back or reconnect its disk, or remove "
+                                              "the repository from the library.")
+                                   .arg(repository->localPath));
+    } else {
+        m_title->setText(QStringLiteral("Working Copy Clean"));
+        m_description->setText(QStringLiteral("No modified or untracked files on %1.")
+                                   .arg(repository ? repository->currentBranch : QString()));
+    }
+    refreshColors();
 }
 
 void WorkingCopyCleanView::refreshColors() {
     const QColor secondary = ForegroundStyle::secondary(palette());
-    m_symbol->setPixmap(symbolPixmap(u"checkmark.circle", QSizeF(34, 34), secondary, devicePixelRatioF()));
+    m_symbol->setPixmap(isMissing() ? symbolPixmap(u"exclamationmark.triangle", QSizeF(34, 34), KelvoTheme::coralSignal(),
+                                                   devicePixelRatioF())
+                                    : symbolPixmap(u"checkmark.circle", QSizeF(34, 34), secondary, devicePixelRatioF()));
     QPalette descriptionPalette = palette();
     descriptionPalette.setColor(QPalette::WindowText, secondary);
     m_description->setPalette(descriptionPalette);

@@ -6,7 +6,8 @@ class QLabel;
 class WorkspaceStore;
 
 // What the working copy shows in place of its lists when nothing has changed: "Working Copy Clean" and
-// the branch it is clean on.
+// the branch it is clean on; or, while the repository's folder is missing, that it is missing and what the
+// person can do.
 class WorkingCopyCleanView final : public QWidget {
     Q_OBJECT
 public:
@@ -16,10 +17,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool isMissing() const;
     void refresh();
     void refreshColors();
 
     WorkspaceStore& m_store;
+    QLabel* m_title;
     QLabel* m_symbol;
     QLabel* m_description;
 };

@@ -65,6 +65,7 @@ WorkingCopyView::WorkingCopyView(WorkspaceStore& store, QWidget* parent)
         connect(&m_store, signal, this, &WorkingCopyView::refreshBanners);
     connect(&m_store, &WorkspaceStore::repositoriesChanged, this, &WorkingCopyView::refreshContent);
     connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkingCopyView::refreshContent);
+    connect(&m_store, &WorkspaceStore::missingRepositoryIDsChanged, this, &WorkingCopyView::refreshContent);
     refreshBanners();
     refreshContent();
 }
@@ -86,8 +87,9 @@ void WorkingCopyView::refreshBanners() {
 
 void WorkingCopyView::refreshContent() {
     const auto repository = m_store.activeRepository();
-    // The lists stay while a filter hides every file; only a working copy without changes is "clean".
-    const bool isClean = !repository || repository->workingCopyFiles.isEmpty();
+    // The lists stay while a filter hides every file; only a working copy without changes is "clean". A
+    // folder that has gone has no working copy: what was loaded last is no longer there to act on.
+    const bool isClean = !repository || repository->workingCopyFiles.isEmpty() || m_store.isRepositoryMissing(repository->id);
     m_content->setCurrentWidget(isClean ? static_cast<QWidget*>(m_clean) : static_cast<QWidget*>(m_list));
 }
 

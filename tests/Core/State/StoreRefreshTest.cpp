@@ -157,7 +157,8 @@ public:
 
 TEST_F(StoreRefresh, AReportedFailureNeverShowsCredentials) {
     WorkspaceStore store;
-    const RepositoryItem item{.name = "repo", .localPath = "/nonexistent/kelvo/repo"};
+    QTemporaryDir folder;  // there, so the failure is git's and not a missing folder
+    const RepositoryItem item{.name = "repo", .localPath = folder.path()};
     store.setRepositories({item});
     store.setActiveRepositoryID(item.id);
     store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) {

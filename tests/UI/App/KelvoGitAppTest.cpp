@@ -37,7 +37,7 @@ TEST_F(Application, MakesOneStoreOnFirstUseForEveryWindow) {
     app.mainWindow();
     EXPECT_EQ(&app.store(), store);
     store->setRepositories({RepositoryItem{.name = "kelvo", .localPath = "/nonexistent/kelvo"}});
-    EXPECT_EQ(app.mainWindow().splitView().windowSubtitleText(), "1 repositories \u00b7 0 folders")
+    EXPECT_EQ(app.mainWindow().splitView().windowSubtitleText(), "1 repository \u00b7 0 folders")
         << "the main window sees what the Settings window's store holds";
 }
 

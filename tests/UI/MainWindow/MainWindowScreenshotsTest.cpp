@@ -14,7 +14,9 @@
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
 
+#include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QSettings>
 
@@ -127,11 +129,33 @@ TEST_F(MainWindowScreenshots, MergeConflictWithConsole) {
     }
 }
 
+TEST_F(MainWindowScreenshots, RepositoryDeletedWhileOpen) {
+    writeLibrary();
+    KelvoGitApp app;
+    WorkspaceStore& store = app.store();
+    MainWindow& window = app.mainWindow();
+    store.openRepository(kelvoID);
+    ASSERT_TRUE(waitFor([&] { return store.activeRepository() && store.activeRepository()->currentBranch == "main"; }));
+
+    ASSERT_TRUE(QDir(kelvo.path()).removeRecursively());
+    ASSERT_TRUE(waitFor([&] { return store.isRepositoryMissing(kelvoID); }));
+    // What was loaded last is not offered to act on: the working copy says the folder is missing.
+    EXPECT_EQ(window.findChild<QLabel*>("workingCopyCleanTitle")->text(), "Folder Missing");
+    render(window, "repository-missing");
+    window.setPalette(AppearancePalettes::dark());
+    store.refreshActiveRepository(/*silent*/ false);
+    render(window, "repository-missing-dark");
+    window.setPalette(QPalette());
+    store.setScreenMode(AppScreenMode::repositoriesLibrary);
+    render(window, "library-missing");
+}
+
 } // namespace
 
 namespace {
 
-// Twelve open repositories, some with long names and branches, the active one far to the right.
+// Twelve open repositories, some with long names and branches, two whose folder is missing, the active one
+// far to the right.
 TEST_F(MainWindowScreenshots, TwelveTabs) {
     WorkspaceStore store;
     const LogicalFolder work{.name = "Work", .tint = FolderTint::ocean};
@@ -151,6 +175,7 @@ TEST_F(MainWindowScreenshots, TwelveTabs) {
     QList<QUuid> ids;
     for (const RepositoryItem& item : repositories) ids << item.id;
     store.setOpenTabRepositoryIDs(ids);
+    store.setMissingRepositoryIDs({repositories[4].id, repositories[7].id});
     showWorkspaceOf(store, repositories[9]);
 
     MainWindow window(store);

@@ -3,6 +3,8 @@
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
 #include "UI/Terminal/KelvoBottomDockView.h"
+#include "UI/Repositories/LibraryViewState.h"
+#include "UI/Repositories/RepositoriesLibraryView.h"
 
 #include "UI/Toast/ToastOverlayView.h"
 
@@ -55,14 +57,15 @@ TEST_F(MainWindowFrame, TitleAndSubtitleNameTheLibraryOrTheOpenRepository) {
              store.setRepositories({repositoryNamed("kelvo")});
              store.setScreenMode(AppScreenMode::repositoryWorkspace);
          },
-         "Repositories", "1 repositories \u00b7 0 folders"},
+         "Repositories", "1 repository \u00b7 0 folders"},
         {"an active repository while the library is shown",
          [](WorkspaceStore& store) {
              const RepositoryItem item = repositoryNamed("kelvo");
              store.setRepositories({item});
+             store.setLogicalFolders({LogicalFolder{.name = "a"}});
              store.setActiveRepositoryID(item.id);
          },
-         "Repositories", "1 repositories \u00b7 0 folders"},
+         "Repositories", "1 repository \u00b7 1 folder"},
         {"a repository in no folder",
          [](WorkspaceStore& store) {
              const RepositoryItem item = repositoryNamed("kelvo");
@@ -120,6 +123,32 @@ TEST_F(MainWindowFrame, ShowsTheWorkspaceOnlyForAnActiveRepositoryInWorkspaceMod
     store.setScreenMode(AppScreenMode::repositoriesLibrary);
     EXPECT_EQ(shownScreen(window)->objectName(), "RepositoriesLibraryView");
     EXPECT_EQ(window.windowTitle(), "Repositories");
+}
+
+TEST_F(MainWindowFrame, EachVisitToTheLibraryStartsItsOwnStateAfresh) {
+    WorkspaceStore store;
+    const LogicalFolder work{.name = "Work"};
+    const RepositoryItem kelvo = repositoryNamed("kelvo");
+    store.setLogicalFolders({work});
+    RepositoryItem filed = repositoryNamed("filed");
+    filed.logicalFolderID = work.id;
+    store.setRepositories({kelvo, filed});
+    MainWindow window(store);
+    window.show();
+
+    auto* library = qobject_cast<RepositoriesLibraryView*>(shownScreen(window));
+    ASSERT_NE(library, nullptr);
+    library->viewState().toggleCollapsed(work.id.toString(QUuid::WithoutBraces).toUpper());
+    store.setGithubVisibilityFilter(2);
+    store.setGithubUseSSH(false);
+
+    showWorkspaceOf(store, kelvo);
+    store.setScreenMode(AppScreenMode::repositoriesLibrary);
+    library = qobject_cast<RepositoriesLibraryView*>(shownScreen(window));
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->viewState().collapsedGroupKeys().isEmpty()) << "every section starts expanded";
+    EXPECT_EQ(store.githubVisibilityFilter(), 0) << "the GitHub tab shows every repository again";
+    EXPECT_TRUE(store.githubUseSSH());
 }
 
 TEST_F(MainWindowFrame, BottomDockIsShownWhileEitherDockFlagIsSetAndBuiltAnewEachTime) {

@@ -5,6 +5,8 @@
 
 #include "UI/Repositories/FolderContextMenu.h"
 
+#include <QImage>
+
 namespace {
 
 struct Recorder {
@@ -23,7 +25,21 @@ struct Recorder {
     }
 };
 
-class FolderMenu : public LibraryTest {};
+class FolderMenu : public LibraryTest {
+protected:
+    // How many pixels of an item's title (right of its symbol) are plainly red.
+    static int redTitlePixels(QMenu& menu, const QString& title) {
+        const QImage image = menu.grab().toImage();
+        const QRect rect = menu.actionGeometry(item(menu, title)).adjusted(36, 0, 0, 0);
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor pixel = image.pixelColor(x * image.width() / menu.width(), y * image.height() / menu.height());
+                if (pixel.red() > pixel.green() + 80 && pixel.red() > pixel.blue() + 80) ++count;
+            }
+        return count;
+    }
+};
 
 TEST_F(FolderMenu, ListsItsItemsWithTheFoldersColourAndIconChecked) {
     const auto& quick = FolderIconCatalog::quickMenuEntries();
@@ -55,6 +71,15 @@ TEST_F(FolderMenu, ListsItsItemsWithTheFoldersColourAndIconChecked) {
     EXPECT_EQ(item(*menu, "Delete Folder")->objectName(), "destructiveAction");
 }
 
+TEST_F(FolderMenu, DeleteFolderIsDrawnInRed) {
+    const LogicalFolder folder{.name = "Work", .tint = FolderTint::ocean};
+    Recorder recorder;
+    std::unique_ptr<QMenu> menu(FolderContextMenu::build(folder, {}, recorder.callbacks(), nullptr));
+    menu->adjustSize();
+    EXPECT_GT(redTitlePixels(*menu, "Delete Folder"), 10);
+    EXPECT_EQ(redTitlePixels(*menu, "Edit Folder\u2026"), 0);
+}
+
 TEST_F(FolderMenu, EachItemCallsItsCallback) {
     const LogicalFolder folder{.name = "Work", .symbolName = "not-a-quick-icon", .tint = FolderTint::teal};
     Recorder recorder;
@@ -71,7 +96,7 @@ TEST_F(FolderMenu, EachItemCallsItsCallback) {
                                            "delete", "symbol:" + FolderIconCatalog::quickMenuEntries().first().symbol}));
 }
 
-TEST_F(FolderMenu, SidebarRowsPassTheirPlaceAndDisableBatchesWhileOneRuns) {
+TEST_F(FolderMenu, SidebarRowsPassTheirPlaceAndKeepBatchesOnWhileOneRuns) {
     const LogicalFolder first{.name = "First"};
     const LogicalFolder second{.name = "Second"};
     store->setLogicalFolders({first, second});
@@ -95,7 +120,8 @@ TEST_F(FolderMenu, SidebarRowsPassTheirPlaceAndDisableBatchesWhileOneRuns) {
 
     store->setIsRunningFolderBatch(true);
     std::unique_ptr<QMenu> running(sidebar().folderMenu(sidebar().sidebarModel().rowOfFolder(first.id)));
-    EXPECT_FALSE(item(*running, "Batch Actions")->isEnabled());
+    EXPECT_TRUE(item(*running, "Batch Actions")->isEnabled()) << "another batch may start meanwhile";
+    for (QAction* action : item(*running, "Batch Actions")->menu()->actions()) EXPECT_TRUE(action->isEnabled());
 }
 
 }  // namespace

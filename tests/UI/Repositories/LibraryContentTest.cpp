@@ -4,6 +4,7 @@
 #include "LibraryTestSupport.h"
 
 #include <QPushButton>
+#include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/Repositories/FolderBatchMenus.h"
 #include "UI/Repositories/LibraryContentGeometry.h"
 #include "UI/Repositories/RepositorySortOrder.h"
@@ -147,8 +148,14 @@ TEST_F(LibraryContent, RowAndCardMenus) {
     EXPECT_EQ(item(*row, "Remove from KelvoGit")->objectName(), "destructiveAction");
     std::unique_ptr<QMenu> card(view->repositoryMenu(kelvo, true));
     EXPECT_EQ(describe(*card), (QStringList{"Open Repository", "Move to Folder >", "  Work", "  R&&D", "  -", "  Remove from Folder"}));
-    std::unique_ptr<QMenu> plain(view->repositoryMenu(store->repositories()[1], false));
-    EXPECT_TRUE(item(*plain, "Add to Favorites"));
+    // A repository in no folder has none to leave.
+    for (const bool isCard : {false, true}) {
+        std::unique_ptr<QMenu> plain(view->repositoryMenu(store->repositories()[1], isCard));
+        EXPECT_EQ(describe(*item(*plain, "Move to Folder")->menu()), (QStringList{"Work", "R&&D"})) << isCard;
+        if (!isCard) {
+            EXPECT_TRUE(item(*plain, "Add to Favorites"));
+        }
+    }
 
     item(*card, "Open Repository")->trigger();
     EXPECT_EQ(store->activeRepositoryID(), kelvo.id);
@@ -172,7 +179,7 @@ TEST_F(LibraryContent, SortChangesScrollToTopAndSearchKeepsThePlace) {
     EXPECT_EQ(QSettings().value("kelvo.library.sortOrder").toString(), rawValue(RepositorySortOrder::nameDescending));
 }
 
-TEST_F(LibraryContent, FolderBatchMenusAreOffWhileAFolderBatchRuns) {
+TEST_F(LibraryContent, SectionBatchMenusStayOnWhileAFolderBatchRuns) {
     store->setLogicalFolders({work});
     store->setRepositories({repositoryNamed("a", work.id)});
     show();
@@ -187,8 +194,26 @@ TEST_F(LibraryContent, FolderBatchMenusAreOffWhileAFolderBatchRuns) {
 
     store->setIsRunningFolderBatch(true);
     std::unique_ptr<QMenu> running(FolderBatchMenus::sectionMenu(*store, work, nullptr));
-    EXPECT_EQ(describe(*running), (QStringList{"~Fetch All in Work", "~Pull All Clean Repos", "-", "~Open All in Tabs",
-                                               "~Switch / Create Branch\u2026"}));
+    EXPECT_EQ(describe(*running), describe(*idle)) << "another folder's batch may start meanwhile";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LibraryContent, AnEmptyFolderSaysItIsEmptyAndAFruitlessSearchThatNothingMatches) {
+    store->setLogicalFolders({work, side});
+    store->setRepositories({repositoryNamed("kelvo", work.id)});
+    store->setLibraryFilter(LibraryFilter::folder(side.id));
+    show();
+    const auto* message = view->findChild<ContentUnavailableView*>("libraryNoMatches");
+    ASSERT_EQ(view->shownContent(), message);
+    EXPECT_EQ(message->title(), "This Folder Is Empty");
+
+    store->setLibraryFilter(LibraryFilter::folder(work.id));
+    store->setLibrarySearchQuery("nothing like it");
+    ASSERT_EQ(view->shownContent(), message);
+    EXPECT_EQ(message->title(), "No Matching Repositories");
 }
 
 }  // namespace

@@ -214,24 +214,26 @@ TEST(RepositoryChangeText, RowsAndCardsSayWhatChanged) {
     struct Case {
         int files;
         int conflicted;
+        bool isMissing;
         RepositoryChangeIndicator row;
         RepositoryChangeIndicator card;
     };
-    for (const Case& c : {Case{0, 0, {Tone::clean, "Clean"}, {Tone::clean, ""}},
-                          Case{2, 0, {Tone::changed, "2 changed"}, {Tone::changed, "2 changes"}},
-                          Case{5, 3, {Tone::conflicted, "3 conflict"}, {Tone::conflicted, "5 changes"}},
-                          Case{1, 1, {Tone::conflicted, "1 conflict"}, {Tone::conflicted, "1 changes"}}}) {
+    for (const Case& c : {Case{0, 0, false, {Tone::clean, "Clean"}, {Tone::clean, ""}},
+                          Case{2, 0, false, {Tone::changed, "2 changed"}, {Tone::changed, "2 changes"}},
+                          Case{5, 3, false, {Tone::conflicted, "3 conflicts"}, {Tone::conflicted, "5 changes"}},
+                          Case{1, 1, false, {Tone::conflicted, "1 conflict"}, {Tone::conflicted, "1 change"}},
+                          Case{2, 1, true, {Tone::missing, "Folder Missing"}, {Tone::missing, "Folder Missing"}}}) {
         RepositoryItem item = repository("r");
         item.workingCopyFiles = changes(c.files, c.conflicted);
-        EXPECT_EQ(rowChangeIndicator(item), c.row) << c.files << "/" << c.conflicted;
-        EXPECT_EQ(cardChangeIndicator(item), c.card) << c.files << "/" << c.conflicted;
+        EXPECT_EQ(rowChangeIndicator(item, c.isMissing), c.row) << c.files << "/" << c.conflicted << "/" << c.isMissing;
+        EXPECT_EQ(cardChangeIndicator(item, c.isMissing), c.card) << c.files << "/" << c.conflicted << "/" << c.isMissing;
     }
 
     RepositoryItem partlyStaged = repository("r");
     partlyStaged.workingCopyFiles = changes(2);
     partlyStaged.workingCopyFiles.append(FileChange{.path = "f0", .isStaged = true});
-    EXPECT_EQ(rowChangeIndicator(partlyStaged), (RepositoryChangeIndicator{Tone::changed, "2 changed"})) << "files, not sides";
-    EXPECT_EQ(cardChangeIndicator(partlyStaged), (RepositoryChangeIndicator{Tone::changed, "2 changes"}));
+    EXPECT_EQ(rowChangeIndicator(partlyStaged, false), (RepositoryChangeIndicator{Tone::changed, "2 changed"})) << "files, not sides";
+    EXPECT_EQ(cardChangeIndicator(partlyStaged, false), (RepositoryChangeIndicator{Tone::changed, "2 changes"}));
 }
 
 }  // namespace

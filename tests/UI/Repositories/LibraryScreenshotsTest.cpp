@@ -45,7 +45,11 @@ protected:
         RepositoryItem blog = make("blog", side.id, "drafts", 1, 0, 3, 0, "");
         RepositoryItem notes = make("notes", std::nullopt, "main", 0, 0, 0, 0, "Weekly notes");
         notes.isFavorite = true;
-        store->setRepositories({desktop, api, shop, blog, notes, make("dotfiles", std::nullopt, "main", 0, 0, 0, 0, "Add tmux config")});
+        // A repository whose folder was missing at start keeps its placeholders.
+        const RepositoryItem prototype = make("old-prototype", side.id, "\u2026", 0, 0, 0, 0, "");
+        store->setRepositories({desktop, api, shop, blog, notes, make("dotfiles", std::nullopt, "main", 0, 0, 0, 0, "Add tmux config"),
+                                prototype});
+        store->setMissingRepositoryIDs({prototype.id});
         store->setActiveRepositoryID(desktop.id);
     }
 

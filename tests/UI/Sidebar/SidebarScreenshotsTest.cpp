@@ -1,5 +1,6 @@
 // Renders the sidebar of a busy repository (many branches in folders, remotes, tags, submodules, CI runs)
-// with a running and with a failed transfer, and the repository switcher, in light and dark. Each test
+// with a running and with a failed transfer, and the repository switcher (one repository's folder missing),
+// in light and dark. Each test
 // checks that the views render at their size; with KELVO_SCREENSHOT_DIR set (see scripts/screenshots) the
 // images are saved there, to be looked at.
 
@@ -62,6 +63,7 @@ protected:
                      GitRemote("upstream", "https://github.com/upstream/kelvo-desktop.git", {}),
                      GitRemote("backup", "/srv/git/kelvo.git", {})});
         store->setRepositories({kelvo, api, blog, notes});
+        store->setMissingRepositoryIDs({blog.id});
         store->setGithubUser(GitHubUser{.login = "kelvo"});
         store->setSidebarCIRuns({
             CIPipelineRunInfo{.name = "Build & Test", .status = "completed", .conclusion = "failure", .headSHA = "9f3c2a1788"},

@@ -1,0 +1,107 @@
+// Repositories whose folder has gone: found gone by a refresh, reported, refused when opened, and opened
+// again once the folder is back.
+
+#include "StoreTestSupport.h"
+
+#include <QDir>
+
+namespace {
+
+class MissingRepositories : public StoreWithToastsTest {
+protected:
+    static QString missingText(const QString& name, const QString& path) {
+        return "\u201C" + name + "\u201D is missing: nothing is at " + path +
+               ". Move its folder back or reconnect its disk, or remove it from the library.";
+    }
+
+    static bool waitForLoaded(const WorkspaceStore& store, const QUuid& id) {
+        return waitFor([&] { return itemNamed(store, id).currentBranch == "main"; });
+    }
+
+    // "repo", a repository with one commit, in the library, opened and loaded.
+    RepositoryItem openLoaded() {
+        repository.commitFile("a.txt", "a\n", "first");
+        const RepositoryItem item = itemFor(repository, "repo");
+        store->setRepositories({item});
+        store->openRepository(item.id);
+        EXPECT_TRUE(waitForLoaded(*store, item.id));
+        return item;
+    }
+
+    TempRepo repository;
+};
+
+TEST_F(MissingRepositories, ARepositoryDeletedWhileOpenIsMarkedMissingAtOnceAndARefreshSaysWhy) {
+    const RepositoryItem item = openLoaded();
+    ASSERT_FALSE(store->isRepositoryMissing(item.id));
+
+    ASSERT_TRUE(QDir(repository.path()).removeRecursively());
+    // The folder watcher's own refresh finds it gone, and says so once.
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(item.id); }));
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.last().title, missingText("repo", repository.path()));
+    EXPECT_TRUE(toasts.last().isError);
+
+    // Asking again (Refresh Status) says it again.
+    const qsizetype before = toasts.size();
+    refreshAndWait(*store, /*silent*/ false);
+    ASSERT_EQ(toasts.size(), before + 1);
+    EXPECT_EQ(toasts.last().title, missingText("repo", repository.path()));
+    EXPECT_EQ(toasts.last().symbol, "exclamationmark.triangle.fill");
+    EXPECT_TRUE(toasts.last().isError);
+}
+
+TEST_F(MissingRepositories, ARefreshThatCannotReadAFolderStillThereSaysWhy) {
+    const RepositoryItem item = openLoaded();
+
+    ASSERT_TRUE(QDir(repository.filePath(".git")).removeRecursively());
+    toasts.clear();
+    refreshAndWait(*store, /*silent*/ false);
+    ASSERT_FALSE(toasts.isEmpty()) << "a failed refresh the person asked for is never silent";
+    EXPECT_TRUE(toasts.last().isError);
+    EXPECT_TRUE(toasts.last().title.contains("not a git repository", Qt::CaseInsensitive)) << toasts.last().title.toStdString();
+    EXPECT_FALSE(store->isRepositoryMissing(item.id)) << "the folder is there";
+}
+
+TEST_F(MissingRepositories, OpeningAMissingRepositorySaysSoAndOpensItOnceItsFolderIsBack) {
+    repository.commitFile("a.txt", "a\n", "first");
+    const QString away = repository.path() + "-away";
+    ASSERT_TRUE(QDir().rename(repository.path(), away));
+    const RepositoryItem item = itemFor(repository, "repo");
+    store->setRepositories({item});
+    store->setMissingRepositoryIDs({item.id});
+
+    store->openRepository(item.id);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.last().title, missingText("repo", repository.path()));
+    EXPECT_TRUE(toasts.last().isError);
+    EXPECT_FALSE(store->activeRepositoryID()) << "no empty workspace is shown";
+    EXPECT_TRUE(store->openTabRepositoryIDs().isEmpty());
+    EXPECT_EQ(store->screenMode(), AppScreenMode::repositoriesLibrary);
+
+    ASSERT_TRUE(QDir().rename(away, repository.path()));
+    store->openRepository(item.id);
+    EXPECT_EQ(store->activeRepositoryID(), item.id);
+    EXPECT_FALSE(store->isRepositoryMissing(item.id));
+    EXPECT_TRUE(waitForLoaded(*store, item.id));
+}
+
+TEST_F(MissingRepositories, ClosingTheActiveTabSkipsTabsWhoseFolderIsMissing) {
+    TempRepo present;
+    present.commitFile("a.txt", "a\n", "first");
+    const RepositoryItem missing{.name = "gone", .localPath = present.path() + "-gone"};
+    const RepositoryItem shown = itemFor(present, "shown");
+    const RepositoryItem next = itemFor(present, "next");
+    store->setRepositories({missing, next, shown});
+    store->setMissingRepositoryIDs({missing.id});
+    store->setOpenTabRepositoryIDs({missing.id, next.id, shown.id});
+    store->openRepository(shown.id);
+
+    store->closeTab(shown.id);
+    EXPECT_EQ(store->activeRepositoryID(), next.id);
+    store->closeTab(next.id);
+    EXPECT_FALSE(store->activeRepositoryID()) << "only a missing tab is left: the library is shown";
+    EXPECT_EQ(store->screenMode(), AppScreenMode::repositoriesLibrary);
+}
+
+}  // namespace
