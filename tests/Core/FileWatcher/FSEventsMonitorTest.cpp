@@ -15,9 +15,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto debounce = 400ms;
+constexpr auto debounce = 1000ms;  // long enough that a loaded machine's stalls between writes do not end a burst
 constexpr auto patience = 10s;  // how long an expected callback may take on a busy machine
-constexpr auto quiet = 1200ms;  // how long to wait before concluding that no callback comes
+constexpr auto quiet = 2500ms;  // how long to wait before concluding that no callback comes
 
 // Touches a probe file in `repo` until `calls` shows that the monitor saw it: the first folders are
 // watched from the monitor's own thread, so a change made right after start() may come too early.
@@ -91,7 +91,7 @@ TEST_F(FSEventsMonitorTest, CallsBackOncePerBurst) {
     // Steady writes closer together than the interval keep postponing the callback, even when they go
     // on for longer than the interval.
     expectOneCallback([&] {
-        for (int index = 0; index < 12; ++index) {
+        for (int index = 0; index < 16; ++index) {
             repo.writeFile("steady.txt", QByteArray::number(index));
             std::this_thread::sleep_for(80ms);
         }

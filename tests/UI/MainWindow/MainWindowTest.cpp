@@ -9,6 +9,7 @@
 #include "UI/Toast/ToastOverlayView.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -254,6 +255,8 @@ TEST_F(MainWindowFrame, ASheetKeepsTheKeyboardAfterAClickOnTheWindowItBlocks) {
         EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == sheet->windowHandle(); },
                             std::chrono::seconds(2)))
             << "the sheet takes the keyboard back";
+        // Return creates, which needs a whole name: the "feature/" the sheet opens with is still being typed.
+        if (key == Qt::Key_Return) sheet->findChild<QLineEdit*>("branchNameField")->setText("feature/keys");
         pressInFocusWindow(key);
         EXPECT_TRUE(waitFor([&] { return !store.isNewBranchSheetPresented(); }, std::chrono::seconds(2)))
             << QKeySequence(key).toString().toStdString() << " closes the sheet";
