@@ -11,16 +11,6 @@ namespace {
 
 constexpr qsizetype shortSHACharacters = 7;
 
-// Reads whose failure leaves their part of the explanation empty rather than stopping it.
-template <typename Read>
-QString textOrEmpty(Read read) {
-    try {
-        return read();
-    } catch (const GitCLIError&) {
-        return {};
-    }
-}
-
 QString commitMetadata(const Commit& commit) {
     const QLocale locale;
     const QDateTime local = commit.date.toLocalTime();
@@ -48,6 +38,8 @@ QString requestDiff(const QList<PRChangedFile>& files) {
 LoadTicket WorkspaceStore::beginExplanation() {
     const LoadTicket ticket = m_aiExplanations.begin(QUuid());
     setAiExplainResult(std::nullopt);
+    // Reset in place: assigning an empty optional here trips a false "maybe uninitialized" in GCC 12.
+    if (aiExplainFailure()) mutateAiExplainFailure([](std::optional<QString>& failure) { failure.reset(); });
     setIsLoadingAIExplain(true);
     setIsAIExplainSheetPresented(true);
     return ticket;
@@ -64,6 +56,12 @@ void WorkspaceStore::finishExplanation(const LoadTicket& ticket, const QString& 
     });
 }
 
+void WorkspaceStore::failExplanation(const LoadTicket& ticket, const QString& why) {
+    if (!m_aiExplanations.isLatest(ticket)) return;
+    setAiExplainFailure(why);
+    setIsLoadingAIExplain(false);
+}
+
 void WorkspaceStore::explainCommit(const QString& sha) {
     const auto repository = activeRepository();
     if (!repository) return;
@@ -76,12 +74,15 @@ void WorkspaceStore::explainCommit(const QString& sha) {
     const LoadTicket ticket = beginExplanation();
 
     withCurrentAISettings([this, ticket, actor, sha, title, metadata](const AIRequestSettings& settings) {
-        runInBackground(m_gitPool, [actor, sha] {
-            // A merge is explained by what it brought to its first parent.
-            return textOrEmpty([&] { return CommitPatchReads::changeToExplain(*actor, sha); });
-        }).then(this, [this, ticket, title, metadata, settings](const QString& patch) {
-            finishExplanation(ticket, title, metadata, patch, settings);
-        });
+        // A merge is explained by what it brought to its first parent.
+        runInBackground(m_gitPool, [actor, sha] { return CommitPatchReads::changeToExplain(*actor, sha); })
+            .then(this,
+                  [this, ticket, title, metadata, settings](const QString& patch) {
+                      finishExplanation(ticket, title, metadata, patch, settings);
+                  })
+            .onFailed(this, [this, ticket](const GitCLIError& error) {
+                failExplanation(ticket, error.errorDescription());
+            });
     });
 }
 
@@ -97,16 +98,22 @@ void WorkspaceStore::explainWorkingCopyDiff() {
     const LoadTicket ticket = beginExplanation();
 
     withCurrentAISettings([this, ticket, actor, title, metadata](const AIRequestSettings& settings) {
-        runInBackground(m_gitPool, [actor] {
-            QStringList patches;
-            for (const bool stagedOnly : {true, false}) {
-                const QString patch = textOrEmpty([&] { return actor->createPatchFromWorkingCopy(stagedOnly); });
-                if (!patch.isEmpty()) patches.append(patch);
-            }
-            return patches.join(u'\n');
-        }).then(this, [this, ticket, title, metadata, settings](const QString& diff) {
-            finishExplanation(ticket, title, metadata, diff, settings);
-        });
+        runInBackground(m_gitPool,
+                        [actor] {
+                            QStringList patches;
+                            for (const bool stagedOnly : {true, false}) {
+                                const QString patch = actor->createPatchFromWorkingCopy(stagedOnly);
+                                if (!patch.isEmpty()) patches.append(patch);
+                            }
+                            return patches.join(u'\n');
+                        })
+            .then(this,
+                  [this, ticket, title, metadata, settings](const QString& diff) {
+                      finishExplanation(ticket, title, metadata, diff, settings);
+                  })
+            .onFailed(this, [this, ticket](const GitCLIError& error) {
+                failExplanation(ticket, error.errorDescription());
+            });
     });
 }
 

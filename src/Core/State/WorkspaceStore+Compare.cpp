@@ -98,7 +98,7 @@ QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
     setSelectedCompareFileID(file.id);
     const LoadTicket ticket = m_compareHunkLoads.begin(repository->id);
     const RefComparisonResult& result = *m_compareResult;
-    return runInBackground(m_gitPool,
+    QFuture<void> read = runInBackground(m_gitPool,
                            [actor = actorFor(*repository), base = result.baseCommitSHA,
                             compare = result.compareCommitSHA, useThreeDot = result.useThreeDot, path = file.path,
                             oldPath = file.oldPath, context = m_diffContextLines, ignoreWhitespace = m_ignoreWhitespace] {
@@ -112,6 +112,7 @@ QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
         .onFailed(this, [this, ticket] {
             if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) setSelectedCompareFileHunks({});
         });
+    return countedAsDiffRead(file.id, std::move(read));
 }
 
 QStringList WorkspaceStore::availableCompareRefs() const {

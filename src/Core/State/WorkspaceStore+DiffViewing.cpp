@@ -60,6 +60,16 @@ void WorkspaceStore::loadRichDiffTexts(const FileChange& file, bool allowsStagin
         });
 }
 
+QFuture<void> WorkspaceStore::countedAsDiffRead(const QUuid& fileID, QFuture<void> load) {
+    mutateDiffReadsUnderWay([&](DiffReadCounts& reads) { ++reads[fileID]; });
+    const auto ended = [this, fileID] {
+        mutateDiffReadsUnderWay([&](DiffReadCounts& reads) {
+            if (--reads[fileID] <= 0) reads.remove(fileID);
+        });
+    };
+    return load.then(this, ended).onFailed(this, ended);
+}
+
 void WorkspaceStore::reloadShownFileDiff(bool allowsStagingActions) {
     if (allowsStagingActions || m_sidebarSelection.kind() == RepoSidebarDestination::Kind::workingCopy) {
         loadDiffForSelectedWorkingCopyFile();

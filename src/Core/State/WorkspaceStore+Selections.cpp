@@ -77,7 +77,7 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
     if (!isImage) setImageDiff(std::nullopt);
     const LoadTicket ticket = m_workingCopyDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return runInBackground(m_gitPool,
+    QFuture<void> read = runInBackground(m_gitPool,
                            [actor, file = *file, isImage, ignoreWhitespace = m_ignoreWhitespace,
                             contextLines = m_diffContextLines] {
                                LoadedFileDiff loaded;
@@ -100,6 +100,7 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
                 editableElementWithID(repositories[*index].workingCopyFiles, fileID).hunks = *loaded.hunks;
             });
         });
+    return countedAsDiffRead(file->id, std::move(read));
 }
 
 // --- History ---
@@ -159,7 +160,7 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
     if (!isImage && !needsHunks) return QtFuture::makeReadyFuture();
     const LoadTicket ticket = m_commitFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return runInBackground(m_gitPool,
+    QFuture<void> read = runInBackground(m_gitPool,
                            [actor, sha = commit->sha, path = file->path, isImage, needsHunks,
                             contextLines = m_diffContextLines, ignoreWhitespace = m_ignoreWhitespace] {
                                LoadedFileDiff loaded;
@@ -180,6 +181,7 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
                 editableElementWithID(loadedFor.changedFiles, fileID).hunks = *loaded.hunks;
             });
         });
+    return countedAsDiffRead(fileID, std::move(read));
 }
 
 // --- Stashes ---
@@ -236,7 +238,7 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
     if (!isImage) setImageDiff(std::nullopt);
     const LoadTicket ticket = m_stashFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
-    return runInBackground(m_gitPool,
+    QFuture<void> read = runInBackground(m_gitPool,
                            [actor, stashIndex = stash->index, path = file->path, isImage,
                             isBinaryImage = file->isBinaryImage, contextLines = m_diffContextLines,
                             ignoreWhitespace = m_ignoreWhitespace] {
@@ -261,4 +263,5 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
                 editableElementWithID(loadedFor.files, fileID).hunks = *loaded.hunks;
             });
         });
+    return countedAsDiffRead(fileID, std::move(read));
 }

@@ -454,6 +454,8 @@ private:
     KELVO_STORE_PROPERTY(bool, isAIExplainSheetPresented, IsAIExplainSheetPresented, false)
     KELVO_STORE_PROPERTY(bool, isLoadingAIExplain, IsLoadingAIExplain, false)
     KELVO_STORE_UNCOMPARED_PROPERTY(std::optional<AIExplainResult>, aiExplainResult, AiExplainResult, std::nullopt)
+    // Why the last explanation could not run (git's error when the change could not be read); none otherwise.
+    KELVO_STORE_PROPERTY(std::optional<QString>, aiExplainFailure, AiExplainFailure, std::nullopt)
     // Which request `prChangedFiles` (a pull request's `id`) and `mrChangedFiles` (a merge request's `id`)
     // were loaded for, set by their loaders; an explanation uses only files loaded for its own request.
     KELVO_STORE_PROPERTY(std::optional<qint64>, prChangedFilesPullRequestID, PrChangedFilesPullRequestID,
@@ -712,6 +714,8 @@ private:
     // Explains `rawDiff` off the main thread and shows the result, unless a newer explanation started.
     void finishExplanation(const LoadTicket& ticket, const QString& title, const QString& metadata,
                            const QString& rawDiff, const AIRequestSettings& settings);
+    // Ends the explanation with why its change could not be read, unless a newer explanation started.
+    void failExplanation(const LoadTicket& ticket, const QString& why);
     // The explanation of a request's files, once `load` has made sure the store holds them.
     void explainRequestFiles(const QString& title, const QString& metadata, QFuture<void> load,
                              std::function<QList<PRChangedFile>()> filesOfRequest);
@@ -1030,7 +1034,8 @@ public:
     // Asks where to save, then writes the commit's patch or an archive ("zip" or "tar.gz") of the ref.
     void exportCommitPatch(const QString& sha);
     void exportRepositoryArchive(const QString& ref, const QString& format);
-    // Presents the explanation sheet and explains the commit.
+    // Presents the explanation sheet and explains the commit; a merge commit by what it brought to its first
+    // parent.
     void explainCommit(const QString& sha);
     // Presents the interactive-rebase planner above `onto`.
     void openInteractiveRebase(const Commit& onto);
@@ -1251,9 +1256,19 @@ public:
     // working-copy file's for a view with staging actions, else the selected stash file's on the stashes,
     // else the selected commit file's.
     void reloadShownFileDiff(bool allowsStagingActions);
+    // Whether the hunks of the file `fileID` (a working-copy, commit, stash or comparison file) are being
+    // read, so a view can tell a diff still on its way from a file without one. Changes with
+    // `diffReadsUnderWayChanged`.
+    bool isLoadingDiff(const QUuid& fileID) const { return m_diffReadsUnderWay.contains(fileID); }
 
 private:
     LoadTickets m_richDiffLoads;
+    // The reads of each file's diff under way; reads of one file may overlap, as a reload overtakes a load.
+    using DiffReadCounts = QHash<QUuid, int>;
+    KELVO_STORE_PRIVATE_UNCOMPARED_PROPERTY(DiffReadCounts, diffReadsUnderWay, DiffReadsUnderWay, {})
+    // `load` as one read of `fileID`'s diff: counted from now until it ends, whether it stored the hunks,
+    // dropped them or failed.
+    QFuture<void> countedAsDiffRead(const QUuid& fileID, QFuture<void> load);
 
     // --- Operation control and repository identity (WorkspaceStore+OperationControl.cpp, +Identity.cpp) ---
     // The entry points above whose real forms live there, and what they rest on.

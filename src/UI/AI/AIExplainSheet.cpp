@@ -74,6 +74,12 @@ AIExplainSheet::AIExplainSheet(WorkspaceStore& store, QWidget* parent) : QDialog
     resultLayout->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(m_resultPage);
 
+    const AISheetParts::FailurePage failure = AISheetParts::failurePage(
+        QStringLiteral("explainFailure"), QStringLiteral("Could Not Read the Change"), m_content);
+    m_failurePage = failure.page;
+    m_failureText = failure.text;
+    m_content->addWidget(m_failurePage);
+
     m_emptyPage = new QWidget(m_content);
     m_emptyPage->setObjectName("explainEmpty");
     auto* emptyColumn = new QVBoxLayout(m_emptyPage);
@@ -97,6 +103,7 @@ AIExplainSheet::AIExplainSheet(WorkspaceStore& store, QWidget* parent) : QDialog
 
     connect(&m_store, &WorkspaceStore::isLoadingAIExplainChanged, this, &AIExplainSheet::showExplanation);
     connect(&m_store, &WorkspaceStore::aiExplainResultChanged, this, &AIExplainSheet::showExplanation);
+    connect(&m_store, &WorkspaceStore::aiExplainFailureChanged, this, &AIExplainSheet::showExplanation);
     showExplanation();
 }
 
@@ -169,6 +176,9 @@ void AIExplainSheet::showExplanation() {
     } else if (result) {
         showResult();
         m_content->setCurrentWidget(m_resultPage);
+    } else if (const auto& failure = m_store.aiExplainFailure()) {
+        m_failureText->setText(*failure);
+        m_content->setCurrentWidget(m_failurePage);
     } else {
         m_content->setCurrentWidget(m_emptyPage);
     }

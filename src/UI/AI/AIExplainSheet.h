@@ -4,6 +4,7 @@
 
 class CapsuleBadge;
 class ElidedLabel;
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
@@ -11,8 +12,8 @@ class WorkspaceStore;
 
 // Shows the store's explanation of a change: busy while it is computed, then what changed and why, the
 // affected modules, the key changes and the risks to review, with a badge telling a model's explanation
-// from the offline one; "Copy Markdown" puts it on the clipboard. It starts nothing: the explain
-// operations open it. A view over the store only.
+// from the offline one; "Copy Markdown" puts it on the clipboard; or why the change could not be read. It
+// starts nothing: the explain operations open it. A view over the store only.
 class AIExplainSheet final : public QDialog {
 public:
     explicit AIExplainSheet(WorkspaceStore& store, QWidget* parent = nullptr);
@@ -31,6 +32,8 @@ private:
     QStackedWidget* m_content;
     QWidget* m_busyPage;
     QWidget* m_resultPage;
+    QWidget* m_failurePage;
+    QLabel* m_failureText;
     QWidget* m_emptyPage;
     QWidget* m_resultScroll = nullptr;
 };

@@ -1,13 +1,17 @@
 #include "UI/AI/AISheetParts.h"
 
+#include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/SymbolIconProvider.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/Hairline.h"
+#include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Sheets/SymbolView.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -144,5 +148,38 @@ QWidget* progressPage(const QString& text, int spacing, QWidget* parent) {
 }
 
 QColor controlBackground(const QPalette& palette) { return palette.color(QPalette::Base); }
+
+QWidget* statusCard(const QString& objectName, const QString& symbol,
+                    const std::function<QColor(const QPalette&)>& tint, const QString& heading, QLabel* text,
+                    QWidget* parent) {
+    auto* card = new RoundedPanel(
+        9, [tint](const QPalette& palette) { return KelvoTheme::withOpacity(tint(palette), 0.08); },
+        [](const QPalette&) { return QColor(Qt::transparent); }, parent);
+    card->setObjectName(objectName);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(10);
+    row->addWidget(new SymbolView(symbol, 20, tint, card), 0, Qt::AlignVCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addWidget(label(heading, 13.5, QFont::DemiBold, false, card));
+    text->setParent(card);
+    column->addWidget(text);
+    row->addLayout(column, 1);
+    return card;
+}
+
+FailurePage failurePage(const QString& name, const QString& heading, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(16, 16, 16, 16);
+    QLabel* text = selectableText({}, 12, QFont::Normal, true, page);
+    text->setObjectName(name + QStringLiteral("Text"));
+    layout->addWidget(statusCard(name + QStringLiteral("Card"), QStringLiteral("exclamationmark.triangle.fill"),
+                                 [](const QPalette&) { return KelvoTheme::coralSignal(); }, heading, text, page));
+    layout->addStretch();
+    return {page, text};
+}
 
 }

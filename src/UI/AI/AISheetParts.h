@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -32,5 +34,17 @@ QScrollArea* scrollArea(QWidget* content, QWidget* parent);
 QWidget* progressPage(const QString& text, int spacing, QWidget* parent);
 // The colour of the desktop's controls (fields, cards) behind content.
 QColor controlBackground(const QPalette& palette);
+// A card of a symbol, a heading and `text` (which it takes as its child) on a faint tint of `tint`: an
+// all-clear or a failure.
+QWidget* statusCard(const QString& objectName, const QString& symbol,
+                    const std::function<QColor(const QPalette&)>& tint, const QString& heading, QLabel* text,
+                    QWidget* parent);
+// A page that says why the sheet's work could not be done: a failure card titled `heading` over the text of
+// the label returned with it. The page is named `name`, its card `name` + "Card" and its label `name` + "Text".
+struct FailurePage {
+    QWidget* page;
+    QLabel* text;
+};
+FailurePage failurePage(const QString& name, const QString& heading, QWidget* parent);
 
 }

@@ -9,7 +9,6 @@
 #include "UI/DesignSystem/CapsuleBadge.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/Sheets/RoundedPanel.h"
-#include "UI/Sheets/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,26 +21,6 @@ namespace {
 
 
 QColor transparent(const QPalette&) { return Qt::transparent; }
-
-// A card of a symbol, a heading and a line of text on a faint tint: the all-clear or the failure.
-QWidget* statusCard(const QString& objectName, const QString& symbol, const SymbolView::ColorRole& tint,
-                    const QString& heading, QLabel* text, QWidget* parent) {
-    auto* card = new RoundedPanel(
-        9, [tint](const QPalette& palette) { return KelvoTheme::withOpacity(tint(palette), 0.08); }, transparent,
-        parent);
-    card->setObjectName(objectName);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(10);
-    row->addWidget(new SymbolView(symbol, 20, tint, card), 0, Qt::AlignVCenter);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    column->addWidget(AISheetParts::label(heading, 13.5, QFont::DemiBold, false, card));
-    text->setParent(card);
-    column->addWidget(text);
-    row->addLayout(column, 1);
-    return card;
-}
 
 } // namespace
 
@@ -60,17 +39,10 @@ PreCommitAIReviewSheet::PreCommitAIReviewSheet(WorkspaceStore& store, QWidget* p
     resultLayout->setContentsMargins(0, 0, 0, 0);
     m_body->addWidget(m_resultPage);
 
-    m_failurePage = new QWidget(m_body);
-    m_failurePage->setObjectName("reviewFailure");
-    auto* failureLayout = new QVBoxLayout(m_failurePage);
-    failureLayout->setContentsMargins(16, 16, 16, 16);
-    m_failureText = AISheetParts::selectableText({}, 12, QFont::Normal, true, m_failurePage);
-    m_failureText->setObjectName("reviewFailureText");
-    failureLayout->addWidget(statusCard(
-        "reviewFailureCard", QStringLiteral("exclamationmark.triangle.fill"),
-        [](const QPalette&) { return KelvoTheme::coralSignal(); }, QStringLiteral("Could Not Read the Diff"),
-        m_failureText, m_failurePage));
-    failureLayout->addStretch();
+    const AISheetParts::FailurePage failure =
+        AISheetParts::failurePage(QStringLiteral("reviewFailure"), QStringLiteral("Could Not Read the Diff"), m_body);
+    m_failurePage = failure.page;
+    m_failureText = failure.text;
     m_body->addWidget(m_failurePage);
 
     m_emptyPage = new QWidget(m_body);
@@ -176,7 +148,7 @@ void PreCommitAIReviewSheet::showResult() {
     column->addWidget(summaryBox);
 
     if (result.findings.isEmpty()) {
-        column->addWidget(statusCard("allClearCard", QStringLiteral("checkmark.shield.fill"),
+        column->addWidget(AISheetParts::statusCard("allClearCard", QStringLiteral("checkmark.shield.fill"),
                                      [](const QPalette&) { return KelvoTheme::aquamarine(); },
                                      QStringLiteral("No Issues Found"),
                                      AISheetParts::label(QStringLiteral("Your diff looks clean and ready to commit."),

@@ -4,14 +4,18 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DiffViewer/ConflictBannerView.h"
 #include "UI/DiffViewer/DiffHeaderView.h"
 #include "UI/DiffViewer/DiffHunkCanvas.h"
 #include "UI/DiffViewer/RichDiffPreviewView.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
+#include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/SettingsNotifier.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -22,6 +26,22 @@ namespace {
 // be staged line by line, and the banner's actions resolve it.
 bool offersLineStaging(const FileChange& file, bool allowsStagingActions) {
     return allowsStagingActions && file.status != FileStatus::conflicted;
+}
+
+// What the content area shows while the file's hunks are being read: a spinner beside a line of text,
+// centred on the text background.
+QWidget* diffLoadingPage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName("diffLoading");
+    page->setBackgroundRole(QPalette::Base);
+    page->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(page);
+    row->setSpacing(8);
+    row->addStretch();
+    row->addWidget(new ProgressSpinner(16, page));
+    row->addWidget(SheetStyle::secondaryLabel(QStringLiteral("Loading diff\u2026"), 12, page));
+    row->addStretch();
+    return page;
 }
 
 }  // namespace
@@ -44,6 +64,7 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
       m_content(new QStackedWidget(m_column)),
       m_noTextualDiff(new ContentUnavailableView("No Textual Diff", "doc.text",
                                                  "This file has no text diff hunks to display.", m_content)),
+      m_loading(diffLoadingPage(m_content)),
       m_canvas(new DiffHunkCanvas(store, m_selection, m_content)) {
     setObjectName("DiffView");
     m_noFile->setObjectName("diffNoFile");
@@ -56,7 +77,9 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
     column->addWidget(m_banner);
     column->addWidget(m_bannerDivider);
     column->addWidget(m_content, 1);
+    m_content->setObjectName("diffContent");
     m_content->addWidget(m_noTextualDiff);
+    m_content->addWidget(m_loading);
     m_content->addWidget(m_canvas);
     m_pages->addWidget(m_noFile);
     m_pages->addWidget(m_column);
@@ -81,6 +104,7 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
                               &WorkspaceStore::activeRichDiffBeforeTextChanged,
                               &WorkspaceStore::activeRichDiffAfterTextChanged})
         connect(&m_store, signal, this, &DiffView::updateContent);
+    connect(&m_store, &WorkspaceStore::diffReadsUnderWayChanged, this, &DiffView::updateContent);
 
     connect(&SettingsNotifier::shared(), &SettingsNotifier::changed, this, [this](const QString& key) {
         if (key == QLatin1String(fontSizeKey) || key == QLatin1String(wordHighlightKey)) readSettings();
@@ -170,7 +194,8 @@ void DiffView::updateContent() {
                                loaded ? m_store.activeRichDiffAfterText() : QString());
         m_content->setCurrentWidget(m_richView);
     } else if (m_file->hunks.isEmpty()) {
-        m_content->setCurrentWidget(m_noTextualDiff);
+        // Until its hunks are read, a file is not known to have none.
+        m_content->setCurrentWidget(m_store.isLoadingDiff(m_file->id) ? m_loading : m_noTextualDiff);
     } else {
         m_content->setCurrentWidget(m_canvas);
     }

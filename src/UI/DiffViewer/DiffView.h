@@ -22,8 +22,9 @@ class WorkspaceStore;
 // `allowsStagingActions` marks the working copy: it enables the banner, line and hunk staging and the
 // external-tool buttons, and makes the rich preview read working-copy texts.
 //
-// The view never runs git. It reads the file it is given and the store's image bytes, rich texts and diff
-// settings, and calls store operations. Whitespace and context changes reload the diff that is shown.
+// The view never runs git. It reads the file it is given and the store's image bytes, rich texts, diff
+// settings and whether the file's diff is still being read (a file without hunks says it is loading until
+// then), and calls store operations. Whitespace and context changes reload the diff that is shown.
 class DiffView final : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +72,7 @@ private:
     QWidget* m_bannerDivider;
     QStackedWidget* m_content;
     ContentUnavailableView* m_noTextualDiff;
+    QWidget* m_loading;
     DiffHunkCanvas* m_canvas;
     VisualImageDiffView* m_imageView = nullptr;
     ContentUnavailableView* m_imageTooLarge = nullptr;

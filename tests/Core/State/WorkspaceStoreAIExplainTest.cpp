@@ -43,10 +43,6 @@ TEST_F(AIExplainTest, ExplainsACommitFromItsPatch) {
     EXPECT_TRUE(result.summary.startsWith(QStringLiteral("Commit ") + commit.sha.left(7) + " by " +
                                           commit.authorName + " on "))
         << result.summary.toStdString();
-
-    // A commit the repository does not have is explained as an empty change.
-    const AIExplainResult unknown = explain([&] { store->explainCommit(QString(40, u'0')); });
-    EXPECT_EQ(unknown.headline, "Summary of 0000000");
 }
 
 TEST_F(AIExplainTest, AMergeIsExplainedByWhatItBroughtToItsFirstParent) {
@@ -63,6 +59,41 @@ TEST_F(AIExplainTest, AMergeIsExplainedByWhatItBroughtToItsFirstParent) {
     EXPECT_EQ(result.title, "Merge side");
     EXPECT_EQ(result.affectedAreas, QStringList{"src/side"});
     EXPECT_EQ(result.keyChanges.value(0), "Touches 1 file(s) with +1 additions and -0 deletions.");
+    EXPECT_FALSE(store->aiExplainFailure());
+}
+
+TEST_F(AIExplainTest, AChangeThatCannotBeReadIsAFailureInTheSheetNotAnEmptyExplanation) {
+    repo.commitFile("a.txt", "one\n", "Start");
+    refreshAndWait(*store);
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        QString failureHas;
+    };
+    const QList<Case> cases{
+        {"an unknown commit", [&] { store->explainCommit(QString(40, u'0')); }, QString(40, u'0')},
+        {"an unreadable index",
+         [&] {
+             repo.writeFile(".git/index", "not an index");
+             store->explainWorkingCopyDiff();
+         },
+         "index"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        EXPECT_TRUE(store->isAIExplainSheetPresented());
+        ASSERT_TRUE(waitFor([&] { return !store->isLoadingAIExplain(); }));
+        EXPECT_FALSE(store->aiExplainResult()) << "no explanation of an empty change";
+        ASSERT_TRUE(store->aiExplainFailure());
+        EXPECT_TRUE(store->aiExplainFailure()->contains(c.failureHas)) << store->aiExplainFailure()->toStdString();
+    }
+
+    // The next explanation starts without the old failure.
+    repo.removeFile(".git/index");
+    repo.git({"reset", "-q"});
+    explain([&] { store->explainCommit(repo.head()); });
+    EXPECT_FALSE(store->aiExplainFailure());
 }
 
 TEST_F(AIExplainTest, ExplainsTheStagedThenTheUnstagedPatchAndCountsEveryEntry) {

@@ -57,6 +57,16 @@ TEST_F(AIExplainSheetTest, AnOfflineExplanationWithoutListsShowsOnlyItsSummary) 
     EXPECT_EQ(sheet.findChild<QWidget*>("riskBox"), nullptr);
 }
 
+TEST_F(AIExplainSheetTest, AChangeThatCouldNotBeReadShowsWhy) {
+    store->setIsLoadingAIExplain(true);
+    AIExplainSheet sheet(*store);
+    store->setAiExplainFailure(QStringLiteral("fatal: bad object 0000000"));
+    store->setIsLoadingAIExplain(false);
+    EXPECT_EQ(page(sheet), "explainFailure");
+    EXPECT_EQ(child<QLabel>(sheet, "explainFailureText")->text(), "fatal: bad object 0000000");
+    EXPECT_TRUE(child<QPushButton>(sheet, "copyMarkdownButton")->isHidden()) << "nothing to copy";
+}
+
 TEST_F(AIExplainSheetTest, WithNothingToShowItSaysSo) {
     AIExplainSheet sheet(*store);
     EXPECT_EQ(page(sheet), "explainEmpty");

@@ -99,4 +99,8 @@ TEST_F(AISheetsScreenshots, ExplainSheet) {
     bare.riskNotes.clear();
     store->setAiExplainResult(bare);
     renderExplanation("ai-explain-bare");
+
+    store->setAiExplainResult(std::nullopt);
+    store->setAiExplainFailure(QStringLiteral("fatal: bad object 0000000000000000000000000000000000000000"));
+    renderExplanation("ai-explain-failure");
 }

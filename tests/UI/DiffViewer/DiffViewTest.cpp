@@ -76,6 +76,44 @@ TEST_F(DiffViewTest, ShowsThePlaceholderWithoutAFileAndTheRightContentWithOne) {
     EXPECT_FALSE(view.findChild<QWidget*>("diffContextPicker")->isVisibleTo(&view));
 }
 
+TEST_F(DiffViewTest, SaysItIsLoadingUntilTheDiffArrives) {
+    repo.commitFile("0.txt", "zero\n", "First");
+    repo.commitFile("a.txt", "one\n", "Start");
+    repo.commitFile("data.bin", QByteArray("\x00\x01", 2), "Binary");
+    repo.writeFile("0.txt", "zero\nmore\n");
+    repo.writeFile("a.txt", "one\ntwo\n");
+    repo.writeFile("data.bin", QByteArray("\x00\x02", 2));
+    refreshAndWait(*store);
+    // The refresh selects the first changed file and reads its diff alone, so the files below are unread.
+    ASSERT_EQ(store->selectedWorkingCopyFile()->path, "0.txt");
+    DiffView view(*store, std::nullopt, true);
+    view.resize(900, 500);
+    // As the detail pane does: the view shows the store's selected working-copy file as it changes.
+    const auto showSelected = [&] { view.setFile(store->selectedWorkingCopyFile()); };
+    QObject::connect(store.get(), &WorkspaceStore::repositoriesChanged, &view, showSelected);
+    QObject::connect(store.get(), &WorkspaceStore::selectedFileIDChanged, &view, showSelected);
+    const auto content = [&] { return view.findChild<QStackedWidget*>("diffContent")->currentWidget()->objectName(); };
+
+    struct Case {
+        QString path;
+        QString arrived;
+    };
+    for (const Case& c : {Case{"a.txt", "diffHunkCanvas"}, Case{"data.bin", "diffNoTextualDiff"}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::optional<QUuid> id;
+        for (const FileChange& file : active().workingCopyFiles) {
+            if (file.path != c.path) continue;
+            id = file.id;
+            ASSERT_TRUE(file.hunks.isEmpty()) << "not read yet";
+        }
+        ASSERT_TRUE(id);
+        store->selectWorkingCopyFile(*id);
+        EXPECT_EQ(content(), "diffLoading") << "never \"No Textual Diff\" before the diff was read";
+        ASSERT_TRUE(waitFor([&] { return !store->isLoadingDiff(*id); }));
+        EXPECT_EQ(content(), c.arrived);
+    }
+}
+
 TEST_F(DiffViewTest, AnImagePastThePreviewBoundSaysSoInsteadOfComparing) {
     DiffView view(*store, FileChange{.path = "art/huge.png", .isBinaryImage = true}, true);
     view.resize(900, 500);

@@ -80,12 +80,16 @@ protected:
             arrange(store, view);
             view.show();
             waitFor([] { return false; }, std::chrono::milliseconds(150));
-            const QImage image = view.grab().toImage();
-            ASSERT_FALSE(image.isNull());
-            const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("diff-%1-%2.png").arg(name, dark ? "dark" : "light"))));
-            }
+            save(view, name, dark);
+        }
+    }
+
+    static void save(DiffView& view, const QString& name, bool dark) {
+        const QImage image = view.grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("diff-%1-%2.png").arg(name, dark ? "dark" : "light"))));
         }
     }
 
@@ -144,4 +148,26 @@ TEST_F(DiffViewerScreenshots, CSV) {
                  "name,role,city\nAda,Engineer,London\nLin,Designer,Oslo\nSam,Writer,Lyon\n",
                  "name,role,city\nAda,Engineer,London\nLin,\"Lead, Design\",Oslo\nSam,Writer,Lyon\nKai,Tester,Rome\n");
     }, "csv");
+}
+
+TEST_F(DiffViewerScreenshots, Loading) {
+    TempRepo repo;
+    repo.commitFile("Sources/App.swift", "let answer = 41\n", "Start");
+    repo.writeFile("Sources/App.swift", "let answer = 42\n");
+    const FileChange file{.path = "Sources/App.swift", .additions = 1, .deletions = 1};
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        WorkspaceStore store;
+        RepositoryItem item = itemFor(repo, QStringLiteral("repo"));
+        item.workingCopyFiles = {file};
+        store.setRepositories({item});
+        store.setActiveRepositoryID(item.id);
+        store.setSelectedFileID(file.id);
+        DiffView view(store, file, true);
+        view.resize(1000, 560);
+        store.loadDiffForSelectedWorkingCopyFile();
+        view.show();
+        save(view, "loading", dark);  // before the read ends
+        EXPECT_TRUE(waitFor([&] { return !store.isLoadingDiff(file.id); }));
+    }
 }
