@@ -1,5 +1,9 @@
 #include "StoreActionsFixture.h"
 
+#include "Core/GitEngine/RepositoryActor.h"
+
+#include <future>
+
 namespace {
 
 const QByteArray pngBytes = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray("not really", 10);
@@ -15,9 +19,48 @@ QList<QUuid> hunkIDs(const FileChange& file) {
     return ids;
 }
 
+// Holds back the reads of one working-copy path or one commit's files until `release()`, so a test decides
+// that a read ends after a newer one: on a busy machine a read can otherwise end before the next one starts.
+class HeldReadActor final : public RepositoryActor {
+public:
+    HeldReadActor(const QString& folder, QString heldPathOrSHA)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())), m_held(std::move(heldPathOrSHA)) {}
+
+    QList<DiffHunk> loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace, int contextLines) const override {
+        waitIfHeld(file.path);
+        return RepositoryActor::loadWorkingCopyDiff(file, ignoreWhitespace, contextLines);
+    }
+    BinaryImagePair loadBinaryImageDiff(const QString& relativePath) const override {
+        waitIfHeld(relativePath);
+        return RepositoryActor::loadBinaryImageDiff(relativePath);
+    }
+    QList<FileChange> loadCommitChangedFiles(const QString& sha) const override {
+        waitIfHeld(sha);
+        return RepositoryActor::loadCommitChangedFiles(sha);
+    }
+
+    void release() { m_released.set_value(); }
+
+private:
+    void waitIfHeld(const QString& pathOrSHA) const {
+        if (pathOrSHA == m_held) m_whenReleased.wait();
+    }
+
+    QString m_held;
+    std::promise<void> m_released;
+    std::shared_future<void> m_whenReleased = m_released.get_future().share();
+};
+
 } // namespace
 
-using WorkspaceStoreSelections = StoreActionsFixture;
+class WorkspaceStoreSelections : public StoreActionsFixture {
+protected:
+    std::shared_ptr<HeldReadActor> holdBackRead(const QString& pathOrSHA) {
+        auto actor = std::make_shared<HeldReadActor>(repo.path(), pathOrSHA);
+        store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(repositoryID, actor); });
+        return actor;
+    }
+};
 
 TEST_F(WorkspaceStoreSelections, GettersReturnTheSelectedElementElseTheFirst) {
     const FileChange fileA{.path = "a"}, fileB{.path = "b"};
@@ -127,20 +170,25 @@ TEST_F(WorkspaceStoreSelections, LateWorkingCopyResultsAreDropped) {
 
     // A newer load of another file makes the first one late. (The reload loaded the diff of a.txt, the
     // file it selected, so b.txt is the one whose load is made late.)
+    const auto heldText = holdBackRead("b.txt");
     store.setSelectedFileID(entry("b.txt", false).id);
     const QFuture<void> superseded = store.loadDiffForSelectedWorkingCopyFile();
     store.setSelectedFileID(entry("a.txt", false).id);
     const QFuture<void> latest = store.loadDiffForSelectedWorkingCopyFile();
-    ASSERT_TRUE(finishes(superseded) && finishes(latest));
+    ASSERT_TRUE(finishes(latest));
+    heldText->release();
+    ASSERT_TRUE(finishes(superseded));
     EXPECT_TRUE(entry("b.txt", false).hunks.isEmpty());
     EXPECT_FALSE(entry("a.txt", false).hunks.isEmpty());
 
     // Another repository became active while the image loaded.
+    const auto heldImage = holdBackRead("logo.png");
     const RepositoryItem other{.name = "other", .localPath = repo.path()};
     store.mutateRepositories([&](QList<RepositoryItem>& items) { items.append(other); });
     store.setSelectedFileID(entry("logo.png", false).id);
     const QFuture<void> image = store.loadDiffForSelectedWorkingCopyFile();
     store.setActiveRepositoryID(other.id);
+    heldImage->release();
     ASSERT_TRUE(finishes(image));
     EXPECT_FALSE(store.activeImageDiffAfter());
 }
@@ -183,11 +231,14 @@ TEST_F(WorkspaceStoreSelections, ACommitLoadOvertakenByAnotherSelectionIsDropped
     const Commit newest = repository().commits[0];
     const Commit oldest = repository().commits[1];
 
+    const auto held = holdBackRead(oldest.sha);
     store.setSelectedCommitID(oldest.id);
     const QFuture<void> overtaken = store.loadDetailsForSelectedCommit();
     store.setSelectedCommitID(newest.id);
     const QFuture<void> latest = store.loadDetailsForSelectedCommit();
-    ASSERT_TRUE(finishes(overtaken) && finishes(latest));
+    ASSERT_TRUE(finishes(latest));
+    held->release();
+    ASSERT_TRUE(finishes(overtaken));
 
     EXPECT_TRUE(repository().commits[1].changedFiles.isEmpty());
     ASSERT_EQ(repository().commits[0].changedFiles.size(), 1);
