@@ -9,9 +9,41 @@
 
 namespace MissingRepositories {
 
+namespace {
+
+// Drops what was last loaded from a folder that has gone, so nothing that is no longer there is shown or
+// acted on: the repository keeps what the library stores of it, as at a start without its folder. The
+// active one also loses its selections, remotes and operation in progress, and shows its working copy,
+// which says the folder is missing.
+void forgetLoadedState(WorkspaceStore& store, const RepositoryItem& repository) {
+    const RepositoryItem stored{.id = repository.id,
+                                .name = repository.name,
+                                .localPath = repository.localPath,
+                                .logicalFolderID = repository.logicalFolderID,
+                                .isFavorite = repository.isFavorite,
+                                .lastActivity = repository.lastActivity};
+    store.mutateRepositories([&](QList<RepositoryItem>& items) {
+        for (RepositoryItem& item : items)
+            if (item.id == stored.id) item = stored;
+    });
+    if (store.activeRepositoryID() != repository.id) return;
+    store.setActiveOperationState(RepositoryOperationState::normal);
+    store.setBisectState(BisectState::inactive());
+    store.setActiveRemotes({});
+    store.setSelectedFileID(std::nullopt);
+    store.setSelectedCommitID(std::nullopt);
+    store.setSelectedCommitFileID(std::nullopt);
+    store.setSelectedStashID(std::nullopt);
+    store.setSelectedStashFileID(std::nullopt);
+    store.setSidebarSelection(RepoSidebarDestination::workingCopy());
+}
+
+}  // namespace
+
 bool updateMark(WorkspaceStore& store, const RepositoryItem& repository) {
     const bool isGone = !QFileInfo::exists(expandedLocalPath(repository.localPath));
     if (isGone != store.isRepositoryMissing(repository.id)) {
+        if (isGone) forgetLoadedState(store, repository);
         store.mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) {
             if (isGone)
                 missing.insert(repository.id);

@@ -3,6 +3,8 @@
 
 #include "StoreTestSupport.h"
 
+#include "support/ConflictingBranches.h"
+
 #include <QDir>
 
 namespace {
@@ -49,6 +51,42 @@ TEST_F(MissingRepositories, ARepositoryDeletedWhileOpenIsMarkedMissingAtOnceAndA
     EXPECT_EQ(toasts.last().title, missingText("repo", repository.path()));
     EXPECT_EQ(toasts.last().symbol, "exclamationmark.triangle.fill");
     EXPECT_TRUE(toasts.last().isError);
+}
+
+TEST_F(MissingRepositories, ARepositoryDeletedWhileOpenShowsNothingOfWhatWasThere) {
+    makeConflictingBranches(repository);
+    repository.tag("v1");
+    repository.addRemote("origin", "https://example.invalid/repo.git");
+    ASSERT_NE(repository.runGit({"merge", "other"}).exitCode, 0);
+    const RepositoryItem item = itemFor(repository, "repo");
+    store->setRepositories({item});
+    store->openRepository(item.id);
+    ASSERT_TRUE(waitFor([&] { return itemNamed(*store, item.id).conflictCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return !store->activeRemotes().isEmpty(); }));
+    store->selectWorkingCopyFile(itemNamed(*store, item.id).workingCopyFiles.first().id);
+    ASSERT_TRUE(store->selectedWorkingCopyFile());
+    ASSERT_EQ(store->activeOperationState(), RepositoryOperationState::merging);
+    store->setSidebarSelection(RepoSidebarDestination::historyAll());
+
+    ASSERT_TRUE(QDir(repository.path()).removeRecursively());
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(item.id); }));
+
+    // Nothing of the deleted folder is left to show or act on: no diff, branches, history or merge.
+    const RepositoryItem shown = itemNamed(*store, item.id);
+    EXPECT_TRUE(shown.workingCopyFiles.isEmpty());
+    EXPECT_TRUE(shown.branches.isEmpty());
+    EXPECT_TRUE(shown.tags.isEmpty());
+    EXPECT_TRUE(shown.commits.isEmpty());
+    EXPECT_TRUE(shown.currentBranch.isEmpty());
+    EXPECT_FALSE(store->selectedWorkingCopyFile());
+    EXPECT_FALSE(store->selectedCommitID());
+    EXPECT_TRUE(store->activeRemotes().isEmpty());
+    EXPECT_EQ(store->activeOperationState(), RepositoryOperationState::normal);
+    EXPECT_EQ(store->sidebarSelection(), RepoSidebarDestination::workingCopy()) << "where the folder is said to be missing";
+    // What the library keeps of it stays, so it opens again once its folder is back.
+    EXPECT_EQ(shown.name, "repo");
+    EXPECT_EQ(shown.localPath, repository.path());
+    EXPECT_EQ(store->activeRepositoryID(), item.id);
 }
 
 TEST_F(MissingRepositories, ARefreshThatCannotReadAFolderStillThereSaysWhy) {
