@@ -113,6 +113,17 @@ bool isGitAnswer(const QStringList& arguments, qint32 exitCode, QStringView stan
         });
         return exitCode == (unsets ? 5 : 1);
     }
+    if (command == u"diff") {
+        // Only its options ask "are there changes?": after "--" or "--end-of-options" come paths and revisions.
+        const auto options = arguments.cbegin() + 1;
+        const auto end = std::find_if(options, arguments.cend(), [](const QString& argument) {
+            return argument == u"--" || argument == u"--end-of-options";
+        });
+        const bool asks = std::any_of(options, end, [](const QString& argument) {
+            return argument == u"--quiet" || argument == u"--exit-code";
+        });
+        return exitCode == 1 && asks;
+    }
     static const QStringList questions{"show-ref", "rev-parse", "merge-base", "cat-file"};
     return exitCode == 1 && questions.contains(command);
 }

@@ -38,8 +38,8 @@ size_t qHash(const GitCommandLogEntry& entry, size_t seed = 0);
 
 // Whether git's status answers the question the run asked rather than reports a failure: `git config` for a
 // key set nowhere (1) or when removing one that is absent (5); `show-ref`, `rev-parse --verify`, `merge-base
-// --is-ancestor` and `cat-file -e` for "no" (1). Answers are silent: the same status with a message on
-// standard error is an error.
+// --is-ancestor` and `cat-file -e` for "no" (1); `diff --quiet` or `--exit-code` for "there are changes"
+// (1). Answers are silent: the same status with a message on standard error is an error.
 bool isGitAnswer(const QStringList& arguments, qint32 exitCode, QStringView standardError);
 
 // Whether a finished run goes into the log: every run does, except a successful `git diff …`, which

@@ -113,6 +113,22 @@ TEST(GitCommandLogEntry, LeavesOutOnlySuccessfulDiffs) {
     }
 }
 
+// `git diff --quiet` and `--exit-code` answer "are there changes?" with 1; the same words after "--" or
+// "--end-of-options" name a path or a revision and ask nothing.
+TEST(GitCommandLogEntry, ADiffAnswersWithItsStatusOnlyWhenItsOptionsAsk) {
+    struct Case { QStringList arguments; qint32 exitCode; QString standardError; bool answer; };
+    for (const Case& c : {Case{{"diff", "--quiet"}, 1, {}, true},
+                          Case{{"diff", "--cached", "--exit-code", "--", "a.txt"}, 1, {}, true},
+                          Case{{"diff", "--quiet"}, 128, {}, false},
+                          Case{{"diff", "--quiet"}, 1, "fatal: bad revision", false},
+                          Case{{"diff"}, 1, {}, false},
+                          Case{{"diff", "--", "--quiet"}, 1, {}, false},
+                          Case{{"diff", "--end-of-options", "--exit-code"}, 1, {}, false},
+                          Case{{"log", "--quiet"}, 1, {}, false}}) {
+        EXPECT_EQ(isGitAnswer(c.arguments, c.exitCode, c.standardError), c.answer) << c.arguments.join(' ').toStdString();
+    }
+}
+
 // Format strings separate fields with control characters, and some outputs are NUL-separated: the
 // console shows them as escapes, never as boxes or nothing.
 TEST(GitCommandLogEntry, ShowsControlCharactersAsEscapes) {

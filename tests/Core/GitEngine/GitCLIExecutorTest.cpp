@@ -357,8 +357,10 @@ TEST_F(GitCLIExecutorTest, LogsEveryRunExceptSuccessfulDiffsOnTheMainThread) {
     EXPECT_EQ(entries[1].repositoryName, "global");
     EXPECT_EQ(entries[1].exitCode, 1);
     EXPECT_TRUE(entries[2].stdoutSnippet.contains("+two"));
-    EXPECT_FALSE(entries[3].succeeded());
-    EXPECT_FALSE(entries[4].succeeded());
+    // Logged although not 0: "there are changes" is how `diff --quiet` answers, so it is no failure.
+    EXPECT_EQ(entries[3].exitCode, 1);
+    EXPECT_TRUE(entries[3].isAnswer);
+    EXPECT_TRUE(entries[4].isAnswer);
     for (const GitCommandLogEntry& entry : entries) EXPECT_GE(entry.durationMs, 1);
 }
 
@@ -369,6 +371,7 @@ TEST_F(GitCLIExecutorTest, AnAnswerGitGivesWithItsStatusIsLoggedAsNoFailure) {
     repo.commitFile("a.txt", "one\n", "first");
     repo.git({"checkout", "--orphan", "unrelated"});
     repo.commitFile("b.txt", "two\n", "second");
+    repo.writeFile("b.txt", "changed\n");
     struct Case {
         QStringList arguments;
         qint32 exitCode;
@@ -381,6 +384,9 @@ TEST_F(GitCLIExecutorTest, AnAnswerGitGivesWithItsStatusIsLoggedAsNoFailure) {
         {{"show-ref", "--verify", "--quiet", "refs/heads/nope"}, 1, false},
         {{"rev-parse", "--verify", "--quiet", "nope"}, 1, false},
         {{"merge-base", "--is-ancestor", "main", "unrelated"}, 1, false},
+        {{"diff", "--quiet"}, 1, false},  // "there are changes"
+        {{"diff", "--exit-code", "--stat", "--", "b.txt"}, 1, false},
+        {{"diff", "--quiet", "--end-of-options", "nope"}, 128, true},
         {{"config", "nosection"}, 1, true},  // an error, said on standard error
         {{"config", "--no-such-option"}, 129, true},
         {{"rev-parse", "--verify", "nope"}, 128, true},
