@@ -4,27 +4,16 @@
 
 #include "support/ConflictingBranches.h"
 
-#include "UI/App/InitialVisibleFrameConfigurator.h"
 #include "UI/App/KelvoGitApp.h"
 #include "UI/MainWindow/MainWindow.h"
 
 #include <QLabel>
 #include <QListView>
-#include <QSettings>
 
 namespace {
 
-class DefaultSizeLayout : public MainWindowTest {
+class DefaultSizeLayout : public DefaultSizeWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
-    }
-    void TearDown() override {
-        QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
-        MainWindowTest::TearDown();
-    }
-
     // Opens `repo` in a new application's window at the default size.
     std::unique_ptr<KelvoGitApp> openInWindow() {
         PersistedWorkspace workspace;

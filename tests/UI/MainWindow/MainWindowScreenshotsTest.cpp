@@ -9,7 +9,6 @@
 #include "UI/AppearancePalettes.h"
 #include "UI/ScreenshotSupport.h"
 
-#include "UI/App/InitialVisibleFrameConfigurator.h"
 #include "UI/App/KelvoGitApp.h"
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
@@ -18,23 +17,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QSettings>
 
 namespace {
 
-// The window as the application opens it, menus included, at its default size (as on any launch after
-// the first).
-class MainWindowScreenshots : public MainWindowTest {
+// The window as the application opens it, menus included, at its default size.
+class MainWindowScreenshots : public DefaultSizeWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
-    }
-    void TearDown() override {
-        QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
-        MainWindowTest::TearDown();
-    }
-
     // Three repositories, two of them in the folder "Work"; "kelvo" has a branch, a tag, a stash and a change.
     void writeLibrary() {
         const QUuid work = QUuid::createUuid();

@@ -5,8 +5,11 @@
 
 #include "Core/State/StoreTestSupport.h"
 
+#include "UI/App/InitialVisibleFrameConfigurator.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSettings>
 
 class MainWindowTest : public StoreTest {
 protected:
@@ -26,4 +29,18 @@ protected:
 
     // Views that were replaced are deleted on a later turn of the event loop.
     static void deleteReplacedViews() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+// The window as the application opens it on any launch after the first: at its default size, since the
+// first launch's frame has already been applied.
+class DefaultSizeWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
+    }
+    void TearDown() override {
+        QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
+        MainWindowTest::TearDown();
+    }
 };
