@@ -6,6 +6,7 @@
 #include "UI/MainWindow/DetailPaneView.h"
 #include "UI/MainWindow/SidebarSelectionLoader.h"
 #include "UI/MainWindow/SlotViews.h"
+#include "UI/Repositories/RepositoryChangeText.h"
 
 #include <QSplitter>
 #include <QStackedWidget>
@@ -32,7 +33,8 @@ MainSplitView::MainSplitView(WorkspaceStore& store, QWidget* parent)
         connect(&m_store, signal, this, &MainSplitView::followDock);
     }
     for (const auto signal : {&WorkspaceStore::screenModeChanged, &WorkspaceStore::activeRepositoryIDChanged,
-                              &WorkspaceStore::repositoriesChanged, &WorkspaceStore::logicalFoldersChanged}) {
+                              &WorkspaceStore::repositoriesChanged, &WorkspaceStore::logicalFoldersChanged,
+                              &WorkspaceStore::missingRepositoryIDsChanged}) {
         connect(&m_store, signal, this, &MainSplitView::titlesChanged);
     }
     followScreen();
@@ -57,8 +59,9 @@ QString MainSplitView::windowSubtitleText() const {
                countedNoun(m_store.logicalFolders().size(), QStringLiteral("folder"), QStringLiteral("folders"));
     }
     const auto folder = m_store.activeFolder();
+    const RepositoryItem repository = *m_store.activeRepository();
     return (folder ? folder->name : QStringLiteral("Ungrouped")) + QStringLiteral(" \u2014 ") +
-           m_store.activeRepository()->currentBranch;
+           (m_store.isRepositoryMissing(repository.id) ? missingFolderText() : repository.currentBranch);
 }
 
 void MainSplitView::setColumnVisibility(ColumnVisibility visibility) {

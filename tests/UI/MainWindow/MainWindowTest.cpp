@@ -89,6 +89,14 @@ TEST_F(MainWindowFrame, TitleAndSubtitleNameTheLibraryOrTheOpenRepository) {
              showWorkspaceOf(store, item);
          },
          "kelvo", "Ungrouped \u2014 main"},
+        {"a repository whose folder on disk went missing while shown (nothing of it is loaded any more)",
+         [](WorkspaceStore& store) {
+             const RepositoryItem item = repositoryNamed("kelvo", QString());
+             store.setRepositories({item});
+             showWorkspaceOf(store, item);
+             store.setMissingRepositoryIDs({item.id});
+         },
+         "kelvo", "Ungrouped \u2014 Folder Missing"},
     };
     for (const Case& c : cases) {
         WorkspaceStore store;
