@@ -56,6 +56,9 @@ void ContentUnavailableView::resizeEvent(QResizeEvent* event) {
 void ContentUnavailableView::fitDescription() {
     const QMargins margins = layout()->contentsMargins();
     const int width = std::max(0, std::min(380, this->width() - margins.left() - margins.right()));
+    // A label never answers a height below its minimum size, which the last fit fixed: a fit at a narrow
+    // width (a page shown before its stack gives it its width) would otherwise keep its many lines' height.
+    m_description->setMinimumSize(0, 0);
     m_description->setFixedSize(width, std::max(0, m_description->heightForWidth(width)));
 }
 
