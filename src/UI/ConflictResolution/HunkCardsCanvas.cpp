@@ -7,6 +7,7 @@
 #include "UI/ConflictResolution/StageSummaryCard.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -188,13 +189,16 @@ void HunkCardsCanvas::paintCard(QPainter& painter, int segmentIndex, const QRect
         const int lineCount = int(pane.content.count(u'\n')) + 1;
         const QRectF paneRect(card.left() + index * paneWidth, paneTop, paneWidth,
                               paneTitleHeight + 4 + lineCount * m_codeLine + 10);
-        if (pane.isChosen) painter.fillRect(paneRect, KelvoTheme::withOpacity(pane.accent, 0.08));
+        const QColor chosenFill = KelvoTheme::withOpacity(pane.accent, 0.08);
+        if (pane.isChosen) painter.fillRect(paneRect, chosenFill);
         painter.setPen(Qt::NoPen);
         painter.setBrush(pane.accent);
         painter.drawEllipse(QRectF(paneRect.left() + 10, paneRect.top() + 7 + 4, 6, 6));
         const QFont paneFont = DesignFonts::system(10.5, QFont::DemiBold);
         painter.setFont(paneFont);
-        painter.setPen(pane.accent);
+        // The accent itself can be too dark to read on a dark card (cobalt) or too light on a light one.
+        const QColor base = colors.color(QPalette::Base);
+        painter.setPen(TextContrast::readable(pane.accent, pane.isChosen ? TextContrast::laidOver(chosenFill, base) : base));
         const QRectF titleRect(paneRect.left() + 21, paneRect.top() + 7, paneRect.width() - 50, 14);
         painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
                          QFontMetricsF(paneFont).elidedText(pane.title, Qt::ElideMiddle, titleRect.width()));
