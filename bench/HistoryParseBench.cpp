@@ -16,6 +16,7 @@
 #include "Core/GitEngine/GitParsers+Lanes.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "HistoryBenchRepository.h"
+#include "BenchGit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -214,8 +215,7 @@ long ownMinorFaults() {
 
 bool prepare(benchmark::State& state) {
     // Pin git's behaviour to its defaults, whatever the machine's configuration says.
-    setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
-    setenv("GIT_CONFIG_GLOBAL", "/dev/null", 1);
+    ignoreOutsideGitSettings();
     static const bool ready = ensureRepository();
     if (!ready) state.SkipWithError("cannot build the benchmark repository with git fast-import");
     return ready;
@@ -352,8 +352,7 @@ BENCHMARK(BM_HistoryMemoryPerCommit)->Unit(benchmark::kMillisecond)->Iterations(
 namespace HistoryBenchRepository {
 
 bool ensure() {
-    setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
-    setenv("GIT_CONFIG_GLOBAL", "/dev/null", 1);
+    ignoreOutsideGitSettings();
     static const bool ready = ensureRepository();
     return ready;
 }

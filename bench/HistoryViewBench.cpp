@@ -4,11 +4,13 @@
 //     ("percent_of_git"; the goal is under 5);
 //   - painting one screen of 40 rows offscreen, at the top and in the middle of the history (goal: 8 ms);
 //   - opening the repository in the main window until the first screen of rows is painted, against the
-//     bare `git log -n 250` with the same arguments ("ratio_to_git"; the goal is at most 1.2).
+//     bare `git log -n 250` with the same arguments ("ratio_to_git"; the goal is at most 1.2), on that
+//     history (0) and on a repository shaped like a real project (1: RealShapedRepository.h).
 // The views run on the offscreen platform, in a test-mode data folder, so no workspace file of the user's
 // is read or written.
 
 #include "HistoryBenchRepository.h"
+#include "RealShapedRepository.h"
 #include "BenchApplication.h"
 
 #include "Core/GitEngine/GitCLIExecutor.h"
@@ -51,12 +53,12 @@ QStringList historyArguments(int limit) {
            QStringList{"--topo-order", "-n", QString::number(limit), "--exclude=refs/stash", "--all", "--"};
 }
 
-// Git's time for one history read (output read to its end), in seconds.
-double gitLogSeconds(int limit) {
+// Git's time for one history read of `folder` (output read to its end), in seconds.
+double gitLogSeconds(int limit, const QString& folder) {
     const GitCLIExecutor git(GitCLIExecutor::resolveGitPath());
     QElapsedTimer timer;
     timer.start();
-    git.run(historyArguments(limit), worktreePath());
+    git.run(historyArguments(limit), folder);
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -144,17 +146,23 @@ void BM_PaintHistoryScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintHistoryScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Opening the repository in the main window: the full load of its snapshot, then the first screen of
-// history rows painted.
+// Opening the repository in the main window until the first screen of history rows is painted: the
+// generated history (0) or the real-shaped repository (1).
 void BM_OpenRepositoryToFirstRows(benchmark::State& state) {
     if (!prepare(state)) return;
+    const bool realShaped = state.range(0) == 1;
+    if (realShaped && !RealShapedRepository::ensure()) {
+        state.SkipWithError("cannot build the real-shaped repository with git fast-import");
+        return;
+    }
+    const QString folder = realShaped ? RealShapedRepository::path() : worktreePath();
     double gitSeconds = 0;
     double ourSeconds = 0;
     for (auto _ : state) {
-        gitSeconds += gitLogSeconds(250);
+        gitSeconds += gitLogSeconds(250, folder);
         forgetSavedWorkspace();
         WorkspaceStore store;
-        const RepositoryItem item{.name = "history", .localPath = worktreePath()};
+        const RepositoryItem item{.name = "history", .localPath = folder};
         store.setRepositories({item});
         MainWindow window(store);
         window.show();
@@ -180,6 +188,6 @@ void BM_OpenRepositoryToFirstRows(benchmark::State& state) {
     state.counters["git_log_250_ms"] = 1000 * gitSeconds / iterations;
     state.counters["ratio_to_git"] = ourSeconds / gitSeconds;
 }
-BENCHMARK(BM_OpenRepositoryToFirstRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenRepositoryToFirstRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

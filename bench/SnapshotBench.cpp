@@ -1,6 +1,6 @@
 // The full snapshot of a large repository (50,000 files, over 100,000 commits), which every refresh of the
-// active repository loads, next to git's own time for each of its nine reads run alone. The nine reads run
-// at once, so the snapshot should cost little more than the slowest of them: the "ratio" counter of
+// active repository loads, next to git's own time for each of its reads run alone: eight here, as the
+// repository has no submodules and so is not asked for them. The reads of a refresh run at once, so the snapshot should cost little more than the slowest of them: the "ratio" counter of
 // BM_FullSnapshot is its median time over the median time of the slowest read run alone in between.
 // At the end, the diff of one changed file of the same working copy (BM_WorkingCopyFileDiff).
 //
@@ -30,6 +30,7 @@ const QString kRepositoryFolder = QStringLiteral("/tmp/kelvo-bench-snapshot-v3")
 constexpr int kFileCount = 50000;
 constexpr int kMainlineCommits = 100000;
 constexpr int kHistoryLimit = 250;  // the store's default history length
+constexpr int kReadCount = 8;       // every read of a snapshot but the submodules
 
 GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
 
@@ -177,8 +178,8 @@ const QList<RecordedRun>& snapshotRuns() {
         writeFile(recorder + "/git",
                   "#!/bin/sh\n"
                   "record=$(mktemp \"" + recorder.toUtf8() + "/runs/run.XXXXXX\")\n"
-                  "printf '%s\\0%s\\0%s\\0%s\\0' \"$GIT_OPTIONAL_LOCKS\" \"$GIT_CONFIG_COUNT\" \"$GIT_CONFIG_KEY_0\" "
-                  "\"$GIT_CONFIG_VALUE_0\" > \"$record\"\n"
+                  "printf '%s\\0%s\\0%s\\0%s\\0%s\\0%s\\0' \"$GIT_OPTIONAL_LOCKS\" \"$GIT_CONFIG_COUNT\" "
+                  "\"$GIT_CONFIG_KEY_0\" \"$GIT_CONFIG_VALUE_0\" \"$GIT_CONFIG_KEY_1\" \"$GIT_CONFIG_VALUE_1\" > \"$record\"\n"
                   "for argument in \"$@\"; do printf '%s\\0' \"$argument\"; done >> \"$record\"\n"
                   "exec " + GitCLIExecutor::resolveGitPath().toUtf8() + " \"$@\"\n");
         QFile::setPermissions(recorder + "/git", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -190,21 +191,23 @@ const QList<RecordedRun>& snapshotRuns() {
             if (!file.open(QIODevice::ReadOnly)) continue;
             QList<QByteArray> fields = file.readAll().split('\0');
             if (!fields.isEmpty() && fields.last().isEmpty()) fields.removeLast();
-            if (fields.size() < 5) continue;
+            if (fields.size() < 7) continue;
             RecordedRun run;
             run.options.isBackgroundRead = fields[0] == "0";
             run.options.allowNonZeroExit = true;
-            if (!fields[1].isEmpty())
-                run.options.extraEnvironment = {{"GIT_CONFIG_COUNT", QString::fromUtf8(fields[1])},
-                                                {"GIT_CONFIG_KEY_0", QString::fromUtf8(fields[2])},
-                                                {"GIT_CONFIG_VALUE_0", QString::fromUtf8(fields[3])}};
-            for (const QByteArray& argument : fields.mid(4)) run.arguments.append(QString::fromUtf8(argument));
+            if (!fields[1].isEmpty()) run.options.extraEnvironment.insert("GIT_CONFIG_COUNT", QString::fromUtf8(fields[1]));
+            for (int key = 0; key < fields[1].toInt() && key < 2; ++key) {
+                const QString number = QString::number(key);
+                run.options.extraEnvironment.insert("GIT_CONFIG_KEY_" + number, QString::fromUtf8(fields[2 + 2 * key]));
+                run.options.extraEnvironment.insert("GIT_CONFIG_VALUE_" + number, QString::fromUtf8(fields[3 + 2 * key]));
+            }
+            for (const QByteArray& argument : fields.mid(6)) run.arguments.append(QString::fromUtf8(argument));
             recorded.append(run);
         }
         std::sort(recorded.begin(), recorded.end(), [](const RecordedRun& a, const RecordedRun& b) {
             return a.arguments.join(' ') < b.arguments.join(' ');
         });
-        if (recorded.size() != 9) throw std::runtime_error("the snapshot did not make nine runs");
+        if (recorded.size() != kReadCount) throw std::runtime_error("the snapshot did not make its eight runs");
         return recorded;
     }();
     return runs;
@@ -222,7 +225,7 @@ double runAloneMilliseconds(const RecordedRun& run) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// The nine runs started together and awaited, with nothing parsed: what git's processes cost one another
+// The runs started together and awaited, with nothing parsed: what git's processes cost one another
 // when they run at once, which is the floor under the snapshot.
 double runAllAtOnceMilliseconds() {
     QElapsedTimer clock;
@@ -239,17 +242,17 @@ double median(QList<double> values) {
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
-// Each of the snapshot's nine reads alone, as the snapshot runs it.
+// Each of the snapshot's reads alone, as the snapshot runs it.
 void BM_SnapshotReadAlone(benchmark::State& state) {
     const RecordedRun& run = snapshotRuns().at(int(state.range(0)));
     state.SetLabel(shortLabel(run.arguments).toStdString());
     for (auto _ : state) benchmark::DoNotOptimize(systemGit().run(run.arguments, repository(), run.options));
 }
-BENCHMARK(BM_SnapshotReadAlone)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SnapshotReadAlone)->DenseRange(0, kReadCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole snapshot: nine reads at once, parsing, the count merge, the graph of 250 commits and the
+// The whole snapshot: its reads at once, parsing, the count merge, the graph of 250 commits and the
 // operation and bisect probes. The slowest read is found first; then every snapshot is paired with one run
-// of that read alone and one of the nine bare runs at once, outside the timing, so all three see the same
+// of that read alone and one of the bare runs at once, outside the timing, so all three see the same
 // load on the machine.
 void BM_FullSnapshot(benchmark::State& state) {
     const RepositoryActor actor(repository(), systemGit());
@@ -281,8 +284,8 @@ void BM_FullSnapshot(benchmark::State& state) {
     state.counters["snapshot_median_ms"] = median(snapshotTimes);
     state.counters["slowest_alone_median_ms"] = median(slowestTimes);
     state.counters["ratio"] = median(snapshotTimes) / median(slowestTimes);
-    state.counters["nine_at_once_median_ms"] = median(allAtOnceTimes);
-    state.counters["ratio_to_nine_at_once"] = median(snapshotTimes) / median(allAtOnceTimes);
+    state.counters["all_at_once_median_ms"] = median(allAtOnceTimes);
+    state.counters["ratio_to_all_at_once"] = median(snapshotTimes) / median(allAtOnceTimes);
     // What one snapshot holds, to show it read the whole repository.
     state.counters["files"] = double(snapshot.workingCopyFiles.size());
     state.counters["commits"] = double(snapshot.commits.size());

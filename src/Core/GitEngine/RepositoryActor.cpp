@@ -160,47 +160,59 @@ RepositorySnapshot RepositoryActor::loadSummarySnapshot(int commitLimit) const {
 
 RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringList& configArguments,
                                                  const HistoryReady& historyReady) const {
-    // Nine reads at once; each is a background read, so none takes index.lock from a command the user
-    // runs meanwhile, nor rewrites the index and wakes the folder watcher into another load.
+    // Nine reads; each is a background read, so none takes index.lock from a command the user runs
+    // meanwhile, nor rewrites the index and wakes the folder watcher into another load.
     auto read = [this, &configArguments](const QStringList& arguments,
                                          const QHash<QString, QString>& extraEnvironment = singleThreadedIndex) {
         return startOptionalRead(m_cli, m_repositoryURL, configArguments + arguments, extraEnvironment);
     };
-    // The history is what a freshly opened repository shows first, so its read starts first.
-    auto history = read(QStringList{"log"} + GitLogArguments::history() +
-                        QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n",
-                                    QString::number(commitLimit), "--"});
-    auto status = startStatusRead(m_cli, m_repositoryURL, configArguments);
-    auto stagedCounts = read({"diff", "--cached", "--numstat", "-z", "--no-color"});
-    auto unstagedCounts = read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh);
-    auto branches = read({"for-each-ref",
-                          "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)"
-                          "%1f%(upstream:remotename)%1f%(upstream:remoteref)",
-                          "refs/heads", "refs/remotes"});
-    auto tags = read({"for-each-ref", "--sort=-creatordate",
-                      "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"
-                      "%1f%(contents:subject)",
-                      "refs/tags"});
+    // The history is what a freshly opened repository shows first, so its read starts first and is handed
+    // on as soon as it is parsed, while the other reads may still run.
+    QFuture<QList<Commit>> history =
+        read(QStringList{"log"} + GitLogArguments::history() +
+             QStringList{"--exclude=refs/stash", "--all", "--topo-order", "-n", QString::number(commitLimit), "--"})
+            .then([historyReady](const QString& output) {
+                QList<Commit> commits = GitParsers::parseCommitLog(output);
+                if (historyReady) historyReady(commits);
+                return commits;
+            });
+    // When the history is shown on its own (a repository just opened), the other reads run one after
+    // another while it is read: on a machine of two cores the eight at once (the submodule script a dozen
+    // processes more) would share the history's processor for most of its run, and its rows would come
+    // far later than the read alone takes. Once the history is in, the rest start together. A reload is
+    // shown only as a whole, so its reads all start together.
+    const auto inTurn = [&history, oneAfterAnother = bool(historyReady)](auto started) {
+        if (oneAfterAnother && !history.isFinished()) started.waitForFinished();
+        return started;
+    };
+    auto status = inTurn(startStatusRead(m_cli, m_repositoryURL, configArguments));
+    auto stagedCounts = inTurn(read({"diff", "--cached", "--numstat", "-z", "--no-color"}));
+    auto unstagedCounts = inTurn(read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh));
+    auto branches = inTurn(read({"for-each-ref",
+                                 "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
+                                 "%1f%(upstream:track)%1f%(upstream:remotename)%1f%(upstream:remoteref)",
+                                 "refs/heads", "refs/remotes"}));
+    auto tags = inTurn(read({"for-each-ref", "--sort=-creatordate",
+                             "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"
+                             "%1f%(contents:subject)",
+                             "refs/tags"}));
     // `submodule status` is a script that starts a dozen git processes of its own; without a .gitmodules
     // file git has no submodule to report (it fails on a bare gitlink), so such a repository is not asked.
-    auto submodules = QFileInfo::exists(m_repositoryURL + QStringLiteral("/.gitmodules"))
-                          ? read({"submodule", "status"})
-                          : QtFuture::makeReadyFuture(QString());
-    auto stashes =
-        read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"});
+    auto submodules = inTurn(QFileInfo::exists(m_repositoryURL + QStringLiteral("/.gitmodules"))
+                                 ? read({"submodule", "status"})
+                                 : QtFuture::makeReadyFuture(QString()));
+    auto stashes = inTurn(
+        read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"}));
     // The remotes' names tell whose a remote-tracking branch is when a name holds "/"; origin's URL is
     // among them.
-    auto remoteList = read({"remote", "-v"});
+    auto remoteList = inTurn(read({"remote", "-v"}));
 
-    // The history is handed on while the other reads may still run.
-    QList<Commit> commits = GitParsers::parseCommitLog(history.result());
-    if (historyReady) historyReady(commits);
+    QList<Commit> commits = history.result();
 
     // Without the status there is no snapshot; its error is thrown once every other read has ended.
     const ReadOutcome statusOutcome = status.result();
     if (const auto* error = std::get_if<GitCLIError>(&statusOutcome)) {
-        for (QFuture<QString>* other :
-             {&stagedCounts, &unstagedCounts, &branches, &tags, &submodules, &stashes, &history, &remoteList})
+        for (QFuture<QString>* other : {&stagedCounts, &unstagedCounts, &branches, &tags, &submodules, &stashes, &remoteList})
             other->waitForFinished();
         throw *error;
     }

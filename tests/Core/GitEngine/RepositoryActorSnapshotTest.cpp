@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -289,4 +290,58 @@ TEST(RepositoryActorSnapshot, LeavesTheIndexAsItFindsIt) {
     // The fixture is sound: an ordinary status does rewrite this index.
     repo.git({"status", "--porcelain"});
     EXPECT_NE(repo.readFile(".git/index"), bytesBefore);
+}
+
+TEST(RepositoryActorSnapshot, OpeningHandsOnTheHistoryWhileTheOtherReadsRunOneAfterAnother) {
+    TempRepo repo;
+    repo.commitFile("file.txt", "one\n", "first");
+    repo.tag("v1");
+    repo.writeFile("file.txt", "one\ntwo\n");
+    // A git that notes when each run begins and ends. The history read lasts until the stash list, one of
+    // the reads beside it, has begun; the stash list waits until the history has been handed on, so the
+    // history must not wait for the reads beside it.
+    TempRepo tools(TempRepo::Kind::empty);
+    const QByteArray runs = tools.filePath("runs.log").toUtf8();
+    const QString shown = tools.filePath("history-shown");
+    const QByteArray waitFor =
+        "n=0; while [ ! -e \"$1\" ] && [ $n -lt 200 ]; do sleep 0.05; n=$((n+1)); done";
+    tools.writeFile("git", "#!/bin/sh\n"
+                           "wait_for() { " + waitFor + "; }\n"
+                           "echo \"begin $1\" >> '" + runs + "'\n"
+                           "case \"$1\" in\n"
+                           "log) wait_for '" + tools.filePath("stash-began").toUtf8() + "';;\n"
+                           "stash) : > '" + tools.filePath("stash-began").toUtf8() + "'; wait_for '" +
+                               shown.toUtf8() + "';;\n"
+                           "esac\n" +
+                           GitCLIExecutor::resolveGitPath().toUtf8() + " \"$@\"\ncode=$?\n"
+                           "echo \"end $1\" >> '" + runs + "'\n"
+                           "exit $code\n");
+    ASSERT_TRUE(QFile::setPermissions(tools.filePath("git"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const auto historyShown = [&](const QList<Commit>& commits) {
+        QFile log(QString::fromUtf8(runs));
+        ASSERT_TRUE(log.open(QIODevice::Append));
+        log.write("history shown " + QByteArray::number(commits.size()) + "\n");
+        log.close();
+        QFile marker(shown);
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    };
+    const RepositorySnapshot snapshot =
+        RepositoryActor(repo.path(), GitCLIExecutor(tools.filePath("git"))).loadFullSnapshot(250, historyShown);
+    EXPECT_EQ(snapshot.commits.size(), 1);
+    EXPECT_EQ(snapshot.tags.size(), 1);
+    EXPECT_EQ(snapshot.workingCopyFiles.size(), 1);
+
+    const QStringList lines = QString::fromUtf8(tools.readFile("runs.log")).split('\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(lines.contains("history shown 1"));
+    EXPECT_LT(lines.indexOf("history shown 1"), lines.indexOf("end stash"));
+    // On a machine of two cores the other reads at once would take the history's processor; while it is
+    // read they run one at a time.
+    const QStringList others = lines.filter(QRegularExpression("^(begin|end) (?!log$)"));
+    ASSERT_FALSE(others.isEmpty());
+    for (qsizetype index = 0; index + 1 < others.size(); index += 2) {
+        EXPECT_TRUE(others[index].startsWith("begin ")) << others.join(", ").toStdString();
+        EXPECT_EQ(others[index + 1].toStdString(), ("end " + others[index].mid(6)).toStdString())
+            << others.join(", ").toStdString();
+    }
 }
