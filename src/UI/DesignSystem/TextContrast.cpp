@@ -30,6 +30,12 @@ QColor mixed(const QColor& from, const QColor& to, double amount) {
     return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()), mix(from.blueF(), to.blueF()));
 }
 
+// `color` with each channel rounded to the 8 bits it is painted with, so the contrast measured is the
+// contrast shown: a colour just at the minimum could otherwise fall a hair below it once painted.
+QColor painted(const QColor& color) {
+    return QColor(qRound(color.redF() * 255), qRound(color.greenF() * 255), qRound(color.blueF() * 255));
+}
+
 double ratioOfOpaque(const QColor& first, const QColor& second) {
     const double a = luminance(first);
     const double b = luminance(second);
@@ -47,7 +53,7 @@ double ratio(const QColor& foreground, const QColor& background) {
 
 QColor readable(const QColor& foreground, const QColor& background, double minimum) {
     const QColor ground = opaque(background);
-    const QColor drawn = over(foreground, ground);
+    const QColor drawn = painted(over(foreground, ground));
     if (ratioOfOpaque(drawn, ground) >= minimum) return drawn;
     // Towards whichever end of the scale the background is farther from.
     const QColor end = ratioOfOpaque(Qt::black, ground) >= ratioOfOpaque(Qt::white, ground) ? QColor(Qt::black)
@@ -56,9 +62,9 @@ QColor readable(const QColor& foreground, const QColor& background, double minim
     double low = 0, high = 1;  // too little, enough
     for (int step = 0; step < 20; ++step) {
         const double middle = (low + high) / 2;
-        (ratioOfOpaque(mixed(drawn, end, middle), ground) >= minimum ? high : low) = middle;
+        (ratioOfOpaque(painted(mixed(drawn, end, middle)), ground) >= minimum ? high : low) = middle;
     }
-    return mixed(drawn, end, high);
+    return painted(mixed(drawn, end, high));
 }
 
 }  // namespace TextContrast

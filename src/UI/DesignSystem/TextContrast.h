@@ -18,6 +18,7 @@ double ratio(const QColor& foreground, const QColor& background);
 
 // `foreground` as drawn over `background`, moved towards black on a light background or white on a dark
 // one just far enough to reach `minimum`; unchanged, but opaque, when it reaches it already. Its hue stays.
+// It comes in the 8 bits a channel it is painted with, so it reaches `minimum` as painted, too.
 QColor readable(const QColor& foreground, const QColor& background, double minimum = minimumForText);
 
 }  // namespace TextContrast

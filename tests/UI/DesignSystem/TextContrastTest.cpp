@@ -41,9 +41,11 @@ TEST(TextContrast, ReadableColoursMoveOnlyAsFarAsNeeded) {
     };
     for (const Case& c : {Case{KelvoTheme::aquamarine(), Qt::white}, Case{KelvoTheme::coralSignal(), QColor(239, 239, 239)},
                           Case{QColor(0, 0, 0, 77), QColor(239, 239, 239)}, Case{QColor(232, 232, 234, 77), QColor(40, 40, 42)},
-                          Case{KelvoTheme::cobalt(), QColor(30, 30, 32)}}) {
+                          Case{KelvoTheme::cobalt(), QColor(30, 30, 32)}, Case{KelvoTheme::cobalt(), QColor(35, 38, 41)}}) {
         const QColor readable = TextContrast::readable(c.foreground, c.background);
         EXPECT_GE(TextContrast::ratio(readable, c.background), TextContrast::minimumForText) << c.foreground.name().toStdString();
+        // What is measured is what is painted, with 8 bits a channel, so the painted text reads as well.
+        EXPECT_EQ(QColor(readable.rgb()), readable) << c.foreground.name().toStdString();
         EXPECT_LT(TextContrast::ratio(readable, c.background), TextContrast::minimumForText + 0.1)
             << c.foreground.name().toStdString() << " moved further than reading takes";
     }
