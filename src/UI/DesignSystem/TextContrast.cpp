@@ -31,7 +31,8 @@ QColor mixed(const QColor& from, const QColor& to, double amount) {
 }
 
 // `color` with each channel rounded to the 8 bits it is painted with, so the contrast measured is the
-// contrast shown: a colour just at the minimum could otherwise fall a hair below it once painted.
+// contrast shown: a text colour just at the minimum, or one on a translucent fill, could otherwise fall a
+// hair below it once both are painted.
 QColor painted(const QColor& color) {
     return QColor(qRound(color.redF() * 255), qRound(color.greenF() * 255), qRound(color.blueF() * 255));
 }
@@ -52,7 +53,7 @@ double ratio(const QColor& foreground, const QColor& background) {
 }
 
 QColor readable(const QColor& foreground, const QColor& background, double minimum) {
-    const QColor ground = opaque(background);
+    const QColor ground = painted(opaque(background));
     const QColor drawn = painted(over(foreground, ground));
     if (ratioOfOpaque(drawn, ground) >= minimum) return drawn;
     // Towards whichever end of the scale the background is farther from.

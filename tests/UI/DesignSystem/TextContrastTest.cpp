@@ -10,7 +10,9 @@
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/TabStrip/StripColors.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 
 #include <QPushButton>
 
@@ -52,6 +54,20 @@ TEST(TextContrast, ReadableColoursMoveOnlyAsFarAsNeeded) {
     EXPECT_EQ(TextContrast::readable(Qt::black, Qt::white), QColor(Qt::black)) << "readable already";
     EXPECT_EQ(TextContrast::readable(QColor(128, 128, 128), QColor(128, 128, 128), 30), QColor(Qt::black))
         << "an unreachable contrast gives the farthest end";
+}
+
+// A text on a translucent fill (a chosen pane tinted in its colour) reads against the fill as painted, whose
+// channels the painter rounds to 8 bits.
+TEST(TextContrast, ReadableOnATranslucentFillAsPainted) {
+    for (const QColor& base : {QColor(35, 38, 41), QColor(30, 30, 32), QColor(Qt::white)}) {
+        const QColor fill = KelvoTheme::withOpacity(KelvoTheme::cobalt(), 0.08);
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(base);
+        QPainter(&image).fillRect(image.rect(), fill);
+        const QColor paintedFill = image.pixelColor(0, 0);
+        const QColor readable = TextContrast::readable(KelvoTheme::cobalt(), TextContrast::laidOver(fill, base));
+        EXPECT_GE(TextContrast::ratio(readable, paintedFill), TextContrast::minimumForText) << base.name().toStdString();
+    }
 }
 
 // The secondary texts of the window: tab branches and names, the release badge, the confirming button and
