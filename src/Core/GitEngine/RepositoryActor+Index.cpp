@@ -1,6 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/FileSystemError.h"
+#include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/TextLines.h"
 
@@ -123,6 +124,12 @@ void RepositoryActor::commit(const QString& subject, const QString& body, bool a
 }
 
 void RepositoryActor::resolveConflict(const QString& filePath, bool useOurs) const {
+    // The window may still show a conflict resolved meanwhile (in a terminal): its result stays. Taking a
+    // side would find no stage and remove the file.
+    if (git({"ls-files", "--unmerged", "--", literalPathspec(filePath)}).stdout.isEmpty()) {
+        throw GitCLIError::invalidArgument(
+            QStringLiteral("\u201C%1\u201D is no longer in conflict: it was resolved meanwhile").arg(filePath));
+    }
     // The side that deleted the file has no stage: taking it removes the file rather than staging it empty.
     const QString stage = useOurs ? QStringLiteral(":2:") : QStringLiteral(":3:");
     if (git({"cat-file", "-e", stage + filePath}, {.allowNonZeroExit = true}).exitCode != 0) {

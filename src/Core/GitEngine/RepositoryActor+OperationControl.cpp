@@ -45,11 +45,7 @@ QStringList abortArguments(RepositoryOperationState state) {
 
 namespace {
 
-// A "git am" stopped in progress also leaves "rebase-apply", and is continued and aborted with "am".
-bool isApplyingMailbox(const QString& gitDirectory) {
-    return QFileInfo::exists(QDir(gitDirectory).filePath(QStringLiteral("rebase-apply/applying")));
-}
-
+// A "git am" stopped in progress is continued and aborted with "am".
 QStringList withAmInPlaceOfRebase(QStringList arguments) {
     arguments.first() = QStringLiteral("am");
     return arguments;
@@ -72,7 +68,7 @@ void RepositoryActor::continueOperation(RepositoryOperationState state) const {
         return;
     }
     const QString gitDirectory = resolveGitDirURL();
-    if (isApplyingMailbox(gitDirectory)) {
+    if (isApplyingMailbox()) {
         git(withAmInPlaceOfRebase(arguments), options);
         return;
     }
@@ -96,7 +92,7 @@ void RepositoryActor::abortOperation(RepositoryOperationState state) const {
         return;
     }
     const QString gitDirectory = resolveGitDirURL();
-    if (isApplyingMailbox(gitDirectory)) {
+    if (isApplyingMailbox()) {
         git(withAmInPlaceOfRebase(arguments));
         return;
     }

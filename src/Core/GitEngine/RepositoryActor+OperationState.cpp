@@ -40,3 +40,7 @@ RepositoryOperationState RepositoryActor::detectOperationState() const {
         if (QFileInfo::exists(gitDirectory.filePath(QString::fromLatin1(name)))) return state;
     return RepositoryOperationState::normal;
 }
+
+bool RepositoryActor::isApplyingMailbox() const {
+    return QFileInfo::exists(QDir(resolveGitDirURL()).filePath(QStringLiteral("rebase-apply/applying")));
+}

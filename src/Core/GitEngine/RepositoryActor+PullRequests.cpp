@@ -21,6 +21,12 @@ QString RepositoryActor::checkoutPullRequestHead(qint64 number, const QString& h
             break;
         }
     }
+    // A local branch of that name that follows another remote's branch (the person's own "main" beside a
+    // contributor's) is theirs, not the pull request's: the head gets a branch of its own.
+    if (!branch.isEmpty()) {
+        const QString upstream = git({"for-each-ref", "--format=%(upstream)", "refs/heads/" + branch}).stdout.trimmed();
+        if (!upstream.isEmpty() && upstream != startPoint) branch = QStringLiteral("pr/") + QString::number(number);
+    }
     if (branch.isEmpty()) {
         // No remote branch of that name holds the head commit: the pull request comes from a fork, and its
         // head is fetched from GitHub's own ref for it.

@@ -28,7 +28,7 @@ GitRunOptions backgroundRead(bool allowNonZeroExit) {
 }
 
 // Settings for the snapshot's reads, given in the environment so that each run still begins with its command
-// (successful reads stay out of the activity log). The nine reads start together and already fill the
+// (successful reads stay out of the activity log). The reads run beside the history and fill the
 // processor; git's own threads for checking the index against the working tree would only make them compete
 // with one another and with the history read, which takes longest, so every read checks with one thread.
 // `git diff` of the working tree also writes refreshed stat data back to the index, under index.lock, even in

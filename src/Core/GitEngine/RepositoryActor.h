@@ -100,6 +100,9 @@ public:
     // --- Operation in progress (RepositoryActor+OperationState.cpp) ---
     QString resolveGitDirURL() const;
     RepositoryOperationState detectOperationState() const;
+    // A "git am" stopped in progress: it leaves "rebase-apply" as a rebase does (and is shown as one), but
+    // applies its patches onto the user's own branch.
+    bool isApplyingMailbox() const;
 
     // --- Bisect state and steps (RepositoryActor+Bisect.cpp) ---
     BisectState detectBisectState(const QString& lastMessage) const;

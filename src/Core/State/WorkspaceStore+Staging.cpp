@@ -215,8 +215,11 @@ void WorkspaceStore::resolveConflict(const FileChange& file, ConflictSide side) 
     runIndexOperation(
         *repository,
         [path = file.path, side](const RepositoryActor& actor) {
-            // Read when git runs: the snapshot's state may be older than the operation on disk.
-            actor.resolveConflict(path, isGitsOurs(side, actor.detectOperationState()));
+            // Read when git runs: the snapshot's state may be older than the operation on disk. A mailbox
+            // being applied stops as a rebase does, but onto the user's branch: its sides are a merge's.
+            const RepositoryOperationState state =
+                actor.isApplyingMailbox() ? RepositoryOperationState::merging : actor.detectOperationState();
+            actor.resolveConflict(path, isGitsOurs(side, state));
         },
         IndexOperationToast{QStringLiteral("Resolved %1 using %2").arg(file.fileName(), label(side)),
                             QStringLiteral("checkmark.circle.fill")});

@@ -208,6 +208,22 @@ TEST(RepositoryActorIndex, TakingTheSideThatDeletedTheFileRemovesIt) {
     EXPECT_EQ(repo.git({"ls-files", "--unmerged"}), "");
 }
 
+TEST(RepositoryActorIndex, AFileResolvedMeanwhileIsLeftAsItWasResolved) {
+    TempRepo repo;
+    makeConflictingBranches(repo, {"f"});
+    ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
+    // Resolved in a terminal while the window still showed the conflict: git could remove a file whose
+    // index matches HEAD.
+    repo.git({"checkout", "--ours", "--", "f"});
+    repo.git({"add", "--", "f"});
+
+    for (const bool useOurs : {true, false}) {
+        EXPECT_THROW(actorFor(repo).resolveConflict("f", useOurs), GitCLIError);
+        EXPECT_EQ(repo.readFile("f"), "ours\n");
+        EXPECT_EQ(repo.showIndexFile("f"), "ours");
+    }
+}
+
 TEST(RepositoryActorIndex, AppendsAnIgnorePatternOnce) {
     struct Case {
         const char* name;

@@ -41,6 +41,20 @@ TEST_F(PullRequestCheckout, ChecksOutTheHeadBranchByNameWhenTheRemoteHoldsTheHea
     EXPECT_EQ(clone.head(), featureTip);
 }
 
+TEST_F(PullRequestCheckout, NeverMovesALocalBranchThatFollowsAnotherRemotesBranchOfThatName) {
+    // A contributor's remote holds the head on its "main"; the person's own main follows origin's.
+    TempRepo contributor{TempRepo::Kind::bare};
+    author.git({"push", contributor.path(), "main:main"});
+    clone.addRemote("contributor", contributor.path());
+    clone.git({"fetch", "contributor"});
+    const QString ownMain = clone.head();
+
+    EXPECT_EQ(actor.checkoutPullRequestHead(9, "main", forkTip), QStringLiteral("pr/9"));
+    EXPECT_EQ(clone.git({"rev-parse", "refs/heads/main"}), ownMain);
+    EXPECT_EQ(clone.currentBranch(), QStringLiteral("pr/9"));
+    EXPECT_EQ(clone.head(), forkTip);
+}
+
 TEST_F(PullRequestCheckout, FetchesAForksHeadIntoABranchOfItsOwn) {
     // "main" exists on origin, but not at the pull request's head: the fork's main is another branch.
     EXPECT_EQ(actor.checkoutPullRequestHead(7, "main", forkTip), QStringLiteral("pr/7"));
@@ -61,12 +75,18 @@ const HeadBranchCase headBranchCases[] = {
     {"a fork's", 7, "main", "pr/7", true},
 };
 
+// A local branch of the head's own name follows the remote branch, as one checked out from it does.
+void followHeadBranch(const TempRepo& clone, const HeadBranchCase& c) {
+    if (!c.isFork) clone.git({"branch", "--set-upstream-to=origin/" + QString(c.headRef), c.localBranch});
+}
+
 TEST_F(PullRequestCheckout, FastForwardsALocalBranchThatIsBehindTheHead) {
     for (const HeadBranchCase& c : headBranchCases) {
         for (const bool checkedOut : {false, true}) {
             const QString label = QStringLiteral("%1, checked out: %2").arg(c.label).arg(checkedOut);
             const QString head = c.isFork ? forkTip : featureTip;
             clone.createBranch(c.localBranch, "origin/main");  // the commit the head was built on
+            followHeadBranch(clone, c);
             if (checkedOut) clone.checkout(c.localBranch);
 
             EXPECT_EQ(actor.checkoutPullRequestHead(c.number, c.headRef, head), QString(c.localBranch)) << qPrintable(label);
@@ -88,6 +108,7 @@ TEST_F(PullRequestCheckout, LeavesALocalBranchWithCommitsOfItsOwnAndTheCheckoutA
                     QStringLiteral("%1, ahead: %2, checked out: %3").arg(c.label).arg(onTheHead).arg(checkedOut);
                 const QString head = c.isFork ? forkTip : featureTip;
                 clone.createBranch(c.localBranch, onTheHead ? head : QStringLiteral("origin/main"));
+                followHeadBranch(clone, c);
                 clone.checkout(c.localBranch);
                 const QString own = clone.commitFile("mine.txt", "mine\n", "Local work");
                 if (!checkedOut) clone.checkout("main");

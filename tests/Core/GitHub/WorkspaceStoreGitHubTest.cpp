@@ -44,7 +44,7 @@ protected:
         server.route("GET", "/user/orgs", FakeHttpServer::Response::json(R"([{"id":3,"login":"acme"}])"));
     }
     void TearDown() override {
-        store.reset();
+        destroyRecordedStore(store);
         awaitFuture(GitHubKeychainStore::clearToken());
         StoreTest::TearDown();
     }
@@ -282,6 +282,8 @@ TEST_F(StoreGitHub, ChecksOutAPullRequestOnlyWhereItsHeadEnds) {
     repository.git({"checkout", "-b", "main", "origin/main"});
     repository.createBranch("feature", "origin/main");  // behind its pull request
     repository.createBranch("topic", "origin/main");    // with work of its own
+    for (const QString branch : {"feature", "topic"})  // each follows its remote branch
+        repository.git({"branch", "--set-upstream-to=origin/" + branch, branch});
     repository.checkout("topic");
     const QString ownWork = repository.commitFile("mine.txt", "mine\n", "Local work");
     repository.checkout("main");

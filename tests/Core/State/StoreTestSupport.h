@@ -19,6 +19,13 @@
 
 #include <memory>
 
+// Destroys a store whose signals feed recorders that read it through `store`: work still in flight ends in
+// the store's destructor and may signal then, when `store` is already empty.
+inline void destroyRecordedStore(std::unique_ptr<WorkspaceStore>& store) {
+    QObject::disconnect(store.get(), nullptr, nullptr, nullptr);
+    store.reset();
+}
+
 class StoreTest : public testing::Test {
 protected:
     void SetUp() override { clearDataFolder(); }
@@ -90,9 +97,7 @@ protected:
         });
     }
     void TearDown() override {
-        // The store's last signals (a toast expiring as it goes) must not reach the recorder above.
-        QObject::disconnect(store.get(), &WorkspaceStore::toastChanged, nullptr, nullptr);
-        store.reset();
+        destroyRecordedStore(store);
         StoreTest::TearDown();
     }
 

@@ -28,7 +28,7 @@ protected:
                          [this] { busyChanges.append(store->isRunningGitOperation()); });
     }
     void TearDown() override {
-        store.reset();
+        destroyRecordedStore(store);
         StoreTest::TearDown();
     }
 

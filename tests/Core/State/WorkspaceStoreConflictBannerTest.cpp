@@ -6,14 +6,16 @@
 namespace {
 
 // How the conflict in "shared.txt" came about. In a merge the user stands on "main" and "other" comes in;
-// in a rebase the user's branch "other" is replayed onto "main", so git's "ours" is "main" there.
-enum class Operation { merge, rebase, rebaseApply };
+// in a rebase the user's branch "other" is replayed onto "main", so git's "ours" is "main" there. A mailbox
+// applied with "git am" stops under the same folder as a rebase, but onto the user's "main", as a merge.
+enum class Operation { merge, rebase, rebaseApply, mailbox };
 
 std::string operationName(Operation operation) {
     switch (operation) {
     case Operation::merge: return "Merge";
     case Operation::rebase: return "Rebase";
     case Operation::rebaseApply: return "RebaseApply";
+    case Operation::mailbox: return "Mailbox";
     }
     return {};
 }
@@ -27,6 +29,9 @@ protected:
         mainHead = repo.head();
         if (isMerge()) {
             ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
+        } else if (operation == Operation::mailbox) {
+            const QString patch = repo.git({"format-patch", "-1", "other", "-o", repo.filePath(".git/mailbox")});
+            ASSERT_NE(repo.runGit({"am", "-3", patch}).exitCode, 0);
         } else {
             repo.checkout("other");
             userHead = repo.head();
@@ -37,13 +42,15 @@ protected:
         refreshAndWait(*store);
         ASSERT_EQ(store->activeOperationState(),
                   isMerge() ? RepositoryOperationState::merging : RepositoryOperationState::rebasing);
+        ASSERT_EQ(repo.git({"ls-files", "--unmerged", "--", "shared.txt"}).count('\n'), 2);
     }
 
     bool isMerge() const { return m_operation == Operation::merge; }
     QString operationWord() const { return isMerge() ? "merge" : "rebase"; }
     // The user's own text and the one that comes in.
-    QByteArray mine() const { return isMerge() ? "ours\n" : "theirs\n"; }
-    QByteArray incoming() const { return isMerge() ? "theirs\n" : "ours\n"; }
+    QByteArray mine() const { return staysOnMain() ? "ours\n" : "theirs\n"; }
+    QByteArray incoming() const { return staysOnMain() ? "theirs\n" : "ours\n"; }
+    bool staysOnMain() const { return isMerge() || m_operation == Operation::mailbox; }
 
     void resolveWithTheBanner(ConflictSide side) {
         FileChange conflicted;
@@ -83,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Banner, WorkspaceStoreConflictBannerSides,
                                          ResolveCase{Operation::rebase, ConflictSide::mine},
                                          ResolveCase{Operation::rebase, ConflictSide::theirs},
                                          ResolveCase{Operation::rebaseApply, ConflictSide::mine},
-                                         ResolveCase{Operation::rebaseApply, ConflictSide::theirs}),
+                                         ResolveCase{Operation::rebaseApply, ConflictSide::theirs},
+                                         ResolveCase{Operation::mailbox, ConflictSide::mine},
+                                         ResolveCase{Operation::mailbox, ConflictSide::theirs}),
                          [](const testing::TestParamInfo<ResolveCase>& info) {
                              return operationName(info.param.operation) +
                                     (info.param.side == ConflictSide::mine ? "UseMine" : "UseTheirs");

@@ -15,7 +15,7 @@ protected:
         });
     }
     void TearDown() override {
-        store.reset();
+        destroyRecordedStore(store);
         StoreTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 
 #include "Core/GitLab/GitLabKeychainStore.h"
 #include "Core/Platform/DataFolder.h"
+#include "Core/State/StoreTestSupport.h"
 #include "Core/State/WorkspaceStore.h"
 #include "support/WaitFor.h"
 
@@ -35,7 +36,7 @@ protected:
         store->setActiveRepositoryID(item.id);
     }
     void TearDown() override {
-        store.reset();
+        destroyRecordedStore(store);
         QSettings().remove(GitLabKeychainStore::baseURLKey);
         clearDataFolder();
     }
