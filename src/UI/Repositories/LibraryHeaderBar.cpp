@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/WrappingTitleLabel.h"
 #include "UI/Repositories/FolderBatchMenus.h"
 #include "UI/Repositories/FolderSymbolTile.h"
 #include "UI/Repositories/LibraryHeaderText.h"
@@ -42,7 +43,7 @@ DesignButton* borderedButton(const QString& title, const QString& symbol, const 
 
 LibraryHeaderBar::LibraryHeaderBar(WorkspaceStore& store, LibraryViewState& state, QWidget* parent)
     : QWidget(parent), m_store(store), m_state(state), m_folderTile(new FolderSymbolTile(32, 8, 14, this)),
-      m_title(plainTextLabel({}, DesignFonts::system(16, QFont::DemiBold), "libraryHeaderTitle", this)),
+      m_title(new WrappingTitleLabel(DesignFonts::system(16, QFont::DemiBold), "libraryHeaderTitle", this)),
       m_subtitle(plainTextLabel({}, DesignFonts::system(11.5), "libraryHeaderSubtitle", this)),
       m_editFolder(borderedButton({}, QStringLiteral("pencil"), "libraryEditFolder", this)),
       m_batchMenu(borderedButton(QStringLiteral("Batch Actions"), QStringLiteral("bolt.horizontal.circle"), "libraryBatchMenu", this)),
@@ -51,7 +52,6 @@ LibraryHeaderBar::LibraryHeaderBar(WorkspaceStore& store, LibraryViewState& stat
     setObjectName("libraryHeaderBar");
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     m_subtitle->setWordWrap(true);
-    m_title->setWordWrap(true);
     m_editFolder->setToolTip(QStringLiteral("Edit Folder Name, Icon & Color\u2026"));
     m_editFolder->setTint(ForegroundStyle::secondary(palette()));
     m_batchMenu->setTextFont(DesignFonts::system(11, QFont::Medium));

@@ -64,6 +64,21 @@ TEST_F(LibraryHeader, ControlsFollowTheFilter) {
     EXPECT_EQ(text("libraryHeaderSubtitle"), "Sign in to browse and clone your GitHub repositories");
 }
 
+// A title with room beside it stays on one line; it wraps only when the header is too narrow for it.
+TEST_F(LibraryHeader, TitleWithRoomStaysOnOneLine) {
+    const LogicalFolder folder{.name = "Mobile Apps and Client Libraries"};
+    store->setLogicalFolders({folder});
+    store->setRepositories({repositoryNamed("loose"), repositoryNamed("kept", folder.id)});
+    show(QSize(1440, 900));
+    for (const LibraryFilter& filter : {LibraryFilter::ungrouped(), LibraryFilter::folder(folder.id)}) {
+        store->setLibraryFilter(filter);
+        QCoreApplication::processEvents();
+        const QLabel* title = find<QLabel>("libraryHeaderTitle");
+        EXPECT_EQ(title->height(), title->fontMetrics().height()) << title->text().toStdString();
+        EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text())) << title->text().toStdString();
+    }
+}
+
 TEST_F(LibraryHeader, BatchMenuIsOffForAnEmptyFolder) {
     const LogicalFolder empty{.name = "Empty"};
     store->setLogicalFolders({empty});
