@@ -55,6 +55,8 @@ void CommitListModel::reload() {
     if (sameRows && commits.constData() == m_commits.constData() && commits.size() == m_commits.size()) return;
     if (sameRows && !commits.isEmpty() && sameCommitsInOrder(commits, m_commits)) {
         m_commits = std::move(commits);
+        // The same commits can come with another graph (a search lays out its results among themselves).
+        m_totalLanes = laneCount(m_commits);
         Q_EMIT dataChanged(index(0), index(int(m_commits.size()) - 1));
         return;
     }

@@ -99,6 +99,23 @@ TEST_F(CommitListViewTest, EmptyResultsSayNoMatchingCommits) {
     EXPECT_EQ(view.model().rowCount(), 1);
 }
 
+// A git search that finds the very commits the typed text already showed brings its own graph: the graph
+// column narrows to the results' lanes instead of keeping the lanes of the whole history.
+TEST_F(CommitListViewTest, SearchResultsOfTheShownCommitsBringTheirOwnLanes) {
+    CommitListView view(*store, "All Commits");
+    const CommitListModel& model = view.model();
+    store->setHistorySearchMode(HistorySearchMode::pickaxeCode);
+    store->setHistorySearchQuery("dots");
+    ASSERT_EQ(model.commits().size(), 1);
+    EXPECT_EQ(model.totalLanes(), 2) << "typed text filters the history, drawn with its branch lane";
+
+    store->executeHistorySearch();
+    ASSERT_TRUE(waitFor([&] { return store->pickaxeSearchResults().has_value() && !store->isSearchingHistory(); }));
+    ASSERT_EQ(model.commits().size(), 1);
+    EXPECT_EQ(model.commit(0).subject, "Draw the dots");
+    EXPECT_EQ(model.totalLanes(), 1) << "one result, one lane";
+}
+
 TEST_F(CommitListViewTest, LoadMoreClosesAFullPageOfShownCommits) {
     CommitListView view(*store, "All Commits");
     const CommitListModel& model = view.model();
