@@ -8,6 +8,11 @@
 
 namespace {
 
+// A lease alone holds whenever the remote-tracking branch is where the remote is, and any fetch (the
+// user's, or one made for a pull request) puts it there: work fetched but never taken into the branch
+// would be overwritten. "--force-if-includes" also asks that the remote's tip was once in the branch.
+const QStringList leasedForce{QStringLiteral("--force-with-lease"), QStringLiteral("--force-if-includes")};
+
 const QString localBranchPrefix = QStringLiteral("refs/heads/");
 
 // A local branch's upstream as its configuration names it.
@@ -91,7 +96,7 @@ void RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const P
     if (forceUnconditional)
         arguments << "--force";
     else if (forceWithLease)
-        arguments << "--force-with-lease";
+        arguments << leasedForce;
 
     // On a detached HEAD there is no branch to name, and git pushes by its own configuration.
     const QString branch = git({"branch", "--show-current"}).stdout.trimmed();
@@ -112,7 +117,7 @@ void RepositoryActor::pushWithOptions(const QString& remote, const QString& bran
                                       bool forceWithLease, bool pushTags, const ProgressHandler& onProgress) const {
     QStringList arguments{"push", "--progress"};
     if (setUpstream) arguments << "-u";
-    if (forceWithLease) arguments << "--force-with-lease";
+    if (forceWithLease) arguments << leasedForce;
     if (pushTags) arguments << "--tags";
     // A branch is never passed without the remote before it.
     if (!remote.isEmpty()) {
@@ -132,7 +137,7 @@ void RepositoryActor::pushSpecificBranch(const QString& branch, const QString& t
     requireNotOption(branch, "branch name");
     QStringList arguments{"push", "--progress"};
     if (setUpstream) arguments << "-u";
-    if (forceWithLease) arguments << "--force-with-lease";
+    if (forceWithLease) arguments << leasedForce;
     // Both always, even when empty: git names what is missing.
     arguments << "--end-of-options" << toRemote << pushRefspec(*this, branch, toRemote);
     gitStreaming(arguments, onProgress);

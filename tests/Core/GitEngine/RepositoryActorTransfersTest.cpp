@@ -174,3 +174,30 @@ TEST_F(RepositoryActorTransfersTest, FailuresCarryGitsMessage) {
 }
 
 }  // namespace
+
+TEST_F(RepositoryActorTransfersTest, ALeasedPushNeverReplacesWorkThatWasFetchedButNeverTakenIn) {
+    // The fetch moves origin/main to the peer's commit, so a lease on origin/main alone would hold: the
+    // push must still refuse, as that commit is in no version of the local branch.
+    struct Case {
+        const char* route;
+        std::function<void()> push;
+    };
+    const QList<Case> routes{
+        {"push", [&] { actor.push(true, false); }},
+        {"push with options", [&] { actor.pushWithOptions("origin", "main", false, true, false); }},
+        {"push of a named branch", [&] { actor.pushSpecificBranch("main", "origin", false, true); }},
+    };
+    for (const Case& c : routes) {
+        local.git({"fetch", "--quiet", "origin"});
+        local.git({"reset", "--hard", "--quiet", "origin/main"});
+        local.commitFile(QString(c.route) + ".txt", "mine\n", QString("mine for ") + c.route);
+        local.git({"push", "--quiet", "origin", "main"});
+        local.git({"commit", "--quiet", "--amend", "-m", QString("rewritten for ") + c.route});
+        peer.git({"pull", "--quiet", "--ff-only", "origin", "main"});
+        const QString theirs = publishFromPeer(QString("peer work before ") + c.route);
+        local.git({"fetch", "--quiet", "origin"});
+
+        EXPECT_THROW(c.push(), GitCLIError) << c.route;
+        EXPECT_EQ(remoteHead("main"), theirs) << c.route << ": the peer's commit stays";
+    }
+}
