@@ -67,7 +67,8 @@ void RepositoryActor::createTag(const QString& name, const std::optional<QString
     if (trimmedMessage.isEmpty())
         git({"tag", "--end-of-options", name, at});
     else
-        git({"tag", "-a", "-m", trimmedMessage, "--end-of-options", name, at});
+        // Git strips lines beginning with "#" from a tag's message by default; here they are text.
+        git({"tag", "-a", "--cleanup=whitespace", "-m", trimmedMessage, "--end-of-options", name, at});
 }
 
 void RepositoryActor::deleteTag(const QString& name) const {

@@ -118,7 +118,9 @@ void RepositoryActor::commit(const QString& subject, const QString& body, bool a
     QString message = subject.trimmed();
     const QString trimmedBody = body.trimmed();
     if (!trimmedBody.isEmpty()) message += QStringLiteral("\n\n") + trimmedBody;
-    QStringList arguments{"commit", "-m", message};
+    // What was typed is the message: a line beginning with "#" is text here, never a comment that the
+    // user's commit.cleanup would strip. Only surrounding blank lines and trailing spaces go.
+    QStringList arguments{"commit", "--cleanup=whitespace", "-m", message};
     if (amend) arguments << QStringLiteral("--amend");
     git(arguments);
 }

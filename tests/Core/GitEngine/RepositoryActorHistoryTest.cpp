@@ -3,6 +3,8 @@
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
 
+#include <functional>
+
 namespace {
 
 QStringList subjects(const QList<Commit>& commits) {
@@ -122,6 +124,35 @@ TEST_F(RepositoryActorHistoryTest, TagsAreLightweightWithoutAMessageAndAnnotated
     EXPECT_THROW(actor.createTag("release", std::nullopt, mainWork), GitCLIError);
     actor.deleteTag("plain");
     EXPECT_EQ(repo.tags(), (QStringList{"blank", "release"}));
+}
+
+TEST_F(RepositoryActorHistoryTest, MessagesKeepTheirLinesThatBeginWithAHash) {
+    // An issue number or a Markdown heading is text the user typed, not a comment to strip, whatever git
+    // strips by default (tags) or by the user's configuration (commit.cleanup).
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<QString()> stored;
+    };
+    const QString typedBody = QStringLiteral("# Notes\nkept line");
+    const QList<Case> cases{
+        {"annotated tag", [&] { actor.createTag("v1", "#42 Release\n\n" + typedBody, base); },
+         [&] { return repo.git({"for-each-ref", "--format=%(contents)", "refs/tags/v1"}); }},
+        {"commit, commit.cleanup=strip",
+         [&] {
+             repo.git({"config", "commit.cleanup", "strip"});
+             repo.writeFile("c.txt", "c\n");
+             repo.stage({"c.txt"});
+             actor.commit("#42 Release", typedBody, false);
+         },
+         [&] { return repo.git({"log", "-1", "--format=%B"}); }},
+        {"amend, commit.cleanup=strip", [&] { actor.commit("#42 Release", typedBody, true); },
+         [&] { return repo.git({"log", "-1", "--format=%B"}); }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_EQ(c.stored().trimmed(), "#42 Release\n\n" + typedBody) << c.what;
+    }
 }
 
 TEST_F(RepositoryActorHistoryTest, RenamesBranchesAndDeletesOnlyMergedOnesWithoutForce) {
