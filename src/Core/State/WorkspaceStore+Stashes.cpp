@@ -1,5 +1,7 @@
 #include "Core/State/WorkspaceStore+GitAction.h"
 
+#include <functional>
+
 namespace {
 
 const QString traySymbol = QStringLiteral("tray");
@@ -12,12 +14,36 @@ bool stillNamesChosenStash(const RepositoryActor& actor, const StashEntry& stash
     return sha && !stash.sha.isEmpty() && *sha == stash.sha;
 }
 
+// Runs `save` and answers whether it made a stash. Git finds nothing to save in files it does not stash (new
+// files without "include untracked", an edit undone meanwhile): it says "No local changes to save" and
+// succeeds, and the newest stash is still the one from before.
+bool madeStash(const RepositoryActor& actor, const std::function<void()>& save) {
+    const auto newestBefore = actor.stashCommitSHA(0);
+    save();
+    return actor.stashCommitSHA(0) != newestBefore;
+}
+
+ToastMessage nothingStashedToast(const QString& changes) {
+    return ToastMessage{.title = QStringLiteral("Nothing stashed \u2014 no %1 to save").arg(changes),
+                        .symbol = traySymbol,
+                        .isError = true};
+}
+
 ToastMessage stashChangedToast(const StashEntry& stash) {
     return ToastMessage{.title = stash.refName()
                                  + QStringLiteral(" is no longer the chosen stash: the stash list changed"),
                         .symbol = QStringLiteral("exclamationmark.triangle.fill"),
                         .isError = true};
 }
+
+// Whether the index holds unmerged paths: conflicts waiting to be resolved.
+bool hasUnmergedPaths(const RepositoryActor& actor) {
+    return !actor.cli()
+                .run({"ls-files", "--unmerged"}, actor.repositoryURL(), {.isBackgroundRead = true})
+                .stdout.isEmpty();
+}
+
+enum class StashApplyOutcome { stashListChanged, applied, conflicted };
 
 // The last component of a repository-relative path.
 QString fileName(const QString& path) { return path.section(u'/', -1); }
@@ -33,23 +59,47 @@ void WorkspaceStore::createStash(const QString& message, bool includeUntracked) 
         return;
     }
     runGitAction(
-        [actor = actorFor(*repository), message, includeUntracked] { actor->stashSave(message, includeUntracked); }, {},
-        [] {}, [] { return ToastMessage{.title = QStringLiteral("Saved stash"), .symbol = savedSymbol}; });
+        [actor = actorFor(*repository), message, includeUntracked] {
+            return madeStash(*actor, [&] { actor->stashSave(message, includeUntracked); });
+        },
+        {}, [](bool) {},
+        [includeUntracked](bool saved) {
+            if (!saved)
+                return nothingStashedToast(includeUntracked ? QStringLiteral("changes") : QStringLiteral("tracked changes"));
+            return ToastMessage{.title = QStringLiteral("Saved stash"), .symbol = savedSymbol};
+        });
 }
 
 void WorkspaceStore::applyStash(const StashEntry& stash, bool pop) {
     const auto repository = activeRepository();
     if (!repository) return;
-    // A refusal reloads too: the list the user chose from is out of date.
+    // A refusal reloads too: the list the user chose from is out of date. So does an apply that stopped on
+    // conflicts: git kept the stash and left the conflicts in the working tree, where they must show now.
     runGitAction(
         [actor = actorFor(*repository), stash, pop] {
-            if (!stillNamesChosenStash(*actor, stash)) return false;
-            actor->stashApply(stash.index, pop);
-            return true;
+            if (!stillNamesChosenStash(*actor, stash)) return StashApplyOutcome::stashListChanged;
+            // Git refuses to apply onto unresolved conflicts; those are not this apply's.
+            const bool conflictedBefore = hasUnmergedPaths(*actor);
+            try {
+                actor->stashApply(stash.index, pop);
+            } catch (const GitCLIError&) {
+                if (conflictedBefore || !hasUnmergedPaths(*actor)) throw;
+                return StashApplyOutcome::conflicted;
+            }
+            return StashApplyOutcome::applied;
         },
-        {}, [](bool) {},
-        [stash, pop](bool acted) {
-            if (!acted) return stashChangedToast(stash);
+        {}, [](StashApplyOutcome) {},
+        [stash, pop](StashApplyOutcome outcome) {
+            switch (outcome) {
+            case StashApplyOutcome::stashListChanged: return stashChangedToast(stash);
+            case StashApplyOutcome::conflicted:
+                return ToastMessage{
+                    .title = stash.refName()
+                             + QStringLiteral(" applied with conflicts \u2014 resolve them in Working Copy; the stash is kept"),
+                    .symbol = QStringLiteral("exclamationmark.triangle.fill"),
+                    .isError = true};
+            case StashApplyOutcome::applied: break;
+            }
             const QString verb = pop ? QStringLiteral("Popped ") : QStringLiteral("Applied ");
             return ToastMessage{.title = verb + stash.refName(), .symbol = QStringLiteral("tray.and.arrow.up")};
         });
@@ -88,7 +138,12 @@ void WorkspaceStore::stashSingleFile(const FileChange& file) {
     const QString name = fileName(file.path);
     runGitAction(
         [actor = actorFor(*repository), path = file.path, name] {
-            actor->stashSpecificPaths({path}, QStringLiteral("Partial stash: ") + name);
+            return madeStash(*actor,
+                             [&] { actor->stashSpecificPaths({path}, QStringLiteral("Partial stash: ") + name); });
         },
-        {}, [] {}, [name] { return ToastMessage{.title = QStringLiteral("Stashed ") + name, .symbol = savedSymbol}; });
+        {}, [](bool) {},
+        [name](bool saved) {
+            if (!saved) return nothingStashedToast(QStringLiteral("changes"));
+            return ToastMessage{.title = QStringLiteral("Stashed ") + name, .symbol = savedSymbol};
+        });
 }

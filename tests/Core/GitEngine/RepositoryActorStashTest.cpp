@@ -44,6 +44,30 @@ TEST_F(RepositoryActorStashTest, StashesOnlyTheGivenPathsUntrackedOnesAndOddName
     EXPECT_EQ(repo.readFile("b.txt"), "b edited\n");
 }
 
+// What git stores: the index in the stash's second parent, the working tree in the stash itself. A pop brings
+// back the working tree's text and keeps a new file in the index (git's own apply, without "--index").
+TEST_F(RepositoryActorStashTest, StashesStagedAndUnstagedEditsOfOneFileAndANewFileThatIsOnlyStaged) {
+    repo.writeFile("a.txt", "a staged\n");
+    repo.writeFile("new.txt", "only staged\n");
+    repo.stage({"a.txt", "new.txt"});
+    repo.writeFile("a.txt", "a staged\nand not staged\n");
+
+    actor.stashSave("both sides", false);
+
+    EXPECT_EQ(repo.statusPorcelain(), "");
+    EXPECT_FALSE(repo.fileExists("new.txt"));
+    EXPECT_EQ(repo.git({"show", "stash@{0}^2:a.txt"}), "a staged");
+    EXPECT_EQ(repo.git({"show", "stash@{0}:a.txt"}), "a staged\nand not staged");
+    EXPECT_EQ(repo.git({"show", "stash@{0}^2:new.txt"}), "only staged");
+
+    actor.stashApply(0, true);
+
+    EXPECT_TRUE(repo.stashList().isEmpty());
+    EXPECT_EQ(repo.readFile("a.txt"), "a staged\nand not staged\n");
+    EXPECT_EQ(repo.showIndexFile("new.txt"), "only staged");
+    EXPECT_EQ(repo.readFile("new.txt"), "only staged\n");
+}
+
 TEST_F(RepositoryActorStashTest, AnEmptyListOfPathsRunsNothing) {
     const RepositoryActor withoutGit(repo.path(), GitCLIExecutor(repo.filePath("no-git-here")));
 

@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -97,6 +98,43 @@ TEST_F(StashesTest, RefusalsBeforeAnyGitRunSayWhatIsMissing) {
         EXPECT_TRUE(none.isError);
     }
     EXPECT_EQ(repo.readFile("a.txt"), "edited after the refresh\n");
+}
+
+// Git answers "No local changes to save" and succeeds when it finds nothing it would stash: no stash was
+// made, and saying "Saved" would send the user looking for one that does not exist.
+TEST_F(StashesTest, AStashGitDidNotMakeIsNotReportedAsSaved) {
+    using Act = std::function<void(WorkspaceStore&, const RepositoryItem&)>;
+    struct Case {
+        const char* name;
+        Act act;
+        QString title;
+    };
+    const Act saveWithoutUntracked = [](WorkspaceStore& s, const RepositoryItem&) {
+        s.createStash(QStringLiteral("msg"), false);
+    };
+    const Act saveOneFile = [](WorkspaceStore& s, const RepositoryItem& item) {
+        for (const FileChange& file : item.workingCopyFiles)
+            if (file.path == "a.txt") s.stashSingleFile(file);
+    };
+    repo.writeFile("b.txt", "earlier\n");
+    repo.stash("earlier");
+    for (const Case& c : {Case{"only untracked files changed, stashed without them", saveWithoutUntracked,
+                               QStringLiteral("Nothing stashed \u2014 no tracked changes to save")},
+                          Case{"one file whose edit was undone meanwhile", saveOneFile,
+                               QStringLiteral("Nothing stashed \u2014 no changes to save")}}) {
+        repo.writeFile("new.txt", "untracked\n");
+        repo.writeFile("a.txt", "edited\n");
+        refreshAndWait(*store);
+        repo.writeFile("a.txt", "a\n");  // the edit is undone after the refresh
+
+        const ToastMessage toast = toastAfter([&] { c.act(*store, active()); });
+        EXPECT_EQ(toast.title, c.title) << c.name;
+        EXPECT_EQ(toast.symbol, QStringLiteral("tray")) << c.name;
+        EXPECT_TRUE(toast.isError) << c.name;
+        EXPECT_EQ(repo.stashList(), QStringList{"On main: earlier"}) << c.name;
+        EXPECT_EQ(repo.readFile("new.txt"), "untracked\n") << c.name;
+        cleanWorkingCopy();
+    }
 }
 
 TEST_F(StashesTest, WithoutAnActiveRepositoryNothingRuns) {
@@ -208,6 +246,56 @@ TEST_F(StashesTest, AnApplyGitRefusesShowsGitsMessageWithoutAReload) {
     EXPECT_EQ(reloads.count(), 0);
     EXPECT_EQ(repo.stashList().size(), 3);
     EXPECT_EQ(repo.readFile("b.txt"), "local edit\n");
+}
+
+// Git keeps the stash when its changes meet conflicting ones, and leaves the conflicts in the working tree:
+// neither "Applied" nor "Popped" is true then, and the conflicted file must show at once.
+TEST_F(StashesTest, AnApplyOrPopThatStopsOnConflictsSaysSoKeepsTheStashAndShowsTheConflict) {
+    struct Case {
+        const char* name;
+        bool pop;
+        bool staged;  // the conflicting edit is staged rather than committed
+    };
+    for (const Case& c : {Case{"apply onto a commit", false, false}, Case{"pop onto a commit", true, false},
+                          Case{"pop onto a staged edit", true, true}}) {
+        repo.writeFile("a.txt", "stashed\n");
+        repo.stash("conflicting");
+        repo.writeFile("a.txt", QByteArray("meanwhile: ") + c.name + '\n');
+        repo.stage({"a.txt"});
+        if (!c.staged) repo.commit("Meanwhile");
+        refreshAndWait(*store);
+
+        const ToastMessage toast = toastAfter([&] { store->applyStash(listedStash(0), c.pop); });
+        EXPECT_EQ(toast.title,
+                  QStringLiteral("stash@{0} applied with conflicts \u2014 resolve them in Working Copy; the stash is kept"))
+            << c.name;
+        EXPECT_EQ(toast.symbol, errorSymbol) << c.name;
+        EXPECT_TRUE(toast.isError) << c.name;
+        EXPECT_EQ(repo.stashList(), QStringList{"On main: conflicting"}) << c.name;
+        EXPECT_TRUE(repo.readFile("a.txt").contains("<<<<<<<")) << c.name;
+        const QList<FileChange> files = active().workingCopyFiles;
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                                [](const FileChange& file) {
+                                    return file.path == "a.txt" && file.status == FileStatus::conflicted;
+                                }))
+            << c.name << ": the conflict shows without waiting for another refresh";
+
+        repo.git({"reset", "--hard", "--quiet", "main"});
+        repo.git({"stash", "clear"});
+    }
+}
+
+// An untracked file of the stash whose name is taken again: git restores nothing of it and keeps the stash.
+TEST_F(StashesTest, APopWhoseUntrackedFileNameIsTakenFailsAndKeepsBothFiles) {
+    repo.writeFile("c.txt", "stashed\n");
+    repo.git({"stash", "push", "--include-untracked", "--quiet", "--message", "untracked"});
+    repo.writeFile("c.txt", "made again\n");
+    refreshAndWait(*store);
+
+    expectFailure(toastAfter([&] { store->applyStash(listedStash(0), true); }));
+    EXPECT_EQ(repo.stashList(), QStringList{"On main: untracked"});
+    EXPECT_EQ(repo.readFile("c.txt"), "made again\n");
+    EXPECT_EQ(repo.git({"show", "stash@{0}^3:c.txt"}), "stashed");
 }
 
 TEST_F(StashesTest, StashesOneFileByItsWholePathAndNamesItByItsFileName) {
