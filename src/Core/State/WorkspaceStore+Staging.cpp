@@ -110,10 +110,14 @@ void WorkspaceStore::discardFile(const FileChange& file) {
             discarded);
         return;
     }
+    // An unstaged new file is one marked to be added ("git add -N"): the index holds an empty placeholder for
+    // it, so restoring from the index would empty the file. It goes as an untracked file goes, placeholder
+    // first.
     runIndexOperation(
         *repository,
-        [path = file.path, isUntracked = file.status == FileStatus::untracked](const RepositoryActor& actor) {
-            actor.discardFile(path, isUntracked);
+        [path = file.path, status = file.status](const RepositoryActor& actor) {
+            if (status == FileStatus::added) actor.unstageFile(path);
+            actor.discardFile(path, status == FileStatus::untracked || status == FileStatus::added);
         },
         discarded);
 }

@@ -5,7 +5,8 @@
 #include <QPushButton>
 
 bool DiscardChangesDialog::deletesFile(const FileChange& file) {
-    return file.status == FileStatus::untracked || (file.isStaged && file.status == FileStatus::added);
+    // An added file is new on either side: staged, or only marked to be added and so listed unstaged.
+    return file.status == FileStatus::untracked || file.status == FileStatus::added;
 }
 
 DiscardChangesDialog::DiscardChangesDialog(WorkspaceStore& store, const FileChange& file, QWidget* parent)

@@ -6,7 +6,8 @@
 class WorkspaceStore;
 
 // Asks before a file's changes are thrown away, naming the file; a file that exists only in the working
-// copy (untracked, or newly added and staged) is said to be deleted from disk. Cancel is the default.
+// copy (untracked, or newly added, staged or only marked to be added) is said to be deleted from disk.
+// Cancel is the default.
 class DiscardChangesDialog final : public ConfirmationDialog {
     Q_OBJECT
 public:

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
 
 namespace {
@@ -185,6 +188,65 @@ TEST(RepositoryActorLineStaging, DiscardsAChosenDeletionAndTheLastLineWithoutNew
                   [](const DiffLine& line) { return line.content == "b" || line.content == "d"; }),
         3);
     EXPECT_EQ(repo.readFile("f"), "a\nb\nc\n");
+}
+
+TEST(RepositoryActorLineStaging, DiscardsOnlyTheChosenLinesInEveryKindOfFile) {
+    struct Case {
+        const char* name;
+        QString path;
+        QByteArray committed;
+        QByteArray working;
+        std::function<bool(const DiffLine&)> choose;
+        QByteArray expected;  // the file afterwards
+        int contextLines = 3;
+    };
+    const QByteArray sevenLines = "one\ntwo\nthree\nfour\nfive\nsix\nseven\n";
+    const QByteArray twoBraces = "one\n}\ntwo\nthree\nfour\nfive\nsix\n}\nseven\n";
+    const QByteArray firstBrace = "one\n}\ntwo\nthree\nfour\nfive\nsix\nseven\n";
+    const Case cases[] = {
+        {"CR LF lines", "f", "a\r\nb\r\nc\r\n", "a\r\nX\r\nb\r\nc\r\nY\r\n", addition("X"), "a\r\nb\r\nc\r\nY\r\n"},
+        {"a CR LF line deleted", "f", "a\r\nb\r\nc\r\n", "a\r\nc\r\nY\r\n", deletion("b"), "a\r\nb\r\nc\r\nY\r\n"},
+        {"a line added after a last line without newline", "f", "a\nb", "a\nb\nc", addition("c"), "a\nb\n"},
+        {"the second of two identical added lines", "f", sevenLines, twoBraces, addition("}", 8), firstBrace},
+        {"the second of two identical added lines, no context", "f", sevenLines, twoBraces, addition("}", 8),
+         firstBrace, 0},
+        {"one of identical deleted lines", "f", "a\na\na\nb\n", "a\na\nb\nc\n", deletion("a"), "a\na\na\nb\nc\n"},
+        {"a name with a leading dash, a blank and accents", "-d\u00E9j\u00E0 vu/\u00FCber n\u00E4me.txt", "a\nb\n",
+         "a\nX\nb\nY\n", addition("Y"), "a\nX\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRepo repo;
+        repo.commitFile(c.path, c.committed, "base");
+        repo.writeFile(c.path, c.working);
+        const RepositoryActor actor = actorFor(repo);
+        const QList<Key> keys = shownKeys(actor, modifiedFile(c.path), c.contextLines, c.choose);
+        ASSERT_EQ(keys.size(), 1);
+
+        actor.discardSpecificLines(c.path, keys, c.contextLines);
+
+        EXPECT_EQ(repo.readFile(c.path), c.expected);
+        EXPECT_EQ(repo.git({"diff", "--cached", "--name-only"}), "") << "the index is left alone";
+    }
+}
+
+TEST(RepositoryActorLineStaging, DiscardingLinesKeepsAModeChangeAndAStagedRename) {
+    TempRepo repo;
+    repo.commitFile("run.sh", "#!/bin/sh\necho a\n", "base");
+    repo.commitFile("old.txt", "a\nb\n", "more");
+    repo.writeFile("run.sh", "#!/bin/sh\necho a\necho b\n");
+    QFile::setPermissions(repo.filePath("run.sh"), QFile::permissions(repo.filePath("run.sh")) | QFile::ExeOwner);
+    repo.git({"mv", "old.txt", "new.txt"});
+    repo.writeFile("new.txt", "a\nX\nb\n");
+    const RepositoryActor actor = actorFor(repo);
+
+    actor.discardSpecificLines("run.sh", shownKeys(actor, modifiedFile("run.sh"), 3, addition("echo b")), 3);
+    actor.discardSpecificLines("new.txt", shownKeys(actor, modifiedFile("new.txt"), 3, addition("X")), 3);
+
+    EXPECT_EQ(repo.readFile("run.sh"), "#!/bin/sh\necho a\n");
+    EXPECT_TRUE(QFileInfo(repo.filePath("run.sh")).isExecutable());
+    EXPECT_EQ(repo.readFile("new.txt"), "a\nb\n");
+    EXPECT_EQ(repo.statusPorcelain(), "R  old.txt -> new.txt\n M run.sh") << "the mode change stays, unstaged";
 }
 
 TEST(RepositoryActorLineStaging, FailuresBeforeTheDiffApplyNothing) {

@@ -1,6 +1,10 @@
 #include "StoreActionsFixture.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +162,78 @@ TEST_F(WorkspaceStoreStaging, DiscardingAnUntrackedFileDeletesIt) {
     EXPECT_EQ(toasts[0].title, "Discarded changes in plan.txt");
     EXPECT_EQ(toasts[0].symbol, "arrow.uturn.backward");
     EXPECT_FALSE(repo.fileExists("notes/plan.txt"));
+}
+
+TEST_F(WorkspaceStoreStaging, DiscardingARowRestoresTheModeAndReachesOddlyNamedFiles) {
+    const QString script = QStringLiteral("run.sh");
+    const QString odd = QStringLiteral("-dir/\u00FCber n\u00E4me.txt");
+    repo.commitFile(script, "#!/bin/sh\n", "init");
+    repo.commitFile(odd, "base\n", "odd");
+    const auto makeExecutable = [&] {
+        QFile::setPermissions(repo.filePath(script), QFile::permissions(repo.filePath(script)) | QFile::ExeOwner);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString path;
+        bool staged;
+    };
+    const Case cases[] = {
+        {"an unstaged mode change", makeExecutable, script, false},
+        {"a staged mode change",
+         [&] {
+             makeExecutable();
+             repo.stage({script});
+         },
+         script, true},
+        {"an unstaged edit of an odd name", [&] { repo.writeFile(odd, "edited\n"); }, odd, false},
+        {"a staged edit of an odd name",
+         [&] {
+             repo.writeFile(odd, "edited\n");
+             repo.stage({odd});
+         },
+         odd, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        reload();
+        toasts.clear();
+
+        store.discardFile(entry(c.path, c.staged));
+        ASSERT_TRUE(waitForToasts(1));
+        EXPECT_FALSE(toasts[0].isError) << toasts[0].title.toStdString();
+        EXPECT_EQ(repo.statusPorcelain(), "");
+        EXPECT_FALSE(QFileInfo(repo.filePath(script)).isExecutable());
+        EXPECT_EQ(repo.readFile(odd), "base\n");
+        repo.git({"reset", "--hard", "--quiet"});
+    }
+}
+
+// A new file marked to be added ("git add -N") is in the index as an empty placeholder: its unstaged change
+// is the whole file. Restoring it from the index would leave it empty; it goes like an untracked file.
+TEST_F(WorkspaceStoreStaging, DiscardingAFileMarkedToBeAddedDeletesItInsteadOfEmptyingIt) {
+    for (const bool withCommit : {true, false}) {
+        SCOPED_TRACE(withCommit ? "after a commit" : "before the first commit");
+        TempRepo fresh;
+        store.setRepositories({itemFor(fresh, QStringLiteral("fresh"))});
+        store.setActiveRepositoryID(store.repositories().first().id);
+        repositoryID = store.repositories().first().id;
+        if (withCommit) fresh.commitFile("f.txt", "a\n", "init");
+        fresh.writeFile("notes/new file.txt", "precious\n");
+        fresh.git({"add", "-N", "--", "notes/new file.txt"});
+        reload();
+        const FileChange file = entry("notes/new file.txt", false);
+        ASSERT_EQ(file.status, FileStatus::added);
+        toasts.clear();
+
+        store.discardFile(file);
+        ASSERT_TRUE(waitForToasts(1));
+        EXPECT_EQ(toasts[0].title, "Discarded changes in new file.txt");
+        EXPECT_FALSE(toasts[0].isError);
+        EXPECT_FALSE(fresh.fileExists("notes/new file.txt"));
+        EXPECT_EQ(fresh.git({"ls-files", "--", "notes"}), "") << "no empty entry is left in the index";
+    }
 }
 
 TEST_F(WorkspaceStoreStaging, StagesUnstagesAndDiscardsPickedLines) {

@@ -130,10 +130,13 @@ TEST_F(WorkingCopyFileMenuTest, EachIgnoreEntryIgnoresTheFileItWasChosenOn) {
 TEST_F(WorkingCopyFileMenuTest, DiscardAsksFirstAndNamesWhatIsLost) {
     repo.writeFile("README.md", "# changed\n");
     repo.writeFile("scratch.txt", "temp\n");
+    repo.writeFile("draft.txt", "only marked to be added\n");
+    repo.git({"add", "-N", "--", "draft.txt"});
     refreshAndWait(*store);
     struct Case { QString path; QString message; };
     for (const Case& c : {Case{"README.md", "The changes to \u201CREADME.md\u201D will be lost. This cannot be undone."},
-                          Case{"scratch.txt", "\u201Cscratch.txt\u201D will be deleted from disk. This cannot be undone."}}) {
+                          Case{"scratch.txt", "\u201Cscratch.txt\u201D will be deleted from disk. This cannot be undone."},
+                          Case{"draft.txt", "\u201Cdraft.txt\u201D will be deleted from disk. This cannot be undone."}}) {
         FileChange file;
         for (const FileChange& candidate : active().workingCopyFiles)
             if (candidate.path == c.path) file = candidate;
@@ -153,6 +156,7 @@ TEST_F(WorkingCopyFileMenuTest, DiscardAsksFirstAndNamesWhatIsLost) {
     }
     EXPECT_EQ(repo.readFile("README.md"), "# r\n");
     EXPECT_FALSE(repo.fileExists("scratch.txt"));
+    EXPECT_FALSE(repo.fileExists("draft.txt"));
 }
 
 }  // namespace
