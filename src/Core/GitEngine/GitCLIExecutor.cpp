@@ -92,8 +92,11 @@ GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
     if (isLoggedGitRun(arguments, result.exitCode))
         postToActivityLog(GitCommandLogEntry::forRun(arguments, workingFolder, result.exitCode, durationMs,
                                                      result.stdout, result.stderr));
+    // Some failures git tells only on standard output (a merge that stops on conflicts, a commit with
+    // nothing to commit): the error then carries that text rather than none.
     if (result.exitCode != 0 && !options.allowNonZeroExit)
-        throw GitCLIError::nonZeroExit(fullCommand(arguments), result.exitCode, result.stderr);
+        throw GitCLIError::nonZeroExit(fullCommand(arguments), result.exitCode,
+                                       result.stderr.trimmed().isEmpty() ? result.stdout : result.stderr);
     return result;
 }
 

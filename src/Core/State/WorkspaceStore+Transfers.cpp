@@ -86,12 +86,19 @@ void WorkspaceStore::runTrackedTransfer(const QString& title, const QString& com
               })
         .onFailed(this, [this, transferID, busy](const std::exception& error) {
             const QString message = describeFailure(error);
-            const bool recorded = m_activeTransferOperation && m_activeTransferOperation->id == transferID;
-            failTransfer(transferID, message);
-            // The record is the report of a failure; with the record dismissed or replaced, or when a name
-            // was refused before git ran, a toast says what went wrong.
-            if (!recorded || isRefusal(error)) showToast(message, failureSymbol, true);
-            busy->end();
+            const bool refused = isRefusal(error);
+            const auto report = [this, transferID, busy, message, refused] {
+                const bool recorded = m_activeTransferOperation && m_activeTransferOperation->id == transferID;
+                failTransfer(transferID, message);
+                // The record is the report of a failure; with the record dismissed or replaced, or when a
+                // name was refused before git ran, a toast says what went wrong.
+                if (!recorded || refused) showToast(message, failureSymbol, true);
+                busy->end();
+            };
+            if (refused) return report();
+            // A failed transfer may still have changed the repository (a pull that stopped on conflicts is
+            // mid-merge or mid-rebase): it is reloaded first, so the failure shows with that state.
+            refreshActiveRepository(true).then(this, report);
         });
 }
 

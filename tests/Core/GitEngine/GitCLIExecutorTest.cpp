@@ -2,6 +2,7 @@
 
 #include "Core/GitEngine/GitActivityLog.h"
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "support/ConflictingBranches.h"
 #include "support/TempRepo.h"
 
 #include <QCoreApplication>
@@ -217,6 +218,24 @@ TEST_F(GitCLIExecutorTest, ReturnsGitsOutputOrFailsWithItsMessage) {
     const GitCLIError silent = errorOf([&] { git.run({"diff", "--quiet"}, repo.path()); });
     EXPECT_EQ(silent.exitCode(), 1);
     EXPECT_EQ(silent.errorDescription(), "Git command failed.");
+}
+
+TEST_F(GitCLIExecutorTest, AFailureGitTellsOnlyOnStandardOutputCarriesThatText) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        QString gitSays;
+    };
+    const QList<Case> cases{
+        {"a merge that stops on conflicts", {"merge", "other"}, "Merge conflict in shared.txt"},
+        {"a commit with nothing staged", {"commit", "-m", "Nothing"}, "nothing to commit"},
+    };
+    for (const Case& c : cases) {
+        TempRepo repo;
+        makeConflictingBranches(repo);
+        const GitCLIError error = errorOf([&] { git.run(c.arguments, repo.path()); });
+        EXPECT_TRUE(error.errorDescription().contains(c.gitSays)) << c.what << ": " << error.errorDescription().toStdString();
+    }
 }
 
 TEST_F(GitCLIExecutorTest, FeedsStandardInputWhileDrainingOutput) {

@@ -209,6 +209,7 @@ TEST_F(BranchesTest, AMergeThatStopsOnConflictsIsReloadedBeforeTheErrorToast) {
     const ToastMessage toast = toastAfter([&] { store->mergeBranch(QStringLiteral("feature")); });
 
     expectFailure(toast);
+    EXPECT_TRUE(toast.title.contains(QStringLiteral("Merge conflict in a.txt"))) << toast.title.toStdString();
     EXPECT_EQ(store->activeOperationState(), RepositoryOperationState::merging) << "on screen when the toast shows";
     EXPECT_TRUE(store->undoStack().isEmpty());
 }

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -283,6 +284,34 @@ TEST_F(RemotesTest, PullWithOptionsWordsAndRunsWhatWasChosen) {
         } else {
             EXPECT_EQ(repo.head(), pushed) << label;
         }
+    }
+}
+
+TEST_F(RemotesTest, APullThatStopsOnConflictsIsReloadedWithItsOperationInProgress) {
+    struct Case {
+        QString action;
+        RepositoryOperationState state;
+    };
+    repo.git({"config", "pull.rebase", "false"});
+    int round = 0;
+    for (const Case& c : {Case{"Pull", RepositoryOperationState::merging},
+                          Case{"PullRebase", RepositoryOperationState::rebasing}}) {
+        const std::string label = c.action.toStdString();
+        repo.git({"reset", "--hard", "--quiet", "origin/main"});
+        repo.commitFile("a.txt", "ours " + QByteArray::number(++round) + "\n", "Ours");
+        other.git({"fetch", "--quiet", "origin"});
+        other.git({"reset", "--hard", "--quiet", "origin/main"});
+        other.commitFile("a.txt", "theirs " + QByteArray::number(round) + "\n", "Theirs");
+        other.git({"push", "--quiet", "origin", "HEAD:main"});
+        refreshAndWait(*store);
+
+        EXPECT_EQ(transfer([&] { store->performRemoteAction(c.action); }), Status::failed) << label;
+        EXPECT_EQ(store->activeOperationState(), c.state) << label << ": shown with the failure";
+        const QList<FileChange> files = active().workingCopyFiles;
+        EXPECT_TRUE(std::any_of(files.cbegin(), files.cend(), [](const FileChange& file) {
+            return file.path == QStringLiteral("a.txt") && file.status == FileStatus::conflicted;
+        })) << label;
+        repo.git({c.state == RepositoryOperationState::merging ? "merge" : "rebase", "--abort"});
     }
 }
 
