@@ -117,6 +117,17 @@ void RepositoryActor::applyHunkPatch(const QString& patch, bool cached, bool rev
 void RepositoryActor::commit(const QString& subject, const QString& body, bool amend) const {
     QString message = subject.trimmed();
     const QString trimmedBody = body.trimmed();
+    if (amend) {
+        // The draft shows HEAD's message as a one-line subject and a trimmed body; left as shown, it keeps
+        // HEAD's message exactly, which that shape would rewrite (a wrapped subject, an indented body).
+        const QList<Commit> head = loadCommits(QStringLiteral("HEAD"), 1);
+        const bool unedited = !head.isEmpty() && head.first().subject.trimmed() == message
+                              && head.first().body.trimmed() == trimmedBody;
+        if (unedited) {
+            git({"commit", "--amend", "--no-edit", "--cleanup=verbatim"});
+            return;
+        }
+    }
     if (!trimmedBody.isEmpty()) message += QStringLiteral("\n\n") + trimmedBody;
     // What was typed is the message: a line beginning with "#" is text here, never a comment that the
     // user's commit.cleanup would strip. Only surrounding blank lines and trailing spaces go.

@@ -170,6 +170,28 @@ TEST_F(ComposerTest, AnAmendWithNothingStagedRewritesTheMessageAndRecordsNoUndoP
     EXPECT_TRUE(store->commitSubject().isEmpty());
 }
 
+TEST_F(ComposerTest, AnAmendWithHeadsMessageLeftAsShownKeepsThatMessageExactly) {
+    // The draft shows HEAD's subject on one line and its body trimmed; committing it unedited must not
+    // rewrite a message that does not have that shape.
+    const QStringList messages{QStringLiteral("Subject wrapped\nonto a second line\n\nBody"),
+                               QStringLiteral("Subject\n\n    indented code\nafter it")};
+    int round = 0;
+    for (const QString& message : messages) {
+        repo.commitFile("a.txt", QByteArray::number(++round), message);
+        repo.writeFile("b.txt", QByteArray::number(round));
+        repo.stage({"b.txt"});
+        refreshAndWait(*store);
+        store->setAmendEnabled(true);
+        ASSERT_TRUE(waitFor([&] { return !store->commitSubject().isEmpty(); }));
+
+        expectSuccess(toastAfter([&] { store->commitStagedChanges(); }), QStringLiteral("Amended latest commit"),
+                      sealSymbol);
+        EXPECT_EQ(repo.git({"log", "-1", "--format=%B"}).toStdString(), (message + "\n").toStdString());
+        EXPECT_EQ(repo.git({"show", "--format=", "--name-only", "HEAD"}), QStringLiteral("a.txt\nb.txt"))
+            << "the staged change went in";
+    }
+}
+
 TEST_F(ComposerTest, TemplatesAreAddedUpdatedAndDeletedAndSavedWithTheWorkspace) {
     const qsizetype builtIn = store->commitTemplates().size();
 
