@@ -32,7 +32,9 @@ void RepositoryActor::renameBranch(const QString& oldName, const QString& newNam
 void RepositoryActor::deleteRemoteBranch(const QString& remote, const QString& branchName) const {
     requireNotOption(remote, "remote");
     requireNotOption(branchName, "branch name");
-    git({"push", "--delete", "--end-of-options", remote, branchName});
+    // By its full name: a bare name would delete a tag of that name on the remote when the branch is
+    // already gone there, and is refused as ambiguous while both exist.
+    git({"push", "--delete", "--end-of-options", remote, "refs/heads/" + branchName});
 }
 
 QList<Commit> RepositoryActor::loadCommits(const std::optional<QString>& ref, int limit) const {
@@ -79,5 +81,6 @@ void RepositoryActor::deleteTag(const QString& name) const {
 void RepositoryActor::pushTag(const QString& name, const QString& remote) const {
     requireNotOption(name, "tag name");
     requireNotOption(remote, "remote");
-    git({"push", "--end-of-options", remote, name});
+    // By its full name, so a branch of the same name neither stands in for it nor makes it ambiguous.
+    git({"push", "--end-of-options", remote, "refs/tags/" + name});
 }

@@ -189,6 +189,25 @@ TEST_F(RepositoryActorHistoryTest, PushesAndDeletesOnTheRemote) {
     EXPECT_EQ(remote.branches(), QStringList{"main"});
 }
 
+TEST_F(RepositoryActorHistoryTest, ATagAndABranchOfTheSameNameAreEachPushedOrDeletedAsWhatTheyAre) {
+    TempRepo remote(TempRepo::Kind::bare);
+    repo.addRemote("origin", remote.path());
+    repo.tag("side", "Tag named like the branch");
+    repo.tag("gone");  // on the remote only as a tag: its branch was deleted there, and the fetch is old
+    repo.git({"push", "--quiet", "origin", "refs/heads/side", "refs/tags/gone"});
+    const auto remoteRefs = [&] { return remote.git({"for-each-ref", "--format=%(refname)"}).split('\n'); };
+
+    actor.pushTag("side", "origin");
+    EXPECT_EQ(remoteRefs(), (QStringList{"refs/heads/side", "refs/tags/gone", "refs/tags/side"}));
+    EXPECT_EQ(remote.git({"rev-parse", "refs/heads/side"}), sideWork) << "the branch is where it was";
+
+    actor.deleteRemoteBranch("origin", "side");
+    EXPECT_EQ(remoteRefs(), (QStringList{"refs/tags/gone", "refs/tags/side"})) << "the branch went, the tag stays";
+
+    actor.deleteRemoteBranch("origin", "gone");
+    EXPECT_EQ(remoteRefs(), (QStringList{"refs/tags/gone", "refs/tags/side"})) << "no branch to delete: the tag stays";
+}
+
 TEST_F(RepositoryActorHistoryTest, LoadsTheHistoryOfOneRefOrOfAllRefsButTheStash) {
     repo.writeFile("shared.txt", "stashed\n");
     repo.stash("parked");
