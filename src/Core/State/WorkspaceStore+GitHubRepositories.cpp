@@ -2,12 +2,10 @@
 
 #include "Core/GitHub/GitHubError.h"
 #include "Core/GitHub/GitHubKeychainStore.h"
-#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/CloneDestination.h"
+#include "Core/State/PublishToNewRemote.h"
 
 #include <QPointer>
-
-#include <algorithm>
 
 namespace {
 
@@ -68,24 +66,7 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                                     const auto actor = actorFor(*publishing);
                                     return runInBackground(m_gitPool,
                                                            [actor, item = *publishing, url = created.remoteURL] {
-                                                               QList<GitRemote> remotes;
-                                                               try {
-                                                                   remotes = actor->loadRemotes();
-                                                               } catch (const GitCLIError&) {
-                                                                   // Read as no remotes: origin is then added.
-                                                               }
-                                                               const bool hasOrigin = std::any_of(
-                                                                   remotes.cbegin(), remotes.cend(),
-                                                                   [](const GitRemote& remote) { return remote.name == u"origin"; });
-                                                               if (hasOrigin) {
-                                                                   actor->setRemoteURL(QStringLiteral("origin"), url);
-                                                               } else {
-                                                                   actor->addRemote(QStringLiteral("origin"), url);
-                                                               }
-                                                               if (!item.commits.isEmpty())
-                                                                   actor->pushWithOptions(QStringLiteral("origin"),
-                                                                                          checkedOutBranch(item.currentBranch).value_or(QString()),
-                                                                                          true, false, false);
+                                                               publishToNewRemote(*actor, item, url);
                                                            })
                                         .then(this,
                                               [this, repositoryID = publishing->id] {

@@ -1,47 +1,19 @@
 #include "Core/State/WorkspaceStore.h"
 
-#include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitLab/GitLabKeychainStore.h"
 #include "Core/GitLab/GitLabRepositoryURL.h"
 #include "Core/GitLab/GitLabService.h"
-#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/CloneDestination.h"
 #include "Core/State/GitLabStepOutcome.h"
 #include "Core/State/GitLabTokenRead.h"
+#include "Core/State/PublishToNewRemote.h"
 
 #include <QCollator>
-
-#include <algorithm>
 
 namespace {
 
 const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
 const QString successSymbol = QStringLiteral("checkmark.seal.fill");
-
-// Points "origin" at the project (re-pointing an existing "origin", whose name is compared exactly) and
-// pushes the current branch with its upstream set; nothing is pushed before the first commit.
-void publishRepository(const RepositoryActor& actor, const QString& remoteURL, const QString& currentBranch,
-                       bool hasCommits) {
-    QList<GitRemote> remotes;
-    try {
-        remotes = actor.loadRemotes();
-    } catch (const GitCLIError&) {
-        // Listed as none: adding "origin" then reports a clash itself.
-    }
-    const bool hasOrigin = std::any_of(remotes.cbegin(), remotes.cend(),
-                                       [](const GitRemote& remote) { return remote.name == u"origin"; });
-    if (hasOrigin)
-        actor.setRemoteURL(QStringLiteral("origin"), remoteURL);
-    else
-        actor.addRemote(QStringLiteral("origin"), remoteURL);
-    if (!hasCommits) return;
-    QStringList arguments{"push", "--progress", "-u", "origin"};
-    if (!currentBranch.isEmpty()) {
-        requireNotOption(currentBranch, QStringLiteral("branch name"));
-        arguments << currentBranch;
-    }
-    actor.cli().run(arguments, actor.repositoryURL());
-}
 
 }  // namespace
 
@@ -66,6 +38,8 @@ QFuture<bool> WorkspaceStore::createGitLabProject(const QString& name, const QSt
                                                   bool publishActiveLocalRepo) {
     const QString trimmedName = name.trimmed();
     if (trimmedName.isEmpty()) return QtFuture::makeReadyFuture(false);
+    // Publishing acts on the repository active now, whatever becomes active while GitLab answers.
+    const std::optional<RepositoryItem> publishing = publishActiveLocalRepo ? activeRepository() : std::nullopt;
     return afterGitLabTokenRead(this,
               [=, this](const QString& token) {
                   if (token.isEmpty()) {
@@ -99,30 +73,29 @@ QFuture<bool> WorkspaceStore::createGitLabProject(const QString& name, const QSt
                                     return QtFuture::makeReadyFuture(false);
                                 }
                                 // With no repository to publish, the new project is cloned instead.
-                                if (publishActiveLocalRepo && activeRepository())
-                                    return publishToGitLabProject(project, remoteURL, busy);
+                                if (publishing) return publishToGitLabProject(*publishing, project, remoteURL, busy);
                                 return cloneGitLabProject(project, remoteURL, destinationParent, logicalFolderID, busy);
                             })
                       .unwrap();
               });
 }
 
-QFuture<bool> WorkspaceStore::publishToGitLabProject(const GitLabProject& project, const QString& remoteURL,
-                                                     GitOperationToken busy) {
-    const auto repository = activeRepository();  // present: only then is a project published
-    const auto actor = actorFor(*repository);
+QFuture<bool> WorkspaceStore::publishToGitLabProject(const RepositoryItem& repository, const GitLabProject& project,
+                                                     const QString& remoteURL, GitOperationToken busy) {
+    const auto actor = actorFor(repository);
     return runInBackground(m_gitPool,
-                           [actor, remoteURL, branch = checkedOutBranch(repository->currentBranch).value_or(QString()),
-                            hasCommits = !repository->commits.isEmpty()] {
-                               publishRepository(*actor, remoteURL, branch, hasCommits);
-                           })
+                           [actor, repository, remoteURL] { publishToNewRemote(*actor, repository, remoteURL); })
         .then(this,
-              [this, busy, name = repository->name, path = project.pathWithNamespace](QFuture<void> published) {
+              [this, busy, repositoryID = repository.id, name = repository.name,
+               path = project.pathWithNamespace](QFuture<void> published) {
                   if (const auto failure = gitLabStepFailure(published)) {
                       showToast(*failure, failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture(false);
                   }
-                  return refreshActiveRepository(/*silent*/ true).then(this, [this, busy, name, path] {
+                  QFuture<void> refreshed = m_activeRepositoryID == repositoryID
+                                                ? refreshActiveRepository(/*silent*/ true)
+                                                : QtFuture::makeReadyFuture();
+                  return refreshed.then(this, [this, busy, name, path] {
                       showToast(QStringLiteral("Published ") + name + QStringLiteral(" to GitLab (") + path + u')',
                                 successSymbol);
                       return true;

@@ -1119,7 +1119,8 @@ public:
     QFuture<bool> createMergeRequest(const QString& title, const QString& description, const QString& sourceBranch,
                                      const QString& targetBranch, bool removeSourceBranch, bool squash);
     // Creates the project (name and description trimmed; a blank name does nothing), then publishes the
-    // active repository to it, or clones it into `destinationParent` and adds the clone to the library.
+    // repository active at the call to it, or clones it into `destinationParent` and adds the clone to the
+    // library.
     QFuture<bool> createGitLabProject(const QString& name, const QString& description, const QString& visibility,
                                       std::optional<qint64> namespaceID, bool useSSH,
                                       const QString& destinationParent, const std::optional<QUuid>& logicalFolderID,
@@ -1127,8 +1128,8 @@ public:
 
 private:
     QFuture<void> loadGitLabSession(const QString& token, const QString& baseURL, bool silent, bool storeOnSuccess);
-    QFuture<bool> publishToGitLabProject(const GitLabProject& project, const QString& remoteURL,
-                                         GitOperationToken busy);
+    QFuture<bool> publishToGitLabProject(const RepositoryItem& repository, const GitLabProject& project,
+                                         const QString& remoteURL, GitOperationToken busy);
     QFuture<bool> cloneGitLabProject(const GitLabProject& project, const QString& remoteURL,
                                      const QString& destinationParent, const std::optional<QUuid>& logicalFolderID,
                                      GitOperationToken busy);

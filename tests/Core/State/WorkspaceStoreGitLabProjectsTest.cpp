@@ -71,6 +71,33 @@ TEST_F(WorkspaceStoreGitLabProjects, PublishesTheActiveRepositoryToTheNewProject
     EXPECT_EQ(toastTitles().last(), QStringLiteral("Published repo to GitLab (team/app)"));
 }
 
+// GitLab answers after a while: the repository published is the one that was active when the person
+// asked, even when another became active meanwhile.
+TEST_F(WorkspaceStoreGitLabProjects, PublishesTheRepositoryActiveWhenAskedNotTheOneActiveWhenGitLabAnswers) {
+    TempRepo bare(TempRepo::Kind::bare);
+    repo.commitFile("a.txt", "a\n", "Start");
+    reload();
+    TempRepo other;
+    other.commitFile("b.txt", "b\n", "Other");
+    const RepositoryItem otherItem = itemFor(other, QStringLiteral("other"));
+    store.setRepositories({repository(), otherItem});
+    const QString address = QUrl::fromLocalFile(bare.path()).toString();
+    gitlab.route("POST", api("/projects"), FakeHttpServer::Response::json(projectJSON("team/app", address, "s"), 201));
+    signInDirectly();
+
+    QFuture<bool> created = store.createGitLabProject("app", "", "private", std::nullopt, /*useSSH*/ false, {},
+                                                      std::nullopt, /*publishActiveLocalRepo*/ true);
+    store.setActiveRepositoryID(otherItem.id);
+    ASSERT_TRUE(waitFor([&] { return created.isFinished(); }, std::chrono::seconds(30)));
+
+    EXPECT_TRUE(created.result());
+    EXPECT_EQ(repo.git({"remote", "get-url", "origin"}), address);
+    EXPECT_EQ(bare.git({"rev-parse", "main"}), repo.head());
+    EXPECT_EQ(other.git({"remote"}), QString()) << "the repository active later keeps its remotes";
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Published repo to GitLab (team/app)"));
+    EXPECT_FALSE(store.isRunningGitOperation());
+}
+
 TEST_F(WorkspaceStoreGitLabProjects, PublishingWithNoRepositoryOpenClonesTheNewProject) {
     TempRepo bare(TempRepo::Kind::bare);
     const QString address = QUrl::fromLocalFile(bare.path()).toString();
