@@ -13,6 +13,11 @@ namespace {
 // would be overwritten. "--force-if-includes" also asks that the remote's tip was once in the branch.
 const QStringList leasedForce{QStringLiteral("--force-with-lease"), QStringLiteral("--force-if-includes")};
 
+// A push that names no branch pushes what push.default says, and "matching" would send every branch the
+// remote also has (a forced push replacing them with older local copies): only the current branch goes.
+const QStringList pushOfCurrentBranch{QStringLiteral("-c"), QStringLiteral("push.default=simple"),
+                                      QStringLiteral("push"), QStringLiteral("--progress")};
+
 const QString localBranchPrefix = QStringLiteral("refs/heads/");
 
 // A local branch's upstream as its configuration names it.
@@ -92,13 +97,13 @@ void RepositoryActor::pullWithOptions(const QString& remote, const std::optional
 }
 
 void RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress) const {
-    QStringList arguments{"push", "--progress"};
+    QStringList arguments = pushOfCurrentBranch;
     if (forceUnconditional)
         arguments << "--force";
     else if (forceWithLease)
         arguments << leasedForce;
 
-    // On a detached HEAD there is no branch to name, and git pushes by its own configuration.
+    // On a detached HEAD there is no branch to name, and git refuses the push.
     const QString branch = git({"branch", "--show-current"}).stdout.trimmed();
     if (!branch.isEmpty()) {
         if (const auto upstream = upstreamOf(*this, branch)) {
@@ -115,7 +120,7 @@ void RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const P
 
 void RepositoryActor::pushWithOptions(const QString& remote, const QString& branch, bool setUpstream,
                                       bool forceWithLease, bool pushTags, const ProgressHandler& onProgress) const {
-    QStringList arguments{"push", "--progress"};
+    QStringList arguments = pushOfCurrentBranch;
     if (setUpstream) arguments << "-u";
     if (forceWithLease) arguments << leasedForce;
     if (pushTags) arguments << "--tags";

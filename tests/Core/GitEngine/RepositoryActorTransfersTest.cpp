@@ -201,3 +201,32 @@ TEST_F(RepositoryActorTransfersTest, ALeasedPushNeverReplacesWorkThatWasFetchedB
         EXPECT_EQ(remoteHead("main"), theirs) << c.route << ": the peer's commit stays";
     }
 }
+
+TEST_F(RepositoryActorTransfersTest, PushingTheCurrentBranchPushesNoOtherWhateverPushDefaultSays) {
+    // With push.default=matching a plain push sends every branch the remote also has, and a forced one
+    // replaces those branches with the local, older copies.
+    local.git({"config", "push.default", "matching"});
+    local.git({"push", "--quiet", "origin", "main:other"});
+    local.git({"branch", "other", "main"});
+    peer.git({"fetch", "--quiet", "origin"});
+    peer.git({"checkout", "--quiet", "-b", "other", "origin/other"});
+    const QString theirs = peer.commitFile("theirs.txt", "theirs\n", "theirs on other");
+    peer.git({"push", "--quiet", "origin", "other"});
+    local.git({"fetch", "--quiet", "origin"});
+
+    struct Case {
+        const char* route;
+        std::function<void()> push;
+    };
+    const QList<Case> routes{
+        {"push", [&] { actor.push(false, false); }},
+        {"forced push", [&] { actor.push(false, true); }},
+        {"push with options, no remote named", [&] { actor.pushWithOptions("", "", false, false, false); }},
+    };
+    for (const Case& c : routes) {
+        local.commitFile(QString(c.route) + ".txt", "mine\n", c.route);
+        c.push();
+        EXPECT_EQ(remoteHead("main"), local.head()) << c.route;
+        EXPECT_EQ(remoteHead("other"), theirs) << c.route << ": the other branch is left alone";
+    }
+}
