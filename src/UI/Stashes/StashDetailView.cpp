@@ -9,6 +9,7 @@
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/DetailSplitView.h"
 #include "UI/MainWindow/SlotViews.h"
+#include "UI/Stashes/DropStashDialog.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -72,9 +73,9 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     upperColumn->addWidget(m_files, 1);
     m_pages->addWidget(m_splitter);
 
-    // The buttons act on the stash shown when they are pressed, at once.
+    // The buttons act on the stash shown when they are pressed: apply and pop at once, a drop once confirmed.
     connect(m_drop, &QPushButton::clicked, this, [this] {
-        if (m_shownStash) m_store.dropStash(*m_shownStash);
+        if (m_shownStash) DropStashDialog::ask(m_store, *m_shownStash, this);
     });
     connect(m_apply, &QPushButton::clicked, this, [this] {
         if (m_shownStash) m_store.applyStash(*m_shownStash, false);

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/History/CommitListView.h"
+#include "UI/Stashes/DropStashDialog.h"
 #include "UI/Stashes/StashListModel.h"
 #include "UI/Stashes/StashRowDelegate.h"
 #include "UI/Support/StoreRowKeyNavigation.h"
@@ -109,7 +110,8 @@ void StashListView::showContextMenu(const QPoint& position) {
     menu->addAction(QStringLiteral("Apply Stash"), this, [this, stash] { m_store.applyStash(stash, false); });
     menu->addAction(QStringLiteral("Pop Stash"), this, [this, stash] { m_store.applyStash(stash, true); });
     menu->addSeparator();
-    QAction* drop = menu->addAction(QStringLiteral("Drop Stash"), this, [this, stash] { m_store.dropStash(stash); });
+    QAction* drop = menu->addAction(QStringLiteral("Drop Stash"), this,
+                                    [this, stash] { DropStashDialog::ask(m_store, stash, this); });
     drop->setObjectName("destructiveAction");
     menu->popup(m_list->viewport()->mapToGlobal(position));
 }

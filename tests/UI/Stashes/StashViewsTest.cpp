@@ -4,11 +4,14 @@
 #include "UI/DesignSystem/CountBadge.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/History/ChangedFilesStrip.h"
+#include "UI/Stashes/DropStashDialog.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
 #include "UI/Stashes/StashRowDelegate.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QListView>
 #include <QStackedWidget>
 
@@ -32,6 +35,17 @@ protected:
         const QPoint point = list.visualRect(list.model()->index(row, 0)).center();
         Q_EMIT list.customContextMenuRequested(point);
         return list.window()->findChild<QMenu*>("stashContextMenu");
+    }
+
+    // The drop confirmation on screen, once it shows; null when none comes.
+    static DropStashDialog* shownDropDialog() {
+        DropStashDialog* dialog = nullptr;
+        waitFor([&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<DropStashDialog*>(widget); found && found->isVisible()) dialog = found;
+            return dialog != nullptr;
+        });
+        return dialog;
     }
 };
 
@@ -87,7 +101,7 @@ TEST_F(StashViewsTest, WithoutStashesTheListSaysSo) {
     EXPECT_EQ(child<ContentUnavailableView>(detail, "noStashSelected")->title(), "No Stash Selected");
 }
 
-TEST_F(StashViewsTest, TheRowMenuActsOnTheStashUnderThePointerAtOnce) {
+TEST_F(StashViewsTest, TheRowMenuActsOnTheStashUnderThePointer) {
     StashListView view(*store);
     view.resize(340, 500);
     view.show();
@@ -100,6 +114,9 @@ TEST_F(StashViewsTest, TheRowMenuActsOnTheStashUnderThePointerAtOnce) {
     EXPECT_EQ(menu->findChild<QAction*>("destructiveAction")->text(), "Drop Stash");
 
     menu->actions().last()->trigger();  // drop the older one, though the newer is the one selected
+    DropStashDialog* confirmation = shownDropDialog();
+    ASSERT_NE(confirmation, nullptr);
+    QTest::mouseClick(confirmation->findChild<QPushButton*>("dropButton"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts.last().title, "Dropped stash@{1}");
     EXPECT_EQ(repo.stashList().size(), 1);
@@ -127,4 +144,38 @@ TEST_F(StashViewsTest, TheDetailShowsTheChosenStashAndItsButtonsActOnIt) {
     EXPECT_EQ(repo.readFile("notes.txt"), "older\n");
     ASSERT_TRUE(waitFor([&] { return store->activeRepository()->stashes.size() == 1; }));
     EXPECT_EQ(child<QLabel>(detail, "stashRefName")->text(), "stash@{0}") << "the remaining stash is shown";
+}
+
+// A dropped stash cannot be brought back: the row menu and the detail's Drop ask first, naming the stash, and
+// Cancel (the default) keeps it.
+TEST_F(StashViewsTest, DroppingAStashAsksFirstAndCancelKeepsIt) {
+    StashListView list(*store);
+    list.resize(340, 500);
+    list.show();
+    StashDetailView detail(*store);
+    detail.resize(700, 700);
+    detail.show();
+    store->selectStash(store->activeRepository()->stashes[1].id);
+    using Trigger = std::function<void()>;
+    const Trigger rowMenu = [&] {
+        QMenu* menu = openRowMenu(*child<QListView>(list, "stashList"), 1);
+        ASSERT_NE(menu, nullptr);
+        menu->actions().last()->trigger();
+    };
+    const Trigger detailButton = [&] { QTest::mouseClick(child<DesignButton>(detail, "dropStashButton"), Qt::LeftButton); };
+    for (const auto& [name, trigger] : {std::pair{"row menu", rowMenu}, std::pair{"detail", detailButton}}) {
+        SCOPED_TRACE(name);
+        trigger();
+        DropStashDialog* dialog = shownDropDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(child<QLabel>(*dialog, "dialogHeading")->text(), "Drop stash@{1}?");
+        EXPECT_EQ(child<QLabel>(*dialog, "dialogMessage")->text(),
+                  "The changes saved in \u201Colder\u201D will be lost. This cannot be undone.");
+        auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
+        EXPECT_TRUE(cancel->isDefault()) << "Return must not drop by accident";
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+        EXPECT_EQ(repo.stashList().size(), 2) << "nothing is dropped before the answer, nor after Cancel";
+    }
+    EXPECT_TRUE(toasts.isEmpty());
 }

@@ -1,8 +1,9 @@
-// Renders the stash list beside the stash detail, in light and dark, from a temporary repository. With
+// Renders the stash list beside the stash detail, and the confirmation before a drop, in light and dark, from a temporary repository. With
 // KELVO_SCREENSHOT_DIR set (see scripts/screenshots) the images are saved there, to be looked at.
 
 #include "UI/History/HistoryViewTestSupport.h"
 
+#include "UI/Stashes/DropStashDialog.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
 
@@ -44,4 +45,14 @@ TEST_F(StashesScreenshots, StashListAndDetail) {
     render(frame, "stashes");
     frame.setPalette(AppearancePalettes::dark());
     render(frame, "stashes-dark");
+}
+
+TEST_F(StashesScreenshots, DropConfirmation) {
+    const StashEntry stash = store->activeRepository()->stashes.first();
+    for (const bool dark : {false, true}) {
+        DropStashDialog dialog(*store, stash, nullptr);
+        if (dark) dialog.setPalette(AppearancePalettes::dark());
+        dialog.show();
+        render(dialog, dark ? "stash-drop-dark" : "stash-drop-light");
+    }
 }
