@@ -285,6 +285,23 @@ TEST_F(StashesTest, AnApplyOrPopThatStopsOnConflictsSaysSoKeepsTheStashAndShowsT
     }
 }
 
+// Conflicts left from before are not the apply's: git refuses to apply onto them, and says why.
+TEST_F(StashesTest, AnApplyOntoUnresolvedConflictsIsGitsRefusal) {
+    repo.writeFile("a.txt", "stashed\n");
+    repo.stash("first");
+    repo.writeFile("b.txt", "second\n");
+    repo.stash("second");
+    repo.commitFile("a.txt", "meanwhile\n", "Meanwhile");
+    ASSERT_NE(repo.runGit({"stash", "apply", "stash@{1}"}).exitCode, 0);
+    refreshAndWait(*store);
+
+    const ToastMessage toast = toastAfter([&] { store->applyStash(listedStash(0), true); });
+    expectFailure(toast);
+    EXPECT_TRUE(toast.title.contains(QStringLiteral("needs merge"))) << toast.title.toStdString();
+    EXPECT_EQ(repo.stashList().size(), 2);
+    EXPECT_EQ(repo.readFile("b.txt"), "b\n");
+}
+
 // An untracked file of the stash whose name is taken again: git restores nothing of it and keeps the stash.
 TEST_F(StashesTest, APopWhoseUntrackedFileNameIsTakenFailsAndKeepsBothFiles) {
     repo.writeFile("c.txt", "stashed\n");
