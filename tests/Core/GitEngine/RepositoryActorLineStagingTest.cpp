@@ -230,6 +230,28 @@ TEST(RepositoryActorLineStaging, DiscardsOnlyTheChosenLinesInEveryKindOfFile) {
     }
 }
 
+TEST(RepositoryActorLineStaging, DiscardsTheUnstagedOneOfTwoIdenticalLinesAndKeepsTheStagedOne) {
+    for (const bool stagedFirst : {true, false}) {
+        SCOPED_TRACE(stagedFirst ? "the staged line comes first" : "the unstaged line comes first");
+        TempRepo repo;
+        repo.commitFile("f", "a\nb\n", "base");
+        const QByteArray staged = stagedFirst ? "a\nX\nb\n" : "a\nb\nX\n";
+        repo.writeFile("f", staged);
+        repo.stage({"f"});
+        repo.writeFile("f", "a\nX\nb\nX\n");
+        const RepositoryActor actor = actorFor(repo);
+        const QList<Key> keys = shownKeys(actor, modifiedFile("f"), 3, [](const DiffLine& line) {
+            return line.kind == Kind::addition && line.content == "X" && !line.isStaged;
+        });
+        ASSERT_EQ(keys.size(), 1);
+
+        actor.discardSpecificLines("f", keys, 3);
+
+        EXPECT_EQ(repo.readFile("f"), staged);
+        EXPECT_EQ(repo.showIndexFile("f") + '\n', QString::fromUtf8(staged));
+    }
+}
+
 TEST(RepositoryActorLineStaging, DiscardingLinesKeepsAModeChangeAndAStagedRename) {
     TempRepo repo;
     repo.commitFile("run.sh", "#!/bin/sh\necho a\n", "base");
