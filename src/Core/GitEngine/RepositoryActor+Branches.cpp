@@ -5,6 +5,21 @@
 // `git checkout` (2.39) takes no "--end-of-options": names are guarded, and the "--" that ends each checkout
 // makes git read the name as a branch or start point only, never as a path of the same name.
 
+namespace {
+
+// How to name the branch `name` to a command that takes any revision. Git reads a bare name as a tag
+// before a branch, so while a tag of the same name exists (a release branch that moved on from its tag)
+// the branch is named in full; otherwise the name stays as it is, and so does git's merge message.
+QString branchRevision(const RepositoryActor& actor, const QString& name) {
+    const bool hasTagOfTheName = actor.cli()
+                                     .run({"show-ref", "--verify", "--quiet", QStringLiteral("refs/tags/") + name},
+                                          actor.repositoryURL(), {.allowNonZeroExit = true})
+                                     .exitCode == 0;
+    return hasTagOfTheName && actor.hasLocalBranch(name) ? QStringLiteral("refs/heads/") + name : name;
+}
+
+}  // namespace
+
 void RepositoryActor::checkoutBranch(const QString& name) const {
     requireNotOption(name, "branch name");
     git({"checkout", name, "--"});
@@ -28,12 +43,12 @@ void RepositoryActor::restoreBranch(const QString& name, const QString& sha) con
 
 void RepositoryActor::mergeBranch(const QString& name) const {
     requireNotOption(name, "branch name");
-    git({"merge", "--end-of-options", name});
+    git({"merge", "--end-of-options", branchRevision(*this, name)});
 }
 
 void RepositoryActor::rebaseOnto(const QString& upstream) const {
     requireNotOption(upstream, "branch name");
-    git({"rebase", "--end-of-options", upstream});
+    git({"rebase", "--end-of-options", branchRevision(*this, upstream)});
 }
 
 void RepositoryActor::setBranchUpstream(const QString& branchName, const std::optional<QString>& upstreamRef) const {

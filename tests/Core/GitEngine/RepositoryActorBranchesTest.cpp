@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 namespace {
 
 // "main" holds "base" then "main work"; "side", forked at "base", adds "side work".
@@ -103,6 +105,27 @@ TEST_F(RepositoryActorBranchesTest, ARebaseThatConflictsFailsAndLeavesTheRebaseI
 
     EXPECT_TRUE(gitPathExists("rebase-merge") || gitPathExists("rebase-apply"));
     EXPECT_TRUE(repo.readFile("shared.txt").contains("<<<<<<<"));
+}
+
+TEST_F(RepositoryActorBranchesTest, MergesAndRebasesOntoTheBranchNotATagOfTheSameName) {
+    // git reads a bare name as a tag before a branch: a release branch that moved on from its tag of the
+    // same name would otherwise be merged or rebased onto as it was at the tag.
+    repo.checkout("side");
+    repo.tag("side");
+    const QString sideFix = repo.commitFile("fix.txt", "fix\n", "fix on side");
+    repo.checkout("main");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    for (const Case& c : {Case{"merge", [&] { actor.mergeBranch("side"); }},
+                          Case{"rebase", [&] { actor.rebaseOnto("side"); }}}) {
+        repo.git({"reset", "--hard", "--quiet", mainWork});
+        c.run();
+        EXPECT_EQ(repo.runGit({"merge-base", "--is-ancestor", sideFix, "HEAD"}).exitCode, 0)
+            << c.what << ": the branch's newest commit is in";
+        EXPECT_TRUE(repo.fileExists("fix.txt")) << c.what;
+    }
 }
 
 TEST_F(RepositoryActorBranchesTest, SetsAndClearsUpstreamsAndChecksOutTrackingBranches) {
