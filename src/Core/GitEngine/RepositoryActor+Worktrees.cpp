@@ -2,6 +2,8 @@
 #include "Core/GitEngine/GitParsers+Conflicts.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include <QFileInfo>
+
 QList<WorktreeItem> RepositoryActor::loadWorktrees() const {
     try {
         const GitCLIResult listing =
@@ -26,6 +28,17 @@ void RepositoryActor::addWorktree(const QString& path, const QString& branch, bo
 }
 
 void RepositoryActor::removeWorktree(const QString& path, bool force) const {
+    // Commits made on a detached HEAD live only in that worktree, and git removes it without a word: the
+    // commits would be left on no branch. Only force lets them go.
+    if (!force && QFileInfo(path).isDir()) {
+        const GitCLIResult own = m_cli.run({"rev-list", "--max-count=1", "HEAD", "--not", "--branches", "--tags",
+                                            "--remotes", "--"},
+                                           path, {.allowNonZeroExit = true, .isBackgroundRead = true});
+        if (own.exitCode == 0 && !own.stdout.trimmed().isEmpty())
+            throw GitCLIError::invalidArgument(
+                QStringLiteral("Worktree %1 was not removed: it has commits that are on no branch.")
+                    .arg(QFileInfo(path).fileName()));
+    }
     QStringList arguments{"worktree", "remove"};
     if (force) arguments << "--force";
     arguments << "--" << path;

@@ -113,6 +113,50 @@ TEST_F(RepositoryActorWorktrees, RemovesACleanWorktreeRefusesADirtyOneUnlessForc
     EXPECT_EQ(actor.loadWorktrees().size(), 1);
 }
 
+// A commit made on a detached HEAD lives only in that worktree: removing it would leave the commit on no
+// branch, and git removes it without a word. Commits a branch or tag holds are never in the way.
+TEST_F(RepositoryActorWorktrees, RefusesToRemoveAWorktreeWhoseDetachedHeadHoldsCommitsOfItsOwn) {
+    struct Case {
+        const char* name;
+        bool detached;
+        bool commitsInside;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"on-branch-with-commit", false, true, false},
+        {"detached-at-a-branch-commit", true, false, false},
+        {"detached-with-commit", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = newFolder(c.name);
+        if (c.detached)
+            repo.git({"worktree", "add", "--detach", "--", folder, first});
+        else
+            actor.addWorktree(folder, c.name, true, std::nullopt);
+        QString own;
+        if (c.commitsInside) {
+            repo.git({"-C", folder, "commit", "--allow-empty", "-m", "made in the worktree"});
+            own = headOf(folder);
+        }
+        bool threw = false;
+        try {
+            actor.removeWorktree(folder, false);
+        } catch (const GitCLIError& error) {
+            threw = true;
+            EXPECT_TRUE(error.errorDescription().contains("on no branch")) << error.errorDescription().toStdString();
+        }
+        EXPECT_EQ(threw, c.refused);
+        EXPECT_EQ(QFileInfo::exists(folder), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(headOf(folder), own);
+            actor.removeWorktree(folder, true);  // force is the person's word that the commits may go
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        }
+    }
+    EXPECT_EQ(actor.loadWorktrees().size(), 1);
+}
+
 TEST_F(RepositoryActorWorktrees, PruneForgetsAWorktreeWhoseFolderIsGone) {
     actor.addWorktree(newFolder("gone"), "gone", true, std::nullopt);
     ASSERT_TRUE(QDir(newFolder("gone")).removeRecursively());
