@@ -22,6 +22,9 @@ std::optional<QString> newBranchProblem(const RepositoryActor& actor, const QStr
 
 const QString branchSymbol = QStringLiteral("arrow.triangle.branch");
 
+// A merge that found the branch already merged ("Already up to date") leaves HEAD where it was.
+bool mergedNothing(const std::pair<HeadPosition, HeadPosition>& move) { return move.first.sha == move.second.sha; }
+
 } // namespace
 
 QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
@@ -143,6 +146,7 @@ void WorkspaceStore::mergeBranch(const QString& name) {
         },
         {.afterSuccess = true, .afterFailure = true},
         [this, name, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
+            if (mergedNothing(move)) return;
             recordUndoAction(GitUndoAction{
                 .kind = GitUndoAction::Kind::merge,
                 .title = QStringLiteral("Merged ") + name,
@@ -153,7 +157,10 @@ void WorkspaceStore::mergeBranch(const QString& name) {
                 .leftBranchName = move.second.branchName,
                 .leftHeadSHA = move.second.sha});
         },
-        [this, name](const std::pair<HeadPosition, HeadPosition>&) {
+        [this, name](const std::pair<HeadPosition, HeadPosition>& move) {
+            if (mergedNothing(move))
+                return ToastMessage{.title = QStringLiteral("Already up to date with ") + name,
+                                    .symbol = QStringLiteral("checkmark.circle")};
             return ToastMessage{.title = QStringLiteral("Merged %1 into %2").arg(name, activeCurrentBranchOrHead()),
                                 .symbol = QStringLiteral("arrow.triangle.merge")};
         });

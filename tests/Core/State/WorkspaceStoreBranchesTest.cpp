@@ -202,6 +202,19 @@ TEST_F(BranchesTest, MergesABranchAndRecordsThePreMergeHead) {
     EXPECT_EQ(undo.previousHeadSHA, preMerge);
 }
 
+TEST_F(BranchesTest, AMergeWithNothingToMergeSaysSoAndLeavesNothingToUndo) {
+    repo.createBranch("feature");
+    repo.commitFile("c.txt", "c\n", "Main work");
+    const QString head = repo.head();
+    refreshAndWait(*store);
+
+    expectSuccess(toastAfter([&] { store->mergeBranch(QStringLiteral("feature")); }),
+                  QStringLiteral("Already up to date with feature"), QStringLiteral("checkmark.circle"));
+
+    EXPECT_EQ(repo.head(), head);
+    EXPECT_TRUE(store->undoStack().isEmpty());
+}
+
 TEST_F(BranchesTest, AMergeThatStopsOnConflictsIsReloadedBeforeTheErrorToast) {
     makeConflictingBranches();
     refreshAndWait(*store);
