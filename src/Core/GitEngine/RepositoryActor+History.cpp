@@ -3,6 +3,8 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/GitParsers+Log.h"
+#include "Core/GitEngine/StoppedPick.h"
+#include "Core/Models/ShortCommitID.h"
 
 // Revisions and names follow "--end-of-options" wherever the subcommand accepts it. `git reset` and
 // `git checkout` (git 2.39) do not, so there the revision is guarded alone and "--" after it keeps it from
@@ -10,7 +12,16 @@
 
 void RepositoryActor::cherryPick(const QString& sha) const {
     requireNotOption(sha, "commit");
-    git({"cherry-pick", "--end-of-options", sha});
+    try {
+        git({"cherry-pick", "--end-of-options", sha});
+    } catch (const GitCLIError& error) {
+        // A pick whose change is already here is left in progress by git: it is ended, and said so in plain words.
+        if (!isStoppedWithNothingToCommit(*this, QStringLiteral("CHERRY_PICK_HEAD"))) throw;
+        git({"cherry-pick", "--skip"});
+        throw GitCLIError::nonZeroExit(
+            error.command(), error.exitCode(),
+            QStringLiteral("The changes of %1 are already on this branch; nothing was cherry-picked.").arg(shortCommitID(sha)));
+    }
 }
 
 void RepositoryActor::revertCommit(const QString& sha) const {

@@ -1,6 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/InteractiveRebaseFolder.h"
+#include "Core/GitEngine/StoppedPick.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,13 @@ QStringList continueArguments(RepositoryOperationState state) {
     case RepositoryOperationState::reverting:
         return {"revert", "--continue"};
     }
+    return {};
+}
+
+// The ref git sets while a cherry-pick or revert is stopped, or none.
+QString stopRef(RepositoryOperationState state) {
+    if (state == RepositoryOperationState::cherryPicking) return QStringLiteral("CHERRY_PICK_HEAD");
+    if (state == RepositoryOperationState::reverting) return QStringLiteral("REVERT_HEAD");
     return {};
 }
 
@@ -63,6 +71,9 @@ void RepositoryActor::continueOperation(RepositoryOperationState state) const {
     // A step that would open an editor gets git's prepared message back unchanged, and nothing waits.
     GitRunOptions options;
     options.extraEnvironment.insert(QStringLiteral("GIT_EDITOR"), QStringLiteral("true"));
+    // A step resolved to nothing has nothing to commit, and git's continue would fail on it every time.
+    if (const QString ref = stopRef(state); !ref.isEmpty() && isStoppedWithNothingToCommit(*this, ref))
+        arguments.last() = QStringLiteral("--skip");
     if (state != RepositoryOperationState::rebasing) {
         git(arguments, options);
         return;

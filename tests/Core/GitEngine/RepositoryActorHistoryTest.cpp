@@ -58,6 +58,23 @@ TEST_F(RepositoryActorHistoryTest, ACherryPickThatConflictsFailsAndLeavesThePick
     EXPECT_TRUE(repo.readFile("shared.txt").contains("<<<<<<<"));
 }
 
+TEST_F(RepositoryActorHistoryTest, ACherryPickWhoseChangeIsAlreadyHereFailsInPlainWordsAndLeavesNoPickInProgress) {
+    actor.cherryPick(sideWork);
+    const QString head = repo.head();
+
+    try {
+        actor.cherryPick(sideWork);
+        FAIL() << "a pick that changes nothing must fail";
+    } catch (const GitCLIError& error) {
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("The changes of %1 are already on this branch; nothing was "
+                                                           "cherry-picked.")
+                                                .arg(sideWork.left(7)));
+    }
+    EXPECT_FALSE(refExists("CHERRY_PICK_HEAD"));
+    EXPECT_EQ(repo.head(), head);
+    EXPECT_EQ(repo.statusPorcelain(), "");
+}
+
 TEST_F(RepositoryActorHistoryTest, RevertAddsACommitThatUndoesTheChange) {
     actor.revertCommit(mainWork);
 

@@ -40,6 +40,28 @@ TEST(RepositoryActorOperationControl, ContinuesEachOperationWithoutAnEditor) {
     }
 }
 
+TEST(RepositoryActorOperationControl, AContinueOfAPickOrRevertResolvedToNothingEndsIt) {
+    struct Case { QStringList command; RepositoryOperationState state; };
+    for (const Case& c : {Case{{"cherry-pick", "other"}, RepositoryOperationState::cherryPicking},
+                          Case{{"revert", "--no-edit", "HEAD~1"}, RepositoryOperationState::reverting}}) {
+        TempRepo repo;
+        makeConflictingBranches(repo);
+        if (c.state == RepositoryOperationState::reverting) repo.commitFile("shared.txt", "later\n", "later");
+        const QString head = repo.head();
+        const QByteArray kept = repo.readFile("shared.txt");
+        ASSERT_NE(repo.runGit(c.command).exitCode, 0) << c.command.join(' ').toStdString();
+        repo.writeFile("shared.txt", kept);  // resolved to what the branch holds: nothing left to commit
+        repo.stage({"shared.txt"});
+        const RepositoryActor actor = actorFor(repo);
+
+        actor.continueOperation(c.state);
+
+        EXPECT_EQ(actor.detectOperationState(), RepositoryOperationState::normal) << c.command.join(' ').toStdString();
+        EXPECT_EQ(repo.head(), head);
+        EXPECT_EQ(repo.statusPorcelain(), "");
+    }
+}
+
 TEST(RepositoryActorOperationControl, AbortRestoresTheBranchAndNormalDoesNothing) {
     for (const QStringList& command : {QStringList{"merge", "other"}, QStringList{"rebase", "other"},
                                        QStringList{"cherry-pick", "other"}}) {

@@ -62,6 +62,23 @@ TEST_F(CommitsAndTagsTest, ACherryPickOrRevertThatConflictsIsReloadedWithItsOper
     EXPECT_TRUE(hasConflictedFile(QStringLiteral("a.txt")));
 }
 
+TEST_F(CommitsAndTagsTest, ACherryPickOfAChangeAlreadyOnTheBranchSaysSoAndLeavesNoPickToContinue) {
+    repo.createBranch("side");
+    repo.checkout("side");
+    const QString sha = repo.commitFile("b.txt", "b\n", "Side work");
+    repo.checkout("main");
+    repo.commitFile("b.txt", "b\n", "Same work on main");
+    refreshAndWait(*store);
+
+    const ToastMessage toast = toastAfter([&] { store->cherryPickCommit(commitAt(sha)); });
+
+    expectFailure(toast);
+    EXPECT_EQ(toast.title, QStringLiteral("The changes of %1 are already on this branch; nothing was cherry-picked.")
+                               .arg(sha.left(7)));
+    EXPECT_EQ(store->activeOperationState(), RepositoryOperationState::normal);
+    EXPECT_EQ(repo.logSubjects(), (QStringList{"Same work on main", "Base"}));
+}
+
 TEST_F(CommitsAndTagsTest, RevertsACommitWithGitsDefaultMessage) {
     const QString sha = repo.commitFile("b.txt", "b\n", "Add b");
     refreshAndWait(*store);
