@@ -1,5 +1,6 @@
 #include "UI/Sidebar/SidebarMenus.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/WorkspaceStore.h"
 
@@ -115,8 +116,11 @@ QList<SidebarMenuEntry> branchMenu(WorkspaceStore& store, const SidebarMenuServi
             Entry::divider(),
         };
     }
-    entries.append(Entry::item(QStringLiteral("Export Archive (.zip)\u2026"),
-                               [&store, name] { store.exportRepositoryArchive(name, QStringLiteral("zip")); }));
+    entries.append(Entry::item(QStringLiteral("Export Archive (.zip)\u2026"), [&store, name] {
+        const auto repository = store.activeRepository();
+        store.exportRepositoryArchive(unambiguousBranchRef(name, repository ? repository->tags : QList<TagItem>()),
+                                      QStringLiteral("zip"));
+    }));
     if (!isCurrent) {
         entries += {Entry::divider(),
                     Entry::item(QStringLiteral("Delete Branch ") + quoted(name),

@@ -1,5 +1,6 @@
 #include "UI/Tools/ArchiveExportPane.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
@@ -34,7 +35,9 @@ ArchiveExportPane::ArchiveExportPane(WorkspaceStore& store, QWidget* parent) : Q
     const auto repository = m_store.activeRepository();
     if (repository) {
         for (const Branch& branch : repository->branches)
-            if (!branch.isRemote) m_refPicker->addItem(QStringLiteral("Branch: ") + branch.name, branch.name);
+            if (!branch.isRemote)
+                m_refPicker->addItem(QStringLiteral("Branch: ") + branch.name,
+                                     unambiguousBranchRef(branch.name, repository->tags));
         for (const TagItem& tag : repository->tags) m_refPicker->addItem(QStringLiteral("Tag: ") + tag.name, tag.name);
     }
     m_customRef = new QLineEdit(source);

@@ -2,6 +2,8 @@
 
 #include "RecordingLauncher.h"
 
+#include "Core/Models/BranchRef.h"
+
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +100,34 @@ TEST_F(WorkspaceStoreExports, ArchivesARefUnderTheFolderNameAndShowsTheFile) {
     launcher->calls.clear();
     EXPECT_TRUE(toastAfter([&] { store->exportRepositoryArchive("no-such-ref", "zip"); }).isError);
     EXPECT_TRUE(launcher->calls.isEmpty());
+}
+
+// A release branch that moved on from its tag of the same name: git reads the bare name as the tag, so the
+// branch's archive would hold the tag's files.
+TEST_F(WorkspaceStoreExports, ABranchAndATagOfTheSameNameEachArchiveTheirOwnFiles) {
+    repo.git({"tag", "v1"});
+    repo.createBranch("v1");
+    repo.checkout("v1");
+    repo.commitFile("branch-only.txt", "fix\n", "Fix on the release branch");
+    refreshAndWait(*store);
+    ASSERT_EQ(active().tags.size(), 1);
+
+    struct Case {
+        QString ref;
+        bool holdsBranchFile;
+    };
+    for (const Case& c : {Case{unambiguousBranchRef("v1", active().tags), true}, Case{"v1", false}}) {
+        SCOPED_TRACE(c.ref.toStdString());
+        const QString path = destination("v1.zip");
+        chooser->answers = {path};
+        EXPECT_FALSE(toastAfter([&] { store->exportRepositoryArchive(c.ref, "zip"); }).isError);
+        QFile archive(path);
+        ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archive.readAll();
+        EXPECT_TRUE(bytes.contains("src/main.c"));
+        EXPECT_EQ(bytes.contains("branch-only.txt"), c.holdsBranchFile);
+    }
+    EXPECT_EQ(unambiguousBranchRef("main", active().tags), "main") << "a name no tag bears stays as it is";
 }
 
 TEST_F(WorkspaceStoreExports, AWorkingCopyPatchNeedsAChangeAndIsProposedByRepositoryName) {
