@@ -1,21 +1,21 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/Models/BranchRef.h"
 
 // `git checkout` (2.39) takes no "--end-of-options": names are guarded, and the "--" that ends each checkout
 // makes git read the name as a branch or start point only, never as a path of the same name.
 
 namespace {
 
-// How to name the branch `name` to a command that takes any revision. Git reads a bare name as a tag
-// before a branch, so while a tag of the same name exists (a release branch that moved on from its tag)
-// the branch is named in full; otherwise the name stays as it is, and so does git's merge message.
+// The branch `name` as a command that takes any revision must be given it, asked of git at the moment of
+// use; a name that is no local branch (a remote-tracking one) stays as it is.
 QString branchRevision(const RepositoryActor& actor, const QString& name) {
-    const bool hasTagOfTheName = actor.cli()
-                                     .run({"show-ref", "--verify", "--quiet", QStringLiteral("refs/tags/") + name},
-                                          actor.repositoryURL(), {.allowNonZeroExit = true})
-                                     .exitCode == 0;
-    return hasTagOfTheName && actor.hasLocalBranch(name) ? QStringLiteral("refs/heads/") + name : name;
+    const bool tagOfTheNameExists = actor.cli()
+                                        .run({"show-ref", "--verify", "--quiet", QStringLiteral("refs/tags/") + name},
+                                             actor.repositoryURL(), {.allowNonZeroExit = true})
+                                        .exitCode == 0;
+    return unambiguousBranchRef(name, tagOfTheNameExists && actor.hasLocalBranch(name));
 }
 
 }  // namespace

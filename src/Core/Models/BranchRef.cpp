@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+QString unambiguousBranchRef(const QString& branchName, bool tagOfTheNameExists) {
+    return tagOfTheNameExists ? QStringLiteral("refs/heads/") + branchName : branchName;
+}
+
 QString unambiguousBranchRef(const QString& branchName, const QList<TagItem>& tags) {
-    const bool tagOfTheName =
-        std::any_of(tags.begin(), tags.end(), [&](const TagItem& tag) { return tag.name == branchName; });
-    return tagOfTheName ? QStringLiteral("refs/heads/") + branchName : branchName;
+    return unambiguousBranchRef(
+        branchName, std::any_of(tags.begin(), tags.end(), [&](const TagItem& tag) { return tag.name == branchName; }));
 }
