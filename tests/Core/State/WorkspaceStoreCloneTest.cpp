@@ -206,3 +206,86 @@ TEST_F(StoreClone, InitialisingWhereNoFolderCanBeMadeReportsItAndAddsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// However the folder of a repository already in the library is spelled or reached, adding it opens that
+// repository and adds no second entry; a folder without a working copy is refused and adds nothing.
+TEST_F(StoreClone, EverySpellingOfAFolderInTheLibraryOpensItAndAFolderWithoutWorkingCopyIsRefused) {
+    work.writeFile("sub/deeper/file.txt", "x");
+    QTemporaryDir links;
+    ASSERT_TRUE(QFile::link(work.path(), links.filePath("linked")));
+
+    struct Case {
+        const char* what;
+        QString stored;
+        QString chosen;
+    };
+    for (const Case& c : {Case{"a subfolder", work.path(), work.filePath("sub/deeper")},
+                          Case{"a trailing slash on the chosen folder", work.path(), work.path() + "/"},
+                          Case{"a trailing slash on the stored path", work.path() + "/", work.filePath("sub")},
+                          Case{"a link to the folder", work.path(), links.filePath("linked")},
+                          Case{"a subfolder through a link", links.filePath("linked"), links.filePath("linked/sub")}}) {
+        const RepositoryItem known{.name = "Known", .localPath = c.stored};
+        store->setRepositories({known});
+        const QFuture<AddRepositoryOutcome> outcome = store->addRealLocalRepository(c.chosen, std::nullopt);
+        finish(outcome);
+        EXPECT_EQ(outcome.result().kind, AddRepositoryOutcome::Kind::opened) << c.what;
+        EXPECT_EQ(outcome.result().repositoryID, known.id) << c.what;
+        EXPECT_EQ(store->repositories().size(), 1) << c.what;
+    }
+
+    store->setRepositories({});
+    toasts.clear();
+    for (const QString& folder : {source.path(), work.filePath(".git")}) {
+        const QFuture<AddRepositoryOutcome> outcome = store->addRealLocalRepository(folder, std::nullopt);
+        finish(outcome);
+        EXPECT_FALSE(outcome.result().succeeded()) << folder.toStdString();
+        EXPECT_TRUE(store->repositories().isEmpty()) << folder.toStdString();
+    }
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_TRUE(toasts[0].isError && toasts[1].isError);
+}
+
+} // namespace
+
+namespace {
+
+// A clone that git refuses or that fails leaves the destination as the user had it: a folder with files
+// keeps them, an empty folder (or a link to one) stays, and nothing enters the library.
+TEST_F(StoreClone, AFailedCloneLeavesAnExistingDestinationAsItWas) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), destination("linked")));
+    ASSERT_TRUE(QDir().mkpath(destination("occupied")));
+    ASSERT_TRUE(QDir().mkpath(destination("empty")));
+    QFile occupant(destination("occupied/notes.txt"));
+    ASSERT_TRUE(occupant.open(QIODevice::WriteOnly));
+    occupant.write("mine\n");
+    occupant.close();
+
+    struct Case {
+        QString folderName;
+        QString address;
+    };
+    const QString missingRemote = parent.path() + "/no-such-remote";
+    for (const Case& c : {Case{"occupied", source.path()}, Case{"occupied", missingRemote}, Case{"empty", missingRemote},
+                          Case{"linked", missingRemote}}) {
+        toasts.clear();
+        finish(store->cloneRepository(c.address, parent.path(), c.folderName, std::nullopt));
+        ASSERT_EQ(toasts.size(), 1) << c.folderName.toStdString();
+        EXPECT_TRUE(toasts[0].isError) << c.folderName.toStdString();
+        EXPECT_TRUE(store->repositories().isEmpty()) << c.folderName.toStdString();
+    }
+
+    QFile kept(destination("occupied/notes.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "mine\n");
+    EXPECT_EQ(QDir(destination("occupied")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"notes.txt"});
+    EXPECT_TRUE(QFileInfo(destination("empty")).isDir());
+    EXPECT_TRUE(QFileInfo(destination("linked")).isSymLink());
+    EXPECT_TRUE(QFileInfo(elsewhere.path()).isDir());
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+} // namespace
