@@ -55,13 +55,27 @@ void RepositoryActor::executeInteractiveRebase(const QString& baseSHA, const QLi
             QStringLiteral("The commits after %1 include a merge commit, which an interactive rebase cannot replay.")
                 .arg(shortCommitID(baseSHA)));
 
+    // The todo list replaces git's own: a commit the plan does not name would be dropped without a word, and
+    // one it names that left the branch would come back. So the plan must name exactly the branch's commits.
+    QStringList onBranch = git({"rev-list", "--end-of-options", baseSHA + QStringLiteral("..HEAD")})
+                               .stdout.split(u'\n', Qt::SkipEmptyParts);
+    QStringList planned;
+    for (const InteractiveRebaseEntry& entry : entries) planned.append(entry.sha);
+    onBranch.sort();
+    planned.sort();
+    if (onBranch != planned)
+        throw GitCLIError::invalidArgument(
+            QStringLiteral("The branch changed since the rebase was planned. Open the planner again."));
+
     const QString folder = InteractiveRebaseFolder::create();
     try {
         InteractiveRebaseFolder::write(folder, InteractiveRebaseFolder::todoList(entries),
                                        InteractiveRebaseFolder::plannedMessages(entries));
         GitRunOptions options;
         options.extraEnvironment = InteractiveRebaseFolder::editorEnvironment(folder, resolveGitDirURL(), /*withSequenceEditor*/ true);
-        git({"rebase", "-i", "--end-of-options", baseSHA}, options);
+        // Every message the editor is asked for in this run is one the user planned, handed over whole: a
+        // line of it starting with "#" is the user's text, not a comment for git to strip.
+        git({"-c", "commit.cleanup=whitespace", "rebase", "-i", "--end-of-options", baseSHA}, options);
     } catch (...) {
         // A rebase that stopped waits for continue, which still needs the messages not yet handed out.
         const QString gitDirectory = resolveGitDirURL();

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 using Action = InteractiveRebaseAction;
@@ -90,6 +92,9 @@ TEST_F(RepositoryActorInteractiveRebase, RunsPlansEndToEndAndLeavesNoFolder) {
          {"four\n\nbody of four", "one\n\nbody of one\n\nsquash two\n\nsquash three"}},
         {{Action::pick, Action::fixup, Action::drop, Action::reword}, {"", "", "", "last"},
          {"last", "one\n\nbody of one"}},
+        // Lines the user wrote that start with "#" are part of the message, not comments to strip.
+        {{Action::pick, Action::squash, Action::pick, Action::reword}, {"", "# Notes\nsquashed", "", "#42 fixed\n\n# heading\nbody"},
+         {"#42 fixed\n\n# heading\nbody", "three\n\nbody of three", "one\n\nbody of one\n\n# Notes\nsquashed"}},
     };
     for (const Case& c : cases) {
         const QString start = repo.head();
@@ -177,4 +182,32 @@ TEST_F(RepositoryActorInteractiveRebase, AbortingAPausedRebaseRemovesItsFolder) 
     actor.abortOperation(RepositoryOperationState::rebasing);
     EXPECT_EQ(repo.head(), head);
     EXPECT_TRUE(leftoverFolders().isEmpty());
+}
+
+TEST_F(RepositoryActorInteractiveRebase, RefusesAPlanForABranchThatMovedSincePlanning) {
+    // Each case changes the branch after the plan was loaded; running the stale plan would drop, bring
+    // back or rewrite commits the user never saw in it.
+    struct Case { const char* name; std::function<void()> move; };
+    const QList<Case> cases{
+        {"a commit added on top", [&] { repo.commitFile("five.txt", "five\n", "five"); }},
+        {"the last commit undone", [&] { repo.git({"reset", "-q", "--hard", "HEAD~1"}); }},
+        {"the base left behind", [&] {
+             repo.git({"reset", "-q", "--hard", "HEAD~3"});
+             repo.commitFile("other.txt", "other\n", "other");
+         }},
+    };
+    const QString start = repo.head();
+    for (const Case& c : cases) {
+        repo.git({"reset", "-q", "--hard", start});
+        // Planned from "two": the plan holds "three" and "four".
+        const QString two = repo.git({"rev-parse", "HEAD~2"}).trimmed();
+        const auto entries = actorFor(repo).loadInteractiveRebaseCommits(two);
+        ASSERT_EQ(entries.size(), 2) << c.name;
+        c.move();
+        const QString moved = repo.head();
+        EXPECT_THROW(actorFor(repo).executeInteractiveRebase(two, entries), GitCLIError) << c.name;
+        EXPECT_EQ(repo.head(), moved) << c.name;
+        EXPECT_EQ(actorFor(repo).detectOperationState(), RepositoryOperationState::normal) << c.name;
+        EXPECT_TRUE(leftoverFolders().isEmpty()) << c.name;
+    }
 }
