@@ -211,3 +211,33 @@ TEST_F(RepositoryActorInteractiveRebase, RefusesAPlanForABranchThatMovedSincePla
         EXPECT_TRUE(leftoverFolders().isEmpty()) << c.name;
     }
 }
+
+TEST_F(RepositoryActorInteractiveRebase, SquashAndRewordKeepTheAuthorsOfTheCommitsTheyRewrite) {
+    for (const char* author : {"Ann <ann@example.invalid>", "Bob <bob@example.invalid>"}) {
+        const QString name = QString::fromLatin1(author).section(' ', 0, 0);
+        repo.writeFile(name + ".txt", "by " + name.toUtf8() + "\n");
+        repo.stage({name + ".txt"});
+        repo.git({"commit", "-q", "-m", "by " + name, "--author=" + QString::fromLatin1(author)});
+    }
+    // "two" reworded, Bob's commit squashed into Ann's.
+    auto entries = plan({Action::pick, Action::reword, Action::pick, Action::pick, Action::pick, Action::squash});
+    entries[1].customMessage = "two reworded";
+    entries[5].customMessage = "and Bob's";
+    actorFor(repo).executeInteractiveRebase(base, entries);
+    EXPECT_EQ(repo.git({"log", "-1", "--format=%an|%B", "HEAD"}).trimmed(), "Ann|by Ann\n\nand Bob's");
+    EXPECT_EQ(repo.git({"log", "-1", "--format=%an|%s", "HEAD~3"}).trimmed(),
+              repo.git({"log", "-1", "--format=%an", base}).trimmed() + "|two reworded");
+}
+
+TEST_F(RepositoryActorInteractiveRebase, APlanRunOverUncommittedEditsLosesNone) {
+    repo.writeFile("one.txt", "edited, not committed\n");
+    const QString head = repo.head();
+    auto entries = plan({Action::drop, Action::pick, Action::pick, Action::pick});
+    EXPECT_THROW(actorFor(repo).executeInteractiveRebase(base, entries), GitCLIError);
+    EXPECT_EQ(repo.head(), head);
+    EXPECT_EQ(actorFor(repo).detectOperationState(), RepositoryOperationState::normal);
+    QFile edited(repo.filePath("one.txt"));
+    ASSERT_TRUE(edited.open(QIODevice::ReadOnly));
+    EXPECT_EQ(edited.readAll(), "edited, not committed\n");
+    EXPECT_TRUE(leftoverFolders().isEmpty());
+}
