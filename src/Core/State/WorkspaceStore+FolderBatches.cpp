@@ -61,18 +61,19 @@ FolderBatchRepoResult pullOneIfClean(const BatchTarget& target) {
 }
 
 // A refused checkout of a branch that exists (locally, or on a remote where git would track it) stays a
-// failure: creating a new branch from HEAD would hide that the existing one was never switched to.
+// failure: creating a new branch from HEAD would hide that the existing one was never switched to. A name
+// that is no branch is never checked out: git would detach HEAD on a tag or a commit of that name.
 FolderBatchRepoResult switchOne(const BatchTarget& target, const QString& name, bool createIfMissing) {
     try {
-        target.actor->checkoutBranch(name);
-        return resultFor(
-            target, Status::succeeded,
-            (createIfMissing ? QStringLiteral("Switched to existing ") : QStringLiteral("Switched to ")) + name);
-    } catch (const GitCLIError& checkoutError) {
-        if (!createIfMissing || target.actor->hasLocalBranch(name) || target.actor->hasRemoteTrackingBranch(name))
-            return resultFor(target, Status::failed, checkoutError.errorDescription());
-    }
-    try {
+        if (target.actor->hasLocalBranch(name) || target.actor->hasRemoteTrackingBranch(name)) {
+            target.actor->checkoutBranch(name);
+            return resultFor(
+                target, Status::succeeded,
+                (createIfMissing ? QStringLiteral("Switched to existing ") : QStringLiteral("Switched to ")) + name);
+        }
+        if (!createIfMissing)
+            return resultFor(target, Status::failed,
+                             QStringLiteral("No branch named \u201C") + name + QStringLiteral("\u201D"));
         target.actor->createBranch(name, /*checkout*/ true);
         return resultFor(target, Status::succeeded, QStringLiteral("Created & checked out ") + name);
     } catch (const GitCLIError& error) {

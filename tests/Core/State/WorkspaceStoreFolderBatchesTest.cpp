@@ -185,6 +185,31 @@ TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchNamesAreNormalisedOrRefusedBe
     EXPECT_FALSE(first.branches().contains("absent"));
 }
 
+// A name that is no branch but a tag or a commit in some repository is not switched to: that would leave the
+// repository on a detached HEAD and report it as switched to a branch.
+TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchNeverDetachesOnATagOrCommitOfThatName) {
+    const TempRepo& tagged = add("tagged");
+    tagged.git({"tag", "release"});
+    const TempRepo& plain = add("plain");
+    const QString abbreviation = plain.git({"rev-parse", "--short=7", "HEAD"}).trimmed();
+    plain.git({"tag", "release"});
+
+    for (const QString& name : {QStringLiteral("release"), abbreviation}) {
+        const auto switched = branchBatch(name, /*createIfMissing*/ false);
+        ASSERT_EQ(switched.size(), 2) << name.toStdString();
+        for (const TempRepo* repo : {&tagged, &plain})
+            EXPECT_EQ(repo->git({"rev-parse", "--symbolic-full-name", "HEAD"}).trimmed(), "refs/heads/main") << name.toStdString();
+        for (const auto& result : switched) EXPECT_EQ(result.status, Status::failed) << name.toStdString();
+
+        const auto created = branchBatch(name, /*createIfMissing*/ true);
+        ASSERT_EQ(created.size(), 2) << name.toStdString();
+        for (const auto& result : created) EXPECT_EQ(result.message, "Created & checked out " + name);
+        for (const TempRepo* repo : {&tagged, &plain})
+            EXPECT_EQ(repo->git({"rev-parse", "--symbolic-full-name", "HEAD"}).trimmed(), "refs/heads/" + name);
+        for (const TempRepo* repo : {&tagged, &plain}) repo->checkout("main");
+    }
+}
+
 TEST_F(WorkspaceStoreFolderBatchesTest, OpenAsTabsAddsMissingTabsAndActivatesTheFirst) {
     add("one");
     add("two");
