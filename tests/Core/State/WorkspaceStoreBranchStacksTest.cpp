@@ -2,6 +2,8 @@
 
 #include "support/ConflictingBranches.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 // The active repository holds the stack main → a → b; `main` has moved on by two commits since `a` began.
@@ -83,6 +85,29 @@ TEST_F(WorkspaceStoreBranchStacksTest, RestackPausesOnlyOnARealConflict) {
     EXPECT_TRUE(toasts.last().isError);
     const RepositoryActor actor(repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
     EXPECT_EQ(actor.detectOperationState(), RepositoryOperationState::rebasing);
+}
+
+TEST_F(WorkspaceStoreBranchStacksTest, ABranchCheckedOutInAnotherWorktreeStopsTheRunBeforeItsChildren) {
+    buildStaleStack();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    repo.git({"worktree", "add", "--quiet", elsewhere.path() + "/a", "a"});
+    detect();
+    const QString tipOfA = repo.git({"rev-parse", "a"});
+    const QString tipOfB = repo.git({"rev-parse", "b"});
+
+    ASSERT_TRUE(restackEnds());
+
+    ASSERT_EQ(store.restackResults().size(), 1) << "b is never rebased onto an a that was not restacked";
+    EXPECT_EQ(store.restackResults()[0].branchName, "a");
+    EXPECT_FALSE(store.restackResults()[0].succeeded);
+    EXPECT_TRUE(toasts.last().title.startsWith("Restack stopped on a: ")) << toasts.last().title.toStdString();
+    EXPECT_TRUE(toasts.last().isError);
+    EXPECT_EQ(repo.git({"rev-parse", "a"}), tipOfA);
+    EXPECT_EQ(repo.git({"rev-parse", "b"}), tipOfB);
+    EXPECT_EQ(repo.currentBranch(), "main");
+    const RepositoryActor actor(repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
+    EXPECT_EQ(actor.detectOperationState(), RepositoryOperationState::normal);
 }
 
 TEST_F(WorkspaceStoreBranchStacksTest, RestackRefusesADirtyTreeAndRunsNothing) {
