@@ -116,6 +116,14 @@ TEST_F(RepositoryActorInteractiveRebase, ReordersAndDropsWithoutMessages) {
     EXPECT_FALSE(repo.fileExists("three.txt"));
 }
 
+TEST_F(RepositoryActorInteractiveRebase, DroppingEveryCommitLeavesTheBranchAtItsBase) {
+    actorFor(repo).executeInteractiveRebase(base, plan({Action::drop, Action::drop, Action::drop, Action::drop}));
+    EXPECT_EQ(repo.head(), base);
+    EXPECT_EQ(repo.currentBranch(), "main");
+    EXPECT_FALSE(repo.fileExists("one.txt"));
+    EXPECT_EQ(actorFor(repo).detectOperationState(), RepositoryOperationState::normal);
+}
+
 TEST_F(RepositoryActorInteractiveRebase, RefusesMergesAndBlankMessagesBeforeRunning) {
     auto blank = plan({Action::pick, Action::reword});
     blank[1].customMessage = "  \n";
