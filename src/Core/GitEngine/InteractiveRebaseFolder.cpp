@@ -28,16 +28,21 @@ const QString pausedNoteName = QStringLiteral("kelvogit-messages");
 const QString sequenceEditorScript = QStringLiteral("#!/bin/sh\ncp \"$KELVOGIT_REBASE_DIR/todo.txt\" \"$1\"");
 // Git also opens the editor when a conflicted pick is continued: only a step that asks for a planned
 // message (the rebase's current step a reword, or the end of a run with a squash) takes the next one.
+// Git keeps what the editor leaves apart from surrounding blank lines (see messageCleanupOptions), so a
+// planned message stays whole, and git's own prepared message loses its comment lines here instead.
 const QString messageEditorScript = QStringLiteral(
     "#!/bin/sh\n"
     "STEP=$(grep -v '^#' \"$KELVOGIT_GIT_DIR/rebase-merge/done\" 2>/dev/null | tail -n 1 | cut -d ' ' -f 1)\n"
-    "case \"$STEP\" in reword|r|squash|s|fixup|f) ;; *) exit 0 ;; esac\n"
-    "IDX=$(cat \"$KELVOGIT_REBASE_DIR/msg-idx.txt\")\n"
-    "MSG_FILE=\"$KELVOGIT_REBASE_DIR/msg-${IDX}.txt\"\n"
-    "if [ -f \"$MSG_FILE\" ]; then\n"
-    "  cp \"$MSG_FILE\" \"$1\"\n"
-    "  echo $((IDX + 1)) > \"$KELVOGIT_REBASE_DIR/msg-idx.txt\"\n"
-    "fi");
+    "case \"$STEP\" in reword|r|squash|s|fixup|f)\n"
+    "  IDX=$(cat \"$KELVOGIT_REBASE_DIR/msg-idx.txt\")\n"
+    "  MSG_FILE=\"$KELVOGIT_REBASE_DIR/msg-${IDX}.txt\"\n"
+    "  if [ -f \"$MSG_FILE\" ]; then\n"
+    "    cp \"$MSG_FILE\" \"$1\"\n"
+    "    echo $((IDX + 1)) > \"$KELVOGIT_REBASE_DIR/msg-idx.txt\"\n"
+    "    exit 0\n"
+    "  fi ;;\n"
+    "esac\n"
+    "git stripspace --strip-comments < \"$1\" > \"$1.kelvogit\" && mv \"$1.kelvogit\" \"$1\"");
 
 QString baseFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -130,6 +135,11 @@ QHash<QString, QString> editorEnvironment(const QString& folder, const QString& 
     environment.insert(QStringLiteral("GIT_EDITOR"),
                        QFileInfo::exists(messageEditor) ? shellQuoted(messageEditor) : QStringLiteral("true"));
     return environment;
+}
+
+QStringList messageCleanupOptions(const QString& folder) {
+    if (!QFileInfo::exists(QDir(folder).filePath(messageEditorName))) return {};
+    return {QStringLiteral("-c"), QStringLiteral("commit.cleanup=whitespace")};
 }
 
 void rememberForPausedRebase(const QString& gitDirectory, const QString& folder) {

@@ -36,6 +36,11 @@ void write(const QString& folder, const QString& todo, const QStringList& messag
 // that keeps git's prepared message.
 QHash<QString, QString> editorEnvironment(const QString& folder, const QString& gitDirectory, bool withSequenceEditor);
 
+// The options the run of git takes before its command while the folder hands out planned messages: git
+// keeps each message the editor leaves as it is, so a line the user began with "#" is not taken for a
+// comment; the message editor strips git's own prepared messages itself. None without planned messages.
+QStringList messageCleanupOptions(const QString& folder);
+
 // A rebase that stopped keeps its folder until it ends; the folder is noted in git's own rebase state,
 // which git removes when the rebase completes or is aborted.
 void rememberForPausedRebase(const QString& gitDirectory, const QString& folder);

@@ -73,9 +73,8 @@ void RepositoryActor::executeInteractiveRebase(const QString& baseSHA, const QLi
                                        InteractiveRebaseFolder::plannedMessages(entries));
         GitRunOptions options;
         options.extraEnvironment = InteractiveRebaseFolder::editorEnvironment(folder, resolveGitDirURL(), /*withSequenceEditor*/ true);
-        // Every message the editor is asked for in this run is one the user planned, handed over whole: a
-        // line of it starting with "#" is the user's text, not a comment for git to strip.
-        git({"-c", "commit.cleanup=whitespace", "rebase", "-i", "--end-of-options", baseSHA}, options);
+        git(InteractiveRebaseFolder::messageCleanupOptions(folder) + QStringList{"rebase", "-i", "--end-of-options", baseSHA},
+            options);
     } catch (...) {
         // A rebase that stopped waits for continue, which still needs the messages not yet handed out.
         const QString gitDirectory = resolveGitDirURL();

@@ -87,7 +87,7 @@ void RepositoryActor::continueOperation(RepositoryOperationState state) const {
     const std::optional<QString> folder = InteractiveRebaseFolder::pausedRebaseFolder(gitDirectory);
     if (folder) options.extraEnvironment = InteractiveRebaseFolder::editorEnvironment(*folder, gitDirectory, false);
     try {
-        git(arguments, options);
+        git((folder ? InteractiveRebaseFolder::messageCleanupOptions(*folder) : QStringList()) + arguments, options);
     } catch (...) {
         if (folder && rebaseHasEnded(gitDirectory)) InteractiveRebaseFolder::remove(*folder);
         throw;

@@ -148,7 +148,7 @@ TEST_F(RepositoryActorInteractiveRebase, APauseOnConflictKeepsItsMessagesForCont
     auto entries = plan({Action::pick, Action::pick, Action::pick, Action::pick, Action::pick});
     entries.move(4, 0);  // "five" first: its file does not exist yet
     entries[4].action = Action::reword;
-    entries[4].customMessage = "four reworded";
+    entries[4].customMessage = "four reworded\n\n# kept, the user's own line";
     const RepositoryActor actor = actorFor(repo);
     EXPECT_THROW(actor.executeInteractiveRebase(base, entries), GitCLIError);
     ASSERT_EQ(actor.detectOperationState(), RepositoryOperationState::rebasing);
@@ -161,7 +161,7 @@ TEST_F(RepositoryActorInteractiveRebase, APauseOnConflictKeepsItsMessagesForCont
     EXPECT_TRUE(QFileInfo(QDir(folder).filePath("msg-editor.sh")).isExecutable());
     QFile message(QDir(folder).filePath("msg-0.txt"));
     ASSERT_TRUE(message.open(QIODevice::ReadOnly));
-    EXPECT_EQ(message.readAll(), "four reworded\n");
+    EXPECT_EQ(message.readAll(), "four reworded\n\n# kept, the user's own line\n");
 
     // The user resolves each stop and continues from the application: the planned message still applies.
     for (int step = 0; step < 5 && actor.detectOperationState() == RepositoryOperationState::rebasing; ++step) {
@@ -175,6 +175,10 @@ TEST_F(RepositoryActorInteractiveRebase, APauseOnConflictKeepsItsMessagesForCont
     }
     EXPECT_EQ(actor.detectOperationState(), RepositoryOperationState::normal);
     EXPECT_EQ(repo.logSubjects(base + "..HEAD").first(), "four reworded");
+    // The planned message is stored whole; the commits continued with git's own message carry no comments.
+    const QStringList messages = messagesSinceBase();
+    EXPECT_EQ(messages.first(), "four reworded\n\n# kept, the user's own line");
+    for (const QString& other : messages.mid(1)) EXPECT_FALSE(other.contains(u'#')) << other.toStdString();
     EXPECT_TRUE(leftoverFolders().isEmpty());
 }
 
