@@ -185,9 +185,10 @@ RestackStepResult RepositoryActor::restackBranch(const QString& branch, const QS
             return result;
         }
         checkoutBranch(branch);
-        // Merge commits inside the branch are kept, not flattened away.
+        // Merge commits inside the branch are kept, not flattened away. The parent is named in full: a tag
+        // of the same name would win over the bare name.
         const GitCLIResult rebase =
-            git({"rebase", "--rebase-merges", "--end-of-options", onto}, {.allowNonZeroExit = true});
+            git({"rebase", "--rebase-merges", "--end-of-options", localRef(onto)}, {.allowNonZeroExit = true});
         if (rebase.exitCode == 0) {
             result.succeeded = true;
             result.message = QStringLiteral("Rebased cleanly onto ") + onto;

@@ -180,6 +180,16 @@ TEST_F(RepositoryActorBranchStacksTest, RestacksCleanlyAndLeavesAnUpToDateBranch
     EXPECT_EQ(repo.git({"rev-parse", "a"}), rebasedTip);
 }
 
+TEST_F(RepositoryActorBranchStacksTest, RestacksOntoTheParentBranchWhenATagSharesItsName) {
+    grow(repo, "a", 1, "main");
+    repo.git({"tag", "main", "main"});  // the old tip of main, where a already stands
+    grow(repo, "main", 2);
+
+    const auto result = actor.restackBranch("a", "main");
+    EXPECT_TRUE(result.succeeded) << result.message.toStdString();
+    EXPECT_EQ(repo.git({"merge-base", "refs/heads/main", "refs/heads/a"}), repo.git({"rev-parse", "refs/heads/main"}));
+}
+
 TEST_F(RepositoryActorBranchStacksTest, RestackKeepsMergeCommitsInsideTheBranch) {
     grow(repo, "a", 1, "main");
     grow(repo, "topic", 1, "a");
