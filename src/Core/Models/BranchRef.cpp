@@ -2,8 +2,21 @@
 
 #include <algorithm>
 
+namespace {
+
+const QString localBranchPrefix = QStringLiteral("refs/heads/");
+
+}  // namespace
+
+QString fullBranchRef(const QString& branchName) { return localBranchPrefix + branchName; }
+
+std::optional<QString> localBranchOfRef(const QString& fullRef) {
+    if (!fullRef.startsWith(localBranchPrefix) || fullRef.size() == localBranchPrefix.size()) return std::nullopt;
+    return fullRef.sliced(localBranchPrefix.size());
+}
+
 QString unambiguousBranchRef(const QString& branchName, bool tagOfTheNameExists) {
-    return tagOfTheNameExists ? QStringLiteral("refs/heads/") + branchName : branchName;
+    return tagOfTheNameExists ? fullBranchRef(branchName) : branchName;
 }
 
 QString unambiguousBranchRef(const QString& branchName, const QList<TagItem>& tags) {
