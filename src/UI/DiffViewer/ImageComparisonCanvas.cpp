@@ -60,19 +60,24 @@ void ImageComparisonCanvas::decode(Side& side, const std::optional<QByteArray>& 
         side.svg.setMarkup(*bytes);
         return;
     }
+    // A raster side is decoded as the format its file's name gives, never as one guessed from its bytes: a
+    // "logo.png" holding a drawing would otherwise be drawn by Qt's SVG reader, uncleaned.
+    if (m_fileExtension.startsWith(u"svg")) return;
     QBuffer buffer;
     buffer.setData(*bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, m_fileExtension.toLatin1());
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     // QImageReader refuses images beyond its allocation limit, so a huge or hostile file shows as missing.
     side.image = reader.read();
 }
 
-void ImageComparisonCanvas::setSides(bool isSVG, const std::optional<QByteArray>& before,
+void ImageComparisonCanvas::setSides(const FileChange& file, const std::optional<QByteArray>& before,
                                      const std::optional<QByteArray>& after) {
-    if (isSVG != m_isSVG) {
-        m_isSVG = isSVG;
+    if (file.fileExtension() != m_fileExtension) {
+        m_isSVG = file.isSVG();
+        m_fileExtension = file.fileExtension();
         m_sides[0].decoded = m_sides[1].decoded = false;
     }
     decode(m_sides[0], before);

@@ -9,7 +9,9 @@
 #include <optional>
 
 // The painted comparison of VisualImageDiffView: the cards, the onion skin or the swipe over the chosen
-// backdrop. It keeps each side decoded until its bytes change.
+// backdrop. It keeps each side decoded until its bytes change. The file's name decides how its bytes are
+// read: an SVG file is drawn only through SVGDrawing, which cleans it first, and any other file is decoded
+// as the raster format its extension names, never as a format guessed from its bytes.
 class ImageComparisonCanvas final : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +27,8 @@ public:
 
     explicit ImageComparisonCanvas(QWidget* parent = nullptr);
 
-    void setSides(bool isSVG, const std::optional<QByteArray>& before, const std::optional<QByteArray>& after);
+    void setSides(const FileChange& file, const std::optional<QByteArray>& before,
+                  const std::optional<QByteArray>& after);
     const Side& side(int index) const { return m_sides[size_t(index)]; }
     bool isSVG() const { return m_isSVG; }
     bool hasBothSides() const { return m_sides[0].bytes && m_sides[1].bytes; }
@@ -65,6 +68,7 @@ private:
     void dragSwipe(qreal x);
 
     bool m_isSVG = false;
+    QString m_fileExtension;  // also the format a raster side is decoded as
     std::array<Side, 2> m_sides;
     VisualImageDiffView::CompareMode m_mode = VisualImageDiffView::CompareMode::sideBySide;
     VisualImageDiffView::Backdrop m_backdrop = VisualImageDiffView::Backdrop::checkerboard;

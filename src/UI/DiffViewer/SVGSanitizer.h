@@ -2,10 +2,15 @@
 
 #include <QByteArray>
 
-// An SVG document from a repository, rewritten so that drawing it reads no file and no network: every
-// reference other than a fragment ("#id") or inline data ("data:") is removed, whether an href attribute,
-// a url(...) in an attribute or a style sheet, or an @import; the document type declaration (with its
-// entities) and processing instructions go too. A document that does not parse gives nothing.
+// An SVG document from a repository, rewritten so that drawing it reads no file and no network:
+// - a link ("href") stays only where it cannot leave the drawing: a fragment ("#id") on an element that
+//   refers to another element of the drawing (use, gradients, patterns, clip paths, masks, markers,
+//   filters), and on an image only inline data that is a raster picture, or a drawing cleaned the same way;
+//   both are written again as base64 data of the type their bytes are;
+// - every url(...) other than a fragment or inline data goes, in an attribute or a style sheet, and with it
+//   any @import;
+// - the document type declaration (with its entities) and processing instructions go too.
+// A document that does not parse gives nothing.
 namespace SVGSanitizer {
 
 QByteArray withoutExternalReferences(const QByteArray& svg);

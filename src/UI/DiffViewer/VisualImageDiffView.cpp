@@ -169,7 +169,7 @@ void VisualImageDiffView::setImages(const FileChange& file, const std::optional<
         m_swipeSlider->setValue(sliderSteps / 2);
     }
     m_fileID = file.id;
-    m_canvas->setSides(file.isSVG(), before, after);
+    m_canvas->setSides(file, before, after);
     followControls();
 }
 

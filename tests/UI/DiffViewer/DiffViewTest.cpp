@@ -219,6 +219,21 @@ TEST_F(DiffViewTest, AnSVGThatNamesALocalFileReadsNothing) {
     }
 }
 
+TEST_F(DiffViewTest, AFileNamedAsARasterImageIsNeverReadAsADrawing) {
+    TempRepo outside;
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(outside.filePath("red.png")));
+    const QByteArray svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="8" height="8">)"
+                                          R"(<image width="8" height="8" xlink:href="%1"/></svg>)")
+                               .arg(outside.filePath("red.png"))
+                               .toUtf8();
+    VisualImageDiffView view;
+    view.setImages(FileChange{.path = "logo.png", .isBinaryImage = true}, std::nullopt, svg);
+    EXPECT_TRUE(view.canvas().side(1).image.isNull()) << "shown as an image that does not decode";
+    EXPECT_EQ(view.canvas().metadataText(1), formattedByteCount(svg.size()));
+}
+
 TEST_F(DiffViewTest, ImageComparisonTellsSizesAndTheirChange) {
     QImage image(64, 48, QImage::Format_ARGB32);
     image.fill(Qt::green);
