@@ -26,7 +26,9 @@ std::optional<QString> valueOf(QStringView line, QStringView key) {
 SubmoduleSettings readGitmodules(QStringView text) {
     SubmoduleSettings settings;
     QString currentPath;
-    for (const QStringView rawLine : TextLines::split(text)) {
+    // Git's lines: each ends at a line feed, a carriage return before it dropped.
+    for (QStringView rawLine : TextLines::split(text)) {
+        if (rawLine.endsWith(u'\r')) rawLine.chop(1);
         const QString line = TextLines::trimmedSpacesAndTabs(rawLine);
         if (line.startsWith(u"[submodule ")) {
             currentPath.clear();

@@ -57,9 +57,12 @@ bool RepositoryActor::appendIgnorePattern(const QString& pattern, IgnoreFileTarg
     // Bytes that are not UTF-8 only take part in the comparison as replacement characters; the file keeps
     // them as they are, and the pattern is appended after them.
     const QString text = QStringDecoder(QStringDecoder::Utf8).decode(content);
+    // Git's lines: each ends at a line feed, a carriage return before it dropped.
     const QList<QStringView> lines = TextLines::split(text);
-    if (std::any_of(lines.begin(), lines.end(),
-                    [&trimmedPattern](QStringView line) { return TextLines::trimmedSpacesAndTabs(line) == trimmedPattern; }))
+    if (std::any_of(lines.begin(), lines.end(), [&trimmedPattern](QStringView line) {
+            if (line.endsWith(u'\r')) line.chop(1);
+            return TextLines::trimmedSpacesAndTabs(line) == trimmedPattern;
+        }))
         return false;
 
     if (!content.isEmpty() && !content.endsWith('\n')) content += '\n';

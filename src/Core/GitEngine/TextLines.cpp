@@ -24,7 +24,9 @@ bool isLineBreak(QChar character) {
     }
 }
 
-QList<QStringView> split(QStringView text) {
+QList<QStringView> split(QStringView text) { return text.split(u'\n'); }
+
+QList<QStringView> splitAtEveryLineBreak(QStringView text) {
     QList<QStringView> lines;
     qsizetype start = 0;
     for (qsizetype index = 0; index < text.size(); ++index) {

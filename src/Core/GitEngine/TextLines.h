@@ -5,17 +5,22 @@
 #include <QString>
 #include <QStringView>
 
-// Splitting text into lines the way people read it, and trimming such lines, for texts read from files or
-// typed rather than from git's diffs (an untracked file, an ignore file, a remote's name).
+// Splitting text into lines and trimming such lines, for texts read from files or typed rather than from
+// git's diffs (an untracked file, an ignore file, a remote's name).
 namespace TextLines {
 
 // Line feed, carriage return, vertical tab, form feed, next line (U+0085), line separator (U+2028) and
 // paragraph separator (U+2029).
 bool isLineBreak(QChar character);
 
-// The lines of `text`: every line-break character ends a line, except that a carriage return followed by
-// a line feed is one break. A final break leaves a last empty line; an empty text is one empty line.
+// The lines of a file as git reads them: only a line feed ends a line; every other character, a carriage
+// return or a form feed included, belongs to its line. A final line feed leaves a last empty line; an empty
+// text is one empty line.
 QList<QStringView> split(QStringView text);
+
+// The lines of a document whose grammar ends a line at every line-break character (Markdown, YAML): a
+// carriage return followed by a line feed is one break. Otherwise as `split`.
+QList<QStringView> splitAtEveryLineBreak(QStringView text);
 
 // `text` without the spaces and tabs at either end; other white space (line breaks included) is kept.
 QString trimmedSpacesAndTabs(QStringView text);

@@ -111,7 +111,7 @@ void appendInline(QList<InlineRun>& runs, QStringView text, InlineRun style) {
 
 QList<Block> blocks(QStringView markdown) {
     QList<Block> result;
-    const QList<QStringView> lines = TextLines::split(markdown);
+    const QList<QStringView> lines = TextLines::splitAtEveryLineBreak(markdown);
     int nextID = 0;
     qsizetype i = 0;
     const auto append = [&](Block block) {
@@ -250,7 +250,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
         }
         case Block::Kind::codeBlock: {
             const SyntaxLanguage language = detectSyntaxLanguage(block.lang.isEmpty() ? QStringLiteral("swift") : block.lang);
-            const QList<QStringView> codeLines = TextLines::split(block.text);
+            const QList<QStringView> codeLines = TextLines::splitAtEveryLineBreak(block.text);
             const QColor background = KelvoTheme::withOpacity(text, 0.05);
             for (qsizetype index = 0; index < codeLines.size(); ++index) {
                 QTextBlockFormat codeFormat;

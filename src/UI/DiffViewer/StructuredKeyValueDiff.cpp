@@ -74,7 +74,7 @@ FlatMap parseYAMLMap(QStringView text) {
         listCounters.remove(path);
     };
 
-    for (const QStringView line : TextLines::split(text)) {
+    for (const QStringView line : TextLines::splitAtEveryLineBreak(text)) {
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u'#') || trimmed == u"---" || trimmed == u"...") continue;
         int indent = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/GitEngine/GitParsers+Submodules.h"
+#include "support/TempRepo.h"
 
 namespace {
 
@@ -50,4 +51,20 @@ TEST(GitParsersSubmodules, JoinsUrlAndBranchFromGitmodulesByPath) {
     EXPECT_EQ(details[1].url, "") << "an empty value after the path's own line";
     EXPECT_EQ(details[1].branch, "");
     EXPECT_EQ(details[2].url, "") << "not in .gitmodules";
+}
+
+TEST(GitParsersSubmodules, ReadsGitmodulesLinesAsGitDoes) {
+    // Only a line feed ends a line: a form feed or a lone carriage return starts no new key.
+    const QByteArray gitmodules = "[submodule \"core\"]\r\n"
+                                  "\tpath = libs/core\r\n"
+                                  "\turl = https://example.com/core.git\fbranch = evil\n"
+                                  "\tbranch = stable\rurl = https://example.com/evil.git\n";
+    TempRepo repo(TempRepo::Kind::empty);
+    repo.writeFile(".gitmodules", gitmodules);
+    const auto gitSays = [&](const QString& key) {
+        return QString::fromUtf8(repo.runGit({"config", "-f", ".gitmodules", "--get", key}).standardOutput).chopped(1);
+    };
+    const auto details = GitParsers::parseSubmoduleDetails("-" + sha + " libs/core\n", QString::fromUtf8(gitmodules));
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_EQ(details[0].url, gitSays("submodule.core.url"));
 }

@@ -238,6 +238,8 @@ TEST(RepositoryActorIndex, AppendsAnIgnorePatternOnce) {
         {"a last line without line feed", "node_modules", "  build/ \n", true, "node_modules\nbuild/\n"},
         {"an indented duplicate", "a\n \tbuild/\t\nb\n", "build/", false, "a\n \tbuild/\t\nb\n"},
         {"a duplicate in CR LF lines", "a\r\nbuild/\r\n", "build/", false, "a\r\nbuild/\r\n"},
+        {"a lone CR ends no line", "a\rbuild/\n", "build/", true, "a\rbuild/\nbuild/\n"},
+        {"a form feed ends no line", "a\fbuild/\n", "build/", true, "a\fbuild/\nbuild/\n"},
         {"case counts", "Build/\n", "build/", true, "Build/\nbuild/\n"},
         {"bytes that are not UTF-8 are kept", "\xff\xfe\n", "build/", true, "\xff\xfe\nbuild/\n"},
     };

@@ -287,6 +287,11 @@ TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
         {"a last line without a line feed", "a\nb", "@@ -0,0 +1,2 @@", {"a", "b"}},
         {"an empty last line", "a\n\n", "@@ -0,0 +1,2 @@", {"a", ""}},
         {"CR LF is one line break", "a\r\nb\r\nc\r\n", "@@ -0,0 +1,3 @@", {"a", "b", "c"}},
+        {"a line of a form feed", "a\n\f\nb\n", "@@ -0,0 +1,3 @@", {"a", "\f", "b"}},
+        {"a lone CR, a vertical tab and U+0085 in a line", "a\rb\vc\xc2\x85" "d\n", "@@ -0,0 +1,1 @@",
+         {QStringLiteral("a\rb\vc\u0085" "d")}},
+        {"line and paragraph separators in a line", "a\xe2\x80\xa8" "b\xe2\x80\xa9" "c", "@@ -0,0 +1,1 @@",
+         {QStringLiteral("a\u2028" "b\u2029" "c")}},
         {"one line feed", "\n", "@@ -0,0 +1,1 @@", {""}},
         {"a file of 1000 lines shows 400", numberedLines(1000), "@@ -0,0 +1,400 @@", {}},
         {"511999 bytes", QByteArray(511999, 'x'), "@@ -0,0 +1,1 @@", {}},
@@ -312,6 +317,16 @@ TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
         }
         if (!c.lines.isEmpty()) {
             EXPECT_EQ(hunks[0].lines.size(), c.lines.size());
+            // The lines are git's own, as its diff of the new file shows them.
+            const QList<DiffHunk> gits = GitParsers::parseUnifiedDiff(
+                QString::fromUtf8(repo.runGit({"diff", "--no-index", "--no-color", "--", "/dev/null", "new.txt"}).standardOutput),
+                false);
+            ASSERT_EQ(gits.size(), 1);
+            ASSERT_EQ(gits[0].lines.size(), hunks[0].lines.size());
+            for (qsizetype index = 0; index < gits[0].lines.size(); ++index) {
+                EXPECT_EQ(hunks[0].lines[index].content, gits[0].lines[index].content);
+                EXPECT_EQ(hunks[0].lines[index].endsWithCarriageReturn, gits[0].lines[index].endsWithCarriageReturn);
+            }
         }
     }
 
