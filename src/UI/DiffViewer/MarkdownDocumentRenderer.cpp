@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/DiffSyntaxHighlighter.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,7 +79,8 @@ void appendInline(QList<InlineRun>& runs, QStringView text, InlineRun style) {
             if (close > open && end > close) {
                 flush(i);
                 InlineRun linked = style;
-                linked.link = text.mid(close + 2, end - close - 2).trimmed().toString();
+                // An image shows its description only: what it names is neither loaded nor linked.
+                if (!image) linked.link = text.mid(close + 2, end - close - 2).trimmed().toString();
                 appendInline(runs, text.mid(open + 1, close - open - 1), linked);
                 i = end + 1;
                 literalStart = i;
@@ -177,7 +179,7 @@ void insertInline(QTextCursor& cursor, QStringView text, const QTextCharFormat& 
             format.setAnchorHref(run.link);
             format.setForeground(StandardColors::accent(palette));
             format.setFontUnderline(true);
-            format.setToolTip(run.link.toHtmlEscaped());
+            format.setToolTip(plainToolTip(run.link));
         }
         cursor.insertText(run.text, format);
     }

@@ -10,8 +10,9 @@ class QTextDocument;
 // A small line-based Markdown renderer for the rich preview: a fixed block grammar read line by line
 // (headings, fenced code, quotes, bullets, rules, and every other non-blank line a paragraph of its own),
 // with emphasis, strong emphasis, strikethrough, code spans and links inside the text of a block, and fenced
-// code coloured by the syntax highlighter. It never loads a resource: images are not drawn, and links are
-// only marked for the view to open on a click.
+// code coloured by the syntax highlighter. The document it builds holds text only, inserted as text: raw
+// HTML stays literal, an image shows its description alone, and a link is only marked for the view to open
+// on a click, so showing the document never reads a file or an address.
 namespace MarkdownDocumentRenderer {
 
 struct Block {

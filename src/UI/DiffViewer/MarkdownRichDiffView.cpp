@@ -19,13 +19,6 @@
 
 namespace {
 
-// A rendered document that loads no resource of its own.
-class MarkdownTextBrowser final : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl&) override { return {}; }
-};
-
 bool isOpenableLink(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
@@ -68,7 +61,7 @@ private:
 class MarkdownColumnView final : public QWidget {
 public:
     MarkdownColumnView(const QString& objectName, const QString& title, const QColor& tint, QWidget* parent)
-        : QWidget(parent), m_pages(new QStackedWidget(this)), m_browser(new MarkdownTextBrowser(m_pages)),
+        : QWidget(parent), m_pages(new QStackedWidget(this)), m_browser(new QTextBrowser(m_pages)),
           m_empty(new ContentUnavailableView("Empty Document", "doc", "No content in this version.", m_pages)) {
         setObjectName(objectName);
         auto* titleRow = new ColumnTitleRow(title, tint, this);
@@ -108,7 +101,7 @@ public:
 
 private:
     QStackedWidget* m_pages;
-    MarkdownTextBrowser* m_browser;
+    QTextBrowser* m_browser;
     ContentUnavailableView* m_empty;
     QString m_text;
     bool m_rendered = false;

@@ -13,6 +13,7 @@
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/MenuText.h"
+#include "UI/Support/PlainToolTip.h"
 #include "UI/Tools/CompareCommitRowDelegate.h"
 #include "UI/Tools/CompareFileRowDelegate.h"
 #include "UI/Sheets/ToolSheetFrame.h"
@@ -164,7 +165,7 @@ void CompareRefsSheet::showRefs() {
                                       std::pair{m_compareMenu, m_store.compareTargetRef()}}) {
         const QFontMetrics metrics(DesignFonts::monospaced(11.5, QFont::Medium));
         button->setText(metrics.elidedText(menuTitle(ref), Qt::ElideMiddle, refTitleWidth));
-        button->setToolTip(ref);
+        button->setToolTip(plainToolTip(ref));
     }
     showContent();
 }

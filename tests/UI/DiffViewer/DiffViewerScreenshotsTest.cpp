@@ -130,7 +130,7 @@ TEST_F(DiffViewerScreenshots, Markdown) {
         showRich(store, view, FileChange{.path = "README.md", .hunks = {DiffHunk{}}},
                  "# KelvoGit\n\nA **fast** Git client.\n\n- History\n- Staging\n",
                  "# KelvoGit\n\nA **fast**, *friendly* Git client with `rich previews`.\n\n> Built for people who live in it.\n\n"
-                 "- History\n- Line staging\n- [Docs](https://example.org)\n\n```swift\nlet answer = 42 // yes\n```\n");
+                 "- History\n- Line staging\n- [Docs](https://example.org)\n\n![The history view](docs/history.png)\n\n```swift\nlet answer = 42 // yes\n```\n");
     }, "markdown");
 }
 

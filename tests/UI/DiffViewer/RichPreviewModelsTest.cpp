@@ -59,6 +59,9 @@ TEST(MarkdownBlocks, InlineSyntaxBecomesStyledRuns) {
                               {" 2 * 3"}};
     EXPECT_EQ(runs, expected);
     EXPECT_EQ(MarkdownDocumentRenderer::inlineRuns(u"**unclosed"), (QList<Run>{{"**unclosed"}}));
+    EXPECT_EQ(MarkdownDocumentRenderer::inlineRuns(u"see ![the *logo*](/tmp/logo.png)"),
+              (QList<Run>{{"see the "}, {"logo", false, true}}))
+        << "an image is its description, not a link to what it names";
 }
 
 TEST(StructuredDiff, FlattensJSONIntoKeyPaths) {

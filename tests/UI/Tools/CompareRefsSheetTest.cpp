@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -100,6 +101,21 @@ TEST_F(CompareRefsSheetTest, MenusSwapAndTheRangeControlCompareAgain) {
     EXPECT_EQ(store->compareBaseRef(), "v1.0");
     waitForComparison();
     EXPECT_EQ(store->compareResult()->baseRef, "v1.0");
+}
+
+TEST_F(CompareRefsSheetTest, ARefsToolTipShowsItsNameAsWritten) {
+    const QString tag = "<b>v2</b>";  // markup git takes in a tag's name
+    repo->tag(tag);
+    store->openCompareSheet("main", tag);
+    CompareRefsSheet sheet(*store);
+    present(sheet);
+    waitForComparison();
+    const QString toolTip = child<DesignButton>(sheet, "compareRefMenu")->toolTip();
+    // Qt draws a tooltip that looks like markup as rich text.
+    QTextDocument shown;
+    if (Qt::mightBeRichText(toolTip)) shown.setHtml(toolTip);
+    else shown.setPlainText(toolTip);
+    EXPECT_EQ(shown.toPlainText(), tag);
 }
 
 TEST_F(CompareRefsSheetTest, PlaceholdersForNoResultIdenticalRefsAndNoCommits) {
