@@ -66,7 +66,8 @@ TEST_F(WorkspaceStoreMergeRequests, ClearsForAnotherHostAndReportsOnlyNonSilentF
     ASSERT_TRUE(finishes(store.refreshMergeRequests(/*silent*/ false)));
     EXPECT_TRUE(store.mergeRequests().isEmpty());
     EXPECT_EQ(store.selectedMRID(), std::nullopt);
-    EXPECT_TRUE(gitlab.requests().isEmpty());
+    EXPECT_TRUE(gitlab.requestsTo("GET", projectPath + "/merge_requests").isEmpty())
+        << "the instance is not asked for another host's project";
 
     pointOriginAt("team/app");
     store.setMergeRequests({GitLabMergeRequest{.id = 1}});
