@@ -2,7 +2,6 @@
 // rows and the first painted screen (offscreen), against `git blame --porcelain` of the same file in the
 // same run (counter "percent_of_git"; the goal is under 10), and one scroll step of a screen, which
 // highlights only the rows that come into view (counter "highlighted_rows_per_screen").
-#include "BenchApplication.h"
 #include "BenchGit.h"
 #include "Core/GitEngine/GitParsers+Reflog.h"
 #include "UI/RefSheets/BlameView.h"
@@ -62,7 +61,6 @@ void paintOnce(QWidget& view, QImage& target) {
 
 // Rows built and the first screen painted, per run.
 void BM_BlameRowsAndFirstPaint(benchmark::State& state) {
-    benchApplication();
     const QList<BlameLine>& lines = generated().lines;
     QImage target(920, 540, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -77,7 +75,6 @@ BENCHMARK(BM_BlameRowsAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 // The same, as a share of git's own time for the blame of the file.
 void BM_BlameFirstPaintAgainstGit(benchmark::State& state) {
-    benchApplication();
     const GeneratedBlame& blame = generated();
     QImage target(920, 540, QImage::Format_ARGB32_Premultiplied);
     double ourSeconds = 0;
@@ -100,7 +97,6 @@ BENCHMARK(BM_BlameFirstPaintAgainstGit)->Unit(benchmark::kMillisecond)->Iteratio
 
 // One screen further down: only the rows that come into view are highlighted.
 void BM_BlameScrollScreen(benchmark::State& state) {
-    benchApplication();
     BlameView view;
     view.resize(920, 540);
     view.setLines(generated().lines, blamedFile);

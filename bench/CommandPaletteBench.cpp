@@ -3,7 +3,6 @@
 // fixed actions. Every keystroke rebuilds the entries from the store, narrows them by the query, resets the
 // list's model and scrolls the highlight into view, as typing "feature/4" and deleting it again does. There
 // is no git work behind it, so the goal is a quarter of a frame: 4 ms per keystroke.
-#include "BenchApplication.h"
 
 #include "Core/State/WorkspaceStore.h"
 #include "UI/CommandPalette/QuickActionModal.h"
@@ -45,7 +44,6 @@ void fillLibrary(WorkspaceStore& store) {
 }
 
 void BM_PaletteKeystroke(benchmark::State& state) {
-    benchApplication();
     WorkspaceStore store;
     fillLibrary(store);
     QuickActionModal palette(store);

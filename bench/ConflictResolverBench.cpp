@@ -3,7 +3,7 @@
 // with git's three `git show :N:` reads of the same file (counter "percent_of_git"; the goal is under 100),
 // and one choice on one block followed by the re-assembly and the repaint of the "Visual 3-Way" screen
 // (goal: within one frame, 16 ms).
-#include "BenchApplication.h"
+#include "BenchWorkspace.h"
 #include "BenchGit.h"
 
 #include "Core/GitEngine/GitParsers+Conflicts.h"
@@ -96,7 +96,6 @@ void BM_ConflictParseAndAssemble(benchmark::State& state) {
 BENCHMARK(BM_ConflictParseAndAssemble)->Unit(benchmark::kMillisecond);
 
 void BM_ConflictChoiceRepaint(benchmark::State& state) {
-    benchApplication();
     const ConflictedRepository& repository = conflicted();
     forgetSavedWorkspace();
     WorkspaceStore store;

@@ -3,7 +3,7 @@
 // first paint in the same run (counter "percent_of_git"; the goal is under 100). Goals: first paint within
 // 50 ms, a scroll step within 8 ms. The highlighter is measured cold on a screen of 60 long lines of this
 // project's own sources (goal: within 4 ms), without the cache the views use.
-#include "BenchApplication.h"
+#include "BenchWorkspace.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/State/WorkspaceStore.h"
 #include "Core/Syntax/SyntaxHighlighterEngine.h"
@@ -85,7 +85,6 @@ void paintOnce(QWidget& view, QImage& target) {
 }
 
 void BM_DiffFirstPaint(benchmark::State& state) {
-    benchApplication();
     forgetSavedWorkspace();
     WorkspaceStore store;
     const FileChange file = fileOf(generated().diffText);
@@ -100,7 +99,6 @@ void BM_DiffFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_DiffScrollStep(benchmark::State& state) {
-    benchApplication();
     forgetSavedWorkspace();
     WorkspaceStore store;
     DiffView view(store, fileOf(generated().diffText), true);
@@ -116,7 +114,6 @@ void BM_DiffScrollStep(benchmark::State& state) {
 BENCHMARK(BM_DiffScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
-    benchApplication();
     forgetSavedWorkspace();
     WorkspaceStore store;
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);

@@ -4,7 +4,7 @@
 // The "ratio" counter is the batch's time over the spawner's; the goal is at most 1.1.
 //
 // The repositories are made once and kept in /tmp (delete the folder to make them anew).
-#include "BenchApplication.h"
+#include "BenchWorkspace.h"
 #include "BenchGit.h"
 #include "Core/State/WorkspaceStore.h"
 

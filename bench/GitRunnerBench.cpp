@@ -8,11 +8,6 @@
 
 static void BM_GitRunnerVersion(benchmark::State& state) {
     // The log receives entries through the main thread's event queue, as in the application.
-    static int argc = 1;
-    static char name[] = "kelvo_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-
     const GitCLIExecutor git(GitCLIExecutor::resolveGitPath());
     for (auto _ : state) {
         benchmark::DoNotOptimize(git.run({"--version"}));

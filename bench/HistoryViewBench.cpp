@@ -11,7 +11,7 @@
 
 #include "HistoryBenchRepository.h"
 #include "RealShapedRepository.h"
-#include "BenchApplication.h"
+#include "BenchWorkspace.h"
 
 #include "Core/GitEngine/GitCLIExecutor.h"
 #include "Core/GitEngine/GitLogArguments.h"
@@ -87,7 +87,6 @@ bool prepare(benchmark::State& state) {
         state.SkipWithError("cannot build the benchmark repository with git fast-import");
         return false;
     }
-    benchApplication();
     return true;
 }
 

@@ -7,10 +7,11 @@
 #include "UI/Repositories/RepositoriesLibraryView.h"
 #include "UI/Repositories/RepositorySortOrder.h"
 
-#include "BenchApplication.h"
+#include "BenchWorkspace.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QPixmap>
 
 namespace {

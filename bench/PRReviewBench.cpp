@@ -2,7 +2,6 @@
 // 1,000 review comments on it: rebuilding the rows and threads after new comments arrive (and painting the
 // screen they show), and painting one scrolled frame. No git work stands behind them (the review comes
 // from the hosting service), so the goal is one frame (16 ms) each.
-#include "BenchApplication.h"
 #include "UI/Review/PRInlineReviewView.h"
 #include "UI/Review/ReviewDiffCanvas.h"
 
@@ -69,7 +68,6 @@ struct ReviewFixture {
 };
 
 void BM_ReviewRebuildAfterNewComments(benchmark::State& state) {
-    benchApplication();
     ReviewFixture fixture;
     const QList<PRReviewComment> before = generatedComments(commentCount, 1);
     QList<PRReviewComment> after = before;
@@ -85,7 +83,6 @@ void BM_ReviewRebuildAfterNewComments(benchmark::State& state) {
 BENCHMARK(BM_ReviewRebuildAfterNewComments)->Unit(benchmark::kMillisecond);
 
 void BM_ReviewPaintScrolledFrame(benchmark::State& state) {
-    benchApplication();
     ReviewFixture fixture;
     QScrollBar* bar = fixture.pane.diffCanvas()->verticalScrollBar();
     for (auto _ : state) {

@@ -1,12 +1,12 @@
 // A flood of output through an embedded terminal session: `yes | head -1000000` (2 MB in a million lines),
 // timed until the session has taken it all in (read, parsed, scrolled into its bounded scrollback),
 // against the same command drained by a bare pseudo-terminal reader that throws the bytes away.
-#include "BenchApplication.h"
 
 #include "UI/Terminal/KelvoTerminalSession.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,7 +58,6 @@ double barePseudoTerminalSeconds(const QString& script) {
 }
 
 void BM_TerminalSessionFlood(benchmark::State& state) {
-    benchApplication();
     QTemporaryDir folder;
     const QString script = floodScript(folder);
     const QByteArray savedShell = qgetenv("SHELL");

@@ -5,7 +5,6 @@
 // out and its visible rows painted.
 //
 // The repository is made once in /tmp (delete the folder to make it anew).
-#include "BenchApplication.h"
 #include "Core/GitEngine/GitCLIExecutor.h"
 #include "Core/GitEngine/GitParsers+Status.h"
 #include "UI/WorkingCopy/WorkingCopyListModel.h"
@@ -13,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +87,6 @@ struct ListFixture {
         view.viewport()->render(&frame);
     }
 
-    QApplication& application = benchApplication();  // first: widgets need it
     WorkingCopyListModel model;
     QListView view;
     QPixmap frame{345, 800};
