@@ -53,8 +53,10 @@ protected:
         return waitFor([&] { return toasts.size() >= count; });
     }
 
+    // Declared before the store, so it outlives it: work the store finishes while it goes away (a refresh
+    // that fails during teardown) may still show a toast.
+    QList<ToastMessage> toasts;
     TempRepo repo;
     WorkspaceStore store;
     QUuid repositoryID;
-    QList<ToastMessage> toasts;
 };
