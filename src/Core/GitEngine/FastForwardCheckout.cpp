@@ -1,7 +1,20 @@
 #include "Core/GitEngine/FastForwardCheckout.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/RepositoryActor.h"
+
+bool mayBringBranchToHead(const RepositoryActor& actor, const QString& branch, const QString& headSource) {
+    const QString localRef = QStringLiteral("refs/heads/") + branch;
+    // The pattern also matches branches below the name ("feature/x"): only the branch itself counts.
+    const QString listing =
+        actor.cli().run({"for-each-ref", "--format=%(refname)%1f%(upstream)", localRef}, actor.repositoryURL()).stdout;
+    for (const QStringView line : GitOutputText::nonEmptyLines(listing)) {
+        const auto fields = GitOutputText::fields(line);
+        if (fields.size() == 2 && fields[0] == localRef) return fields[1] == headSource;
+    }
+    return true;
+}
 
 bool checkoutBranchFastForwarded(const RepositoryActor& actor, const QString& branch, const QString& startPoint) {
     requireNotOption(branch, "branch name");

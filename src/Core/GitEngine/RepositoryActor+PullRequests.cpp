@@ -12,25 +12,24 @@ QString RepositoryActor::checkoutPullRequestHead(qint64 number, const QString& h
     const QString tips = git({"for-each-ref", "--format=%(objectname) %(refname)", "refs/remotes/*/" + headRef},
                              {.allowNonZeroExit = true})
                              .stdout;
-    QString branch;
+    // The head's own name is used only for a local branch that follows a remote branch holding the head;
+    // any other branch of that name (the person's own "main" beside a contributor's) is theirs, and the
+    // head gets a branch of its own.
+    QString branch = QStringLiteral("pr/") + QString::number(number);
     QString startPoint;
     for (const QStringView line : QStringView(tips).split(u'\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(headSHA + u' ')) {
+        if (!line.startsWith(headSHA + u' ')) continue;
+        const QString headSource = line.sliced(headSHA.size() + 1).toString();
+        if (startPoint.isEmpty()) startPoint = headSource;
+        if (mayBringBranchToHead(*this, headRef, headSource)) {
             branch = headRef;
-            startPoint = line.sliced(headSHA.size() + 1).toString();
+            startPoint = headSource;
             break;
         }
     }
-    // A local branch of that name that follows another remote's branch (the person's own "main" beside a
-    // contributor's) is theirs, not the pull request's: the head gets a branch of its own.
-    if (!branch.isEmpty()) {
-        const QString upstream = git({"for-each-ref", "--format=%(upstream)", "refs/heads/" + branch}).stdout.trimmed();
-        if (!upstream.isEmpty() && upstream != startPoint) branch = QStringLiteral("pr/") + QString::number(number);
-    }
-    if (branch.isEmpty()) {
+    if (startPoint.isEmpty()) {
         // No remote branch of that name holds the head commit: the pull request comes from a fork, and its
         // head is fetched from GitHub's own ref for it.
-        branch = QStringLiteral("pr/") + QString::number(number);
         git({"fetch", "--write-fetch-head", "origin", QStringLiteral("pull/%1/head").arg(number)});
         startPoint = git({"rev-parse", "--verify", "FETCH_HEAD^{commit}"}).stdout.trimmed();
     }

@@ -260,9 +260,10 @@ public:
                                     bool forceWithLease, const ProgressHandler& onProgress = {}) const;
 
     // --- Pull requests (RepositoryActor+PullRequests.cpp) ---
-    // Checks out the head branch of pull request `number` after a fetch: by its name when a remote-tracking
-    // branch of that name is at `headSHA`, else (a fork's pull request) GitHub's "pull/<number>/head" ref
-    // of origin fetched into the local branch "pr/<number>". A name that is no valid branch name is refused.
+    // Checks out the head of pull request `number` after a fetch: in the local branch of the head's name when
+    // a remote-tracking branch of that name is at `headSHA` and that local branch is missing or follows it;
+    // else in the local branch "pr/<number>", from that remote-tracking branch or (a fork's pull request)
+    // from GitHub's "pull/<number>/head" ref of origin. A name that is no valid branch name is refused.
     // Returns the local branch checked out.
     virtual QString checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const;
 

@@ -112,9 +112,10 @@ void WorkspaceStore::checkoutPullRequestBranch(const GitHubPullRequest& pullRequ
                                                               pullRequest.head.sha);
                     })
         .then(this,
-              [this, repositoryID, pullRequest](QFuture<QString> checkedOut) {
+              [this, repositoryID, number = pullRequest.number](QFuture<QString> checkedOut) {
+                  QString branch;
                   try {
-                      checkedOut.waitForFinished();  // rethrows git's failure
+                      branch = checkedOut.result();  // rethrows git's failure
                   } catch (const GitCLIError& error) {
                       showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture();
@@ -122,9 +123,10 @@ void WorkspaceStore::checkoutPullRequestBranch(const GitHubPullRequest& pullRequ
                   // The repository changed on disk; reload it when it is still the one shown.
                   auto reload = m_activeRepositoryID == repositoryID ? refreshActiveRepository(/*silent*/ true)
                                                                       : QtFuture::makeReadyFuture();
-                  return reload.then(this, [this, pullRequest] {
-                      showToast(QStringLiteral("Checked out PR #") + QString::number(pullRequest.number) +
-                                    QStringLiteral(" (") + pullRequest.head.ref + QLatin1Char(')'),
+                  // The toast names the branch HEAD is on: the head's own, or the pull request's "pr/N".
+                  return reload.then(this, [this, number, branch] {
+                      showToast(QStringLiteral("Checked out PR #") + QString::number(number) + QStringLiteral(" (") +
+                                    branch + QLatin1Char(')'),
                                 QStringLiteral("arrow.triangle.pull"));
                   });
               })

@@ -13,10 +13,10 @@ namespace {
 
 const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
 
-// Checks out the merge request's source branch, or, when no branch of that name on "origin" is at the
-// request's head (a fork's branch), the request's head in a branch of its own. A local branch of that name
-// that is behind is brought forward; one with work of its own is kept, and nothing is checked out. Returns
-// the branch checked out.
+// Checks out the merge request's source branch, or the request's head in a branch of its own: when no
+// branch of that name on "origin" is at the request's head (a fork's branch), or when the local branch of
+// that name does not follow origin's (the person's own). A local branch that is behind is brought forward;
+// one with work of its own is kept, and nothing is checked out. Returns the branch checked out.
 QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequest& mergeRequest) {
     const QString& branch = mergeRequest.sourceBranch;
     requireNotOption(branch, QStringLiteral("branch name"));
@@ -28,15 +28,16 @@ QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequ
     // A name the server sent must be a valid branch name before git reads it as one.
     git({"check-ref-format", "--branch", branch});
     actor.fetchAll();
+    const QString headSource = QStringLiteral("refs/remotes/origin/") + branch;
     const GitCLIResult remoteTip =
-        git({"rev-parse", "--verify", "--quiet", "--end-of-options", "refs/remotes/origin/" + branch + "^{commit}"},
-            /*allowNonZeroExit*/ true);
+        git({"rev-parse", "--verify", "--quiet", "--end-of-options", headSource + "^{commit}"}, /*allowNonZeroExit*/ true);
     const bool isOnOrigin = remoteTip.exitCode == 0 &&
                             (!mergeRequest.sha || remoteTip.stdout.trimmed() == mergeRequest.sha->trimmed());
-    QString localBranch = branch;
-    QString startPoint = QStringLiteral("refs/remotes/origin/") + branch;
+    const QString localBranch = isOnOrigin && mayBringBranchToHead(actor, branch, headSource)
+                                    ? branch
+                                    : QStringLiteral("mr-%1-head").arg(mergeRequest.iid);
+    QString startPoint = headSource;
     if (!isOnOrigin) {
-        localBranch = QStringLiteral("mr-%1-head").arg(mergeRequest.iid);
         git({"fetch", "--write-fetch-head", "origin", QStringLiteral("refs/merge-requests/%1/head").arg(mergeRequest.iid)});
         startPoint = git({"rev-parse", "--verify", "FETCH_HEAD^{commit}"}).stdout.trimmed();
     }

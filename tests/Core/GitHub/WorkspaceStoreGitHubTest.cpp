@@ -305,6 +305,47 @@ TEST_F(StoreGitHub, ChecksOutAPullRequestOnlyWhereItsHeadEnds) {
     EXPECT_EQ(repository.head(), heads["feature"]);
 }
 
+// A contributor's fork has a "main" of its own; the person's main, under the same name, must never take
+// the contributor's commits unless it follows the fork's branch.
+TEST_F(StoreGitHub, ChecksOutAPullRequestAsPrNBesideALocalBranchThatDoesNotFollowItsHead) {
+    TempRepo origin(TempRepo::Kind::bare);
+    TempRepo contributor(TempRepo::Kind::bare);
+    TempRepo author;
+    author.commitFile("a.txt", "a\n", "First");
+    author.addRemote("origin", origin.path());
+    author.git({"push", "origin", "main"});
+    const QString head = author.commitFile("c.txt", "c\n", "Contribution");
+    author.git({"push", contributor.path(), "main:main"});
+
+    struct Case {
+        const char* label;
+        const char* upstream;  // what the person's main follows; none when empty
+    };
+    qint64 number = 20;
+    for (const Case& c : {Case{"no upstream", ""}, Case{"origin's main", "origin/main"}}) {
+        ++number;
+        TempRepo repository;
+        repository.addRemote("origin", origin.path());
+        repository.addRemote("contributor", contributor.path());
+        repository.git({"fetch", "--all"});
+        repository.git({"checkout", "--no-track", "-b", "main", "origin/main"});  // behind the contribution
+        if (*c.upstream) repository.git({"branch", QStringLiteral("--set-upstream-to=") + c.upstream, "main"});
+        const QString ownMain = repository.head();
+        openActive(repository);
+        toasts.clear();
+
+        store->checkoutPullRequestBranch(
+            GitHubPullRequest{.id = number * 10, .number = number, .head = {.ref = "main", .sha = head}});
+        ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); })) << c.label;
+        const QString prBranch = QStringLiteral("pr/") + QString::number(number);
+        EXPECT_EQ(toasts, QStringList{QStringLiteral("Checked out PR #%1 (%2)").arg(number).arg(prBranch)}) << c.label;
+        EXPECT_EQ(repository.currentBranch(), prBranch) << c.label;
+        EXPECT_EQ(repository.head(), head) << c.label;
+        EXPECT_EQ(repository.git({"rev-parse", "refs/heads/main"}), ownMain) << c.label;
+        EXPECT_EQ(store->activeRepository()->currentBranch, prBranch) << c.label;
+    }
+}
+
 TEST_F(StoreGitHub, CreatesAndClonesIntoTheLibraryOnlyReportingSuccessWhenAdded) {
     TempRepo source(TempRepo::Kind::bare);
     {

@@ -160,6 +160,9 @@ TEST_F(WorkspaceStoreMergeRequests, BringsALocalBranchBehindToTheRequestsHeadAnd
                           Case{"ahead, a fork's", fork, "mr-7-head", forkTip, true}}) {
         const QString head = *c.request.sha;
         repo.createBranch(c.localBranch, c.localStart);
+        // A local branch of the source's name follows origin's, as one checked out from it does.
+        if (c.localBranch == c.request.sourceBranch)
+            repo.git({"branch", "--set-upstream-to=origin/" + c.localBranch, c.localBranch});
         QString ownWork;
         if (c.hasOwnWork) {
             repo.checkout(c.localBranch);
@@ -186,5 +189,31 @@ TEST_F(WorkspaceStoreMergeRequests, BringsALocalBranchBehindToTheRequestsHeadAnd
 
         repo.checkout("main");
         repo.git({"branch", "-D", c.localBranch});
+    }
+}
+
+// The person's own "feature", following no branch or another remote's, is never brought to the request's
+// head: the head gets the request's own branch, and the person's branch stays where it was.
+TEST_F(WorkspaceStoreMergeRequests, ChecksOutTheRequestsOwnBranchBesideALocalBranchThatDoesNotFollowTheSource) {
+    TempRepo origin(TempRepo::Kind::bare);
+    const auto [start, featureTip, forkTip] = publishRequestHeads(repo, origin);
+    repo.addRemote("other", origin.path());
+    repo.git({"fetch", "other"});
+
+    for (const char* upstream : {"", "other/feature"}) {
+        repo.createBranch("feature", start);
+        if (*upstream) repo.git({"branch", QStringLiteral("--set-upstream-to=") + upstream, "feature"});
+        reload();
+        const qsizetype shown = toasts.size();
+
+        store.checkoutMergeRequestBranch(GitLabMergeRequest{.iid = 3, .sourceBranch = "feature", .sha = featureTip});
+        ASSERT_TRUE(waitForToasts(shown + 1)) << upstream;
+        EXPECT_EQ(toasts.last().title, QStringLiteral("Checked out !3 (mr-3-head)")) << upstream;
+        EXPECT_EQ(repo.currentBranch(), QStringLiteral("mr-3-head")) << upstream;
+        EXPECT_EQ(repo.head(), featureTip) << upstream;
+        EXPECT_EQ(repo.git({"rev-parse", "refs/heads/feature"}), start) << upstream;
+
+        repo.checkout("main");
+        repo.git({"branch", "-D", "feature", "mr-3-head"});
     }
 }
