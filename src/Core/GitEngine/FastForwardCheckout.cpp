@@ -25,15 +25,16 @@ bool checkoutBranchFastForwarded(const RepositoryActor& actor, const QString& br
     const QString target = git({"rev-parse", "--verify", "--end-of-options", startPoint + "^{commit}"}).stdout.trimmed();
     const GitCLIResult local =
         git({"rev-parse", "--verify", "--quiet", "--end-of-options", "refs/heads/" + branch}, /*allowNonZeroExit*/ true);
+    // The actor's checkouts count one whose post-checkout hook failed as done, as it is.
     if (local.exitCode != 0) {
-        git({"checkout", "-b", branch, startPoint, "--"});
+        actor.createBranch(branch, /*checkout*/ true, startPoint);
         return true;
     }
     const QString tip = local.stdout.trimmed();
     const bool isBehind =
         tip != target && git({"merge-base", "--is-ancestor", tip, target}, /*allowNonZeroExit*/ true).exitCode == 0;
     if (tip != target && !isBehind) return false;
-    git({"checkout", branch, "--"});
+    actor.checkoutBranch(branch);
     if (isBehind) git({"merge", "--ff-only", "--end-of-options", target});
     return true;
 }

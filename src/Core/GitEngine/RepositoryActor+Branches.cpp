@@ -1,10 +1,12 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/Models/BranchRef.h"
 
 // `git checkout` (2.39) takes no "--end-of-options": names are guarded, and the "--" that ends each checkout
-// makes git read the name as a branch or start point only, never as a path of the same name.
+// makes git read the name as a branch or start point only, never as a path of the same name. Checkouts run
+// quiet, so what git prints on a failure is its error or the post-checkout hook's own text.
 
 namespace {
 
@@ -18,21 +20,32 @@ QString branchRevision(const RepositoryActor& actor, const QString& name) {
     return unambiguousBranchRef(name, tagOfTheNameExists && actor.hasLocalBranch(name));
 }
 
-}  // namespace
-
-void RepositoryActor::checkoutBranch(const QString& name) const {
-    requireNotOption(name, "branch name");
-    git({"checkout", name, "--"});
+// Runs a checkout that leaves HEAD on the local branch `name`, judged by whether it got there.
+std::optional<QString> checkoutOntoBranch(const RepositoryActor& actor, const QStringList& arguments,
+                                          const QString& name) {
+    const QString branchRef = QStringLiteral("refs/heads/") + name;
+    return runJudgedByState(actor, arguments, [&actor, &branchRef] {
+        return actor.cli()
+                   .run({"symbolic-ref", "--quiet", "HEAD"}, actor.repositoryURL(), {.allowNonZeroExit = true})
+                   .stdout.trimmed() == branchRef;
+    });
 }
 
-void RepositoryActor::createBranch(const QString& name, bool checkout, const std::optional<QString>& startPoint) const {
+}  // namespace
+
+std::optional<QString> RepositoryActor::checkoutBranch(const QString& name) const {
+    requireNotOption(name, "branch name");
+    return checkoutOntoBranch(*this, {"checkout", "--quiet", name, "--"}, name);
+}
+
+std::optional<QString> RepositoryActor::createBranch(const QString& name, bool checkout,
+                                                     const std::optional<QString>& startPoint) const {
     requireNotOption(name, "branch name");
     const QStringList start = startPoint ? QStringList{*startPoint} : QStringList{};
     if (startPoint) requireNotOption(*startPoint, "revision");
-    if (checkout)
-        git(QStringList{"checkout", "-b", name} + start + QStringList{"--"});
-    else
-        git(QStringList{"branch", "--end-of-options", name} + start);
+    if (checkout) return checkoutOntoBranch(*this, QStringList{"checkout", "--quiet", "-b", name} + start + QStringList{"--"}, name);
+    git(QStringList{"branch", "--end-of-options", name} + start);
+    return std::nullopt;
 }
 
 void RepositoryActor::restoreBranch(const QString& name, const QString& sha) const {
@@ -61,8 +74,10 @@ void RepositoryActor::setBranchUpstream(const QString& branchName, const std::op
     }
 }
 
-void RepositoryActor::checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) const {
+std::optional<QString> RepositoryActor::checkoutTrackingRemoteBranch(const QString& remote,
+                                                                     const QString& branchName) const {
     requireNotOption(remote, "remote");
     requireNotOption(branchName, "branch name");
-    git({"checkout", "-b", branchName, "--track", remote + '/' + branchName, "--"});
+    return checkoutOntoBranch(*this, {"checkout", "--quiet", "-b", branchName, "--track", remote + '/' + branchName, "--"},
+                              branchName);
 }

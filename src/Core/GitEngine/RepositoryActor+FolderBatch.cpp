@@ -20,6 +20,24 @@ RepositoryActor::DirtyAndBranchSummary RepositoryActor::quickDirtyAndBranchSumma
     return {status.currentBranch, int(status.files.size()), int(tracked)};
 }
 
+RepositoryActor::FastForwardPull RepositoryActor::pullFastForwardOnly() const {
+    const QString before = readHeadPosition().sha;
+    try {
+        git({"pull", "--ff-only", "--no-rebase"});
+    } catch (const GitCLIError&) {
+        // git refuses a fast-forward when both sides have commits the other lacks; the pull fetched first, so
+        // the upstream is read as git just saw it.
+        const QString counts = git({"rev-list", "--left-right", "--count", "HEAD...@{upstream}", "--"},
+                                   {.allowNonZeroExit = true})
+                                   .stdout.trimmed();
+        const QStringList aheadAndBehind = counts.split(u'\t');
+        if (aheadAndBehind.size() == 2 && aheadAndBehind[0].toInt() > 0 && aheadAndBehind[1].toInt() > 0)
+            return FastForwardPull::diverged;
+        throw;
+    }
+    return readHeadPosition().sha == before ? FastForwardPull::alreadyUpToDate : FastForwardPull::fastForwarded;
+}
+
 bool RepositoryActor::hasRemoteTrackingBranch(const QString& name) const {
     if (name.isEmpty()) return false;
     // A valid branch name holds no glob characters, so the pattern matches that name under every remote.

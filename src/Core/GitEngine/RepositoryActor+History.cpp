@@ -3,6 +3,7 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/GitParsers+Log.h"
+#include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/GitEngine/StoppedPick.h"
 #include "Core/Models/ShortCommitID.h"
 
@@ -68,9 +69,16 @@ void RepositoryActor::reset(const QString& target, GitResetMode mode) const {
     git({"reset", flag(mode), target, "--"});
 }
 
-void RepositoryActor::checkoutCommit(const QString& sha) const {
+std::optional<QString> RepositoryActor::checkoutCommit(const QString& sha) const {
     requireNotOption(sha, "commit");
-    git({"checkout", sha, "--"});
+    const GitRunOptions read{.allowNonZeroExit = true};
+    const QString target = git({"rev-parse", "--verify", "--quiet", "--end-of-options", sha + "^{commit}"}, read)
+                               .stdout.trimmed();
+    // Reached: HEAD detached at that commit.
+    return runJudgedByState(*this, {"checkout", "--quiet", sha, "--"}, [this, &target, &read] {
+        return !target.isEmpty() && git({"symbolic-ref", "--quiet", "HEAD"}, read).exitCode != 0 &&
+               git({"rev-parse", "--verify", "--quiet", "HEAD"}, read).stdout.trimmed() == target;
+    });
 }
 
 void RepositoryActor::createTag(const QString& name, const std::optional<QString>& message, const QString& at) const {

@@ -67,10 +67,20 @@ QString publishingRemote(const RepositoryActor& actor) {
     return remotes.isEmpty() ? origin : remotes.first().name;
 }
 
+// Whether a push that git finished sent anything: with nothing to update on the remote it says so
+// ("Everything up-to-date", in the C locale every run has) and sends nothing.
+bool sentAnything(const GitCLIResult& pushed) {
+    QString lines = pushed.stderr;
+    lines.replace(u'\r', u'\n');  // progress lines end at carriage returns
+    return !GitOutputText::nonEmptyLines(lines).contains(QStringView(u"Everything up-to-date"));
+}
+
 }  // namespace
 
-void RepositoryActor::fetchAll(const ProgressHandler& onProgress) const {
+bool RepositoryActor::fetchAll(const ProgressHandler& onProgress) const {
+    if (loadRemotes().isEmpty()) return false;
     gitStreaming({"fetch", "--all", "--prune", "--progress"}, onProgress);
+    return true;
 }
 
 void RepositoryActor::pull(bool rebase, const ProgressHandler& onProgress) const {
@@ -96,7 +106,7 @@ void RepositoryActor::pullWithOptions(const QString& remote, const std::optional
     gitStreaming(arguments, onProgress);
 }
 
-void RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress) const {
+bool RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress) const {
     QStringList arguments = pushOfCurrentBranch;
     if (forceUnconditional)
         arguments << "--force";
@@ -115,10 +125,10 @@ void RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const P
             arguments << "-u" << "--end-of-options" << publishingRemote(*this) << branch;
         }
     }
-    gitStreaming(arguments, onProgress);
+    return sentAnything(gitStreaming(arguments, onProgress));
 }
 
-void RepositoryActor::pushWithOptions(const QString& remote, const QString& branch, bool setUpstream,
+bool RepositoryActor::pushWithOptions(const QString& remote, const QString& branch, bool setUpstream,
                                       bool forceWithLease, bool pushTags, const ProgressHandler& onProgress) const {
     QStringList arguments = pushOfCurrentBranch;
     if (setUpstream) arguments << "-u";
@@ -133,10 +143,10 @@ void RepositoryActor::pushWithOptions(const QString& remote, const QString& bran
             arguments << pushRefspec(*this, branch, remote);
         }
     }
-    gitStreaming(arguments, onProgress);
+    return sentAnything(gitStreaming(arguments, onProgress));
 }
 
-void RepositoryActor::pushSpecificBranch(const QString& branch, const QString& toRemote, bool setUpstream,
+bool RepositoryActor::pushSpecificBranch(const QString& branch, const QString& toRemote, bool setUpstream,
                                          bool forceWithLease, const ProgressHandler& onProgress) const {
     requireNotOption(toRemote, "remote");
     requireNotOption(branch, "branch name");
@@ -145,5 +155,5 @@ void RepositoryActor::pushSpecificBranch(const QString& branch, const QString& t
     if (forceWithLease) arguments << leasedForce;
     // Both always, even when empty: git names what is missing.
     arguments << "--end-of-options" << toRemote << pushRefspec(*this, branch, toRemote);
-    gitStreaming(arguments, onProgress);
+    return sentAnything(gitStreaming(arguments, onProgress));
 }

@@ -2,7 +2,12 @@
 #include "Core/GitEngine/GitParsers+Conflicts.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/OutcomeJudgedByState.h"
+
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 QList<WorktreeItem> RepositoryActor::loadWorktrees() const {
     try {
@@ -14,9 +19,9 @@ QList<WorktreeItem> RepositoryActor::loadWorktrees() const {
     }
 }
 
-void RepositoryActor::addWorktree(const QString& path, const QString& branch, bool createNewBranch,
-                                  const std::optional<QString>& baseRef) const {
-    QStringList arguments{"worktree", "add"};
+std::optional<QString> RepositoryActor::addWorktree(const QString& path, const QString& branch, bool createNewBranch,
+                                                    const std::optional<QString>& baseRef) const {
+    QStringList arguments{"worktree", "add", "--quiet"};
     if (createNewBranch) {
         if (const auto problem = branchNameProblem(branch)) throw GitCLIError::invalidArgument(*problem);
         arguments << "-b" << branch << "--" << path;
@@ -24,7 +29,16 @@ void RepositoryActor::addWorktree(const QString& path, const QString& branch, bo
     } else {
         arguments << "--" << path << branch;
     }
-    git(arguments);
+    // Reached: git lists a worktree at that folder (a relative path is read from the repository's folder).
+    const QString folder = QDir(m_repositoryURL).absoluteFilePath(path);
+    return runJudgedByState(*this, arguments, [this, &folder] {
+        const QString wanted = QFileInfo(folder).canonicalFilePath();
+        if (wanted.isEmpty()) return false;
+        const QList<WorktreeItem> worktrees = loadWorktrees();
+        return std::any_of(worktrees.cbegin(), worktrees.cend(), [&wanted](const WorktreeItem& worktree) {
+            return QFileInfo(worktree.path).canonicalFilePath() == wanted;
+        });
+    });
 }
 
 void RepositoryActor::removeWorktree(const QString& path, bool force) const {

@@ -120,7 +120,9 @@ public:
     virtual QList<WorktreeItem> loadWorktrees() const;
     // A new branch (checked by git's branch-name rules first) starting at `baseRef` when given and not
     // empty, else at HEAD; or an existing branch. The path follows "--", so no typed text is an option.
-    virtual void addWorktree(const QString& path, const QString& branch, bool createNewBranch,
+    // A worktree that git added counts as added when its post-checkout hook fails: the answer is then
+    // the hook's text, a warning; otherwise none.
+    virtual std::optional<QString> addWorktree(const QString& path, const QString& branch, bool createNewBranch,
                              const std::optional<QString>& baseRef) const;
     virtual void removeWorktree(const QString& path, bool force) const;
     virtual void pruneWorktrees() const;
@@ -198,7 +200,8 @@ public:
     virtual void deleteRemoteBranch(const QString& remote, const QString& branchName) const;
     virtual QList<Commit> loadCommits(const std::optional<QString>& ref, int limit) const;
     virtual void reset(const QString& target, GitResetMode mode) const;
-    virtual void checkoutCommit(const QString& sha) const;
+    // Detaches HEAD at `sha`; the answer is the text of a failed post-checkout hook, as checkoutBranch's.
+    virtual std::optional<QString> checkoutCommit(const QString& sha) const;
     virtual void createTag(const QString& name, const std::optional<QString>& message, const QString& at) const;
     virtual void deleteTag(const QString& name) const;
     virtual void pushTag(const QString& name, const QString& remote) const;
@@ -234,29 +237,35 @@ public:
     virtual void resolveConflict(const QString& filePath, bool useOurs) const;
 
     // --- Branch switching, merge and rebase (RepositoryActor+Branches.cpp) ---
-    virtual void checkoutBranch(const QString& name) const;
+    // A checkout is judged by where HEAD is afterwards: when git switched but the post-checkout hook failed
+    // (git passes the hook's exit code through), the switch counts as done and the answer is the hook's
+    // text, a warning for the person; otherwise none. The same holds for every checkout below.
+    virtual std::optional<QString> checkoutBranch(const QString& name) const;
     // Starts at `startPoint` (a commit or ref) when given, else at HEAD.
-    virtual void createBranch(const QString& name, bool checkout,
+    virtual std::optional<QString> createBranch(const QString& name, bool checkout,
                               const std::optional<QString>& startPoint = std::nullopt) const;
     // Creates the branch `name` at `sha` again, without switching to it.
     virtual void restoreBranch(const QString& name, const QString& sha) const;
     virtual void mergeBranch(const QString& name) const;
     virtual void rebaseOnto(const QString& upstream) const;
     virtual void setBranchUpstream(const QString& branchName, const std::optional<QString>& upstreamRef) const;
-    virtual void checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) const;
+    virtual std::optional<QString> checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) const;
 
     // --- Fetch, pull and push (RepositoryActor+Transfers.cpp) ---
     // Git's progress lines from both output streams reach `onProgress` on the calling thread. A branch whose
     // upstream on the remote pushed to has another name is pushed onto that upstream, never to a new branch
     // of its local name; push() publishes a current branch without an upstream with "-u".
-    virtual void fetchAll(const ProgressHandler& onProgress = {}) const;
+    // `fetch --all` with no remote succeeds having fetched nothing: fetchAll() then runs nothing and
+    // answers false. The pushes answer whether git sent anything: false when it found every ref it was to
+    // push already on the remote ("Everything up-to-date").
+    virtual bool fetchAll(const ProgressHandler& onProgress = {}) const;
     virtual void pull(bool rebase, const ProgressHandler& onProgress = {}) const;
     virtual void pullWithOptions(const QString& remote, const std::optional<QString>& branch, bool rebase, bool ffOnly,
                                  const ProgressHandler& onProgress = {}) const;
-    virtual void push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress = {}) const;
-    virtual void pushWithOptions(const QString& remote, const QString& branch, bool setUpstream, bool forceWithLease,
+    virtual bool push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress = {}) const;
+    virtual bool pushWithOptions(const QString& remote, const QString& branch, bool setUpstream, bool forceWithLease,
                                  bool pushTags, const ProgressHandler& onProgress = {}) const;
-    virtual void pushSpecificBranch(const QString& branch, const QString& toRemote, bool setUpstream,
+    virtual bool pushSpecificBranch(const QString& branch, const QString& toRemote, bool setUpstream,
                                     bool forceWithLease, const ProgressHandler& onProgress = {}) const;
 
     // --- Pull requests (RepositoryActor+PullRequests.cpp) ---
@@ -363,6 +372,11 @@ public:
     // One quick status read, without line counts or the files inside untracked folders. Never throws: a
     // folder git cannot read gives ("HEAD", 0).
     virtual DirtyAndBranchSummary quickDirtyAndBranchSummary() const;
+    // Brings the current branch to its upstream by fast-forward only, whatever pull.rebase and pull.ff say:
+    // a batch over many repositories never merges or rebases. A branch with commits of its own beside new
+    // ones of its upstream is left as it was (`diverged`). Any other failure throws git's error.
+    enum class FastForwardPull { fastForwarded, alreadyUpToDate, diverged };
+    virtual FastForwardPull pullFastForwardOnly() const;
     // Whether some remote has a remote-tracking branch `name` (refs/remotes/<remote>/<name>).
     virtual bool hasRemoteTrackingBranch(const QString& name) const;
     // Why git would refuse `name` as a branch name (`git check-ref-format --branch`, which also refuses

@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/Models/UndoIdentityModels.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <QDateTime>
 
@@ -22,8 +23,24 @@ std::optional<QString> newBranchProblem(const RepositoryActor& actor, const QStr
 
 const QString branchSymbol = QStringLiteral("arrow.triangle.branch");
 
-// A merge that found the branch already merged ("Already up to date") leaves HEAD where it was.
-bool mergedNothing(const std::pair<HeadPosition, HeadPosition>& move) { return move.first.sha == move.second.sha; }
+ToastMessage alreadyUpToDate(const QString& branch) {
+    return ToastMessage{.title = OutcomeTexts::alreadyUpToDateWith(branch), .symbol = QStringLiteral("checkmark.circle")};
+}
+
+// Where HEAD was before a merge or rebase and after it. One that found the branch already contained
+// ("Already up to date", "Current branch is up to date") leaves HEAD where it was.
+struct HeadMove {
+    HeadPosition before;
+    HeadPosition after;
+
+    bool changedNothing() const { return before.sha == after.sha; }
+};
+
+// A switch of HEAD: where it was and is, and the text of a post-checkout hook that failed after it.
+struct Switch {
+    HeadMove move;
+    std::optional<QString> hookFailure;
+};
 
 } // namespace
 
@@ -34,27 +51,29 @@ QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
     return runGitAction(
         [actor, name = branch.name] {
             const HeadPosition before = actor->readHeadPosition();
-            actor->checkoutBranch(name);
-            return std::pair{before, actor->readHeadPosition()};
+            const auto hookFailure = actor->checkoutBranch(name);
+            return Switch{{before, actor->readHeadPosition()}, hookFailure};
         },
         {},
-        [this, name = branch.name, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
+        [this, name = branch.name, repositoryID = repository->id](const Switch& done) {
+            const HeadMove& move = done.move;
             // Where git says the switch started: a branch, or on a detached HEAD no branch and the commit,
             // which is what the undo returns to.
-            const QString& previousBranch = move.first.branchName;
-            const QString previousPlace = previousBranch.isEmpty() ? shortCommitID(move.first.sha) : previousBranch;
+            const QString& previousBranch = move.before.branchName;
+            const QString previousPlace = previousBranch.isEmpty() ? shortCommitID(move.before.sha) : previousBranch;
             recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::checkout,
                                            .title = QStringLiteral("Switched to ") + name,
                                            .detail = QStringLiteral("Switch back to ") + previousPlace,
-                                           .previousHeadSHA = move.first.sha,
+                                           .previousHeadSHA = move.before.sha,
                                            .previousBranchName = previousBranch,
                                            .timestamp = QDateTime::currentDateTimeUtc(),
                                            .repositoryID = repositoryID,
-                                           .leftBranchName = move.second.branchName,
-                                           .leftHeadSHA = move.second.sha});
+                                           .leftBranchName = move.after.branchName,
+                                           .leftHeadSHA = move.after.sha});
         },
-        [name = branch.name](const std::pair<HeadPosition, HeadPosition>&) {
-            return ToastMessage{.title = QStringLiteral("Checked out ") + name, .symbol = branchSymbol};
+        [name = branch.name](const Switch& done) {
+            return OutcomeTexts::withHookWarning(
+                ToastMessage{.title = QStringLiteral("Checked out ") + name, .symbol = branchSymbol}, done.hookFailure);
         });
 }
 
@@ -66,11 +85,13 @@ void WorkspaceStore::createBranch(const QString& name, bool checkout, const std:
     runGitAction(
         [actor = actorFor(*repository), branchName, checkout, startPoint] {
             if (const auto problem = newBranchProblem(*actor, branchName)) throw GitCLIError::invalidArgument(*problem);
-            actor->createBranch(branchName, checkout, startPoint);
+            return actor->createBranch(branchName, checkout, startPoint);
         },
-        {}, [] {},
-        [branchName] {
-            return ToastMessage{.title = QStringLiteral("Created branch ") + branchName, .symbol = branchSymbol};
+        {}, [](const std::optional<QString>&) {},
+        [branchName](const std::optional<QString>& hookFailure) {
+            return OutcomeTexts::withHookWarning(
+                ToastMessage{.title = QStringLiteral("Created branch ") + branchName, .symbol = branchSymbol},
+                hookFailure);
         });
 }
 
@@ -142,25 +163,23 @@ void WorkspaceStore::mergeBranch(const QString& name) {
         [actor = actorFor(*repository), name] {
             const HeadPosition before = actor->readHeadPosition();
             actor->mergeBranch(name);
-            return std::pair{before, actor->readHeadPosition()};
+            return HeadMove{before, actor->readHeadPosition()};
         },
         {.afterSuccess = true, .afterFailure = true},
-        [this, name, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
-            if (mergedNothing(move)) return;
+        [this, name, repositoryID = repository->id](const HeadMove& move) {
+            if (move.changedNothing()) return;
             recordUndoAction(GitUndoAction{
                 .kind = GitUndoAction::Kind::merge,
                 .title = QStringLiteral("Merged ") + name,
-                .detail = QStringLiteral("Reset HEAD back to pre-merge ") + shortCommitID(move.first.sha),
-                .previousHeadSHA = move.first.sha,
+                .detail = QStringLiteral("Reset HEAD back to pre-merge ") + shortCommitID(move.before.sha),
+                .previousHeadSHA = move.before.sha,
                 .timestamp = QDateTime::currentDateTimeUtc(),
                 .repositoryID = repositoryID,
-                .leftBranchName = move.second.branchName,
-                .leftHeadSHA = move.second.sha});
+                .leftBranchName = move.after.branchName,
+                .leftHeadSHA = move.after.sha});
         },
-        [this, name](const std::pair<HeadPosition, HeadPosition>& move) {
-            if (mergedNothing(move))
-                return ToastMessage{.title = QStringLiteral("Already up to date with ") + name,
-                                    .symbol = QStringLiteral("checkmark.circle")};
+        [this, name](const HeadMove& move) {
+            if (move.changedNothing()) return alreadyUpToDate(name);
             return ToastMessage{.title = QStringLiteral("Merged %1 into %2").arg(name, activeCurrentBranchOrHead()),
                                 .symbol = QStringLiteral("arrow.triangle.merge")};
         });
@@ -169,12 +188,18 @@ void WorkspaceStore::mergeBranch(const QString& name) {
 void WorkspaceStore::rebaseOnto(const QString& name) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), name] { actor->rebaseOnto(name); },
-                 {.afterSuccess = true, .afterFailure = true}, [] {},
-                 [this, name] {
-                     return ToastMessage{.title = QStringLiteral("Rebased %1 onto %2").arg(activeCurrentBranchOrHead(), name),
-                                         .symbol = QStringLiteral("arrow.triangle.swap")};
-                 });
+    runGitAction(
+        [actor = actorFor(*repository), name] {
+            const HeadPosition before = actor->readHeadPosition();
+            actor->rebaseOnto(name);
+            return HeadMove{before, actor->readHeadPosition()};
+        },
+        {.afterSuccess = true, .afterFailure = true}, [](const HeadMove&) {},
+        [this, name](const HeadMove& move) {
+            if (move.changedNothing()) return alreadyUpToDate(name);
+            return ToastMessage{.title = QStringLiteral("Rebased %1 onto %2").arg(activeCurrentBranchOrHead(), name),
+                                .symbol = QStringLiteral("arrow.triangle.swap")};
+        });
 }
 
 bool WorkspaceStore::dropBranch(const QString& draggedText, const Branch& target) {

@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore+GitAction.h"
 
 #include "Core/Models/ShortCommitID.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,10 +38,13 @@ void WorkspaceStore::revertCommit(const Commit& commit) {
 void WorkspaceStore::checkoutCommit(const Commit& commit) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), sha = commit.sha] { actor->checkoutCommit(sha); }, {}, [] {},
-                 [sha = commit.sha] {
-                     return successToast(QStringLiteral("Checked out detached HEAD at ") + shortCommitID(sha),
-                                         QStringLiteral("location.circle"));
+    runGitAction([actor = actorFor(*repository), sha = commit.sha] { return actor->checkoutCommit(sha); }, {},
+                 [](const std::optional<QString>&) {},
+                 [sha = commit.sha](const std::optional<QString>& hookFailure) {
+                     return OutcomeTexts::withHookWarning(
+                         successToast(QStringLiteral("Checked out detached HEAD at ") + shortCommitID(sha),
+                                      QStringLiteral("location.circle")),
+                         hookFailure);
                  });
 }
 

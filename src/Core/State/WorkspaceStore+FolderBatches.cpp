@@ -3,6 +3,7 @@
 #include "Core/Models/CountedNoun.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <algorithm>
 #include <memory>
@@ -27,25 +28,29 @@ FolderBatchRepoResult resultFor(const BatchTarget& target, Status status, const 
     return FolderBatchRepoResult{.repoName = target.name, .status = status, .message = message};
 }
 
-qsizetype countOf(const QList<FolderBatchRepoResult>& results, Status status) {
-    return std::count_if(results.cbegin(), results.cend(),
-                         [status](const FolderBatchRepoResult& result) { return result.status == status; });
+// The results of that status; with a message, only those that say it.
+qsizetype countOf(const QList<FolderBatchRepoResult>& results, Status status, const QString& message = {}) {
+    return std::count_if(results.cbegin(), results.cend(), [status, &message](const FolderBatchRepoResult& result) {
+        return result.status == status && (message.isEmpty() || result.message == message);
+    });
 }
 
 QString number(qsizetype value) { return QString::number(value); }
 
 FolderBatchRepoResult fetchOne(const BatchTarget& target) {
     try {
-        // `fetch --all` with no remote succeeds without fetching anything: say so instead.
-        if (target.actor->loadRemotes().isEmpty())
-            return resultFor(target, Status::skipped, QStringLiteral("No remote to fetch"));
-        target.actor->fetchAll();
+        if (!target.actor->fetchAll()) return resultFor(target, Status::skipped, OutcomeTexts::noRemoteToFetch());
         return resultFor(target, Status::succeeded, QStringLiteral("Fetched origin"));
     } catch (const GitCLIError& error) {
         return resultFor(target, Status::failed, error.errorDescription());
     }
 }
 
+const QString divergedSkip = QStringLiteral("Skipped (diverged from its upstream)");
+const QString upToDateMessage = OutcomeTexts::alreadyUpToDateWith({});
+
+// A batch pull only fast-forwards: a repository whose branch and upstream both have commits of their own is
+// left for the person to merge or rebase.
 FolderBatchRepoResult pullOneIfClean(const BatchTarget& target) {
     const auto summary = target.actor->quickDirtyAndBranchSummary();
     if (summary.dirtyCount > 0)
@@ -53,7 +58,14 @@ FolderBatchRepoResult pullOneIfClean(const BatchTarget& target) {
             target, Status::skipped,
             QStringLiteral("Skipped (") + number(summary.dirtyCount) + QStringLiteral(" uncommitted changes)"));
     try {
-        target.actor->pull(/*rebase*/ false);
+        switch (target.actor->pullFastForwardOnly()) {
+        case RepositoryActor::FastForwardPull::diverged:
+            return resultFor(target, Status::skipped, divergedSkip);
+        case RepositoryActor::FastForwardPull::alreadyUpToDate:
+            return resultFor(target, Status::succeeded, upToDateMessage);
+        case RepositoryActor::FastForwardPull::fastForwarded:
+            break;
+        }
         return resultFor(target, Status::succeeded, QStringLiteral("Pulled ") + summary.currentBranch);
     } catch (const GitCLIError& error) {
         return resultFor(target, Status::failed, error.errorDescription());
@@ -159,11 +171,15 @@ void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder& folder) {
     auto pulled = walk(m_gitPool, batchTargets(*this, repos), pullOneIfClean);
     pulled.then(this, [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
         finishFolderBatch(folder, results, [this, folder, results, busy] {
-            const qsizetype pulled = countOf(results, Status::succeeded);
+            const qsizetype upToDate = countOf(results, Status::succeeded, upToDateMessage);
+            const qsizetype pulled = countOf(results, Status::succeeded) - upToDate;
             const qsizetype failed = countOf(results, Status::failed);
+            const qsizetype diverged = countOf(results, Status::skipped, divergedSkip);
             QString title = QStringLiteral("Folder ") + folder.name + QStringLiteral(": ") + number(pulled) +
-                            QStringLiteral(" pulled, ") + number(countOf(results, Status::skipped)) +
-                            QStringLiteral(" dirty skipped");
+                            QStringLiteral(" pulled, ");
+            if (upToDate > 0) title += number(upToDate) + QStringLiteral(" up to date, ");
+            title += number(countOf(results, Status::skipped) - diverged) + QStringLiteral(" dirty skipped");
+            if (diverged > 0) title += QStringLiteral(", ") + number(diverged) + QStringLiteral(" diverged");
             if (failed > 0) title += QStringLiteral(", ") + number(failed) + QStringLiteral(" failed");
             showToast(title, failed > 0 ? warningSymbol : doneSymbol, /*isError*/ failed > 0 && pulled == 0);
         });

@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/State/OutcomeTexts.h"
 
 void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote,
                                          bool forceWithLease) {
@@ -23,8 +24,10 @@ void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::option
 
     // The actor pushes onto the upstream when it is a branch of that remote under another name, so the
     // branch it tracks moves rather than a new one of the local name appearing beside it.
-    auto push = [actor, name, remote, publishing, forceWithLease](const RepositoryActor::ProgressHandler& onProgress) {
-        actor->pushSpecificBranch(name, remote, publishing, forceWithLease, onProgress);
+    auto push = [actor, name, remote, publishing,
+                 forceWithLease](const RepositoryActor::ProgressHandler& onProgress) -> std::optional<QString> {
+        if (actor->pushSpecificBranch(name, remote, publishing, forceWithLease, onProgress)) return std::nullopt;
+        return OutcomeTexts::nothingToPush(name, remote);
     };
     runTrackedTransfer(title, commandSummary, QStringLiteral("arrow.up.to.line.circle"), successTitle, push);
 }
@@ -58,12 +61,15 @@ void WorkspaceStore::checkoutTrackingRemoteBranch(const QString& remote, const Q
     const auto actor = actorFor(*repository);
 
     runInBackground(m_gitPool,
-                    [actor, remote, branchName] { actor->checkoutTrackingRemoteBranch(remote, branchName); })
+                    [actor, remote, branchName] { return actor->checkoutTrackingRemoteBranch(remote, branchName); })
         .then(this,
-              [this, remote, branchName] {
-                  refreshActiveRepository(true).then(this, [this, remote, branchName] {
-                      showToast(QStringLiteral("Checked out & tracking ") + remote + u'/' + branchName,
-                                QStringLiteral("arrow.triangle.branch"));
+              [this, remote, branchName](const std::optional<QString>& hookFailure) {
+                  refreshActiveRepository(true).then(this, [this, remote, branchName, hookFailure] {
+                      const ToastMessage toast = OutcomeTexts::withHookWarning(
+                          {.title = QStringLiteral("Checked out & tracking ") + remote + u'/' + branchName,
+                           .symbol = QStringLiteral("arrow.triangle.branch")},
+                          hookFailure);
+                      showToast(toast.title, toast.symbol);
                   });
               })
         .onFailed(this, [this](const GitCLIError& error) {

@@ -3,6 +3,7 @@
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/TextLines.h"
 #include "Core/Models/CredentialMasking.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <QFuture>
 
@@ -18,35 +19,47 @@ struct RemoteAction {
     QString commandSummary;
     QString symbol;
     QString successTitle;
-    std::function<void(const RepositoryActor&, const RepositoryActor::ProgressHandler&)> run;
+    std::function<std::optional<QString>(const RepositoryActor&, const RepositoryActor::ProgressHandler&)> run;
 };
 
-std::optional<RemoteAction> remoteAction(const QString& name, const QString& branch) {
+// A pull is judged by HEAD: one that brought nothing from `source` left it where it was, and says so.
+std::optional<QString> pullJudgedByHead(const RepositoryActor& actor, const QString& source,
+                                        const std::function<void()>& pull) {
+    const QString before = actor.readHeadPosition().sha;
+    pull();
+    if (actor.readHeadPosition().sha != before) return std::nullopt;
+    return OutcomeTexts::alreadyUpToDateWith(source);
+}
+
+// `branch` is the name of the current branch, `current` its record in the last snapshot (none when absent).
+std::optional<RemoteAction> remoteAction(const QString& name, const QString& branch, const Branch* current) {
     using Progress = RepositoryActor::ProgressHandler;
+    const QString source = current && current->upstream ? *current->upstream : QString();
+    const QString pushRemote = current && current->upstreamRemote ? *current->upstreamRemote : QString();
     if (name == u"Fetch")
         return RemoteAction{QStringLiteral("Fetching remotes"), QStringLiteral("git fetch --all --prune --progress"),
                             QStringLiteral("arrow.down.circle"), QStringLiteral("Fetched all remotes"),
-                            [](const RepositoryActor& actor, const Progress& onProgress) {
-                                actor.fetchAll(onProgress);
+                            [](const RepositoryActor& actor, const Progress& onProgress) -> std::optional<QString> {
+                                if (!actor.fetchAll(onProgress)) return OutcomeTexts::noRemoteToFetch();
+                                return std::nullopt;
                             }};
-    if (name == u"Pull")
-        return RemoteAction{QStringLiteral("Pulling ") + branch, QStringLiteral("git pull --progress"), pullSymbol,
-                            QStringLiteral("Pulled ") + branch,
-                            [](const RepositoryActor& actor, const Progress& onProgress) {
-                                actor.pull(false, onProgress);
+    if (name == u"Pull" || name == u"PullRebase") {
+        const bool rebase = name == u"PullRebase";
+        const QString withRebase = rebase ? QStringLiteral(" with rebase") : QString();
+        return RemoteAction{QStringLiteral("Pulling ") + branch + (rebase ? QStringLiteral(" (rebase)") : QString()),
+                            rebase ? QStringLiteral("git pull --rebase --progress") : QStringLiteral("git pull --progress"),
+                            rebase ? pullRebaseSymbol : pullSymbol, QStringLiteral("Pulled ") + branch + withRebase,
+                            [source, rebase](const RepositoryActor& actor, const Progress& onProgress) {
+                                return pullJudgedByHead(actor, source, [&] { actor.pull(rebase, onProgress); });
                             }};
-    if (name == u"PullRebase")
-        return RemoteAction{QStringLiteral("Pulling ") + branch + QStringLiteral(" (rebase)"),
-                            QStringLiteral("git pull --rebase --progress"), pullRebaseSymbol,
-                            QStringLiteral("Pulled ") + branch + QStringLiteral(" with rebase"),
-                            [](const RepositoryActor& actor, const Progress& onProgress) {
-                                actor.pull(true, onProgress);
-                            }};
+    }
     if (name == u"Push")
         return RemoteAction{QStringLiteral("Pushing ") + branch, QStringLiteral("git push --progress"), pushSymbol,
                             QStringLiteral("Pushed ") + branch,
-                            [](const RepositoryActor& actor, const Progress& onProgress) {
-                                actor.push(false, false, onProgress);
+                            [branch, pushRemote](const RepositoryActor& actor,
+                                                 const Progress& onProgress) -> std::optional<QString> {
+                                if (actor.push(false, false, onProgress)) return std::nullopt;
+                                return OutcomeTexts::nothingToPush(branch, pushRemote);
                             }};
     return std::nullopt;
 }
@@ -76,10 +89,14 @@ QString quoted(const QString& name) { return QStringLiteral("“") + name + QStr
 void WorkspaceStore::performRemoteAction(const QString& action) {
     const auto repository = activeRepository();
     if (!repository) return;
-    const auto chosen = remoteAction(action, repository->currentBranch);
+    const auto current = std::find_if(repository->branches.cbegin(), repository->branches.cend(), [](const Branch& branch) {
+        return branch.isCurrent && !branch.isRemote;
+    });
+    const auto chosen = remoteAction(action, repository->currentBranch,
+                                     current == repository->branches.cend() ? nullptr : &*current);
     if (!chosen) return;
-    auto operation = [actor = actorFor(*repository),
-                      run = chosen->run](const RepositoryActor::ProgressHandler& onProgress) { run(*actor, onProgress); };
+    auto operation = [actor = actorFor(*repository), run = chosen->run](
+                         const RepositoryActor::ProgressHandler& onProgress) { return run(*actor, onProgress); };
     runTrackedTransfer(chosen->title, chosen->commandSummary, chosen->symbol, chosen->successTitle, operation);
 }
 
@@ -94,8 +111,10 @@ void WorkspaceStore::performConfirmedForcePush(bool withLease) {
     const QString successTitle = QStringLiteral("Force-pushed ") + branch
                                  + (withLease ? QStringLiteral(" (--force-with-lease)") : QStringLiteral(" (--force)"));
     runTrackedTransfer(title, commandSummary, QStringLiteral("arrow.up.to.line.circle"), successTitle,
-                       [actor = actorFor(*repository), withLease](const RepositoryActor::ProgressHandler& onProgress) {
-                           actor->push(withLease, !withLease, onProgress);
+                       [actor = actorFor(*repository), withLease,
+                        branch](const RepositoryActor::ProgressHandler& onProgress) -> std::optional<QString> {
+                           if (actor->push(withLease, !withLease, onProgress)) return std::nullopt;
+                           return OutcomeTexts::nothingToPush(branch, {});
                        });
 }
 
@@ -111,9 +130,11 @@ void WorkspaceStore::pullWithOptions(const QString& remote, const std::optional<
         + (ffOnly ? QStringLiteral(" --ff-only") : QString()) + u' ' + remote + u' ' + branch.value_or(QString()));
     runTrackedTransfer(title, commandSummary, rebase ? pullRebaseSymbol : pullSymbol,
                        QStringLiteral("Pulled from ") + target,
-                       [actor = actorFor(*repository), remote, branch, rebase,
-                        ffOnly](const RepositoryActor::ProgressHandler& onProgress) {
-                           actor->pullWithOptions(remote, branch, rebase, ffOnly, onProgress);
+                       [actor = actorFor(*repository), remote, branch, rebase, ffOnly,
+                        source = remote.isEmpty() ? QString() : target](const RepositoryActor::ProgressHandler& onProgress) {
+                           return pullJudgedByHead(*actor, source, [&] {
+                               actor->pullWithOptions(remote, branch, rebase, ffOnly, onProgress);
+                           });
                        });
 }
 
@@ -128,8 +149,10 @@ void WorkspaceStore::pushWithOptions(const QString& remote, const QString& branc
     const QString successTitle = QStringLiteral("Pushed ") + branch + QStringLiteral(" to ") + remote;
     runTrackedTransfer(title, commandSummary, pushSymbol, successTitle,
                        [actor = actorFor(*repository), remote, branch, setUpstream, forceWithLease,
-                        pushTags](const RepositoryActor::ProgressHandler& onProgress) {
-                           actor->pushWithOptions(remote, branch, setUpstream, forceWithLease, pushTags, onProgress);
+                        pushTags](const RepositoryActor::ProgressHandler& onProgress) -> std::optional<QString> {
+                           if (actor->pushWithOptions(remote, branch, setUpstream, forceWithLease, pushTags, onProgress))
+                               return std::nullopt;
+                           return OutcomeTexts::nothingToPush(branch, remote);
                        });
 }
 

@@ -76,11 +76,13 @@ void WorkspaceStore::runTrackedTransfer(const QString& title, const QString& com
             Qt::QueuedConnection);
     };
 
-    runInBackground(m_gitPool, [operation = std::move(operation), onProgress] { operation(onProgress); })
+    runInBackground(m_gitPool, [operation = std::move(operation), onProgress] { return operation(onProgress); })
         .then(this,
-              [this, transferID, successTitle = maskURLCredentials(successTitle), busy] {
-                  refreshActiveRepository(true).then(this, [this, transferID, successTitle, busy] {
-                      completeTransfer(transferID, successTitle);
+              [this, transferID, successTitle = maskURLCredentials(successTitle), busy](
+                  const std::optional<QString>& changedNothing) {
+                  const QString outcome = changedNothing ? maskURLCredentials(*changedNothing) : successTitle;
+                  refreshActiveRepository(true).then(this, [this, transferID, outcome, busy] {
+                      completeTransfer(transferID, outcome);
                       busy->end();
                   });
               })

@@ -81,9 +81,9 @@ QFuture<void> WorkspaceStore::addWorktree(const QString& path, const QString& br
     const GitOperationToken busy = beginGitOperation();
     // git reads a relative path from the repository's folder; the library step must find the same folder.
     const QString folder = QDir(expandedLocalPath(repository->localPath)).absoluteFilePath(path);
-    return runToolStep(
+    return runCheckoutToolStep(
                [actor = actorFor(*repository), path, branch, createNewBranch, baseRef] {
-                   actor->addWorktree(path, branch, createNewBranch, baseRef);
+                   return actor->addWorktree(path, branch, createNewBranch, baseRef);
                },
                [this] {
                    return refreshWorktrees().then(this, [this] { return refreshActiveRepository(true); }).unwrap();

@@ -244,14 +244,16 @@ public:
 
     // --- Tracked transfers and branch publishing (WorkspaceStore+Transfers.cpp, +Publishing.cpp) ---
     // The git work of one transfer. It blocks and runs off the main thread, hands each of git's progress
-    // lines to the handler (from any thread) and throws on failure.
-    using TransferOperation = std::function<void(const RepositoryActor::ProgressHandler& onProgress)>;
+    // lines to the handler (from any thread) and throws on failure. It answers none when git did the work,
+    // or, when git finished having changed nothing (nothing to fetch, pull or send), the words that say so.
+    using TransferOperation =
+        std::function<std::optional<QString>(const RepositoryActor::ProgressHandler& onProgress)>;
     // How long a succeeded transfer's record stays visible.
     static constexpr std::chrono::milliseconds succeededTransferLifetime{1400};
     // The one road of every fetch, pull and push: publishes a running transfer record of the active
     // repository in `activeTransferOperation`, holds the busy flag while `operation` runs, feeds its
-    // progress lines into the record, and ends with a silent refresh and a success toast, or with the
-    // error kept in the record. Returns at once; without an active repository it does nothing.
+    // progress lines into the record, and ends with a silent refresh and a success toast (the operation's
+    // own words when git changed nothing), or with the error kept in the record. Returns at once; without an active repository it does nothing.
     void runTrackedTransfer(const QString& title, const QString& commandSummary, const QString& symbol,
                             const QString& successTitle, TransferOperation operation);
     // Removes the transfer record, whatever its state; a running transfer still runs to its end.
@@ -1237,6 +1239,11 @@ private:
     // its error toast and reloads nothing. `busy`, when given, is held to the end. True on success.
     QFuture<bool> runToolStep(std::function<void()> work, std::function<QFuture<void>()> reload,
                               ToastMessage success, std::optional<GitOperationToken> busy);
+    // As runToolStep, for a checkout that git may finish before its post-checkout hook fails: `work`
+    // answers the hook's text then, and the step succeeds with that warning in its toast.
+    QFuture<bool> runCheckoutToolStep(std::function<std::optional<QString>()> work,
+                                      std::function<QFuture<void>()> reload, ToastMessage success,
+                                      std::optional<GitOperationToken> busy);
     LoadTickets m_worktreeLoads;
     std::optional<QUuid> m_worktreesRepositoryID;
     LoadTickets m_lfsStatusLoads;

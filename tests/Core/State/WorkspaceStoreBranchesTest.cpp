@@ -202,17 +202,22 @@ TEST_F(BranchesTest, MergesABranchAndRecordsThePreMergeHead) {
     EXPECT_EQ(undo.previousHeadSHA, preMerge);
 }
 
-TEST_F(BranchesTest, AMergeWithNothingToMergeSaysSoAndLeavesNothingToUndo) {
+// git exits 0 having done nothing ("Already up to date", "Current branch main is up to date"): HEAD tells.
+TEST_F(BranchesTest, AMergeOrRebaseWithNothingToDoSaysSoAndLeavesNothingToUndo) {
     repo.createBranch("feature");
     repo.commitFile("c.txt", "c\n", "Main work");
     const QString head = repo.head();
     refreshAndWait(*store);
 
-    expectSuccess(toastAfter([&] { store->mergeBranch(QStringLiteral("feature")); }),
-                  QStringLiteral("Already up to date with feature"), QStringLiteral("checkmark.circle"));
-
-    EXPECT_EQ(repo.head(), head);
-    EXPECT_TRUE(store->undoStack().isEmpty());
+    for (const auto& [label, action] : {std::pair<const char*, std::function<void()>>{
+                                            "merge", [&] { store->mergeBranch(QStringLiteral("feature")); }},
+                                        {"rebase", [&] { store->rebaseOnto(QStringLiteral("feature")); }}}) {
+        expectSuccess(toastAfter(action), QStringLiteral("Already up to date with feature"),
+                      QStringLiteral("checkmark.circle"));
+        EXPECT_EQ(repo.head(), head) << label;
+        EXPECT_EQ(repo.currentBranch(), QStringLiteral("main")) << label;
+        EXPECT_TRUE(store->undoStack().isEmpty()) << label;
+    }
 }
 
 TEST_F(BranchesTest, AMergeThatStopsOnConflictsIsReloadedBeforeTheErrorToast) {

@@ -121,6 +121,50 @@ TEST_F(WorkspaceStoreFolderBatchesTest, PullTakesOnlyCleanRepositoriesAndGoesOnA
     EXPECT_FALSE(toasts.last().isError);
 }
 
+// A batch over many repositories only fast-forwards, whatever pull.rebase says: a repository whose branch
+// has commits of its own beside new ones on the remote is neither merged nor rebased, but skipped as diverged.
+TEST_F(WorkspaceStoreFolderBatchesTest, PullOnlyFastForwardsAndSkipsADivergedRepositoryWhateverPullRebaseSays) {
+    for (const char* pullRebase : {"false", "true"}) {
+        folder = LogicalFolder{.name = QStringLiteral("Work")};
+        const TempRepo& behind = add("behind");
+        const TempRepo& diverged = add("diverged");
+        const TempRepo& current = add("up to date");
+        QString remoteTips[2];
+        int index = 0;
+        for (const TempRepo* repo : {&behind, &diverged}) {
+            publish(*repo);
+            // The remote moves on without the repository having fetched it.
+            remoteTips[index] = repo->git({"commit-tree", "-m", "remote work", "-p", "main", "main^{tree}"});
+            repo->git({"push", "--quiet", "origin", remoteTips[index++] + ":refs/heads/main"});
+            repo->git({"update-ref", "refs/remotes/origin/main", repo->head()});
+        }
+        publish(current);
+        const QString ownWork = diverged.commitFile("mine.txt", "mine\n", "Local work");
+        for (const TempRepo* repo : {&behind, &diverged, &current}) repo->git({"config", "pull.rebase", pullRebase});
+        const QString currentTip = current.head();
+        const qsizetype shown = toasts.size();
+
+        store.batchPullCleanReposInFolder(folder);
+        ASSERT_TRUE(batchEnded(shown + 2)) << pullRebase;
+
+        const auto results = store.lastFolderBatchResults();
+        ASSERT_EQ(results.size(), 3) << pullRebase;
+        EXPECT_EQ(behind.head(), remoteTips[0]) << pullRebase;
+        EXPECT_EQ(results[0].message, "Pulled main") << pullRebase;
+        // Neither a merge commit nor a rewritten commit, and no merge or rebase left in progress.
+        EXPECT_EQ(diverged.head(), ownWork) << pullRebase;
+        EXPECT_EQ(diverged.logSubjects(), (QStringList{"Local work", "first"})) << pullRebase;
+        EXPECT_EQ(diverged.statusPorcelain(), QString()) << pullRebase;
+        EXPECT_FALSE(QFileInfo::exists(diverged.filePath(".git/MERGE_HEAD"))) << pullRebase;
+        EXPECT_FALSE(QFileInfo::exists(diverged.filePath(".git/rebase-merge"))) << pullRebase;
+        EXPECT_EQ(results[1].status, Status::skipped) << pullRebase;
+        EXPECT_EQ(results[1].message, "Skipped (diverged from its upstream)") << pullRebase;
+        EXPECT_EQ(current.head(), currentTip) << pullRebase;
+        EXPECT_EQ(results[2].message, "Already up to date") << pullRebase;
+        EXPECT_EQ(toasts.last().title, "Folder Work: 1 pulled, 1 up to date, 0 dirty skipped, 1 diverged") << pullRebase;
+    }
+}
+
 TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchCreatesOnlyWhatExistsNowhere) {
     const TempRepo& missing = add("missing");
     missing.commitFile("docs", "a file named like the branch\n", "docs file");

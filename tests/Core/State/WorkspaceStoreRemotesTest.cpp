@@ -132,6 +132,37 @@ TEST_F(RemotesTest, EachOneClickActionRunsItsTransferAndWordsIt) {
     }
 }
 
+// Judged by what git left: HEAD where it was after a pull, the remote's branch where it was after a push,
+// and no remote to fetch from; git exits 0 in each case.
+TEST_F(RemotesTest, ATransferThatChangedNothingSaysSo) {
+    struct Case {
+        const char* label;
+        std::function<void()> start;
+        QString outcome;
+    };
+    const QList<Case> cases{
+        {"pull", [&] { store->performRemoteAction("Pull"); }, "Already up to date with origin/main"},
+        {"pull with rebase", [&] { store->performRemoteAction("PullRebase"); }, "Already up to date with origin/main"},
+        {"pull with options", [&] { store->pullWithOptions("origin", QStringLiteral("main"), false, false); },
+         "Already up to date with origin/main"},
+        {"push", [&] { store->performRemoteAction("Push"); }, "Nothing to push: origin is up to date with main"},
+        {"push with options", [&] { store->pushWithOptions("origin", "main", false, false, false); },
+         "Nothing to push: origin is up to date with main"},
+    };
+    const QString head = repo.head();
+    for (const Case& c : cases) {
+        EXPECT_EQ(transfer(c.start), Status::succeeded) << c.label;
+        expectOnlyToast(c.outcome, c.label);
+        EXPECT_EQ(repo.head(), head) << c.label;
+        EXPECT_EQ(originRef("refs/heads/main"), head) << c.label;
+    }
+
+    repo.git({"remote", "remove", "origin"});
+    refreshAndWait(*store);
+    EXPECT_EQ(transfer([&] { store->performRemoteAction("Fetch"); }), Status::succeeded);
+    expectOnlyToast("No remote to fetch", "fetch");
+}
+
 TEST_F(RemotesTest, AnyOtherActionNameDoesNothing) {
     QSignalSpy busy(store.get(), &WorkspaceStore::isRunningGitOperationChanged);
     EXPECT_TRUE(showsNoToast([&] {

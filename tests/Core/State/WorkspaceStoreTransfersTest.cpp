@@ -39,6 +39,7 @@ public:
             state->gate.acquire();
             for (const QString& line : state->lines) onProgress(line);
             if (state->error) std::rethrow_exception(state->error);
+            return std::optional<QString>();
         };
     }
     bool ran() const { return m_state->ran; }
@@ -70,7 +71,10 @@ private:
 };
 
 WorkspaceStore::TransferOperation fetchThrough(const std::shared_ptr<RepositoryActor>& actor) {
-    return [actor](const RepositoryActor::ProgressHandler& onProgress) { actor->fetchAll(onProgress); };
+    return [actor](const RepositoryActor::ProgressHandler& onProgress) {
+        actor->fetchAll(onProgress);
+        return std::optional<QString>();
+    };
 }
 
 }  // namespace
