@@ -74,12 +74,17 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
                                       Qt::QueuedConnection);
         };
     }
-    return runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit, historyReady] {
-               return actor->loadFullSnapshot(limit, historyReady);
-           })
+    QFuture<void> shown =
+        runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit, historyReady] {
+            return actor->loadFullSnapshot(limit, historyReady);
+        })
         .then(this,
               [this, ticket](const RepositorySnapshot& snapshot) {
-                  if (!applyActiveSnapshot(ticket, snapshot)) return QtFuture::makeReadyFuture();
+                  if (!applyActiveSnapshot(ticket, snapshot)) {
+                      // Overtaken by a newer full load (a watcher's, say): end when that one is shown.
+                      const FullLoad newer = m_fullLoads.value(ticket.repositoryID);
+                      return newer.request > ticket.request ? newer.shown : QtFuture::makeReadyFuture();
+                  }
                   refreshActiveRepoIdentity();
                   // The pull requests follow each reload quietly, without holding it up.
                   if (m_githubUser && m_activeRepositoryID == ticket.repositoryID && activeGitHubRepository())
@@ -97,6 +102,8 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
             MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, silent, QString::fromLocal8Bit(error.what()));
         })
         .onFailed(this, [] {});
+    m_fullLoads.insert(ticket.repositoryID, FullLoad{ticket.request, shown});
+    return shown;
 }
 
 void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits) {

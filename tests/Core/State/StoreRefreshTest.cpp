@@ -12,16 +12,19 @@ using namespace std::chrono_literals;
 
 using StoreRefresh = StoreTest;
 
-// Holds its full loads back, the first `slowLoads` of them by `delay`, to let a test change the store
-// while a load runs.
+// Holds its full loads back, `slowLoads` of them after the first `quickLoads` by `delay`, to let a test
+// change the store while a load runs.
 class SlowActor final : public RepositoryActor {
 public:
-    SlowActor(const QString& folder, int slowLoads, std::chrono::milliseconds delay)
-        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())), m_slowLoads(slowLoads), m_delay(delay) {}
+    SlowActor(const QString& folder, int slowLoads, std::chrono::milliseconds delay, int quickLoads = 0)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())), m_quickLoads(quickLoads),
+          m_slowLoads(slowLoads), m_delay(delay) {}
 
     RepositorySnapshot loadFullSnapshot(int commitLimit, const HistoryReady& historyReady) const override {
+        const int load = m_loads.fetch_add(1);
         RepositorySnapshot snapshot = RepositoryActor::loadFullSnapshot(commitLimit, historyReady);
-        if (m_loads.fetch_add(1) < m_slowLoads) QThread::msleep(static_cast<unsigned long>(m_delay.count()));
+        if (load >= m_quickLoads && load < m_quickLoads + m_slowLoads)
+            QThread::msleep(static_cast<unsigned long>(m_delay.count()));
         ++m_finished;
         return snapshot;
     }
@@ -29,6 +32,7 @@ public:
     int finishedLoads() const { return m_finished; }
 
 private:
+    int m_quickLoads;
     int m_slowLoads;
     std::chrono::milliseconds m_delay;
     mutable std::atomic<int> m_loads{0};
@@ -243,6 +247,29 @@ TEST_F(StoreRefresh, AnOlderLoadOfTheSameRepositoryIsDroppedWhenANewerOneStarted
 
     EXPECT_EQ(actor->finishedLoads(), 2);
     EXPECT_EQ(paths(itemNamed(store, item.id).workingCopyFiles), QStringList{"new.txt"});
+}
+
+// Whoever waits for a reload (a toast naming the branch, a selection) reads the state it asked for, even
+// when a newer reload, a watcher's say, overtook it and is still running.
+TEST_F(StoreRefresh, AnOvertakenReloadEndsOnlyWhenTheNewerOneIsShown) {
+    TempRepo repository;
+    repository.commitFile("a.txt", "one\n", "Add a");
+    WorkspaceStore store;
+    const RepositoryItem item = itemFor(repository, "repo");
+    store.setRepositories({item});
+    store.setActiveRepositoryID(item.id);
+    const auto actor = std::make_shared<SlowActor>(repository.path(), 1, 1500ms, /*quickLoads*/ 1);
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(item.id, actor); });
+
+    repository.writeFile("new.txt", "x\n");
+    QStringList seenWhenDone;
+    auto older = store.refreshActiveRepository(true).then(
+        &store, [&] { seenWhenDone = paths(itemNamed(store, item.id).workingCopyFiles); });
+    auto newer = store.refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return older.isFinished() && newer.isFinished(); }));
+
+    EXPECT_EQ(actor->finishedLoads(), 2);
+    EXPECT_EQ(seenWhenDone, QStringList{"new.txt"});
 }
 
 TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
