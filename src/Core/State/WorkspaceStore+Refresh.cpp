@@ -64,6 +64,7 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
     if (!repository) return QtFuture::makeReadyFuture();
 
     const LoadTicket ticket = m_snapshotLoads.begin(repository->id);
+    m_overtakenFullLoads.started(ticket);
     const auto actor = actorFor(*repository);
     // A repository without history yet (just opened) shows its rows as soon as they are read; a reload
     // waits for the whole snapshot, so the list is rebuilt once.
@@ -74,17 +75,13 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
                                       Qt::QueuedConnection);
         };
     }
-    QFuture<void> shown =
-        runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit, historyReady] {
-            return actor->loadFullSnapshot(limit, historyReady);
-        })
+    return runInBackground(m_gitPool, [actor, limit = m_historyCommitLimit, historyReady] {
+               return actor->loadFullSnapshot(limit, historyReady);
+           })
         .then(this,
               [this, ticket](const RepositorySnapshot& snapshot) {
-                  if (!applyActiveSnapshot(ticket, snapshot)) {
-                      // Overtaken by a newer full load (a watcher's, say): end when that one is shown.
-                      const FullLoad newer = m_fullLoads.value(ticket.repositoryID);
-                      return newer.request > ticket.request ? newer.shown : QtFuture::makeReadyFuture();
-                  }
+                  // Overtaken by a newer reload (a watcher's, say): ends when that one is shown.
+                  if (!applyActiveSnapshot(ticket, snapshot)) return m_overtakenFullLoads.waitForNewer(ticket);
                   refreshActiveRepoIdentity();
                   // The pull requests follow each reload quietly, without holding it up.
                   if (m_githubUser && m_activeRepositoryID == ticket.repositoryID && activeGitHubRepository())
@@ -101,9 +98,8 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
         .onFailed(this, [this, ticket, silent](const std::exception& error) {
             MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, silent, QString::fromLocal8Bit(error.what()));
         })
-        .onFailed(this, [] {});
-    m_fullLoads.insert(ticket.repositoryID, FullLoad{ticket.request, shown});
-    return shown;
+        .onFailed(this, [] {})
+        .then(this, [this, ticket] { m_overtakenFullLoads.ended(ticket); });
 }
 
 void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits) {

@@ -45,6 +45,7 @@
 #include "Core/State/BranchActionPrompt.h"
 #include "Core/State/GitOperationToken.h"
 #include "Core/State/LoadTickets.h"
+#include "Core/State/OvertakenLoads.h"
 #include "Core/State/StoreProperty.h"
 #include "Core/State/ToastMessage.h"
 
@@ -933,13 +934,7 @@ private:
     int m_runningGitOperationCount = 0;
     quint64 m_deliveredContinuationCount = 0;
     LoadTickets m_snapshotLoads;
-    // The newest full load of each repository, so a reload that a newer one overtook ends only when the
-    // newer one is shown: whoever waited for it (a toast, a selection) then reads the state it asked for.
-    struct FullLoad {
-        quint64 request = 0;
-        QFuture<void> shown;
-    };
-    QHash<QUuid, FullLoad> m_fullLoads;
+    OvertakenLoads m_overtakenFullLoads;
     LoadTickets m_remoteLoads;
 
     // --- Repositories whose folder is missing (WorkspaceStore+Startup.cpp, +RemoveRepository.cpp) ---
