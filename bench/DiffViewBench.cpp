@@ -90,7 +90,7 @@ void BM_DiffFirstPaint(benchmark::State& state) {
     const FileChange file = fileOf(generated().diffText);
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        DiffView view(store, file, true);
+        DiffView view(store, file, DiffSource::workingCopy);
         view.resize(1000, 800);
         paintOnce(view, target);
     }
@@ -101,7 +101,7 @@ BENCHMARK(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
 void BM_DiffScrollStep(benchmark::State& state) {
     forgetSavedWorkspace();
     WorkspaceStore store;
-    DiffView view(store, fileOf(generated().diffText), true);
+    DiffView view(store, fileOf(generated().diffText), DiffSource::workingCopy);
     view.resize(1000, 800);
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
     paintOnce(view, target);
@@ -124,7 +124,7 @@ void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
         const QByteArray output = generated().runGitDiff();
         gitSeconds += timer.nsecsElapsed() / 1e9;
         timer.restart();
-        DiffView view(store, fileOf(QString::fromUtf8(output)), true);
+        DiffView view(store, fileOf(QString::fromUtf8(output)), DiffSource::workingCopy);
         view.resize(1000, 800);
         paintOnce(view, target);
         ourSeconds += timer.nsecsElapsed() / 1e9;

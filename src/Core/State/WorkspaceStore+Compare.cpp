@@ -95,6 +95,9 @@ void WorkspaceStore::runComparison() {
 QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
     const auto repository = activeRepository();
     if (!repository || !m_compareResult) return QtFuture::makeReadyFuture();
+    // Another file never shows the previous one's lines while its own are read: without hunks and with its
+    // read counted, it says it is loading.
+    if (m_selectedCompareFileID != file.id) setSelectedCompareFileHunks({});
     setSelectedCompareFileID(file.id);
     const LoadTicket ticket = m_compareHunkLoads.begin(repository->id);
     const RefComparisonResult& result = *m_compareResult;

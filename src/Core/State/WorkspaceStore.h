@@ -25,6 +25,7 @@
 #include "Core/Models/BottomDockTab.h"
 #include "Core/Models/CommitMessageTemplate.h"
 #include "Core/Models/CommitModels.h"
+#include "Core/Models/DiffSource.h"
 #include "Core/Models/FolderCatalog.h"
 #include "Core/Models/GitHubModels.h"
 #include "Core/Models/GitLabModels.h"
@@ -176,7 +177,7 @@ public:
     KELVO_STORE_PROPERTY(QString, activeRichDiffBeforeText, ActiveRichDiffBeforeText, {})
     KELVO_STORE_PROPERTY(QString, activeRichDiffAfterText, ActiveRichDiffAfterText, {})
     KELVO_STORE_PROPERTY(QString, activeRichDiffPath, ActiveRichDiffPath, {})
-    // Where the rich texts were read from (richDiffSource), so a preview never shows another source's texts.
+    // What the rich texts were read from (richDiffSource), so a preview never shows another source's texts.
     KELVO_STORE_PROPERTY(QString, activeRichDiffSource, ActiveRichDiffSource, {})
     KELVO_STORE_PROPERTY(std::optional<GitTransferOperationState>, activeTransferOperation, ActiveTransferOperation,
                          std::nullopt)
@@ -819,7 +820,8 @@ public:
     // earlier result. Only the latest comparison is stored.
     void runComparison();
     // Selects `file` of the stored comparison and loads its hunks into `selectedCompareFileHunks`, between
-    // the commits that comparison resolved; only the latest selection's hunks are kept.
+    // the commits that comparison resolved; only the latest selection's hunks are kept. Another file starts
+    // with no hunks, read until its load ends (`isLoadingDiff`); the same file read again keeps its own.
     QFuture<void> loadCompareDiff(const FileChange& file);
     // The refs the compare menus offer: local branches, remote branches ("origin/" for one without a
     // remote), then tags, as the active repository lists them; empty without one.
@@ -1253,19 +1255,18 @@ private:
 
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:
-    // Where a diff view's rich preview reads its texts from, as text naming the source: the open comparison
-    // with a result ("compare:" and its refs), else the working copy for a view with staging actions or
-    // while the sidebar shows it, else the selected stash ("stash:" and its hash) on the stashes, else the
-    // selected commit ("commit:" and its hash), else the working copy.
-    QString richDiffSource(bool allowsStagingActions) const;
-    // Reads the whole old and new texts of `file` from that source into `activeRichDiffBeforeText` and
-    // `activeRichDiffAfterText`, then its source and last its path. Nothing for a file without a rich
-    // preview or without an active repository; a load that finishes after a newer one started is dropped.
-    void loadRichDiffTexts(const FileChange& file, bool allowsStagingActions);
-    // Loads the diff a view shows again with the current whitespace and context settings: the selected
-    // working-copy file's for a view with staging actions, else the selected stash file's on the stashes,
-    // else the selected commit file's.
-    void reloadShownFileDiff(bool allowsStagingActions);
+    // What a diff view's rich texts are read from now, as text naming it: "workingCopy"; "commit:" or
+    // "stash:" and the hash of the selected commit or stash; "compare:" and the commits the comparison's
+    // result was read between. Empty when the source has nothing selected (no commit, stash or result).
+    QString richDiffSource(DiffSource source) const;
+    // Reads the whole old and new texts of `file` from `source` into `activeRichDiffBeforeText` and
+    // `activeRichDiffAfterText`, then the source's name and last its path. Nothing for a file without a rich
+    // preview, without an active repository or when the source has nothing selected; a load that finishes
+    // after a newer one started is dropped.
+    void loadRichDiffTexts(const FileChange& file, DiffSource source);
+    // Loads the diff a view of `source` shows again with the current whitespace and context settings: the
+    // selected working-copy, commit, stash or comparison file's.
+    void reloadShownFileDiff(DiffSource source);
     // Whether the hunks of the file `fileID` (a working-copy, commit, stash or comparison file) are being
     // read, so a view can tell a diff still on its way from a file without one. Changes with
     // `diffReadsUnderWayChanged`.

@@ -42,6 +42,11 @@ ThreeWayConflictCanvas::ThreeWayConflictCanvas(ConflictResolverSession& session,
     : PaintedRowsCanvas(parent), m_session(session),
       m_language(detectSyntaxLanguage(QFileInfo(session.filePath()).fileName())) {
     setObjectName(QStringLiteral("threeWayConflictCanvas"));
+    // Typing in a custom block changes no row's height, yet moves every later line of the merged file.
+    connect(&session, &ConflictResolverSession::outputChanged, this, [this] {
+        m_outputFirstLines = outputFirstLines(m_session.segments());
+        update();
+    });
 }
 
 ThreeWayConflictCanvas::Columns ThreeWayConflictCanvas::columns(qreal left, qreal width, qreal top, qreal height) {

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// A text laid out on at most `lineLimit` lines of `width` (line breaks in it read as spaces), the last
-// line cut with an ellipsis when more follows; one empty line for an empty text. For delegates that paint
-// a title or message on a fixed number of lines.
-QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int lineLimit);
+// What the line breaks of a text to wrap mean: nothing (they read as spaces, for a title or a message
+// painted in a fixed number of lines), or the end of a line (a commit body, git's output).
+enum class LineBreaks { readAsSpaces, kept };
+
+// A text laid out on at most `lineLimit` lines of `width`, without the spaces it broke at, the last line
+// ending with an ellipsis when more follows; one empty line for an empty text.
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int lineLimit,
+                         LineBreaks breaks = LineBreaks::readAsSpaces);

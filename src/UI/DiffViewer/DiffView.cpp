@@ -46,12 +46,11 @@ QWidget* diffLoadingPage(QWidget* parent) {
 
 }  // namespace
 
-DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
-                   QWidget* parent)
+DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, DiffSource source, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_file(file),
-      m_allowsStagingActions(allowsStagingActions),
+      m_source(source),
       m_pages(new QStackedWidget(this)),
       m_noFile(new ContentUnavailableView("Select a File to Inspect", "doc.text.magnifyingglass",
                                           "Choose a modified file from the list to view syntax-highlighted diffs, "
@@ -98,6 +97,11 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
     connect(&m_store, &WorkspaceStore::selectedCommitIDChanged, this, [this] {
         if (m_showRichPreview) loadRichTexts();
     });
+    // The comparison sheet's preview reads its texts into the store's one pair while it is open; once it
+    // closes, a preview of another source reads its own again.
+    connect(&m_store, &WorkspaceStore::isCompareSheetPresentedChanged, this, [this] {
+        if (m_showRichPreview && !m_store.isCompareSheetPresented() && !hasRichTexts()) loadRichTexts();
+    });
     for (const auto signal : {&WorkspaceStore::activeImageDiffBeforeChanged, &WorkspaceStore::activeImageDiffAfterChanged,
                               &WorkspaceStore::isActiveImageDiffTooLargeChanged,
                               &WorkspaceStore::activeRichDiffPathChanged, &WorkspaceStore::activeRichDiffSourceChanged,
@@ -112,7 +116,7 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
 
     m_canvas->setLayoutMode(m_store.diffLayoutMode());
     readSettings();
-    if (m_file) m_canvas->setFile(*m_file, offersLineStaging(*m_file, m_allowsStagingActions));
+    if (m_file) m_canvas->setFile(*m_file, offersLineStaging(*m_file, allowsStagingActions()));
     update();
 }
 
@@ -135,7 +139,7 @@ void DiffView::setFile(const std::optional<FileChange>& file) {
         m_showRichPreview = false;
         readSettings();
     }
-    if (m_file) m_canvas->setFile(*m_file, offersLineStaging(*m_file, m_allowsStagingActions));
+    if (m_file) m_canvas->setFile(*m_file, offersLineStaging(*m_file, allowsStagingActions()));
     update();
     // The same path in another stash, commit or comparison, or the working file read again: the texts
     // loaded for the old version are not this one's.
@@ -152,9 +156,9 @@ void DiffView::update() {
         return;
     }
     m_pages->setCurrentWidget(m_column);
-    m_header->show(*m_file, m_allowsStagingActions, showsVisualImage(), m_svgShowsCode, m_showRichPreview,
+    m_header->show(*m_file, allowsStagingActions(), showsVisualImage(), m_svgShowsCode, m_showRichPreview,
                    m_selection.selectedLineIDs());
-    const bool conflicted = m_file->status == FileStatus::conflicted && m_allowsStagingActions;
+    const bool conflicted = m_file->status == FileStatus::conflicted && allowsStagingActions();
     m_banner->setFile(*m_file);
     m_banner->setVisible(conflicted);
     m_bannerDivider->setVisible(conflicted);
@@ -184,8 +188,7 @@ void DiffView::updateContent() {
         m_content->setCurrentWidget(m_imageView);
     } else if (m_showRichPreview && kind.kind() != RichDiffKind::Kind::none) {
         // Texts the store loaded for another path, or from another source, never reach the preview.
-        const bool loaded = m_store.activeRichDiffPath() == m_file->path &&
-                            m_store.activeRichDiffSource() == m_store.richDiffSource(m_allowsStagingActions);
+        const bool loaded = hasRichTexts();
         if (!m_richView) {
             m_richView = new RichDiffPreviewView(m_content);
             m_content->addWidget(m_richView);
@@ -220,11 +223,17 @@ void DiffView::setShowRichPreview(bool on) {
     if (on) loadRichTexts();
 }
 
-void DiffView::loadRichTexts() {
-    if (m_file) m_store.loadRichDiffTexts(*m_file, m_allowsStagingActions);
+bool DiffView::hasRichTexts() const {
+    const QString source = m_store.richDiffSource(m_source);
+    return m_file && !source.isEmpty() && m_store.activeRichDiffPath() == m_file->path &&
+           m_store.activeRichDiffSource() == source;
 }
 
-void DiffView::reloadShownDiff() { m_store.reloadShownFileDiff(m_allowsStagingActions); }
+void DiffView::loadRichTexts() {
+    if (m_file) m_store.loadRichDiffTexts(*m_file, m_source);
+}
+
+void DiffView::reloadShownDiff() { m_store.reloadShownFileDiff(m_source); }
 
 void DiffView::runSelectedLinesAction() {
     if (!m_file) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Models/DiffSource.h"
 #include "Core/Models/WorkingCopyModels.h"
 #include "UI/DiffViewer/DiffLineSelection.h"
 
@@ -19,8 +20,9 @@ class WorkspaceStore;
 // The one text-diff viewer: one changed file (or none) under a header of controls, with the conflict banner
 // for a conflicted working-copy file, and as content the image comparison (images, and SVG files shown as
 // pictures), the rich preview of Markdown, JSON, YAML and CSV files when switched on, or the file's hunks.
-// `allowsStagingActions` marks the working copy: it enables the banner, line and hunk staging and the
-// external-tool buttons, and makes the rich preview read working-copy texts.
+// `source` says where its files come from: the rich preview reads its texts there, and whitespace and
+// context changes reload that source's diff. The working copy's view alone has the banner, line and hunk
+// staging and the external-tool buttons.
 //
 // The view never runs git. It reads the file it is given and the store's image bytes, rich texts, diff
 // settings and whether the file's diff is still being read (a file without hunks says it is loading until
@@ -32,7 +34,7 @@ public:
     static constexpr const char* fontSizeKey = "kelvo.diffFontSize";
     static constexpr const char* wordHighlightKey = "kelvo.diffWordHighlight";
 
-    DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
+    DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, DiffSource source,
              QWidget* parent = nullptr);
 
     // Another file, or the same file reloaded. A different path resets the line selection, the SVG mode and
@@ -51,13 +53,16 @@ private:
     void updateContent();
     void setSvgShowsCode(bool showsCode);
     void setShowRichPreview(bool on);
+    bool allowsStagingActions() const { return m_source == DiffSource::workingCopy; }
+    // Whether the store holds the rich texts of this view's file, read from its source.
+    bool hasRichTexts() const;
     void loadRichTexts();
     void reloadShownDiff();
     void runSelectedLinesAction();
 
     WorkspaceStore& m_store;
     std::optional<FileChange> m_file;
-    const bool m_allowsStagingActions;
+    const DiffSource m_source;
     DiffLineSelection m_selection;
     bool m_svgShowsCode = false;
     bool m_showRichPreview = false;

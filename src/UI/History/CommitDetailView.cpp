@@ -31,7 +31,7 @@ CommitDetailView::CommitDetailView(WorkspaceStore& store, QWidget* parent) : QWi
     m_placeholder->setAutoFillBackground(true);
     m_pages->addWidget(m_placeholder);
 
-    m_splitter = new DetailSplitView(m_store, {upperMinimumHeight, upperIdealHeight, upperMaximumHeight}, m_pages);
+    m_splitter = new DetailSplitView(m_store, DiffSource::commit, {upperMinimumHeight, upperIdealHeight, upperMaximumHeight}, m_pages);
     m_splitter->setObjectName("commitDetailSplitter");
     QWidget* upper = m_splitter->upperPane();
     QVBoxLayout* upperColumn = m_splitter->upperColumn();

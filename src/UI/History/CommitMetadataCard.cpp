@@ -6,6 +6,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RefPillView.h"
@@ -14,7 +15,6 @@
 #include "UI/Support/ClipboardCopy.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -64,11 +64,8 @@ CommitMetadataCard::CommitMetadataCard(WorkspaceStore& store, QWidget* parent) :
     m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_subject->setWordWrap(true);
     left->addWidget(m_subject);
-    m_body = plainTextLabel(QString(), DesignFonts::system(12), "commitBody", this);
+    m_body = new LineLimitedLabel(bodyLineLimit, DesignFonts::system(12), "commitBody", this);
     m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_body->setWordWrap(true);
-    m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_body->setMaximumHeight(QFontMetrics(m_body->font()).lineSpacing() * bodyLineLimit);
     left->addWidget(m_body);
     top->addLayout(left, 1);
     top->addSpacing(12);
@@ -127,7 +124,7 @@ void CommitMetadataCard::setCommit(const Commit& commit) {
     }
     m_pills->setVisible(!commit.refBadges.isEmpty());
     m_subject->setText(commit.subject);
-    m_body->setText(commit.body);
+    m_body->setFullText(commit.body);
     m_body->setVisible(!commit.body.isEmpty());
     m_signature->setVisible(commit.signatureStatus != CommitSignatureStatus::none);
     m_signature->setCommit(commit);

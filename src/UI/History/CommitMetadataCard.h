@@ -5,14 +5,15 @@
 #include <QWidget>
 
 class DesignButton;
+class LineLimitedLabel;
 class QHBoxLayout;
 class QLabel;
 class SignatureBadge;
 class WorkspaceStore;
 
-// The top of the commit detail: ref pills, the subject and up to three lines of body (both selectable),
-// the signature badge, the "Explain" and copy-SHA buttons, then author, date and parents. Every text from
-// the repository is shown as plain text.
+// The top of the commit detail: ref pills, the subject and up to three lines of body, a cut body ending
+// with an ellipsis (both selectable), the signature badge, the "Explain" and copy-SHA buttons, then author,
+// date and parents. Every text from the repository is shown as plain text.
 class CommitMetadataCard final : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +34,7 @@ private:
     QWidget* m_pills;
     QHBoxLayout* m_pillsRow;
     QLabel* m_subject;
-    QLabel* m_body;
+    LineLimitedLabel* m_body;
     SignatureBadge* m_signature;
     DesignButton* m_explain;
     DesignButton* m_copySHA;

@@ -4,7 +4,7 @@
 
 #include <QVBoxLayout>
 
-DetailSplitView::DetailSplitView(WorkspaceStore& store, UpperHeights upperHeights, QWidget* parent)
+DetailSplitView::DetailSplitView(WorkspaceStore& store, DiffSource source, UpperHeights upperHeights, QWidget* parent)
     : QSplitter(Qt::Vertical, parent) {
     setChildrenCollapsible(false);
     m_upper = new QWidget(this);
@@ -16,7 +16,7 @@ DetailSplitView::DetailSplitView(WorkspaceStore& store, UpperHeights upperHeight
     m_upperColumn->setContentsMargins(0, 0, 0, 0);
     m_upperColumn->setSpacing(0);
     addWidget(m_upper);
-    m_diff = SlotViews::diffView(store, std::nullopt, /*allowsStagingActions*/ false, this);
+    m_diff = SlotViews::diffView(store, std::nullopt, source, this);
     m_diff->setMinimumHeight(diffMinimumHeight);
     addWidget(m_diff);
     setStretchFactor(1, 1);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Core/Models/DiffSource.h"
+
 #include <QSplitter>
 
 class QVBoxLayout;
 class WorkspaceStore;
 
 // The split of the commit and stash detail columns: an upper pane on the window background, whose height
-// the divider moves within its limits, above the diff viewer (staging off), which keeps its minimum.
+// the divider moves within its limits, above the diff viewer of the commit's or stash's files (`source`),
+// which keeps its minimum.
 class DetailSplitView final : public QSplitter {
     Q_OBJECT
 public:
@@ -17,7 +20,7 @@ public:
     };
     static constexpr int diffMinimumHeight = 260;
 
-    DetailSplitView(WorkspaceStore& store, UpperHeights upperHeights, QWidget* parent = nullptr);
+    DetailSplitView(WorkspaceStore& store, DiffSource source, UpperHeights upperHeights, QWidget* parent = nullptr);
 
     // Where the upper pane's parts go, top to bottom.
     QVBoxLayout* upperColumn() const { return m_upperColumn; }

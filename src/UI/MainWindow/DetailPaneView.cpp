@@ -55,7 +55,7 @@ void DetailPaneView::follow() {
     QWidget* view = nullptr;
     switch (content) {
     case Content::diff:
-        view = SlotViews::diffView(m_store, file, /*allowsStagingActions*/ true, this);
+        view = SlotViews::diffView(m_store, file, DiffSource::workingCopy, this);
         break;
     case Content::stashDetail:
         view = SlotViews::stashDetail(m_store, this);

@@ -53,9 +53,8 @@ QWidget* gitlabRemoteProjectsContent(WorkspaceStore& store, QWidget* parent) {
     return new GitLabRemoteProjectsView(store, parent);
 }
 
-QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
-                  QWidget* parent) {
-    return new DiffView(store, file, allowsStagingActions, parent);
+QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, DiffSource source, QWidget* parent) {
+    return new DiffView(store, file, source, parent);
 }
 
 void setDiffViewFile(QWidget* diffView, const std::optional<FileChange>& file) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Models/DiffSource.h"
 #include "Core/Models/WorkingCopyModels.h"
 
 #include <QString>
@@ -39,8 +40,7 @@ QWidget* githubRemoteRepositoriesContent(WorkspaceStore& store, QWidget* parent)
 QWidget* gitlabRemoteProjectsContent(WorkspaceStore& store, QWidget* parent);
 
 // Detail column
-QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, bool allowsStagingActions,
-                  QWidget* parent);
+QWidget* diffView(WorkspaceStore& store, const std::optional<FileChange>& file, DiffSource source, QWidget* parent);
 void setDiffViewFile(QWidget* diffView, const std::optional<FileChange>& file);
 QWidget* commitDetail(WorkspaceStore& store, QWidget* parent);
 QWidget* stashDetail(WorkspaceStore& store, QWidget* parent);

@@ -29,7 +29,7 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     placeholder->setObjectName("noStashSelected");
     m_pages->addWidget(placeholder);
 
-    m_splitter = new DetailSplitView(m_store, {upperMinimumHeight, upperIdealHeight, upperMaximumHeight}, m_pages);
+    m_splitter = new DetailSplitView(m_store, DiffSource::stash, {upperMinimumHeight, upperIdealHeight, upperMaximumHeight}, m_pages);
     m_splitter->setObjectName("stashDetailSplitter");
     QWidget* upper = m_splitter->upperPane();
     QVBoxLayout* upperColumn = m_splitter->upperColumn();

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/WrappedLines.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -25,7 +25,6 @@ constexpr int itemSpacing = 7;
 constexpr qreal symbolSide = 13;       // a symbol set in a 12-point font
 constexpr int maximumPillWidth = 560;  // long git messages wrap instead of spanning a wide window
 constexpr int windowSideMargin = 20;
-constexpr int maximumTitleLines = 2;
 // The pill's shadow: black at 0.14, blurred over 10 points, 4 points down; the margins leave it room.
 constexpr qreal shadowOpacity = 0.14;
 constexpr int shadowBlur = 10;
@@ -35,44 +34,30 @@ constexpr int slideInMilliseconds = 200;
 constexpr int slideOutMilliseconds = 250;
 
 // The capsule behind the toast's row: a nearly opaque fill of the window colour standing in for the
-// desktop's blurred material, and a faint outline in the primary colour.
+// desktop's blurred material, and a faint outline in the primary colour. A pill of one line is a capsule;
+// a taller one keeps the round ends of one line as its corners, so its text never reaches past the curve.
 class ToastPill final : public QWidget {
 public:
     using QWidget::QWidget;
+
+    void setLineHeight(int lineHeight) { m_lineHeight = lineHeight; }
+    // The corner radius of a pill (or of its shadow's layer) `height` high.
+    qreal radius(qreal height) const { return std::min(height, qreal(m_lineHeight + 2 * verticalPadding)) / 2; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF bounds = QRectF(rect()).adjusted(0.375, 0.375, -0.375, -0.375);  // stroke inside the edge
-        const qreal radius = bounds.height() / 2;
+        const qreal corner = radius(bounds.height());
         painter.setPen(QPen(KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.1), 0.75));
         painter.setBrush(KelvoTheme::withOpacity(palette().color(QPalette::Window), 0.94));
-        painter.drawRoundedRect(bounds, radius, radius);
+        painter.drawRoundedRect(bounds, corner, corner);
     }
-};
 
-// The title laid out in at most two lines of `width`; the second is cut with an ellipsis when more follows.
-QString fittedTitle(const QString& title, const QFont& font, int width) {
-    QTextLayout layout(title, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (lines.size() == maximumTitleLines - 1) {
-            // The last line allowed takes whatever is left, cut to fit.
-            const QString rest = title.mid(line.textStart()).simplified();
-            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << title.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines.join(u'\n');
-}
+private:
+    int m_lineHeight = 0;
+};
 
 } // namespace
 
@@ -84,18 +69,20 @@ ToastOverlayView::ToastOverlayView(WorkspaceStore& store, QWidget* parent) : QWi
     m_pill = new ToastPill(this);
     m_pill->setObjectName(QStringLiteral("toastPill"));
 
-    m_symbol = new QLabel(m_pill);
-    m_symbol->setObjectName(QStringLiteral("toastSymbol"));
     m_title = new QLabel(m_pill);
     m_title->setObjectName(QStringLiteral("toastTitle"));
     m_title->setTextFormat(Qt::PlainText);  // shown verbatim, whatever git wrote
     m_title->setFont(DesignFonts::system(12, QFont::Medium));
+    m_symbol = new QLabel(m_pill);
+    m_symbol->setObjectName(QStringLiteral("toastSymbol"));
+    m_symbol->setAlignment(Qt::AlignCenter);
 
     auto* row = new QHBoxLayout(m_pill);
     row->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     row->setSpacing(itemSpacing);
-    row->addWidget(m_symbol, 0, Qt::AlignVCenter);
-    row->addWidget(m_title, 0, Qt::AlignVCenter);
+    // The symbol beside the first line, however many follow.
+    row->addWidget(m_symbol, 0, Qt::AlignTop);
+    row->addWidget(m_title, 0, Qt::AlignTop);
 
     m_opacity = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(m_opacity);
@@ -161,7 +148,15 @@ void ToastOverlayView::layoutPill() {
     const int available = parentWidget()->width() - 2 * windowSideMargin;
     const int pillWidth = qMax(120, qMin(maximumPillWidth, available));
     const int titleWidth = pillWidth - 2 * horizontalPadding - itemSpacing - qRound(symbolSide);
-    m_title->setText(fittedTitle(m_shown->title, m_title->font(), titleWidth));
+    // The whole text, git's lines kept and wrapped; only a window too short for it cuts it, at the lines
+    // that fit between the pill's resting place and as far from the bottom edge.
+    const int lineHeight = m_title->fontMetrics().lineSpacing();
+    m_symbol->setFixedHeight(lineHeight);
+    static_cast<ToastPill*>(m_pill)->setLineHeight(lineHeight);
+    const int roomForLines = parentWidget()->height() - 2 * topMargin - 2 * verticalPadding;
+    const int lineLimit = qMax(1, roomForLines / lineHeight);
+    m_title->setText(
+        wrappedLines(m_shown->title.trimmed(), m_title->font(), titleWidth, lineLimit, LineBreaks::kept).join(u'\n'));
     m_pill->adjustSize();
     resize(m_pill->size().grownBy(shadowMargins));
     m_pill->move(shadowMargins.left(), shadowMargins.top());
@@ -188,6 +183,7 @@ void ToastOverlayView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF pill = QRectF(m_pill->geometry()).translated(0, shadowOffset);
+    const qreal corner = static_cast<const ToastPill*>(m_pill)->radius(pill.height());
     constexpr int layers = shadowBlur + shadowBlur / 2;
     const qreal layerOpacity = 1 - std::pow(1 - shadowOpacity, 1.0 / (layers * 0.6));
     painter.setBrush(QColor::fromRgbF(0, 0, 0, layerOpacity));
@@ -195,7 +191,8 @@ void ToastOverlayView::paintEvent(QPaintEvent*) {
         const qreal grow = shadowBlur - layer;  // from `shadowBlur` outside the edge to half of it inside
         const QRectF rect = pill.adjusted(-grow, -grow, grow, grow);
         if (rect.height() <= 0) break;
-        painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+        const qreal layerCorner = qBound(0.0, corner + grow, rect.height() / 2);
+        painter.drawRoundedRect(rect, layerCorner, layerCorner);
     }
 }
 

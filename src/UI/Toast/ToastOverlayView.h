@@ -14,7 +14,8 @@ class WorkspaceStore;
 // The store's current toast as a pill at the top centre of `parent`, drawn over everything else in it.
 // It only shows: the store decides when a toast comes and goes. A new toast slides down from the top edge
 // while fading in; a cleared one slides back up and fades out; a toast replaced by another keeps its pill
-// and shows the new symbol and title in it. Clicks pass through to what lies below.
+// and shows the new symbol and title in it. The pill holds the whole title, git's lines kept and wrapped,
+// cut only where the window is too short for it. Clicks pass through to what lies below.
 class ToastOverlayView final : public QWidget {
     Q_OBJECT
 public:

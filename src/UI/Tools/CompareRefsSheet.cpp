@@ -74,12 +74,6 @@ CompareRefsSheet::CompareRefsSheet(WorkspaceStore& store, QWidget* parent) : QDi
     connect(&store, &WorkspaceStore::isLoadingComparisonChanged, this, &CompareRefsSheet::showContent);
     connect(&store, &WorkspaceStore::selectedCompareFileIDChanged, this, &CompareRefsSheet::showSelectedFile);
     connect(&store, &WorkspaceStore::selectedCompareFileHunksChanged, this, &CompareRefsSheet::showSelectedFile);
-    // The diff view's whitespace and context controls: the compared file is read again with them.
-    const auto reloadShownFile = [this] {
-        if (const auto& file = m_diff->file()) m_store.loadCompareDiff(*file);
-    };
-    connect(&store, &WorkspaceStore::ignoreWhitespaceChanged, this, reloadShownFile);
-    connect(&store, &WorkspaceStore::diffContextLinesChanged, this, reloadShownFile);
     fillRefMenus();
     showRefs();
     showResult();
@@ -231,7 +225,7 @@ QWidget* CompareRefsSheet::makeContent() {
     m_fileList->setMaximumWidth(360);
     connect(m_fileList, &QListView::clicked, this, &CompareRefsSheet::chooseFile);
     connect(m_fileList, &QListView::activated, this, &CompareRefsSheet::chooseFile);
-    m_diff = new DiffView(m_store, std::nullopt, /*allowsStagingActions*/ false, splitter);
+    m_diff = new DiffView(m_store, std::nullopt, DiffSource::comparison, splitter);
     m_diff->setObjectName(QStringLiteral("compareDiffView"));
     m_diff->setMinimumWidth(480);
     splitter->addWidget(m_fileList);

@@ -106,7 +106,15 @@ TEST_F(CompareTest, AComparisonSelectsItsFirstFileWithItsHunksBeforeLoadingEnds)
     repo.commitFile("c.txt", "changed\n", "Later");
     store->loadCompareDiff(result.changedFiles.at(1));
     EXPECT_EQ(store->selectedCompareFileID(), result.changedFiles.at(1).id);
-    EXPECT_TRUE(waitFor([&] { return store->selectedCompareFileHunks().first().lines.first().content == "c"; }));
+    // Until its read ends the file shows none of the previous file's lines: it says it is loading.
+    EXPECT_TRUE(store->selectedCompareFileHunks().isEmpty());
+    EXPECT_TRUE(store->isLoadingDiff(result.changedFiles.at(1).id));
+    EXPECT_TRUE(waitFor([&] { return !store->selectedCompareFileHunks().isEmpty(); }));
+    EXPECT_EQ(store->selectedCompareFileHunks().first().lines.first().content, "c");
+    // The same file read again keeps its lines meanwhile.
+    store->loadCompareDiff(result.changedFiles.at(1));
+    EXPECT_FALSE(store->selectedCompareFileHunks().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !store->isLoadingDiff(result.changedFiles.at(1).id); }));
 }
 
 TEST_F(CompareTest, BlankRefsRunNothingAndFailuresKeepTheEarlierResult) {

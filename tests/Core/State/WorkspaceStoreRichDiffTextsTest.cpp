@@ -9,12 +9,11 @@ namespace {
 class RichDiffTextsTest : public StoreActionTest {
 protected:
     // The texts the store loads for `path` from the place shown now; empty texts when none arrive.
-    std::pair<QString, QString> loadedTexts(const QString& path, bool allowsStagingActions) {
+    std::pair<QString, QString> loadedTexts(const QString& path, DiffSource source) {
         store->setActiveRichDiffPath({});
-        store->loadRichDiffTexts(FileChange{.path = path}, allowsStagingActions);
+        store->loadRichDiffTexts(FileChange{.path = path}, source);
         const bool loaded = waitFor([&] {
-            return store->activeRichDiffPath() == path &&
-                   store->activeRichDiffSource() == store->richDiffSource(allowsStagingActions);
+            return store->activeRichDiffPath() == path && store->activeRichDiffSource() == store->richDiffSource(source);
         });
         EXPECT_TRUE(loaded) << "no texts for " << path.toStdString();
         return {store->activeRichDiffBeforeText(), store->activeRichDiffAfterText()};
@@ -63,23 +62,29 @@ TEST_F(RichDiffTextsTest, ComparesTheVersionsOfThePlaceTheFileIsShownIn) {
     struct Case {
         const char* where;
         std::function<void()> show;
-        bool allowsStagingActions;
+        DiffSource source;
         QString before;
         QString after;
     };
     const QList<Case> cases{
         {"the working copy: HEAD against the working file, whatever is staged",
-         [&] { store->setSidebarSelection(RepoSidebarDestination::workingCopy()); }, true, "a: 2\n", "a: working\n"},
-        {"a commit: its parent against it", showCommit, false, "a: 1\n", "a: 2\n"},
-        {"a stash: its base commit against it", showStash, false, "a: 2\n", "a: stashed\n"},
-        {"a 2-dot comparison: the two tips", [&] { compare(false); }, false, "a: 2\n", "a: topic\n"},
-        {"a 3-dot comparison: the merge base against the compared tip", [&] { compare(true); }, false, "a: 1\n",
-         "a: topic\n"},
+         [&] { store->setSidebarSelection(RepoSidebarDestination::workingCopy()); }, DiffSource::workingCopy, "a: 2\n",
+         "a: working\n"},
+        {"a commit: its parent against it", showCommit, DiffSource::commit, "a: 1\n", "a: 2\n"},
+        {"a stash: its base commit against it", showStash, DiffSource::stash, "a: 2\n", "a: stashed\n"},
+        {"a 2-dot comparison: the two tips", [&] { compare(false); }, DiffSource::comparison, "a: 2\n", "a: topic\n"},
+        {"a 3-dot comparison: the merge base against the compared tip", [&] { compare(true); }, DiffSource::comparison,
+         "a: 1\n", "a: topic\n"},
+        // The comparison sheet stays open over the main window, whose views read their own files.
+        {"the working copy behind the comparison",
+         [&] { store->setSidebarSelection(RepoSidebarDestination::workingCopy()); }, DiffSource::workingCopy,
+         "a: 2\n", "a: working\n"},
+        {"a commit behind the comparison", showCommit, DiffSource::commit, "a: 1\n", "a: 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         c.show();
-        const auto [before, after] = loadedTexts("conf.yaml", c.allowsStagingActions);
+        const auto [before, after] = loadedTexts("conf.yaml", c.source);
         EXPECT_EQ(before.toStdString(), c.before.toStdString());
         EXPECT_EQ(after.toStdString(), c.after.toStdString());
     }

@@ -2,6 +2,7 @@
 
 #include "UI/ConflictResolution/PaintedRowsCanvas.h"
 #include "support/ConflictingBranches.h"
+#include "support/PaintedTexts.h"
 
 #include <QDir>
 #include <QLabel>
@@ -109,4 +110,26 @@ TEST_F(ConflictResolverTest, ClicksOnThePaintedRowsChooseSides) {
     EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, Choice::ours);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, badge);
     EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, Choice::unresolved);
+}
+
+TEST_F(ConflictResolverTest, TheMergedColumnRenumbersAsACustomEditGrows) {
+    mergeConflict("notes.txt", base, ours, theirs);
+    openSheet("notes.txt");
+    auto* canvas = find<PaintedRowsCanvas>("threeWayConflictCanvas");
+    ASSERT_TRUE(canvas);
+    // a | B1 or B2 | c..g | H1 or H2 | i: the first block is edited by hand, the second takes ours.
+    ConflictResolverSession& session = sheet->session();
+    ASSERT_EQ(session.conflictBlocks().size(), 2);
+    session.chooseForBlock(Choice::custom, 1);
+    session.setBlockChoice(Choice::ours, 3);
+    QTest::qWait(20);
+    auto* editor = canvas->findChild<QPlainTextEdit*>("customResolutionEditor");
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->toPlainText(), "B1");
+    EXPECT_TRUE(paintedTexts(*canvas).contains("8")) << "H1 is the merged file's 8th line";
+
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText("\nX\nY");
+    EXPECT_TRUE(paintedTexts(*canvas).contains("10")) << "two lines more come before H1";
+    EXPECT_FALSE(paintedTexts(*canvas).contains("8"));
 }

@@ -7,6 +7,7 @@
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
 #include "UI/DiffViewer/SVGDrawing.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
+#include "UI/Sheets/SegmentedControl.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -55,7 +56,7 @@ protected:
 }  // namespace
 
 TEST_F(DiffViewTest, ShowsThePlaceholderWithoutAFileAndTheRightContentWithOne) {
-    DiffView view(*store, std::nullopt, true);
+    DiffView view(*store, std::nullopt, DiffSource::workingCopy);
     view.resize(900, 500);
     auto* pages = view.findChild<QStackedWidget*>();
     EXPECT_EQ(pages->currentWidget()->objectName(), "diffNoFile");
@@ -66,7 +67,8 @@ TEST_F(DiffViewTest, ShowsThePlaceholderWithoutAFileAndTheRightContentWithOne) {
 
     view.setFile(FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cad")}});
     EXPECT_TRUE(view.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&view));
-    DiffView readOnly(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cad")}}, false);
+    DiffView readOnly(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cad")}},
+                      DiffSource::commit);
     EXPECT_FALSE(readOnly.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&readOnly));
     EXPECT_FALSE(readOnly.findChild<QWidget*>("diffOpenInEditor")->isVisibleTo(&readOnly));
 
@@ -86,7 +88,7 @@ TEST_F(DiffViewTest, SaysItIsLoadingUntilTheDiffArrives) {
     refreshAndWait(*store);
     // The refresh selects the first changed file and reads its diff alone, so the files below are unread.
     ASSERT_EQ(store->selectedWorkingCopyFile()->path, "0.txt");
-    DiffView view(*store, std::nullopt, true);
+    DiffView view(*store, std::nullopt, DiffSource::workingCopy);
     view.resize(900, 500);
     // As the detail pane does: the view shows the store's selected working-copy file as it changes.
     const auto showSelected = [&] { view.setFile(store->selectedWorkingCopyFile()); };
@@ -114,8 +116,39 @@ TEST_F(DiffViewTest, SaysItIsLoadingUntilTheDiffArrives) {
     }
 }
 
+TEST_F(DiffViewTest, TheWorkingCopysPreviewComesBackWhenTheComparisonCloses) {
+    repo.commitFile("conf.yaml", "a: 1\n", "Base");
+    repo.createBranch("topic");
+    repo.checkout("topic");
+    repo.commitFile("conf.yaml", "a: topic\n", "Topic");
+    repo.checkout("main");
+    repo.writeFile("conf.yaml", "a: working\n");
+    refreshAndWait(*store);
+    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
+    view.resize(900, 500);
+    view.show();
+    view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
+    const auto showsWorkingCopyTexts = [&] {
+        return store->activeRichDiffPath() == "conf.yaml" && store->activeRichDiffSource() == "workingCopy" &&
+               store->activeRichDiffBeforeText() == "a: 1\n" && store->activeRichDiffAfterText() == "a: working\n";
+    };
+    ASSERT_TRUE(waitFor(showsWorkingCopyTexts));
+
+    // The comparison sheet opens over the window, and its preview reads the compared texts of that path.
+    store->setCompareBaseRef("main");
+    store->setCompareTargetRef("topic");
+    store->setIsCompareSheetPresented(true);
+    store->runComparison();
+    ASSERT_TRUE(waitFor([&] { return !store->isLoadingComparison() && store->compareResult(); }));
+    store->loadRichDiffTexts(FileChange{.path = "conf.yaml"}, DiffSource::comparison);
+    ASSERT_TRUE(waitFor([&] { return store->activeRichDiffAfterText() == "a: topic\n"; }));
+
+    store->setIsCompareSheetPresented(false);
+    EXPECT_TRUE(waitFor(showsWorkingCopyTexts));
+}
+
 TEST_F(DiffViewTest, AnImagePastThePreviewBoundSaysSoInsteadOfComparing) {
-    DiffView view(*store, FileChange{.path = "art/huge.png", .isBinaryImage = true}, true);
+    DiffView view(*store, FileChange{.path = "art/huge.png", .isBinaryImage = true}, DiffSource::workingCopy);
     view.resize(900, 500);
     store->setIsActiveImageDiffTooLarge(true);
     ASSERT_NE(view.findChild<QWidget*>("diffImageTooLarge"), nullptr);
@@ -127,7 +160,7 @@ TEST_F(DiffViewTest, AnImagePastThePreviewBoundSaysSoInsteadOfComparing) {
 }
 
 TEST_F(DiffViewTest, PressesClickOrDragByHowFarThePointerMoved) {
-    DiffView view(*store, FileChange{.path = "a.txt", .hunks = {hunk("caaac"), hunk("aa")}}, true);
+    DiffView view(*store, FileChange{.path = "a.txt", .hunks = {hunk("caaac"), hunk("aa")}}, DiffSource::workingCopy);
     view.resize(900, 500);
     view.show();
     DiffHunkCanvas& canvas = canvasOf(view);
@@ -169,7 +202,7 @@ TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
     ASSERT_TRUE(file);
     store->selectWorkingCopyFile(file->id);
     ASSERT_TRUE(waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }));
-    DiffView view(*store, store->selectedWorkingCopyFile(), true);
+    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
     view.resize(900, 500);
     view.show();
     DiffHunkCanvas& canvas = canvasOf(view);
@@ -184,7 +217,8 @@ TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
 }
 
 TEST_F(DiffViewTest, AConflictedFileOffersOnlyTheBannersActions) {
-    DiffView view(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cadc")}}, true);
+    DiffView view(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cadc")}},
+                  DiffSource::workingCopy);
     view.resize(900, 500);
     view.show();
     DiffHunkCanvas& canvas = canvasOf(view);

@@ -75,7 +75,7 @@ protected:
         for (const bool dark : {false, true}) {
             QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
             WorkspaceStore store;
-            DiffView view(store, std::nullopt, true);
+            DiffView view(store, std::nullopt, DiffSource::workingCopy);
             view.resize(1000, 560);
             arrange(store, view);
             view.show();
@@ -98,7 +98,7 @@ protected:
         view.setFile(file);
         store.setActiveRichDiffBeforeText(before);
         store.setActiveRichDiffAfterText(after);
-        store.setActiveRichDiffSource(store.richDiffSource(true));
+        store.setActiveRichDiffSource(store.richDiffSource(DiffSource::workingCopy));
         store.setActiveRichDiffPath(file.path);
         view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
     }
@@ -163,7 +163,7 @@ TEST_F(DiffViewerScreenshots, Loading) {
         store.setRepositories({item});
         store.setActiveRepositoryID(item.id);
         store.setSelectedFileID(file.id);
-        DiffView view(store, file, true);
+        DiffView view(store, file, DiffSource::workingCopy);
         view.resize(1000, 560);
         store.loadDiffForSelectedWorkingCopyFile();
         view.show();

@@ -152,3 +152,36 @@ TEST_F(CommitDetailViewTest, TheDividerKeepsBothPanesWithinTheirLimits) {
         EXPECT_GE(sizes[1], DetailSplitView::diffMinimumHeight) << distance;
     }
 }
+
+TEST_F(CommitDetailViewTest, ABodyCutAtThreeLinesEndsWithAnEllipsis) {
+    CommitMetadataCard card(*store);
+    card.resize(520, 200);
+    card.show();
+    auto* body = child<QLabel>(card, "commitBody");
+    const QString paragraph = QStringLiteral("Every word of this paragraph is plain and short, ").repeated(6);
+    struct Case {
+        const char* what;
+        QString body;
+        QString shown;  // empty: checked by its shape below
+    };
+    const QList<Case> cases{
+        {"three lines show whole", "One\nTwo\nThree", "One\nTwo\nThree"},
+        {"a fourth line is cut", "One\nTwo\nThree\nFour\nFive", "One\nTwo\nThree\u2026"},
+        {"a paragraph wrapping past three lines", paragraph, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        card.setCommit(Commit{.sha = QString(40, u'a'), .subject = "Subject", .body = c.body});
+        QTest::qWait(20);
+        const QString shown = body->text();
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(shown.toStdString(), c.shown.toStdString());
+            continue;
+        }
+        EXPECT_EQ(shown.count(u'\n'), 2) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(u'\u2026')) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("Every word of this paragraph"));
+        for (const QString& line : shown.split(u'\n'))
+            EXPECT_LE(body->fontMetrics().horizontalAdvance(line), body->contentsRect().width()) << line.toStdString();
+    }
+}

@@ -50,6 +50,23 @@ TEST_F(HistoryScreenshots, HistoryAndCommitDetail) {
     render(*frame, "history-dark");
 }
 
+// A commit whose body runs past the three lines the detail shows.
+TEST_F(HistoryScreenshots, LongCommitBody) {
+    repo.git({"commit", "--allow-empty", "-m", "Explain the lane colours",
+              "-m", "The graph gives each lane a colour of its own, taken in turn from the palette, so that a "
+                    "branch keeps its colour from its first commit to its merge.",
+              "-m", "- lanes reuse colours only after eight\n- merges take the colour of the lane they end\n"
+                    "- a tag never changes a colour"});
+    auto loaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return loaded.isFinished(); }));
+    store->selectCommit(store->activeRepository()->commits[0].id);
+    ASSERT_TRUE(waitFor([&] { return store->selectedCommit() && !store->selectedCommit()->body.isEmpty(); }));
+    auto frame = historyAndDetail();
+    render(*frame, "history-long-body");
+    frame->setPalette(AppearancePalettes::dark());
+    render(*frame, "history-long-body-dark");
+}
+
 TEST_F(HistoryScreenshots, BisectAndSearch) {
     store->setBisectState(BisectState{.isActive = true,
                                       .currentSHA = store->activeRepository()->commits[3].sha,

@@ -91,7 +91,8 @@ TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
 }
 
 // A merge stopped on conflicts, at the default size: the operation banner, the conflicted files with a
-// conflicted file's banner in the diff, then the console open below, and a toast; light and dark.
+// conflicted file's banner in the diff, then the console open below, and git's several lines in a toast;
+// light and dark.
 TEST_F(MainWindowScreenshots, MergeConflictWithConsole) {
     makeConflictingBranches(kelvo, {"README.md", "src/main.cpp", "docs/guide.md", "CHANGELOG.md"});
     ASSERT_NE(kelvo.runGit({"merge", "other"}).exitCode, 0);
@@ -112,7 +113,11 @@ TEST_F(MainWindowScreenshots, MergeConflictWithConsole) {
         store.setIsBottomDockPresented(false);
         render(window, "conflict" + suffix);
         store.setIsBottomDockPresented(true);
-        store.showToast("Merged 3 files", "checkmark.circle.fill");
+        store.showToast("Auto-merging CHANGELOG.md\nCONFLICT (content): Merge conflict in CHANGELOG.md\n"
+                        "Auto-merging README.md\nCONFLICT (content): Merge conflict in README.md\n"
+                        "Automatic merge failed; fix conflicts and then commit the result.",
+                        "exclamationmark.triangle.fill", true);
+        waitFor([] { return false; }, std::chrono::milliseconds(300));  // the toast slides in
         render(window, "conflict-console-toast" + suffix);
     }
 }

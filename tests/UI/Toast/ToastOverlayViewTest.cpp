@@ -55,14 +55,48 @@ TEST_F(ToastOverlayViewTest, TintsTheSymbolBySuccessOrFailure) {
     }
 }
 
-TEST_F(ToastOverlayViewTest, CutsALongTitleAfterTheSecondLine) {
+TEST_F(ToastOverlayViewTest, HoldsItsWholeTextInsideItsCapsule) {
+    // A dark window under a light pill: whatever lies outside the capsule shows dark.
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    window.setPalette(dark);
+    window.setAutoFillBackground(true);
+    QPalette light = pill()->palette();
+    light.setColor(QPalette::Window, Qt::white);
+    light.setColor(QPalette::WindowText, Qt::black);
+    pill()->setPalette(light);
+
+    const QString conflicts = QStringLiteral(
+        "Auto-merging src/app.c\nCONFLICT (content): Merge conflict in src/app.c\nAuto-merging src/lib.c\n"
+        "CONFLICT (content): Merge conflict in src/lib.c\nAuto-merging docs/guide.md\n"
+        "CONFLICT (content): Merge conflict in docs/guide.md\nAutomatic merge failed; fix conflicts and then commit "
+        "the result.");
     const QString words = QStringLiteral("fatal: the remote end hung up unexpectedly while sending the pack ");
-    store->showToast(words.repeated(12), QStringLiteral("exclamationmark.triangle.fill"), true);
-    const QString shown = title()->text();
-    EXPECT_EQ(shown.count(u'\n'), 1) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("fatal: the remote end")));
-    EXPECT_LE(pill()->width(), window.width());
+    for (const QString& text : {conflicts, words.repeated(8)}) {
+        SCOPED_TRACE(text.left(30).toStdString());
+        store->showToast(text, QStringLiteral("exclamationmark.triangle.fill"), true);
+        ASSERT_TRUE(waitFor([this] { return pillInWindow().top() == 10; }));
+        const QString shown = title()->text();
+        // Every word, in order: wrapping only breaks lines.
+        EXPECT_EQ(shown.simplified().toStdString(), text.simplified().toStdString());
+        EXPECT_GT(shown.count(u'\n'), 2);
+        EXPECT_LE(pill()->width(), 560);
+        EXPECT_LE(pillInWindow().bottom(), window.height());
+        // The text has the room it needs, and each corner of it lies on the capsule.
+        EXPECT_GE(title()->height(), title()->sizeHint().height());
+        const QRect text(title()->mapTo(&window, QPoint(0, 0)), title()->size());
+        EXPECT_TRUE(pillInWindow().contains(text));
+        const QImage shot = window.grab().toImage();
+        for (const QPoint corner : {text.topLeft(), text.topRight(), text.bottomLeft(), text.bottomRight()})
+            EXPECT_GT(qGray(shot.pixel(corner)), 200) << corner.x() << "," << corner.y();
+    }
+
+    // A window too short for the whole text: as many lines as it has room for, the last one cut.
+    window.resize(900, 160);
+    store->showToast(words.repeated(20), QStringLiteral("exclamationmark.triangle.fill"), true);
+    EXPECT_LE(pillInWindow().bottom(), window.height());
+    EXPECT_TRUE(title()->text().endsWith(u'\u2026')) << title()->text().toStdString();
+    EXPECT_GE(title()->height(), title()->sizeHint().height());
 
     store->showToast(QStringLiteral("Saved stash"), QStringLiteral("archivebox.fill"));
     EXPECT_EQ(title()->text(), QStringLiteral("Saved stash"));

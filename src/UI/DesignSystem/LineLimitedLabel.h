@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+// A plain-text label of at most `lineLimit` lines: its full text wrapped at the label's width with its own
+// line breaks kept, the last line ending with an ellipsis when more is left out, so the cut shows. What
+// it shows is an ordinary label's text, selectable like one.
+class LineLimitedLabel final : public QLabel {
+public:
+    LineLimitedLabel(int lineLimit, const QFont& font, const char* objectName, QWidget* parent);
+
+    void setFullText(const QString& text);
+    const QString& fullText() const { return m_fullText; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The text as shown within `width`, margins included.
+    QString shownText(int width) const;
+    void fit();
+
+    const int m_lineLimit;
+    QString m_fullText;
+};
