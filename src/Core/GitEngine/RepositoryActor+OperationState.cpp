@@ -44,3 +44,7 @@ RepositoryOperationState RepositoryActor::detectOperationState() const {
 bool RepositoryActor::isApplyingMailbox() const {
     return QFileInfo::exists(QDir(resolveGitDirURL()).filePath(QStringLiteral("rebase-apply/applying")));
 }
+
+bool RepositoryActor::hasUnmergedPaths() const {
+    return !git({"ls-files", "--unmerged"}, {.isBackgroundRead = true}).stdout.isEmpty();
+}

@@ -103,6 +103,8 @@ public:
     // A "git am" stopped in progress: it leaves "rebase-apply" as a rebase does (and is shown as one), but
     // applies its patches onto the user's own branch.
     bool isApplyingMailbox() const;
+    // Whether the index holds unmerged paths: conflicts waiting to be resolved.
+    bool hasUnmergedPaths() const;
 
     // --- Bisect state and steps (RepositoryActor+Bisect.cpp) ---
     BisectState detectBisectState(const QString& lastMessage) const;

@@ -1,5 +1,7 @@
 #include "Core/State/OutcomeTexts.h"
 
+#include "Core/Models/CheckedOutBranch.h"
+
 namespace OutcomeTexts {
 
 QString noRemoteToFetch() { return QStringLiteral("No remote to fetch"); }
@@ -22,5 +24,7 @@ ToastMessage withHookWarning(ToastMessage done, const std::optional<QString>& ho
     done.symbol = QStringLiteral("exclamationmark.triangle.fill");
     return done;
 }
+
+QString checkoutName(const QString& branchName) { return branchName.isEmpty() ? detachedHeadText : branchName; }
 
 }  // namespace OutcomeTexts

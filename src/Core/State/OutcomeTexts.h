@@ -20,5 +20,8 @@ QString nothingToPush(const QString& branch, const QString& remote);
 // `done` as it stands, or, when git did the work but the post-checkout hook failed (`hookFailure`, its
 // text), a warning that says both.
 ToastMessage withHookWarning(ToastMessage done, const std::optional<QString>& hookFailure);
+// The checkout a toast names, from the branch git reported for HEAD: that branch, or `detachedHeadText`
+// when git reported none.
+QString checkoutName(const QString& branchName);
 
 }  // namespace OutcomeTexts

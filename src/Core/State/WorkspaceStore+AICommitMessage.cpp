@@ -31,7 +31,8 @@ void WorkspaceStore::generateAICommitMessage() {
     setIsGeneratingCommitMessage(true);
 
     // The keyring answers on the main thread, asynchronously; the store may be gone by then.
-    AIKeychainStore::loadAPIKey().then(QtFuture::Launch::Sync, [store = QPointer(this), actor, files, chosenTemplate,
+    AIKeychainStore::loadAPIKey().then(QtFuture::Launch::Sync, [store = QPointer(this), repositoryID = repository->id,
+                                                                actor, files, chosenTemplate,
                                                                 settings](const QString& apiKey) {
         if (!store) return;
         WorkspaceStore* const self = store.data();
@@ -44,14 +45,18 @@ void WorkspaceStore::generateAICommitMessage() {
             }
             return service.generate(files, diff, chosenTemplate, settings.provider, settings.endpoint, settings.model,
                                     apiKey);
-        }).then(self, [self, chosenTemplate](QFuture<GeneratedCommitDraft> done) {
+        }).then(self, [self, repositoryID, chosenTemplate](QFuture<GeneratedCommitDraft> done) {
             try {
                 const GeneratedCommitDraft draft = done.result();  // rethrows the request's failure
-                self->setCommitSubject(draft.subject);
-                self->setCommitDescription(draft.body);
-                self->showToast(QStringLiteral("Generated with ") + chosenTemplate.shortLabel + QStringLiteral(" (") +
-                                     draft.sourceLabel + u')',
-                                 QStringLiteral("sparkles"));
+                // The message describes that repository's changes. The box of another one opened meanwhile
+                // holds that one's draft, and one click would commit it under this message: dropped.
+                if (self->isActiveRepository(repositoryID)) {
+                    self->setCommitSubject(draft.subject);
+                    self->setCommitDescription(draft.body);
+                    self->showToast(QStringLiteral("Generated with ") + chosenTemplate.shortLabel +
+                                        QStringLiteral(" (") + draft.sourceLabel + u')',
+                                    QStringLiteral("sparkles"));
+                }
             } catch (const AIServiceError& error) {
                 self->showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"),
                                  /*isError*/ true);

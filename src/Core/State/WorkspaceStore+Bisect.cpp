@@ -87,8 +87,8 @@ void WorkspaceStore::runBisectStep(std::function<BisectStepOutcome(const Reposit
               [this, repositoryID = repository->id, successToast = std::move(successToast),
                finish](const BisectStepOutcome& outcome) {
                   // The state carrying git's words is shown until the refresh reads it again from git's files.
-                  if (m_activeRepositoryID == repositoryID) setBisectState(outcome.state);
-                  return refreshActiveRepository(/*silent*/ true)
+                  if (isActiveRepository(repositoryID)) setBisectState(outcome.state);
+                  return refreshChangedRepository(repositoryID)
                       .then(this, [this, toast = successToast(outcome.output), finish] {
                           finish();
                           showToast(toast.title, toast.symbol);

@@ -26,8 +26,13 @@ bool WorkspaceStore::stackBelongsToActiveRepository() const {
 
 void WorkspaceStore::openStackedBranchesSheet() {
     setIsStackedBranchesSheetPresented(true);
-    setRestackResults({});
+    if (m_activeRepositoryID) m_restackLogs.remove(*m_activeRepositoryID);
+    showActiveRestackLog();
     refreshBranchStack();
+}
+
+void WorkspaceStore::showActiveRestackLog() {
+    setRestackResults(m_activeRepositoryID ? m_restackLogs.value(*m_activeRepositoryID) : QList<RestackStepResult>{});
 }
 
 void WorkspaceStore::refreshBranchStack() {
@@ -68,15 +73,17 @@ void WorkspaceStore::restackAllBranches() {
     // Where the run started, as git says it before the first step: the branch, or on a detached HEAD no
     // branch and the commit, where the run returns.
     const auto start = std::make_shared<HeadPosition>();
+    const QUuid repositoryID = repository->id;
     setIsRestacking(true);
-    setRestackResults({});
+    m_restackLogs.remove(repositoryID);
+    showActiveRestackLog();
 
-    const auto finish = [this](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
-        refreshActiveRepository(true).then(this, [this, ending, failure] {
-            refreshBranchStack();
+    const auto finish = [this, repositoryID](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
+        refreshChangedRepository(repositoryID).then(this, [this, repositoryID, ending, failure] {
+            if (isActiveRepository(repositoryID)) refreshBranchStack();
             switch (ending) {
                 case RestackEnding::completed:
-                    showToast(QStringLiteral("Restacked ") + QString::number(m_restackResults.size()) +
+                    showToast(QStringLiteral("Restacked ") + QString::number(m_restackLogs.value(repositoryID).size()) +
                                   QStringLiteral(" stacked branch(es) cleanly!"),
                               QStringLiteral("checkmark.seal.fill"));
                     break;
@@ -100,13 +107,15 @@ void WorkspaceStore::restackAllBranches() {
     // to where it started, as a completed run does.
     const auto step = std::make_shared<std::function<void(qsizetype)>>();
     // The function holds itself only weakly; each pending step's continuation keeps it alive.
-    *step = [this, actor, candidates, start, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
+    *step = [this, repositoryID, actor, candidates, start, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
         const StackedBranchNode& node = candidates[index];
         runInBackground(m_gitPool, [actor, branch = node.branchName,
                                     onto = *node.parentBranchName] { return actor->restackBranch(branch, onto); })
-            .then(this, [this, actor, candidates, start, finish, self = weakStep.lock(),
+            .then(this, [this, repositoryID, actor, candidates, start, finish, self = weakStep.lock(),
                          index](const RestackStepResult& result) {
-                mutateRestackResults([&result](QList<RestackStepResult>& results) { results.append(result); });
+                // Kept with its repository: the sheet of another one opened meanwhile shows that one's log.
+                m_restackLogs[repositoryID].append(result);
+                if (isActiveRepository(repositoryID)) showActiveRestackLog();
                 if (result.succeeded && index + 1 < candidates.size()) {
                     (*self)(index + 1);
                     return;
@@ -180,14 +189,14 @@ void WorkspaceStore::pushStackedBranchesWithLease() {
             }
         }
         return run;
-    }).then(this, [this](const PushRun& run) {
+    }).then(this, [this, repositoryID = repository->id](const PushRun& run) {
         if (run.failedBranch) {
             showToast(QStringLiteral("Push failed on ") + *run.failedBranch + QStringLiteral(": ") + run.failure,
                       warningSymbol, /*isError*/ true);
             setIsRestacking(false);
             return;
         }
-        refreshActiveRepository(true).then(this, [this, run] {
+        refreshChangedRepository(repositoryID).then(this, [this, run] {
             QString title = QStringLiteral("Pushed ") + QString::number(run.pushed) +
                             QStringLiteral(" stacked branches (--force-with-lease)");
             if (run.alreadyOnRemote > 0)

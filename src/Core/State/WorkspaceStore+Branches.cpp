@@ -48,7 +48,7 @@ QFuture<void> WorkspaceStore::checkoutBranch(const Branch& branch) {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
     const auto actor = actorFor(*repository);
-    return runGitAction(
+    return runGitAction(repository->id,
         [actor, name = branch.name] {
             const HeadPosition before = actor->readHeadPosition();
             const auto hookFailure = actor->checkoutBranch(name);
@@ -82,7 +82,7 @@ void WorkspaceStore::createBranch(const QString& name, bool checkout, const std:
     if (branchName.isEmpty()) return;
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), branchName, checkout, startPoint] {
             if (const auto problem = newBranchProblem(*actor, branchName)) throw GitCLIError::invalidArgument(*problem);
             return actor->createBranch(branchName, checkout, startPoint);
@@ -103,7 +103,7 @@ void WorkspaceStore::presentNewBranchSheet(const QString& startPoint) {
 void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), name = branch.name, force] {
             // The full hash, read before the branch goes: an abbreviated one may name several commits
             // once the repository grows.
@@ -133,7 +133,7 @@ void WorkspaceStore::renameBranch(const Branch& branch, const QString& newName) 
     if (normalizedName.isEmpty()) return;
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), oldName = branch.name, normalizedName] {
             actor->renameBranch(oldName, normalizedName);
         },
@@ -148,7 +148,8 @@ void WorkspaceStore::deleteRemoteBranch(const Branch& branch) {
     const auto repository = activeRepository();
     if (!repository) return;
     const QString remote = branch.remoteName.value_or(QStringLiteral("origin"));
-    runGitAction([actor = actorFor(*repository), remote, name = branch.name] { actor->deleteRemoteBranch(remote, name); },
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), remote, name = branch.name] { actor->deleteRemoteBranch(remote, name); },
                  {}, [] {},
                  [remote, name = branch.name] {
                      return ToastMessage{.title = QStringLiteral("Deleted %1/%2").arg(remote, name),
@@ -159,7 +160,7 @@ void WorkspaceStore::deleteRemoteBranch(const Branch& branch) {
 void WorkspaceStore::mergeBranch(const QString& name) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), name] {
             const HeadPosition before = actor->readHeadPosition();
             actor->mergeBranch(name);
@@ -178,9 +179,10 @@ void WorkspaceStore::mergeBranch(const QString& name) {
                 .leftBranchName = move.after.branchName,
                 .leftHeadSHA = move.after.sha});
         },
-        [this, name](const HeadMove& move) {
+        [name](const HeadMove& move) {
             if (move.changedNothing()) return alreadyUpToDate(name);
-            return ToastMessage{.title = QStringLiteral("Merged %1 into %2").arg(name, activeCurrentBranchOrHead()),
+            const QString into = OutcomeTexts::checkoutName(move.after.branchName);
+            return ToastMessage{.title = QStringLiteral("Merged %1 into %2").arg(name, into),
                                 .symbol = QStringLiteral("arrow.triangle.merge")};
         });
 }
@@ -188,16 +190,17 @@ void WorkspaceStore::mergeBranch(const QString& name) {
 void WorkspaceStore::rebaseOnto(const QString& name) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), name] {
             const HeadPosition before = actor->readHeadPosition();
             actor->rebaseOnto(name);
             return HeadMove{before, actor->readHeadPosition()};
         },
         {.afterSuccess = true, .afterFailure = true}, [](const HeadMove&) {},
-        [this, name](const HeadMove& move) {
+        [name](const HeadMove& move) {
             if (move.changedNothing()) return alreadyUpToDate(name);
-            return ToastMessage{.title = QStringLiteral("Rebased %1 onto %2").arg(activeCurrentBranchOrHead(), name),
+            const QString rebased = OutcomeTexts::checkoutName(move.before.branchName);
+            return ToastMessage{.title = QStringLiteral("Rebased %1 onto %2").arg(rebased, name),
                                 .symbol = QStringLiteral("arrow.triangle.swap")};
         });
 }

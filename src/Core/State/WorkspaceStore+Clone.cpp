@@ -39,7 +39,8 @@ QFuture<void> WorkspaceStore::cloneRepository(const QString& remoteURL, const QS
                       showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture();
                   }
-                  return addRealLocalRepository(destination, logicalFolderID).then(this, [busy](AddRepositoryOutcome) {});
+                  return addLocalRepositoryIntoFolder(destination, logicalFolderID)
+                      .then(this, [busy](AddRepositoryOutcome) {});
               })
         .unwrap();
 }
@@ -58,13 +59,19 @@ QFuture<void> WorkspaceStore::initNewLocalRepository(const QString& folder,
                       showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture();
                   }
-                  return addRealLocalRepository(folder, logicalFolderID).then([](AddRepositoryOutcome) {});
+                  return addLocalRepositoryIntoFolder(folder, logicalFolderID).then([](AddRepositoryOutcome) {});
               })
         .unwrap();
 }
 
 QFuture<AddRepositoryOutcome> WorkspaceStore::addRealLocalRepository(const QString& folder,
                                                                      const std::optional<QUuid>& logicalFolderID) {
+    // The folder shown now, when the person asked: the library may show another one once git has answered.
+    return addLocalRepositoryIntoFolder(folder, logicalFolderID ? logicalFolderID : m_libraryFilter.folderID());
+}
+
+QFuture<AddRepositoryOutcome>
+WorkspaceStore::addLocalRepositoryIntoFolder(const QString& folder, const std::optional<QUuid>& logicalFolderID) {
     return runInBackground(m_gitPool, [folder] { return RepositoryActor::validateRepository(folder, resolvedGit()); })
         .then(this,
               [this, logicalFolderID](const QString& topLevel) {
@@ -99,7 +106,7 @@ AddRepositoryOutcome WorkspaceStore::addValidatedRepository(const QString& topLe
     const RepositoryItem added{
         .name = QFileInfo(topLevelFolder).fileName(),
         .localPath = abbreviatedLocalPath(topLevelFolder),
-        .logicalFolderID = logicalFolderID ? logicalFolderID : m_libraryFilter.folderID(),
+        .logicalFolderID = logicalFolderID,
         .currentBranch = QStringLiteral("\u2026"),
     };
     mutateRepositories([&](QList<RepositoryItem>& repositories) { repositories.prepend(added); });

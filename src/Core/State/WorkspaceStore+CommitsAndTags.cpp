@@ -17,7 +17,8 @@ ToastMessage successToast(const QString& title, const QString& symbol) {
 void WorkspaceStore::cherryPickCommit(const Commit& commit) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), sha = commit.sha] { actor->cherryPick(sha); },
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), sha = commit.sha] { actor->cherryPick(sha); },
                  {.afterSuccess = true, .afterFailure = true}, [] {},
                  [sha = commit.sha] {
                      return successToast(QStringLiteral("Cherry-picked ") + shortCommitID(sha), QStringLiteral("arrow.branch"));
@@ -27,7 +28,8 @@ void WorkspaceStore::cherryPickCommit(const Commit& commit) {
 void WorkspaceStore::revertCommit(const Commit& commit) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), sha = commit.sha] { actor->revertCommit(sha); },
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), sha = commit.sha] { actor->revertCommit(sha); },
                  {.afterSuccess = true, .afterFailure = true}, [] {},
                  [sha = commit.sha] {
                      return successToast(QStringLiteral("Reverted ") + shortCommitID(sha),
@@ -38,7 +40,8 @@ void WorkspaceStore::revertCommit(const Commit& commit) {
 void WorkspaceStore::checkoutCommit(const Commit& commit) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), sha = commit.sha] { return actor->checkoutCommit(sha); }, {},
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), sha = commit.sha] { return actor->checkoutCommit(sha); }, {},
                  [](const std::optional<QString>&) {},
                  [sha = commit.sha](const std::optional<QString>& hookFailure) {
                      return OutcomeTexts::withHookWarning(
@@ -51,7 +54,8 @@ void WorkspaceStore::checkoutCommit(const Commit& commit) {
 void WorkspaceStore::performReset(const Commit& commit, GitResetMode mode) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), sha = commit.sha, mode] { actor->reset(sha, mode); }, {}, [] {},
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), sha = commit.sha, mode] { actor->reset(sha, mode); }, {}, [] {},
                  [sha = commit.sha, mode] {
                      return successToast(QStringLiteral("Reset (%1) to %2").arg(rawValue(mode), shortCommitID(sha)),
                                          QStringLiteral("arrow.uturn.backward.circle.fill"));
@@ -61,7 +65,8 @@ void WorkspaceStore::performReset(const Commit& commit, GitResetMode mode) {
 void WorkspaceStore::copyCommitPatch(const Commit& commit) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), sha = commit.sha] { return actor->exportCommitPatch(sha); },
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), sha = commit.sha] { return actor->exportCommitPatch(sha); },
                  {.afterSuccess = false},
                  [](const QString& patch) { QGuiApplication::clipboard()->setText(patch); },
                  [sha = commit.sha](const QString&) {
@@ -76,7 +81,8 @@ void WorkspaceStore::createTag(const QString& name, const QString& message, cons
     const auto repository = activeRepository();
     if (!repository) return;
     // The actor trims the message and makes an annotated tag only when something is left.
-    runGitAction([actor = actorFor(*repository), tagName, message, at] { actor->createTag(tagName, message, at); }, {},
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), tagName, message, at] { actor->createTag(tagName, message, at); }, {},
                  [] {},
                  [tagName] { return successToast(QStringLiteral("Created tag ") + tagName, QStringLiteral("tag.fill")); });
 }
@@ -84,7 +90,8 @@ void WorkspaceStore::createTag(const QString& name, const QString& message, cons
 void WorkspaceStore::deleteTag(const TagItem& tag) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction([actor = actorFor(*repository), name = tag.name] { actor->deleteTag(name); }, {}, [] {},
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), name = tag.name] { actor->deleteTag(name); }, {}, [] {},
                  [name = tag.name] { return successToast(QStringLiteral("Deleted tag ") + name, QStringLiteral("trash")); });
 }
 
@@ -92,7 +99,8 @@ void WorkspaceStore::pushTag(const TagItem& tag) {
     const auto repository = activeRepository();
     if (!repository) return;
     // A push changes no local ref: nothing to reload.
-    runGitAction([actor = actorFor(*repository), name = tag.name] { actor->pushTag(name, QStringLiteral("origin")); },
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), name = tag.name] { actor->pushTag(name, QStringLiteral("origin")); },
                  {.afterSuccess = false}, [] {},
                  [name = tag.name] {
                      return successToast(QStringLiteral("Pushed tag %1 to origin").arg(name),

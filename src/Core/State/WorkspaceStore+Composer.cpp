@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore+GitAction.h"
 
 #include "Core/Models/UndoIdentityModels.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <QDateTime>
 
@@ -24,7 +25,7 @@ void WorkspaceStore::commitStagedChanges() {
     const bool amend = m_isAmendEnabled;
     const GitOperationToken busy = beginGitOperation();
 
-    runGitAction(
+    runGitAction(repository->id,
         [actor, subject, description, amend] {
             const HeadPosition before = actor->readHeadPosition();
             actor->commit(subject, description, amend);
@@ -42,15 +43,18 @@ void WorkspaceStore::commitStagedChanges() {
                                                .leftBranchName = move.second.branchName,
                                                .leftHeadSHA = move.second.sha});
             }
-            // Cleared directly: the draft saved when amending began belonged to the commit just made.
+            // Cleared directly: the draft saved when amending began belonged to the commit just made. The
+            // box of a repository opened meanwhile holds that repository's draft.
+            if (!isActiveRepository(repositoryID)) return;
             setCommitSubject({});
             setCommitDescription({});
             setIsAmendEnabled(false);
             setPreAmendDraft(std::nullopt);
         },
-        [this, amend, busy](const std::pair<HeadPosition, HeadPosition>&) {
+        [amend, busy](const std::pair<HeadPosition, HeadPosition>& move) {
+            const QString branch = OutcomeTexts::checkoutName(move.second.branchName);
             return ToastMessage{.title = amend ? QStringLiteral("Amended latest commit")
-                                               : QStringLiteral("Committed to ") + activeCurrentBranchOrHead(),
+                                               : QStringLiteral("Committed to ") + branch,
                                 .symbol = QStringLiteral("checkmark.seal.fill")};
         });
 }

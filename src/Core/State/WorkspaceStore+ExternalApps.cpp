@@ -65,7 +65,8 @@ void WorkspaceStore::addIgnoreRule(const QString& pattern, IgnoreFileTarget targ
     const auto repository = activeRepository();
     if (!repository) return;
     // Reloaded also when the pattern was there already, so files it ignores leave the working copy.
-    runGitAction([actor = actorFor(*repository), pattern, target] { return actor->appendIgnorePattern(pattern, target); },
+    runGitAction(repository->id,
+                 [actor = actorFor(*repository), pattern, target] { return actor->appendIgnorePattern(pattern, target); },
                  {.afterSuccess = true, .afterFailure = false}, [](bool) {},
                  [pattern, fileName = rawValue(target)](bool appended) {
                      if (appended)

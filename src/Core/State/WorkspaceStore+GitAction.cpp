@@ -1,13 +1,14 @@
 #include "Core/State/WorkspaceStore+GitAction.h"
 
-QFuture<void> WorkspaceStore::finishGitAction(bool refresh, std::function<ToastMessage()> toast) {
+QFuture<void> WorkspaceStore::finishGitAction(const QUuid& repositoryID, bool refresh,
+                                              std::function<ToastMessage()> toast) {
     const auto show = [this](const ToastMessage& message) { showToast(message.title, message.symbol, message.isError); };
     if (!refresh) {
         show(toast());
         return QtFuture::makeReadyFuture();
     }
     // The refresh reports nothing of its own, so the toast follows it whatever it found.
-    return refreshActiveRepository(true).then(this, [show, toast = std::move(toast)] { show(toast()); });
+    return refreshChangedRepository(repositoryID).then(this, [show, toast = std::move(toast)] { show(toast()); });
 }
 
 std::optional<Commit> WorkspaceStore::readHeadCommit(const RepositoryActor& actor) {
@@ -18,9 +19,4 @@ std::optional<Commit> WorkspaceStore::readHeadCommit(const RepositoryActor& acto
     } catch (const GitCLIError&) {
         return std::nullopt;
     }
-}
-
-QString WorkspaceStore::activeCurrentBranchOrHead() const {
-    const auto repository = activeRepository();
-    return repository ? repository->currentBranch : QStringLiteral("HEAD");
 }

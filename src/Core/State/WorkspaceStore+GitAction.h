@@ -14,14 +14,14 @@
 #include <utility>
 
 template <typename Work, typename OnSuccess, typename SuccessToast>
-QFuture<void> WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess,
-                                           SuccessToast successToast) {
+QFuture<void> WorkspaceStore::runGitAction(const QUuid& repositoryID, Work work, GitActionRefresh refresh,
+                                           OnSuccess onSuccess, SuccessToast successToast) {
     using Result = std::invoke_result_t<Work>;
     return runInBackground(m_gitPool, std::move(work))
-        .then(this, [this, refresh, onSuccess = std::move(onSuccess),
+        .then(this, [this, repositoryID, refresh, onSuccess = std::move(onSuccess),
                      successToast = std::move(successToast)](QFuture<Result> done) mutable {
-            const auto fail = [this, refresh](const QString& description) {
-                return finishGitAction(refresh.afterFailure, [description] {
+            const auto fail = [this, repositoryID, refresh](const QString& description) {
+                return finishGitAction(repositoryID, refresh.afterFailure, [description] {
                     return ToastMessage{.title = description,
                                         .symbol = QStringLiteral("exclamationmark.triangle.fill"),
                                         .isError = true};
@@ -31,11 +31,11 @@ QFuture<void> WorkspaceStore::runGitAction(Work work, GitActionRefresh refresh, 
                 if constexpr (std::is_void_v<Result>) {
                     done.waitForFinished();  // rethrows the work's failure
                     onSuccess();
-                    return finishGitAction(refresh.afterSuccess, std::move(successToast));
+                    return finishGitAction(repositoryID, refresh.afterSuccess, std::move(successToast));
                 } else {
                     Result result = done.result();  // rethrows the work's failure
                     onSuccess(result);
-                    return finishGitAction(refresh.afterSuccess, [successToast = std::move(successToast),
+                    return finishGitAction(repositoryID, refresh.afterSuccess, [successToast = std::move(successToast),
                                                            result = std::move(result)] { return successToast(result); });
                 }
             } catch (const GitCLIError& error) {

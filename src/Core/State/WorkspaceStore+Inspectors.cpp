@@ -111,12 +111,12 @@ void WorkspaceStore::undoLastGitAction() {
                         return entries[1];
                     })
         .then(this,
-              [this](const std::optional<ReflogEntry>& restored) {
+              [this, repositoryID = repository->id](const std::optional<ReflogEntry>& restored) {
                   if (!restored) {
                       showToast(QStringLiteral("Nothing to undo in Git reflog"), QStringLiteral("arrow.uturn.backward"));
                       return;
                   }
-                  finishGitAction(true, [entry = *restored] {
+                  finishGitAction(repositoryID, true, [entry = *restored] {
                       return ToastMessage{.title = QStringLiteral("Undid to %1 (%2: %3)")
                                                        .arg(entry.selector, entry.shortSHA(), entry.action),
                                           .symbol = QStringLiteral("arrow.uturn.backward.circle.fill")};

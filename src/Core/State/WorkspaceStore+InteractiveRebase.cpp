@@ -11,6 +11,7 @@ void WorkspaceStore::openInteractiveRebase(const Commit& onto) {
     setInteractiveRebaseBaseCommit(onto);
     setInteractiveRebaseEntries({});
     m_interactiveRebasePlanBaseSHA.reset();
+    m_interactiveRebasePlanRepositoryID = repository->id;
     const LoadTicket ticket = m_interactiveRebasePlanLoads.begin(repository->id);
     const QString baseSHA = onto.sha;
     runInBackground(m_gitPool, [actor, baseSHA] { return actor->loadInteractiveRebaseCommits(baseSHA); })
@@ -31,40 +32,52 @@ void WorkspaceStore::openInteractiveRebase(const Commit& onto) {
 QFuture<void> WorkspaceStore::runInteractiveRebase(const QString& baseSHA, const QList<InteractiveRebaseEntry>& entries) {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
-    if (m_interactiveRebasePlanBaseSHA != baseSHA) {
+    if (m_interactiveRebasePlanBaseSHA != baseSHA || m_interactiveRebasePlanRepositoryID != repository->id) {
         showToast(QStringLiteral("The rebase plan belongs to another commit; open the planner again."),
                   QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
         return QtFuture::makeReadyFuture();
     }
     const auto actor = actorFor(*repository);
+    const QUuid repositoryID = repository->id;
     const GitOperationToken busy = beginGitOperation();
     const qsizetype count = entries.size();
+    // Whether a failed rebase stopped on conflicts is read from the repository it ran in, right after it
+    // stopped: only such a stop waits for the user's resolution; any other (a failing hook, an empty
+    // commit) is told in git's words.
+    struct Ending {
+        QString failure;
+        bool pausedOnConflicts = false;
+    };
     return runInBackground(m_gitPool, [actor, baseSHA, entries] { actor->executeInteractiveRebase(baseSHA, entries); })
-        .then(this, [this, busy, count](QFuture<void> done) -> QFuture<void> {
-            const QString failure = workFailureDescription(done);
-            setInteractiveRebaseBaseCommit(std::nullopt);
-            if (failure.isEmpty()) {
-                setInteractiveRebaseEntries({});
-                m_interactiveRebasePlanBaseSHA.reset();
-                return refreshActiveRepository(/*silent*/ true).then(this, [this, busy, count] {
+        .then(this,
+              [this, actor](QFuture<void> done) {
+                  return runInBackground(m_gitPool, [actor, failure = workFailureDescription(done)] {
+                      const bool rebasing = actor->detectOperationState() == RepositoryOperationState::rebasing;
+                      return Ending{.failure = failure,
+                                    .pausedOnConflicts = !failure.isEmpty() && rebasing && actor->hasUnmergedPaths()};
+                  });
+              })
+        .unwrap()
+        .then(this, [this, repositoryID, baseSHA, busy, count](const Ending& ending) -> QFuture<void> {
+            // The planner closes when it is this rebase's; one opened since in another repository stays.
+            if (m_interactiveRebasePlanRepositoryID == repositoryID && m_interactiveRebasePlanBaseSHA == baseSHA) {
+                setInteractiveRebaseBaseCommit(std::nullopt);
+                if (ending.failure.isEmpty()) {
+                    setInteractiveRebaseEntries({});
+                    m_interactiveRebasePlanBaseSHA.reset();
+                    m_interactiveRebasePlanRepositoryID.reset();
+                }
+            }
+            return refreshChangedRepository(repositoryID).then(this, [this, repositoryID, busy, count, ending] {
+                if (ending.failure.isEmpty()) {
                     showToast(QStringLiteral("Interactive rebase completed (%1 commits)").arg(count),
                               QStringLiteral("arrow.triangle.swap"));
-                });
-            }
-            return refreshActiveRepository(/*silent*/ true).then(this, [this, busy, failure] {
-                // Only a stop with unmerged paths waits for the user's resolution; any other stop (a
-                // failing hook, an empty commit) is told in git's words.
-                const auto repository = activeRepository();
-                const bool pausedOnConflicts =
-                    activeOperationState() == RepositoryOperationState::rebasing && repository
-                    && std::any_of(repository->workingCopyFiles.begin(), repository->workingCopyFiles.end(),
-                                   [](const FileChange& file) { return file.status == FileStatus::conflicted; });
-                if (pausedOnConflicts) {
-                    setSidebarSelection(RepoSidebarDestination::workingCopy());
+                } else if (ending.pausedOnConflicts) {
+                    if (isActiveRepository(repositoryID)) setSidebarSelection(RepoSidebarDestination::workingCopy());
                     showToast(QStringLiteral("Rebase paused on conflicts \u2014 resolve them in Working Copy and click Continue"),
                               QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
                 } else {
-                    showToast(failure, QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+                    showToast(ending.failure, QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
                 }
             });
         })

@@ -156,13 +156,13 @@ void WorkspaceStore::checkoutMergeRequestBranch(const GitLabMergeRequest& mergeR
     if (!repository) return;
     const auto actor = actorFor(*repository);
     runInBackground(m_gitPool, [actor, mergeRequest] { return checkOutMergeRequest(*actor, mergeRequest); })
-        .then(this, [this, iid = mergeRequest.iid](QFuture<QString> checkedOut) {
+        .then(this, [this, repositoryID = repository->id, iid = mergeRequest.iid](QFuture<QString> checkedOut) {
             const auto branch = gitLabStepOutcome(checkedOut);
             if (!branch.value) {
                 showToast(branch.failure, failureSymbol, /*isError*/ true);
                 return;
             }
-            refreshActiveRepository(/*silent*/ true).then(this, [this, iid, name = *branch.value] {
+            refreshChangedRepository(repositoryID).then(this, [this, iid, name = *branch.value] {
                 showToast(QStringLiteral("Checked out !%1 (%2)").arg(iid).arg(name),
                           QStringLiteral("arrow.triangle.branch"));
             });
@@ -174,8 +174,10 @@ QFuture<void> WorkspaceStore::mergeSelectedMergeRequest(bool squash, bool remove
     const auto mergeRequest = selectedMergeRequest();
     // Only a request of the list loaded for the active project is merged.
     if (!project || !mergeRequest || m_mergeRequestsProject != project) return QtFuture::makeReadyFuture();
+    const QUuid repositoryID = *m_activeRepositoryID;
     return afterGitLabTokenRead(this,
-              [this, project = *project, mergeRequest = *mergeRequest, squash, removeSourceBranch](const QString& token) {
+              [this, repositoryID, project = *project, mergeRequest = *mergeRequest, squash,
+               removeSourceBranch](const QString& token) {
                   if (token.isEmpty()) return QtFuture::makeReadyFuture();
                   GitOperationToken busy = beginGitOperation();
                   const QString baseURL = GitLabKeychainStore::baseURLString();
@@ -185,13 +187,17 @@ QFuture<void> WorkspaceStore::mergeSelectedMergeRequest(bool squash, bool remove
                                                                               baseURL, token);
                                          })
                       .then(this,
-                            [this, iid = mergeRequest.iid, busy](QFuture<void> merged) {
+                            [this, repositoryID, iid = mergeRequest.iid, busy](QFuture<void> merged) {
                                 if (const auto failure = gitLabStepFailure(merged)) {
                                     showToast(*failure, failureSymbol, /*isError*/ true);
                                     return QtFuture::makeReadyFuture();
                                 }
-                                return refreshMergeRequests(/*silent*/ true)
-                                    .then(this, [this] { return refreshActiveRepository(/*silent*/ true); })
+                                // The list shown is that repository's only while it is still active.
+                                QFuture<void> listed = isActiveRepository(repositoryID)
+                                                                 ? refreshMergeRequests(/*silent*/ true)
+                                                                 : QtFuture::makeReadyFuture();
+                                return listed
+                                    .then(this, [this, repositoryID] { return refreshChangedRepository(repositoryID); })
                                     .unwrap()
                                     .then(this, [this, iid, busy] {
                                         showToast(QStringLiteral("Merged !%1 on GitLab").arg(iid),
@@ -207,6 +213,7 @@ QFuture<bool> WorkspaceStore::createMergeRequest(const QString& title, const QSt
                                                  bool removeSourceBranch, bool squash) {
     const auto project = activeGitLabProject();
     if (!project) return QtFuture::makeReadyFuture(false);
+    const QUuid repositoryID = *m_activeRepositoryID;
     return afterGitLabTokenRead(this,
               [=, this, project = *project](const QString& token) {
                   if (token.isEmpty()) {
@@ -223,14 +230,22 @@ QFuture<bool> WorkspaceStore::createMergeRequest(const QString& title, const QSt
                                                                                       baseURL, token);
                                          })
                       .then(this,
-                            [this, busy](QFuture<GitLabMergeRequest> creation) {
+                            [this, repositoryID, project, busy](QFuture<GitLabMergeRequest> creation) {
                                 const auto created = gitLabStepOutcome(creation);
                                 if (!created.value) {
                                     showToast(created.failure, failureSymbol, /*isError*/ true);
                                     return QtFuture::makeReadyFuture(false);
                                 }
-                                return refreshMergeRequests(/*silent*/ true).then(this, [this, busy, request = *created.value] {
-                                    setSelectedMRID(request.id);
+                                // The new request is selected in its own project's list only: another
+                                // repository's list shows that one's requests.
+                                const auto isOwnList = [this, repositoryID, project] {
+                                    return isActiveRepository(repositoryID) && m_mergeRequestsProject == project;
+                                };
+                                QFuture<void> listed = isActiveRepository(repositoryID)
+                                                                 ? refreshMergeRequests(/*silent*/ true)
+                                                                 : QtFuture::makeReadyFuture();
+                                return listed.then(this, [this, isOwnList, busy, request = *created.value] {
+                                    if (isOwnList()) setSelectedMRID(request.id);
                                     showToast(QStringLiteral("Created Merge Request !%1").arg(request.iid),
                                               QStringLiteral("checkmark.seal.fill"));
                                     return true;

@@ -21,7 +21,7 @@ void WorkspaceStore::runActiveOperationStep(bool isContinue) {
             actor->continueOperation(state);
         else
             actor->abortOperation(state);
-    }).then(this, [this, busy, isContinue, operationLabel](QFuture<void> done) {
+    }).then(this, [this, repositoryID = repository->id, busy, isContinue, operationLabel](QFuture<void> done) {
         std::optional<QString> failure;
         try {
             done.waitForFinished();  // rethrows the work's failure
@@ -42,6 +42,6 @@ void WorkspaceStore::runActiveOperationStep(bool isContinue) {
             report();
             return;
         }
-        refreshActiveRepository(/*silent*/ true).then(this, report);
+        refreshChangedRepository(repositoryID).then(this, report);
     });
 }

@@ -33,9 +33,9 @@ QFuture<bool> WorkspaceStore::applyPatchFile(const QString& patchPath, bool asCo
                    return std::optional<QString>(error.errorDescription());
                }
            })
-        .then(this, [this, patchPath](const std::optional<QString>& failure) {
+        .then(this, [this, repositoryID = repository->id, patchPath](const std::optional<QString>& failure) {
             // A stopped "am" changed the repository too: its state is read again either way.
-            return refreshActiveRepository(true).then(this, [this, patchPath, failure] {
+            return refreshChangedRepository(repositoryID).then(this, [this, patchPath, failure] {
                 if (failure) {
                     showToast(*failure, QStringLiteral("exclamationmark.triangle.fill"), true);
                     return false;

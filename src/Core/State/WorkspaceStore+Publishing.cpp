@@ -40,8 +40,8 @@ void WorkspaceStore::setBranchUpstream(const Branch& branch, const std::optional
 
     runInBackground(m_gitPool, [actor, name, upstreamRef] { actor->setBranchUpstream(name, upstreamRef); })
         .then(this,
-              [this, name, upstreamRef] {
-                  refreshActiveRepository(true).then(this, [this, name, upstreamRef] {
+              [this, repositoryID = repository->id, name, upstreamRef] {
+                  refreshChangedRepository(repositoryID).then(this, [this, name, upstreamRef] {
                       if (upstreamRef && !upstreamRef->isEmpty())
                           showToast(QStringLiteral("“") + name + QStringLiteral("” now tracks ") + *upstreamRef,
                                     QStringLiteral("link"));
@@ -63,8 +63,8 @@ void WorkspaceStore::checkoutTrackingRemoteBranch(const QString& remote, const Q
     runInBackground(m_gitPool,
                     [actor, remote, branchName] { return actor->checkoutTrackingRemoteBranch(remote, branchName); })
         .then(this,
-              [this, remote, branchName](const std::optional<QString>& hookFailure) {
-                  refreshActiveRepository(true).then(this, [this, remote, branchName, hookFailure] {
+              [this, repositoryID = repository->id, remote, branchName](const std::optional<QString>& hookFailure) {
+                  refreshChangedRepository(repositoryID).then(this, [this, remote, branchName, hookFailure] {
                       const ToastMessage toast = OutcomeTexts::withHookWarning(
                           {.title = QStringLiteral("Checked out & tracking ") + remote + u'/' + branchName,
                            .symbol = QStringLiteral("arrow.triangle.branch")},

@@ -207,25 +207,34 @@ void WorkspaceStore::refreshAllLibrarySummariesInBackground() {
 
 void WorkspaceStore::refreshLibrarySummaries(const QList<QUuid>& repositoryIDs) {
     // The summary pool runs four loads at a time; the next one starts as soon as one ends.
-    for (const QUuid& id : repositoryIDs) {
-        const auto repository = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
-                                             [&](const RepositoryItem& item) { return item.id == id; });
-        // The open repository has its own full load, which a ticket begun here would turn away.
-        if (repository == m_repositories.cend() || id == m_activeRepositoryID) continue;
-        // The ticket makes a full load that starts later for this repository (it was opened) win.
-        const LoadTicket ticket = m_snapshotLoads.begin(id);
-        const auto actor = actorFor(*repository);
-        runInBackground(m_summaryPool, [actor] { return actor->loadSummarySnapshot(summaryCommitLimit); })
-            .then(this,
-                  [this, ticket](const RepositorySnapshot& snapshot) {
-                      // Ten commits must never replace the open repository's full state.
-                      if (!m_snapshotLoads.isLatest(ticket) || m_activeRepositoryID == ticket.repositoryID) return;
-                      const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
-                                                      [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
-                      if (index == m_repositories.cend()) return;
-                      const qsizetype position = index - m_repositories.cbegin();
-                      mutateRepositories([&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
-                  })
-            .onFailed(this, [] {});  // a repository that cannot be read keeps its placeholders
-    }
+    for (const QUuid& id : repositoryIDs) loadLibrarySummary(id);
+}
+
+QFuture<void> WorkspaceStore::loadLibrarySummary(const QUuid& repositoryID) {
+    const auto repository = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                         [&](const RepositoryItem& item) { return item.id == repositoryID; });
+    // The open repository has its own full load, which a ticket begun here would turn away.
+    if (repository == m_repositories.cend() || isActiveRepository(repositoryID)) return QtFuture::makeReadyFuture();
+    // The ticket makes a full load that starts later for this repository (it was opened) win.
+    const LoadTicket ticket = m_snapshotLoads.begin(repositoryID);
+    const auto actor = actorFor(*repository);
+    return runInBackground(m_summaryPool, [actor] { return actor->loadSummarySnapshot(summaryCommitLimit); })
+        .then(this,
+              [this, ticket](const RepositorySnapshot& snapshot) {
+                  // Ten commits must never replace the open repository's full state.
+                  if (!m_snapshotLoads.isLatest(ticket) || isActiveRepository(ticket.repositoryID)) return;
+                  const auto index =
+                      std::find_if(m_repositories.cbegin(), m_repositories.cend(),
+                                   [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
+                  if (index == m_repositories.cend()) return;
+                  const qsizetype position = index - m_repositories.cbegin();
+                  mutateRepositories(
+                      [&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
+              })
+        .onFailed(this, [] {});  // a repository that cannot be read keeps its placeholders
+}
+
+QFuture<void> WorkspaceStore::refreshChangedRepository(const QUuid& repositoryID) {
+    if (isActiveRepository(repositoryID)) return refreshActiveRepository(/*silent*/ true);
+    return loadLibrarySummary(repositoryID);
 }

@@ -54,8 +54,8 @@ void WorkspaceStore::runIndexOperation(const RepositoryItem& repository,
     const auto actor = actorFor(repository);
     runInBackground(m_gitPool, [actor, work = std::move(work)] { work(*actor); })
         .then(this,
-              [this, success = std::move(success)] {
-                  refreshActiveRepository(true).then(this, [this, success] {
+              [this, repositoryID = repository.id, success = std::move(success)] {
+                  refreshChangedRepository(repositoryID).then(this, [this, success] {
                       if (success) showToast(success->title, success->symbol);
                   });
               })

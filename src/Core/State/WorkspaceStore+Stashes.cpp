@@ -36,13 +36,6 @@ ToastMessage stashChangedToast(const StashEntry& stash) {
                         .isError = true};
 }
 
-// Whether the index holds unmerged paths: conflicts waiting to be resolved.
-bool hasUnmergedPaths(const RepositoryActor& actor) {
-    return !actor.cli()
-                .run({"ls-files", "--unmerged"}, actor.repositoryURL(), {.isBackgroundRead = true})
-                .stdout.isEmpty();
-}
-
 enum class StashApplyOutcome { stashListChanged, applied, conflicted };
 
 // The last component of a repository-relative path.
@@ -58,7 +51,7 @@ void WorkspaceStore::createStash(const QString& message, bool includeUntracked) 
         showToast(QStringLiteral("Working copy is clean — nothing to stash"), traySymbol, true);
         return;
     }
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), message, includeUntracked] {
             return madeStash(*actor, [&] { actor->stashSave(message, includeUntracked); });
         },
@@ -75,15 +68,15 @@ void WorkspaceStore::applyStash(const StashEntry& stash, bool pop) {
     if (!repository) return;
     // A refusal reloads too: the list the user chose from is out of date. So does an apply that stopped on
     // conflicts: git kept the stash and left the conflicts in the working tree, where they must show now.
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), stash, pop] {
             if (!stillNamesChosenStash(*actor, stash)) return StashApplyOutcome::stashListChanged;
             // Git refuses to apply onto unresolved conflicts; those are not this apply's.
-            const bool conflictedBefore = hasUnmergedPaths(*actor);
+            const bool conflictedBefore = actor->hasUnmergedPaths();
             try {
                 actor->stashApply(stash.index, pop);
             } catch (const GitCLIError&) {
-                if (conflictedBefore || !hasUnmergedPaths(*actor)) throw;
+                if (conflictedBefore || !actor->hasUnmergedPaths()) throw;
                 return StashApplyOutcome::conflicted;
             }
             return StashApplyOutcome::applied;
@@ -118,7 +111,7 @@ void WorkspaceStore::popLatestStash(bool pop) {
 void WorkspaceStore::dropStash(const StashEntry& stash) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), stash] {
             if (!stillNamesChosenStash(*actor, stash)) return false;
             actor->stashDrop(stash.index);
@@ -136,7 +129,7 @@ void WorkspaceStore::stashSingleFile(const FileChange& file) {
     const auto repository = activeRepository();
     if (!repository) return;
     const QString name = fileName(file.path);
-    runGitAction(
+    runGitAction(repository->id,
         [actor = actorFor(*repository), path = file.path, name] {
             return madeStash(*actor,
                              [&] { actor->stashSpecificPaths({path}, QStringLiteral("Partial stash: ") + name); });

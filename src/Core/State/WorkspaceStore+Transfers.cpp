@@ -78,15 +78,15 @@ void WorkspaceStore::runTrackedTransfer(const QString& title, const QString& com
 
     runInBackground(m_gitPool, [operation = std::move(operation), onProgress] { return operation(onProgress); })
         .then(this,
-              [this, transferID, successTitle = maskURLCredentials(successTitle), busy](
-                  const std::optional<QString>& changedNothing) {
+              [this, repositoryID = transfer.repositoryID, transferID, successTitle = maskURLCredentials(successTitle),
+               busy](const std::optional<QString>& changedNothing) {
                   const QString outcome = changedNothing ? maskURLCredentials(*changedNothing) : successTitle;
-                  refreshActiveRepository(true).then(this, [this, transferID, outcome, busy] {
+                  refreshChangedRepository(repositoryID).then(this, [this, transferID, outcome, busy] {
                       completeTransfer(transferID, outcome);
                       busy->end();
                   });
               })
-        .onFailed(this, [this, transferID, busy](const std::exception& error) {
+        .onFailed(this, [this, repositoryID = transfer.repositoryID, transferID, busy](const std::exception& error) {
             const QString message = describeFailure(error);
             const bool refused = isRefusal(error);
             const auto report = [this, transferID, busy, message, refused] {
@@ -100,7 +100,7 @@ void WorkspaceStore::runTrackedTransfer(const QString& title, const QString& com
             if (refused) return report();
             // A failed transfer may still have changed the repository (a pull that stopped on conflicts is
             // mid-merge or mid-rebase): it is reloaded first, so the failure shows with that state.
-            refreshActiveRepository(true).then(this, report);
+            refreshChangedRepository(repositoryID).then(this, report);
         });
 }
 

@@ -125,13 +125,13 @@ void WorkspaceStore::performSmartUndo() {
     };
     runInBackground(m_gitPool, [actor = actorFor(*repository), record] { return reverse(*actor, record); })
         .then(this,
-              [this, finish](const std::optional<UndoOutcome>& outcome) {
+              [this, repositoryID = repository->id, finish](const std::optional<UndoOutcome>& outcome) {
                   if (outcome && outcome->refused) {
                       showToast(outcome->message, failureSymbol, true);
                       return finish();
                   }
                   if (outcome) showToast(outcome->message, QStringLiteral("arrow.uturn.backward.circle.fill"));
-                  refreshActiveRepository(true).then(this, finish);
+                  refreshChangedRepository(repositoryID).then(this, finish);
               })
         .onFailed(this,
                   [this, finish](const GitCLIError& error) {

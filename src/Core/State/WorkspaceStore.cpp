@@ -16,6 +16,8 @@ WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
     // Merge requests belong to the repository they were loaded for.
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearMergeRequests);
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearReviewLists);
+    // So is a restack run's log.
+    connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::showActiveRestackLog);
     QMetaObject::invokeMethod(this, [this] { restoreGitLabSessionOnLaunch(); }, Qt::QueuedConnection);
 }
 

@@ -230,6 +230,10 @@ public:
     // details. The future finishes once the result and those details are applied, dropped or reported; it
     // never holds an error.
     QFuture<void> refreshActiveRepository(bool silent);
+    // Reloads a repository that work changed after a wait: whole (as above, silently) when it is the active
+    // one, else its library summary, so its badge and its record follow what git now holds. The future
+    // finishes once that is applied, dropped or failed; it never holds an error.
+    QFuture<void> refreshChangedRepository(const QUuid& repositoryID);
     // Replaces `activeRemotes` with the active repository's remotes; a failure leaves them as they were.
     QFuture<void> loadActiveRemotes();
     // Loads a short summary of every repository but the active one, each applied in place when it arrives.
@@ -535,6 +539,7 @@ private:
     KELVO_STORE_PROPERTY(QList<StackedBranchNode>, stackedBranchNodes, StackedBranchNodes, {})
     KELVO_STORE_PROPERTY(bool, isLoadingBranchStack, IsLoadingBranchStack, false)
     KELVO_STORE_PROPERTY(bool, isRestacking, IsRestacking, false)
+    // The active repository's last restack run, step by step.
     KELVO_STORE_PROPERTY(QList<RestackStepResult>, restackResults, RestackResults, {})
 
 public:
@@ -890,22 +895,25 @@ private:
     std::shared_ptr<ApplicationLauncher> m_applicationLauncher;
 
 private:
-    // How a plain git action ends (WorkspaceStore+GitAction.h): run `work` on the git pool; on success
-    // `onSuccess(result)` on the main thread, then the silent reload when asked, then the toast that
-    // `successToast(result)` builds (so it can read the reloaded state); on failure the reload when asked,
-    // then the error's description as an error toast.
+    // How a plain git action in the repository `repositoryID` ends (WorkspaceStore+GitAction.h): run `work`
+    // on the git pool; on success `onSuccess(result)` on the main thread, then the reload of that repository
+    // (refreshChangedRepository) when asked, then the toast that `successToast(result)` builds; on failure
+    // the reload when asked, then the error's description as an error toast. The user may have switched
+    // repositories meanwhile: `onSuccess` touches the active repository's state only when it is still
+    // `repositoryID`, and the toast names what the work read, not what is shown now.
     struct GitActionRefresh {
         bool afterSuccess = true;
         bool afterFailure = false;
     };
     template <typename Work, typename OnSuccess, typename SuccessToast>
     // The future finishes once the action is reported.
-    QFuture<void> runGitAction(Work work, GitActionRefresh refresh, OnSuccess onSuccess, SuccessToast successToast);
-    QFuture<void> finishGitAction(bool refresh, std::function<ToastMessage()> toast);
+    QFuture<void> runGitAction(const QUuid& repositoryID, Work work, GitActionRefresh refresh, OnSuccess onSuccess,
+                               SuccessToast successToast);
+    QFuture<void> finishGitAction(const QUuid& repositoryID, bool refresh, std::function<ToastMessage()> toast);
     // The commit HEAD points at, read from git; none before the first commit or when git cannot be run.
     static std::optional<Commit> readHeadCommit(const RepositoryActor& actor);
-    // The name the active repository has checked out now, "HEAD" without an active repository.
-    QString activeCurrentBranchOrHead() const;
+    // Whether `repositoryID` is the repository shown now.
+    bool isActiveRepository(const QUuid& repositoryID) const { return m_activeRepositoryID == repositoryID; }
 
     LoadTickets m_amendMessageLoads;
 
@@ -924,6 +932,9 @@ private:
     void applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits);
     // What follows an applied snapshot: the selections' details, then the remote list.
     QFuture<void> reloadAfterActiveSnapshot();
+    // One repository's background summary, as refreshLibrarySummaries starts it; the future finishes once
+    // the summary is applied, dropped or failed. The active repository is left to its own full load.
+    QFuture<void> loadLibrarySummary(const QUuid& repositoryID);
     // Tabs
     void syncInitialSelectionsForActiveRepo();
     // Long operations
@@ -966,14 +977,15 @@ public:
     void deleteLogicalFolder(const QUuid& id);
 
     // Clones `remoteURL` (trimmed; blank does nothing) into `destinationParent`/`folderName` with the busy
-    // flag raised, then adds the clone through addRealLocalRepository. A directory name that is not one
-    // folder name (CloneDestination.h) is refused with an error toast before git runs. The future finishes
-    // once the outcome is reported.
+    // flag raised, then adds the clone as addRealLocalRepository does, filed in `logicalFolderID` as chosen
+    // when the clone started (none: ungrouped, whatever the library shows by then). A directory name that
+    // is not one folder name (CloneDestination.h) is refused with an error toast before git runs. The
+    // future finishes once the outcome is reported.
     QFuture<void> cloneRepository(const QString& remoteURL, const QString& destinationParent,
                                   const QString& folderName, const std::optional<QUuid>& logicalFolderID);
-    // Creates `folder` (and its missing parents), runs `git init -b main` in it and adds it through
-    // addRealLocalRepository into `logicalFolderID` (none: no folder). A failure is an error toast and adds
-    // nothing. The folder chooser that asks for `folder` is the UI's (InitNewRepositoryPanel.h).
+    // Creates `folder` (and its missing parents), runs `git init -b main` in it and adds it as
+    // addRealLocalRepository does, into `logicalFolderID` (none: no folder). A failure is an error toast
+    // and adds nothing. The folder chooser that asks for `folder` is the UI's (InitNewRepositoryPanel.h).
     QFuture<void> initNewLocalRepository(const QString& folder, const std::optional<QUuid>& logicalFolderID);
     // The folders in the order `folderSortOrder` asks for: stored order for manual, else a stable sort by
     // name (localized, case-insensitive), by repository count or by the newest activity of their
@@ -981,8 +993,9 @@ public:
     QList<LogicalFolder> displayedLogicalFolders() const;
     // Asks git for the top-level folder of the repository holding `folder`; opens it when the library has it
     // already, otherwise puts it first in the library (in `logicalFolderID`, else the folder the library
-    // shows, else none), saves and opens it. Reports with a toast; the future finishes after the report
-    // with the outcome, so callers (clone, hosting services, worktrees) can tell success from failure.
+    // shows at the call, else none), saves and opens it. Reports with a toast; the future finishes after
+    // the report with the outcome, so callers (clone, hosting services, worktrees) can tell success from
+    // failure.
     QFuture<AddRepositoryOutcome> addRealLocalRepository(const QString& folder,
                                                          const std::optional<QUuid>& logicalFolderID);
 
@@ -1007,6 +1020,9 @@ public:
     void applyAutoGroupProposals(const QList<AutoGroupProposal>& proposals);
 
 private:
+    // As addRealLocalRepository, filed in exactly `logicalFolderID` (none: no folder).
+    QFuture<AddRepositoryOutcome> addLocalRepositoryIntoFolder(const QString& folder,
+                                                               const std::optional<QUuid>& logicalFolderID);
     AddRepositoryOutcome addValidatedRepository(const QString& topLevelFolder,
                                                 const std::optional<QUuid>& logicalFolderID);
 
@@ -1206,6 +1222,9 @@ private:
 
     LoadTickets m_branchStackLoads;
     std::optional<QUuid> m_branchStackRepositoryID;
+    // The last restack run's steps of each repository; `restackResults` shows the active repository's.
+    QHash<QUuid, QList<RestackStepResult>> m_restackLogs;
+    void showActiveRestackLog();
     int m_runningBranchStackDetections = 0;
     int m_runningFolderBatches = 0;
 
@@ -1303,16 +1322,20 @@ public:
     // so. Resolves to whether it was saved: a failed write or "add" is an error toast and keeps the
     // resolver open with its document.
     QFuture<bool> saveResolvedConflict(const QString& path, const QString& resolvedContent, bool stageFile);
-    // Runs the planned rebase above `baseSHA` holding the busy flag, and closes the planner. A stop on
-    // conflicts selects the working copy and says the rebase is paused; any other failure is git's words.
-    // A plan that was not loaded for `baseSHA` is refused without running.
+    // Runs the planned rebase above `baseSHA` holding the busy flag, then closes the planner unless one was
+    // opened since in another repository, and reloads the repository it ran in. A stop on conflicts in it
+    // says the rebase is paused (selecting the working copy when that repository is shown); any other
+    // failure is git's words. A plan that was not loaded for `baseSHA` in the active repository is refused
+    // without running.
     QFuture<void> runInteractiveRebase(const QString& baseSHA, const QList<InteractiveRebaseEntry>& entries);
 
 private:
     LoadTickets m_conflictDocumentLoads;
     LoadTickets m_interactiveRebasePlanLoads;
-    // The base commit the loaded plan in `interactiveRebaseEntries` belongs to.
+    // The base commit the loaded plan in `interactiveRebaseEntries` belongs to, and the repository the
+    // planner was opened in.
     std::optional<QString> m_interactiveRebasePlanBaseSHA;
+    std::optional<QUuid> m_interactiveRebasePlanRepositoryID;
 
     // --- Submodules, patches and hooks (WorkspaceStore+Submodules.cpp, +Exports.cpp, +Patches.cpp,
     // +Hooks.cpp); the openers, refreshSubmoduleDetails, updateSubmodules and refreshGitHooks are declared

@@ -150,13 +150,13 @@ InteractiveRebaseSheet::InteractiveRebaseSheet(WorkspaceStore& store, const Comm
     footer->addWidget(m_footerSymbol);
     footer->addWidget(m_footerText);
     footer->addStretch();
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setAutoDefault(false);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setAutoDefault(false);
     m_startButton = new ProminentButton(QStringLiteral("Start Interactive Rebase"), this);
     m_startButton->setObjectName(QStringLiteral("startRebaseButton"));
     m_startButton->setDefault(true);
-    footer->addWidget(cancelButton);
+    footer->addWidget(m_cancelButton);
     footer->addWidget(m_startButton);
     column->addLayout(footer);
 
@@ -171,7 +171,7 @@ InteractiveRebaseSheet::InteractiveRebaseSheet(WorkspaceStore& store, const Comm
         showPlan();
     });
     connect(m_canvas, &RebasePlanCanvas::planChanged, this, &InteractiveRebaseSheet::showPlan);
-    connect(cancelButton, &QPushButton::clicked, this, &InteractiveRebaseSheet::cancel);
+    connect(m_cancelButton, &QPushButton::clicked, this, &InteractiveRebaseSheet::cancel);
     connect(m_startButton, &QPushButton::clicked, this, &InteractiveRebaseSheet::start);
     connect(&m_store, &WorkspaceStore::interactiveRebaseEntriesChanged, this, &InteractiveRebaseSheet::syncEntries);
     connect(&m_store, &WorkspaceStore::isRunningGitOperationChanged, this, &InteractiveRebaseSheet::showPlan);
@@ -218,11 +218,22 @@ void InteractiveRebaseSheet::showPlan() {
     const bool busy = m_store.isRunningGitOperation();
     m_startButton->setEnabled(InteractiveRebasePlanRules::canStart(m_entries, busy));
     m_startButton->setText(busy ? QStringLiteral("Rebasing\u2026") : QStringLiteral("Start Interactive Rebase"));
+    // Closing the planner mid-run would let another one open while this rebase still ends.
+    m_cancelButton->setEnabled(!m_isRebasing);
 }
 
 void InteractiveRebaseSheet::start() {
     if (!InteractiveRebasePlanRules::canStart(m_entries, m_store.isRunningGitOperation())) return;
-    whenFinished(this, m_store.runInteractiveRebase(m_baseCommit.sha, m_entries), [this] { accept(); });
+    m_isRebasing = true;
+    showPlan();
+    whenFinished(this, m_store.runInteractiveRebase(m_baseCommit.sha, m_entries), [this] {
+        m_isRebasing = false;
+        accept();
+    });
+}
+
+void InteractiveRebaseSheet::reject() {
+    if (!m_isRebasing) QDialog::reject();
 }
 
 void InteractiveRebaseSheet::cancel() {

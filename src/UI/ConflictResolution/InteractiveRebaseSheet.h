@@ -23,6 +23,10 @@ public:
 
     const QList<InteractiveRebaseEntry>& entries() const { return m_entries; }
 
+public slots:
+    // Escape and the close box, like Cancel, do nothing while the sheet's rebase runs.
+    void reject() override;
+
 protected:
     // The footer's summary colour is worked out from the palette: a new appearance works it out again.
     void changeEvent(QEvent* event) override;
@@ -37,6 +41,8 @@ private:
     Commit m_baseCommit;
     QList<InteractiveRebaseEntry> m_entries;
     bool m_hasSynced = false;
+    // From Start until the store has reported the rebase.
+    bool m_isRebasing = false;
 
     QLabel* m_subtitle;
     QPushButton* m_squashAll;
@@ -49,4 +55,5 @@ private:
     QLabel* m_footerSymbol;
     QLabel* m_footerText;
     QPushButton* m_startButton;
+    QPushButton* m_cancelButton;
 };

@@ -125,10 +125,11 @@ void GitHubRepositoriesTabView::quickClone(const GitHubRepository& repository) {
         m_model->setCloningID(std::nullopt);
         return;
     }
-    // The clone may end after this tab is gone.
-    m_store.cloneRepository(address, parent, repository.name, std::nullopt).then(QtFuture::Launch::Sync, [self = QPointer(this)] {
-        if (self) self->m_model->setCloningID(std::nullopt);
-    });
+    // The clone may end after this tab is gone. It is filed in the library folder shown now.
+    m_store.cloneRepository(address, parent, repository.name, m_store.libraryFilter().folderID())
+        .then(QtFuture::Launch::Sync, [self = QPointer(this)] {
+            if (self) self->m_model->setCloningID(std::nullopt);
+        });
 }
 
 void GitHubRepositoriesTabView::showContextMenu(const QPoint& position) {

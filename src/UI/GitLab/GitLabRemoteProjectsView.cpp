@@ -120,7 +120,8 @@ void GitLabRemoteProjectsView::cloneProject(const GitLabProject& project, const 
         return;
     }
     m_model->setCloningProjectID(project.id);
-    m_store.cloneRepository(address, parentFolder, project.name, std::nullopt)
+    // Filed in the library folder shown now.
+    m_store.cloneRepository(address, parentFolder, project.name, m_store.libraryFilter().folderID())
         .then(QtFuture::Launch::Sync, [view = QPointer(this)] {
             if (view) view->m_model->setCloningProjectID(std::nullopt);
         });

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 // A store with an empty library, a bare repository with one commit to clone from, and a parent folder
@@ -289,3 +291,41 @@ TEST_F(StoreClone, AFailedCloneLeavesAnExistingDestinationAsItWas) {
 }
 
 } // namespace
+
+TEST_F(StoreClone, ACloneIsFiledWhereChosenWhenItStartedWhateverTheLibraryShowsWhenItEnds) {
+    const LogicalFolder chosen{.name = "Chosen"}, shownAtStart{.name = "Shown at start"}, shownLater{.name = "Later"};
+    store->setLogicalFolders({chosen, shownAtStart, shownLater});
+    struct Case {
+        const char* name;
+        std::function<QFuture<void>(const QString& folderName)> start;
+        std::optional<QUuid> filedIn;
+    };
+    const Case cases[] = {
+        {"a folder chosen in the sheet",
+         [&](const QString& folderName) { return store->cloneRepository(source.path(), parent.path(), folderName, chosen.id); },
+         chosen.id},
+        {"Ungrouped chosen in the sheet",
+         [&](const QString& folderName) {
+             return store->cloneRepository(source.path(), parent.path(), folderName, std::nullopt);
+         },
+         std::nullopt},
+        {"an existing folder added with no choice",
+         [&](const QString& folderName) {
+             work.git({"clone", "--quiet", source.path(), destination(folderName)});
+             return store->addRealLocalRepository(destination(folderName), std::nullopt).then([](AddRepositoryOutcome) {});
+         },
+         shownAtStart.id},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folderName = QStringLiteral("clone-%1").arg(++round);
+        store->setLibraryFilter(LibraryFilter::folder(shownAtStart.id));
+        const QFuture<void> done = c.start(folderName);
+        // The person moves on in the library while git works.
+        store->setLibraryFilter(LibraryFilter::folder(shownLater.id));
+        finish(done);
+        ASSERT_EQ(store->repositories().first().name, folderName);
+        EXPECT_EQ(store->repositories().first().logicalFolderID, c.filedIn);
+    }
+}

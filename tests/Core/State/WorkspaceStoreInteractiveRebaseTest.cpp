@@ -70,3 +70,28 @@ TEST_F(WorkspaceStoreInteractiveRebase, NeverRunsAPlanLoadedForAnotherBase) {
 }
 
 }  // namespace
+
+TEST_F(WorkspaceStoreInteractiveRebase, AStopOnConflictsAfterASwitchIsToldAsSuchAndLeavesTheOtherPlannerOpen) {
+    TempRepo other;
+    other.commitFile("other.txt", "base\n", "other base");
+    const Commit otherBase{.sha = other.head(), .subject = "other base"};
+    other.commitFile("other.txt", "next\n", "other next");
+    const RepositoryItem otherItem = itemFor(other, "other");
+    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(otherItem); });
+    auto entries = store->interactiveRebaseEntries();
+    entries.swapItemsAt(0, 1);  // both change the same line
+
+    const ToastMessage toast = toastAfter([&] {
+        store->runInteractiveRebase(base.sha, entries);
+        // The person opens the other repository, and a planner there, while the rebase runs.
+        store->openRepository(otherItem.id);
+        store->openInteractiveRebase(otherBase);
+    });
+
+    EXPECT_EQ(toast.title, "Rebase paused on conflicts \u2014 resolve them in Working Copy and click Continue");
+    EXPECT_TRUE(toast.isError);
+    EXPECT_TRUE(QFileInfo::exists(repo.filePath(".git/rebase-merge"))) << "git stopped in the first repository";
+    ASSERT_TRUE(store->interactiveRebaseBaseCommit().has_value()) << "the other repository's planner stays open";
+    EXPECT_EQ(store->interactiveRebaseBaseCommit()->sha, otherBase.sha);
+    EXPECT_EQ(store->activeOperationState(), RepositoryOperationState::normal);
+}

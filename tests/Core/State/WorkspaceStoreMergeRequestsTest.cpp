@@ -217,3 +217,22 @@ TEST_F(WorkspaceStoreMergeRequests, ChecksOutTheRequestsOwnBranchBesideALocalBra
         repo.git({"branch", "-D", "feature", "mr-3-head"});
     }
 }
+
+TEST_F(WorkspaceStoreMergeRequests, ARequestCreatedAfterASwitchIsNotSelectedInTheOtherRepositorysList) {
+    pointOriginAt("team/app");
+    signInDirectly();
+    gitlab.route("GET", projectPath + "/merge_requests", FakeHttpServer::Response::json("[" + mergeRequestJSON(101, 1) + "]"));
+    // The instance answers the creation late: the person has opened another repository by then.
+    gitlab.route("POST", projectPath + "/merge_requests",
+                 {.status = 201, .body = mergeRequestJSON(105, 5), .delay = std::chrono::milliseconds(300)});
+    QFuture<bool> creation = store.createMergeRequest("T", "", "feature", "main", true, false);
+    const RepositoryItem other{.name = "other", .localPath = repo.path()};
+    store.mutateRepositories([&](QList<RepositoryItem>& items) { items.append(other); });
+    store.setActiveRepositoryID(other.id);
+    store.setMergeRequests({GitLabMergeRequest{.id = 201, .iid = 1}});
+
+    ASSERT_TRUE(waitFor([&] { return creation.isFinished(); }));
+    EXPECT_TRUE(creation.result());
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("Created Merge Request !5"));
+    EXPECT_NE(store.selectedMRID(), 105) << "the list shown is the other repository's";
+}

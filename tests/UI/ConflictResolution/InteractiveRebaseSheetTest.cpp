@@ -83,3 +83,19 @@ TEST_F(InteractiveRebaseSheetTest, WithNothingAfterTheBaseItSaysSoAfterItsWait) 
     button("cancelButton")->click();
     EXPECT_FALSE(store->interactiveRebaseBaseCommit().has_value());
 }
+
+TEST_F(InteractiveRebaseSheetTest, NeitherCancelNorEscapeClosesItWhileItsRebaseRuns) {
+    open(base);
+    ASSERT_TRUE(waitFor([&] { return sheet->entries().size() == 3; }));
+    EXPECT_TRUE(button("cancelButton")->isEnabled());
+    button("startRebaseButton")->click();
+
+    EXPECT_FALSE(button("cancelButton")->isEnabled());
+    QTest::keyClick(sheet.get(), Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(store->interactiveRebaseBaseCommit().has_value()) << "the planner stays until its rebase is reported";
+
+    EXPECT_TRUE(waitFor([&] { return !sheet->isVisible(); }));
+    EXPECT_FALSE(store->interactiveRebaseBaseCommit().has_value());
+    EXPECT_EQ(repo.logSubjects(base.sha + "..HEAD"), (QStringList{"three", "two", "one"}));
+}
