@@ -230,6 +230,11 @@ void WorkspaceStore::refreshLibrarySummaries(const QList<QUuid>& repositoryIDs) 
                       const qsizetype position = index - m_repositories.cbegin();
                       mutateRepositories([&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
                   })
-            .onFailed(this, [] {});  // a repository that cannot be read keeps its placeholders
+            // A repository that cannot be read keeps what it showed, unless its folder has gone: it is then
+            // marked missing, so its row, tab and switcher entry stop showing its last state.
+            .onFailed(this, [this, ticket] {
+                if (m_snapshotLoads.isLatest(ticket) && m_activeRepositoryID != ticket.repositoryID)
+                    MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, /*silent*/ true, {});
+            });
     }
 }
