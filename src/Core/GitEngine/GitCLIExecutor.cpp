@@ -1,7 +1,5 @@
 #include "Core/GitEngine/GitCLIExecutor.h"
 
-#include "Core/GitEngine/GitOutputText.h"
-
 #include "Core/GitEngine/ChildProcess.h"
 #include "Core/GitEngine/GitActivityLog.h"
 #include "Core/GitEngine/GitOutputText.h"
@@ -67,6 +65,10 @@ void postToActivityLog(GitCommandLogEntry entry) {
 GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
                        const std::optional<QString>& workingFolder, const GitRunOptions& options,
                        const std::function<void(const QString&)>& onProgressLine) {
+    // A folder that has gone (moved, deleted, its disk unplugged) is told as such, before git is started in
+    // it; git could only fail to launch there. Nothing runs, so nothing is logged.
+    if (workingFolder && !QFileInfo::exists(*workingFolder))
+        throw GitCLIError::invalidArgument(QStringLiteral("The folder is missing: nothing is at ") + *workingFolder + u'.');
     ChildProcess::Request request{executable, arguments, workingFolder, runEnvironment(options), std::nullopt};
     if (options.standardInput) request.standardInput = options.standardInput->toUtf8();
 

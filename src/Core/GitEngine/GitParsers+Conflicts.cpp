@@ -179,9 +179,15 @@ QList<WorktreeItem> parseWorktrees(QStringView output) {
 }
 
 QStringList parseLFSTrackOutput(QStringView output) {
+    QStringList patterns;
+    for (const LFSTrackedPattern& tracked : parseLFSTrackedPatterns(output)) patterns.append(tracked.pattern);
+    return patterns;
+}
+
+QList<LFSTrackedPattern> parseLFSTrackedPatterns(QStringView output) {
     // "Listing tracked patterns", then "    *.psd (.gitattributes)" per pattern; the excluded patterns
     // ("-filter" attributes) follow under their own heading and are not tracked.
-    QStringList patterns;
+    QList<LFSTrackedPattern> patterns;
     for (const QStringView rawLine : output.tokenize(u'\n')) {
         const QStringView line = rawLine.trimmed();
         if (line.startsWith(u"Listing excluded patterns")) break;
@@ -189,7 +195,9 @@ QStringList parseLFSTrackOutput(QStringView output) {
         const qsizetype source = line.indexOf(u" (");
         if (source < 0) continue;
         const QStringView pattern = line.first(source).trimmed();
-        if (!pattern.isEmpty()) patterns.append(pattern.toString());
+        QStringView attributesFile = line.sliced(source + 2);
+        if (attributesFile.endsWith(u')')) attributesFile.chop(1);
+        if (!pattern.isEmpty()) patterns.append({pattern.toString(), attributesFile.toString()});
     }
     return patterns;
 }

@@ -30,6 +30,18 @@ QList<WorktreeItem> parseWorktrees(QStringView output);
 //   lfs track
 QStringList parseLFSTrackOutput(QStringView output);
 
+// A tracked pattern as listed (from the top of the working tree: "sub/*.psd") and the attributes file that
+// sets it ("sub/.gitattributes").
+struct LFSTrackedPattern {
+    QString pattern;
+    QString attributesFile;
+
+    bool operator==(const LFSTrackedPattern&) const = default;
+};
+// As parseLFSTrackOutput, each pattern with the file it comes from.
+//   lfs track
+QList<LFSTrackedPattern> parseLFSTrackedPatterns(QStringView output);
+
 // The files stored in Git LFS.
 //   lfs ls-files --size
 QList<GitLFSFile> parseLFSFilesOutput(QStringView output);

@@ -1,6 +1,9 @@
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/GitParsers+Conflicts.h"
 #include "Core/GitEngine/RepositoryActor.h"
+#include "Core/GitEngine/WorkingTreePath.h"
+
+#include <QFileInfo>
 
 GitLFSStatus RepositoryActor::loadLFSStatus() const {
     const GitRunOptions read{.allowNonZeroExit = true, .isBackgroundRead = true};
@@ -32,7 +35,33 @@ void RepositoryActor::lfsTrack(const QString& pattern) const {
 }
 
 void RepositoryActor::lfsUntrack(const QString& pattern) const {
-    git({"lfs", "untrack", "--", pattern});
+    const auto attributesFilesSetting = [this, &pattern] {
+        QStringList files;
+        const GitCLIResult listing = git({"lfs", "track"}, {.allowNonZeroExit = true});
+        for (const GitParsers::LFSTrackedPattern& tracked : GitParsers::parseLFSTrackedPatterns(listing.stdout))
+            if (tracked.pattern == pattern) files.append(tracked.attributesFile);
+        return files;
+    };
+    const QStringList before = attributesFilesSetting();
+    if (before.isEmpty()) {
+        git({"lfs", "untrack", "--", pattern});
+        return;
+    }
+    // `git lfs untrack` edits only the attributes file of the folder it runs in, where the pattern is
+    // written relative to that folder: "sub/*.psd" is "*.psd" in sub/.gitattributes.
+    for (const QString& attributesFile : before) {
+        const QString folder = QFileInfo(attributesFile).path();
+        const QString prefix = folder == u"." ? QString() : folder + u'/';
+        const QString written = pattern.startsWith(prefix) ? pattern.sliced(prefix.size()) : pattern;
+        const QString runIn = prefix.isEmpty() ? m_repositoryURL
+                                               : QFileInfo(pathInsideWorkingTree(m_repositoryURL, attributesFile)).path();
+        m_cli.run({"lfs", "untrack", "--", written}, runIn);
+    }
+    // The command succeeds having changed nothing when no line it can edit matches: the listing tells.
+    if (const QStringList after = attributesFilesSetting(); !after.isEmpty())
+        throw GitCLIError::invalidArgument(QStringLiteral("Git LFS still tracks \u201C") + pattern +
+                                           QStringLiteral("\u201D: it is set in ") + after.join(QStringLiteral(", ")) +
+                                           u'.');
 }
 
 void RepositoryActor::lfsPull() const {

@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
@@ -53,6 +54,23 @@ QSet<QUuid> chosenLines(QList<Key> keys, const QList<DiffHunk>& hunks) {
 void RepositoryActor::applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
                                          const QString& filePath, bool cached, bool reverse) const {
     const QSet<QUuid> chosen = chosenLines(targets, hunks);
+    // The file changed since its lines were shown and some of them are gone: the patch would leave them
+    // out (or come out empty), so nothing is applied, and the count the person is told is never more than
+    // what git took.
+    // Context lines are no change of the file's: they are never applied, and never missed.
+    const qsizetype changedTargets = std::count_if(targets.cbegin(), targets.cend(), [](const LineSelectionKey& key) {
+        return key.kind != DiffLine::Kind::context;
+    });
+    if (const qsizetype gone = changedTargets - chosen.size(); gone > 0) {
+        const QString which = chosen.isEmpty() ? QStringLiteral("the chosen lines are")
+                                               : QStringLiteral("%1 of the %2 chosen lines %3")
+                                                     .arg(gone)
+                                                     .arg(changedTargets)
+                                                     .arg(gone == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+        throw GitCLIError::invalidArgument(QStringLiteral("Nothing done: ") + which +
+                                           QStringLiteral(" no longer among the changes of ") + filePath +
+                                           QStringLiteral(", which changed since it was shown."));
+    }
     // Each patch is numbered as if its hunk were the file's only change, so the hunks go in from the last
     // to the first: a hunk applied earlier never shifts the lines a later patch names.
     for (qsizetype index = hunks.size() - 1; index >= 0; --index) {

@@ -24,4 +24,9 @@ void RepositoryActor::setRemoteURL(const QString& name, const QString& url) cons
     requireNotOption(name, "remote");
     requireNotOption(url, "remote URL");
     git({"remote", "set-url", "--end-of-options", name, url});
+    // A push URL of its own would keep pushes going to the old address: it takes the new one too (all of
+    // them, where several are set).
+    const QString pushURLKey = QStringLiteral("remote.") + name + QStringLiteral(".pushurl");
+    const GitCLIResult pushURLs = git({"config", "--local", "--get-all", pushURLKey}, {.allowNonZeroExit = true});
+    if (pushURLs.exitCode == 0) git({"config", "--local", "--replace-all", pushURLKey, url});
 }

@@ -5,7 +5,14 @@
 
 #include <algorithm>
 
+void requireCommitToPublish(const RepositoryActor& actor, const RepositoryItem& repository) {
+    if (actor.resolveCommit(QStringLiteral("HEAD"))) return;
+    throw GitCLIError::invalidArgument(QStringLiteral("\u201C") + repository.name +
+                                       QStringLiteral("\u201D has no commits yet: commit first, then publish."));
+}
+
 void publishToNewRemote(const RepositoryActor& actor, const RepositoryItem& repository, const QString& remoteURL) {
+    requireCommitToPublish(actor, repository);
     QList<GitRemote> remotes;
     try {
         remotes = actor.loadRemotes();
@@ -18,7 +25,6 @@ void publishToNewRemote(const RepositoryActor& actor, const RepositoryItem& repo
         actor.setRemoteURL(QStringLiteral("origin"), remoteURL);
     else
         actor.addRemote(QStringLiteral("origin"), remoteURL);
-    if (repository.commits.isEmpty()) return;
     actor.pushWithOptions(QStringLiteral("origin"), checkedOutBranch(repository.currentBranch).value_or(QString()),
                           /*setUpstream*/ true, /*forceWithLease*/ false, /*pushTags*/ false);
 }

@@ -3,6 +3,7 @@
 #include "Core/Models/CountedNoun.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
+#include "Core/State/MissingRepositories.h"
 #include "Core/State/OutcomeTexts.h"
 
 #include <algorithm>
@@ -214,13 +215,28 @@ QFuture<QList<FolderBatchRepoResult>> WorkspaceStore::batchBranchOperationInFold
 void WorkspaceStore::openAllReposInFolderAsTabs(const LogicalFolder& folder) {
     const QList<RepositoryItem> repos = repositories(folder.id);
     if (repos.isEmpty()) return;
-    mutateOpenTabRepositoryIDs([&repos](QList<QUuid>& tabs) {
-        for (const RepositoryItem& repository : repos)
-            if (!tabs.contains(repository.id)) tabs.append(repository.id);
+    // Each folder is looked at now: one that has gone opens no tab and is named, one that is back opens.
+    QList<QUuid> present;
+    QStringList missing;
+    for (const RepositoryItem& repository : repos) {
+        if (MissingRepositories::updateMark(*this, repository))
+            missing.append(QStringLiteral("\u201C") + repository.name + QStringLiteral("\u201D"));
+        else
+            present.append(repository.id);
+    }
+    const QString missingPart =
+        missing.isEmpty() ? QString() : QStringLiteral("; folder missing: ") + missing.join(QStringLiteral(", "));
+    if (present.isEmpty()) {
+        showToast(QStringLiteral("Nothing opened from ") + folder.name + missingPart, warningSymbol, /*isError*/ true);
+        return;
+    }
+    mutateOpenTabRepositoryIDs([&present](QList<QUuid>& tabs) {
+        for (const QUuid& id : present)
+            if (!tabs.contains(id)) tabs.append(id);
     });
-    openRepository(repos.first().id);
+    openRepository(present.first());
     persistWorkspace();
-    showToast(QStringLiteral("Opened ") + countedNoun(repos.size(), QStringLiteral("repo"), QStringLiteral("repos")) +
-                  QStringLiteral(" from ") + folder.name + QStringLiteral(" in tabs"),
-              QStringLiteral("macwindow.badge.plus"));
+    showToast(QStringLiteral("Opened ") + countedNoun(present.size(), QStringLiteral("repo"), QStringLiteral("repos")) +
+                  QStringLiteral(" from ") + folder.name + QStringLiteral(" in tabs") + missingPart,
+              missing.isEmpty() ? QStringLiteral("macwindow.badge.plus") : warningSymbol);
 }

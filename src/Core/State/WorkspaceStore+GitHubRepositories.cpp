@@ -43,8 +43,11 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                   GitOperationToken busy = beginGitOperation();
                   const GitHubService service = m_githubService;
                   const QString trimmedDescription = description.trimmed();
+                  const auto publishingActor = publishing ? actorFor(*publishing) : nullptr;
                   return runInBackground(m_gitPool,
                                          [=] {
+                                             // Nothing is made on GitHub for a repository with nothing to publish.
+                                             if (publishingActor) requireCommitToPublish(*publishingActor, *publishing);
                                              const GitHubRepository created = service.createRepository(
                                                  trimmedName, trimmedDescription, isPrivate, organization, autoInit, token);
                                              return CreatedRepository{created, useSSH ? created.sshURL : created.cloneURL};

@@ -49,8 +49,11 @@ QFuture<bool> WorkspaceStore::createGitLabProject(const QString& name, const QSt
                   GitOperationToken busy = beginGitOperation();
                   const QString baseURL = GitLabKeychainStore::baseURLString();
                   const QString trimmedDescription = description.trimmed();
+                  const auto publishingActor = publishing ? actorFor(*publishing) : nullptr;
                   return runInBackground(m_gitPool,
                                          [=] {
+                                             // Nothing is made on GitLab for a repository with nothing to publish.
+                                             if (publishingActor) requireCommitToPublish(*publishingActor, *publishing);
                                              return GitLabService::createProject(trimmedName, trimmedDescription,
                                                                                  visibility, namespaceID,
                                                                                  !publishActiveLocalRepo, baseURL,

@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether the identity git answers is another than the profile's. Mail domains are case-insensitive in
+// practice; the name is what commits show, so its case counts.
+bool differsFrom(const RepoGitIdentity& actual, const GitIdentityProfile& profile) {
+    return actual.userEmail.toLower() != profile.userEmail.toLower() || actual.userName != profile.userName;
+}
+
+}  // namespace
+
 std::optional<GitIdentityProfile> WorkspaceStore::expectedIdentityForActiveRepo() const {
     const auto folder = activeFolder();
     if (!folder || !folder->defaultIdentityID) return std::nullopt;
@@ -16,9 +26,7 @@ bool WorkspaceStore::hasIdentityMismatchForActiveRepo() const {
     if (!expected) return false;
     const RepoGitIdentity& actual = m_activeRepoIdentity;
     if (actual.userEmail.isEmpty() && actual.userName.isEmpty()) return true;
-    // Mail domains are case-insensitive in practice; the name is what commits show, so its case counts.
-    if (actual.userEmail.toLower() != expected->userEmail.toLower()) return true;
-    return actual.userName != expected->userName;
+    return differsFrom(actual, *expected);
 }
 
 void WorkspaceStore::refreshActiveRepoIdentity() {
@@ -51,6 +59,15 @@ void WorkspaceStore::applyIdentityProfileToActiveRepo(const GitIdentityProfile& 
               [this, ticket, profile](const RepoGitIdentity& identity) {
                   setIsApplyingIdentityProfile(false);
                   if (m_identityLoads.isCurrent(ticket, m_activeRepositoryID)) setActiveRepoIdentity(identity);
+                  // Written is not in force: a configuration git reads after the repository's own (a
+                  // worktree's, with extensions.worktreeConfig) may still set another identity.
+                  if (differsFrom(identity, profile)) {
+                      showToast(QStringLiteral("Wrote identity %1 (%2), but git still uses %3 <%4>: another "
+                                               "configuration of this repository overrides it")
+                                    .arg(profile.label, profile.userEmail, identity.userName, identity.userEmail),
+                                QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
+                      return;
+                  }
                   showToast(QStringLiteral("Switched repo identity to %1 (%2)").arg(profile.label, profile.userEmail),
                             QStringLiteral("person.badge.key.fill"));
               })

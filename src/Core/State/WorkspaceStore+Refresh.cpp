@@ -231,7 +231,12 @@ QFuture<void> WorkspaceStore::loadLibrarySummary(const QUuid& repositoryID) {
                   mutateRepositories(
                       [&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
               })
-        .onFailed(this, [] {});  // a repository that cannot be read keeps its placeholders
+        // A repository that cannot be read keeps what it showed, unless its folder has gone: it is then
+        // marked missing, so its row, tab and switcher entry stop showing its last state.
+        .onFailed(this, [this, ticket] {
+            if (m_snapshotLoads.isLatest(ticket) && !isActiveRepository(ticket.repositoryID))
+                MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, /*silent*/ true, {});
+        });
 }
 
 QFuture<void> WorkspaceStore::refreshChangedRepository(const QUuid& repositoryID) {

@@ -8,6 +8,7 @@
 #include "UI/History/CommitListModel.h"
 #include "UI/History/CommitRowDelegate.h"
 #include "UI/History/HistorySearchHeaderView.h"
+#include "UI/Repositories/RepositoryChangeText.h"
 #include "UI/Support/StoreRowKeyNavigation.h"
 
 #include <QListView>
@@ -33,9 +34,7 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
 
     m_content = new QStackedWidget(this);
     m_content->setObjectName("commitListContent");
-    m_empty = new ContentUnavailableView(QStringLiteral("No Matching Commits"), QStringLiteral("magnifyingglass"),
-                                         QStringLiteral("Try a different commit message, author, branch, or SHA prefix."),
-                                         m_content);
+    m_empty = new ContentUnavailableView({}, {}, {}, m_content);
     m_empty->setObjectName("noMatchingCommits");
     m_content->addWidget(m_empty);
 
@@ -75,6 +74,8 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
     connect(&m_store, &WorkspaceStore::selectedCommitIDChanged, m_list->viewport(), qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelReset, this, &CommitListView::followRows);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &CommitListView::followRows);
+    // A folder found gone empties the history first and is marked missing after.
+    connect(&m_store, &WorkspaceStore::missingRepositoryIDsChanged, this, &CommitListView::followRows);
     m_dateTimer.setInterval(dateRefreshMilliseconds);
     connect(&m_dateTimer, &QTimer::timeout, m_list->viewport(), qOverload<>(&QWidget::update));
     m_dateTimer.start();
@@ -87,6 +88,14 @@ const QString& CommitListView::scopeTitle() const { return m_header->scopeTitle(
 
 void CommitListView::followRows() {
     m_header->setCount(m_model->commits().size());
+    // A repository whose folder has gone has no history to search: it says where nothing is instead.
+    const auto repository = m_store.activeRepository();
+    if (repository && m_store.isRepositoryMissing(repository->id))
+        m_empty->setContent(missingFolderText(), QStringLiteral("exclamationmark.triangle"),
+                            missingFolderDescription(repository->localPath));
+    else
+        m_empty->setContent(QStringLiteral("No Matching Commits"), QStringLiteral("magnifyingglass"),
+                            QStringLiteral("Try a different commit message, author, branch, or SHA prefix."));
     m_content->setCurrentIndex(m_model->commits().isEmpty() ? 0 : 1);
 }
 

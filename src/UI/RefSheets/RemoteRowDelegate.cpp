@@ -29,8 +29,18 @@ RemoteRowDelegate::RemoteRowDelegate(const RecordListModel<GitRemote>& model,
                                      std::function<bool(const QString&)> isEditing, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_isEditing(std::move(isEditing)) {}
 
+QStringList RemoteRowDelegate::urlLines(const GitRemote& remote) {
+    QStringList lines{maskURLCredentials(remote.fetchURL)};
+    // Pushes that go elsewhere than fetches would otherwise go unseen.
+    if (!remote.pushURL.isEmpty() && remote.pushURL != remote.fetchURL)
+        lines.append(QStringLiteral("Push: ") + maskURLCredentials(remote.pushURL));
+    return lines;
+}
+
 QSize RemoteRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    return {0, m_isEditing(m_model.record(index.row()).name) ? editingRowHeight : rowHeight};
+    const GitRemote& remote = m_model.record(index.row());
+    if (m_isEditing(remote.name)) return {0, editingRowHeight};
+    return {0, rowHeight + int(urlLines(remote).size() - 1) * pushURLLineHeight};
 }
 
 QRect RemoteRowDelegate::topLine(const QStyleOptionViewItem& option) const {
@@ -85,10 +95,12 @@ void RemoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QFont urlFont = DesignFonts::monospaced(11);
     painter->setFont(urlFont);
     painter->setPen(ForegroundStyle::secondary(palette));
-    const QRect urlRect(line.left(), line.bottom() + 1 + 6, line.width(), QFontMetrics(urlFont).height());
-    painter->drawText(urlRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(urlFont).elidedText(maskURLCredentials(remote.fetchURL), Qt::ElideMiddle,
-                                                       urlRect.width()));
+    QRect urlRect(line.left(), line.bottom() + 1 + 6, line.width(), QFontMetrics(urlFont).height());
+    for (const QString& url : urlLines(remote)) {
+        painter->drawText(urlRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(urlFont).elidedText(url, Qt::ElideMiddle, urlRect.width()));
+        urlRect.translate(0, pushURLLineHeight);
+    }
     painter->restore();
 }
 

@@ -8,7 +8,8 @@
 #include <functional>
 
 // Paints one remote: its name with copy, "Edit" and "Remove" buttons, and its fetch URL below with any
-// credentials masked. The row being edited is left to the widget the sheet puts over it, and is taller.
+// credentials masked, then its push URL when pushes go elsewhere. The row being edited is left to the
+// widget the sheet puts over it, and is taller.
 class RemoteRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -16,6 +17,12 @@ public:
 
     static constexpr int rowHeight = 52;
     static constexpr int editingRowHeight = 66;
+    // The push URL's line, when the row shows one.
+    static constexpr int pushURLLineHeight = 16;
+
+    // The URL lines of a remote's row, credentials masked: the fetch URL, then "Push: <url>" when the push
+    // URL differs from it.
+    static QStringList urlLines(const GitRemote& remote);
 
     // `isEditing` tells which remote (by name) is being edited.
     RemoteRowDelegate(const RecordListModel<GitRemote>& model, std::function<bool(const QString&)> isEditing,

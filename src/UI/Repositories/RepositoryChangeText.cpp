@@ -7,6 +7,12 @@ using Tone = RepositoryChangeIndicator::Tone;
 
 QString missingFolderText() { return QStringLiteral("Folder Missing"); }
 
+QString missingFolderDescription(const QString& localPath) {
+    return QStringLiteral("Nothing is at %1. Move the folder back or reconnect its disk, or remove the repository "
+                          "from the library.")
+        .arg(localPath);
+}
+
 RepositoryChangeIndicator rowChangeIndicator(const RepositoryItem& repository, bool isMissing) {
     if (isMissing) return {Tone::missing, missingFolderText()};
     if (repository.workingCopyFiles.isEmpty()) return {Tone::clean, QStringLiteral("Clean")};

@@ -15,6 +15,9 @@ struct RepositoryChangeIndicator {
 
 // What every list that shows a repository says in place of its state while its folder is missing.
 QString missingFolderText();
+// What a pane of a repository whose folder is missing says under that title: where nothing is, and what the
+// person can do about it.
+QString missingFolderDescription(const QString& localPath);
 
 // The row: "Folder Missing" while the folder is missing, else "Clean", else the conflicts alone ("3 conflicts"),
 // else "5 changed".

@@ -48,9 +48,7 @@ void WorkingCopyCleanView::refresh() {
     const auto repository = m_store.activeRepository();
     if (isMissing()) {
         m_title->setText(missingFolderText());
-        m_description->setText(QStringLiteral("Nothing is at %1. Move the folder back or reconnect its disk, or remove "
-                                              "the repository from the library.")
-                                   .arg(repository->localPath));
+        m_description->setText(missingFolderDescription(repository->localPath));
     } else {
         m_title->setText(QStringLiteral("Working Copy Clean"));
         m_description->setText(QStringLiteral("No modified or untracked files on %1.")

@@ -187,8 +187,14 @@ TEST_F(GitCLIExecutorTest, ReportsALaunchFailureWithTheWholeCommandAndLogsNothin
     EXPECT_GT(missing.underlying().size(), 0);
     EXPECT_STREQ(missing.what(), missing.errorDescription().toUtf8().constData());
 
-    const GitCLIError badFolder = errorOf([&] { git.run({"status"}, QString("/nonexistent/folder")); });
-    EXPECT_EQ(badFolder.kind(), GitCLIError::Kind::launchFailed);
+    // A folder that is not there is said to be missing, whichever way git is run, and git is not started.
+    for (const auto& runIn : std::initializer_list<std::function<void(const QString&)>>{
+             [&](const QString& folder) { git.run({"status"}, folder); },
+             [&](const QString& folder) { git.runStreaming({"fetch", "--all"}, folder, [](const QString&) {}); }}) {
+        const GitCLIError gone = errorOf([&] { runIn("/nonexistent/folder"); });
+        EXPECT_EQ(gone.kind(), GitCLIError::Kind::invalidArgument);
+        EXPECT_EQ(gone.errorDescription(), "The folder is missing: nothing is at /nonexistent/folder.");
+    }
     EXPECT_EQ(GitCLIExecutor("/nonexistent/bin/git").runRawData({"show", "HEAD:a"}), std::nullopt);
 
     deliverPostedEntries();

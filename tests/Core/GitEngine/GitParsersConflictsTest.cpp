@@ -241,6 +241,8 @@ TEST(LFSParsers, ReadTrackedPatternsAndStopAtTheExcludedOnes) {
         "",
     });
     EXPECT_EQ(GitParsers::parseLFSTrackOutput(output), (QStringList{"*.psd", "design/*.zip"}));
+    EXPECT_EQ(GitParsers::parseLFSTrackedPatterns(output),
+              (QList<GitParsers::LFSTrackedPattern>{{"*.psd", ".gitattributes"}, {"design/*.zip", "design/.gitattributes"}}));
 }
 
 TEST(LFSParsers, ReadFileLines) {

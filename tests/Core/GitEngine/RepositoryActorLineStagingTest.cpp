@@ -73,10 +73,24 @@ TEST(RepositoryActorLineStaging, KeysWithoutTheirExactLineFallBackToTextOnLinesN
     actor.stageSpecificLines("f.txt", false, {moved, exact}, 3);
     EXPECT_EQ(repo.showIndexFile("f.txt"), "a\nx\nb\nx\nc");
 
-    // A key that matches nothing is ignored without an error.
+    // Keys that match nothing (the file changed since they were shown) apply nothing, and say so.
     Key missing = exact;
     missing.content = "not there";
-    EXPECT_NO_THROW(actor.stageSpecificLines("f.txt", false, {missing}, 3));
+    repo.writeFile("f.txt", "a\nx\nb\nx\nc\nd\n");
+    for (const auto& apply : std::initializer_list<std::function<void()>>{
+             [&] { actor.stageSpecificLines("f.txt", false, {missing}, 3); },
+             [&] { actor.unstageSpecificLines("f.txt", {missing}, 3); },
+             [&] { actor.discardSpecificLines("f.txt", {missing}, 3); }}) {
+        try {
+            apply();
+            ADD_FAILURE() << "reported done";
+        } catch (const GitCLIError& error) {
+            EXPECT_EQ(error.errorDescription(), "Nothing done: the chosen lines are no longer among the changes of "
+                                                "f.txt, which changed since it was shown.");
+        }
+        EXPECT_EQ(repo.showIndexFile("f.txt"), "a\nx\nb\nx\nc");
+        EXPECT_EQ(repo.readFile("f.txt"), "a\nx\nb\nx\nc\nd\n");
+    }
 }
 
 TEST(RepositoryActorLineStaging, StagesOnlyTheChosenLinesInEveryKindOfFile) {

@@ -231,15 +231,19 @@ TEST(RepositoryActorSnapshot, FailsWithTheStatusErrorWhenTheFolderIsNoRepository
         TempRepo deleted;
         deletedFolder = deleted.path();
     }
-    struct Case { QString folder; GitCLIError::Kind kind; };
-    for (const Case& c : {Case{deletedFolder, GitCLIError::Kind::launchFailed},
-                          Case{notARepository.path(), GitCLIError::Kind::nonZeroExit}}) {
+    struct Case { QString folder; GitCLIError::Kind kind; QString description; };
+    for (const Case& c : {Case{deletedFolder, GitCLIError::Kind::invalidArgument,
+                               "The folder is missing: nothing is at " + deletedFolder + "."},
+                          Case{notARepository.path(), GitCLIError::Kind::nonZeroExit, {}}}) {
         try {
             RepositoryActor(c.folder, systemGit()).loadFullSnapshot(250);
             ADD_FAILURE() << "loaded " << c.folder.toStdString();
         } catch (const GitCLIError& error) {
             EXPECT_EQ(error.kind(), c.kind) << c.folder.toStdString();
-            EXPECT_TRUE(error.command().startsWith("git status")) << error.what();
+            if (c.description.isEmpty())
+                EXPECT_TRUE(error.command().startsWith("git status")) << error.what();
+            else
+                EXPECT_EQ(error.errorDescription(), c.description);
         }
     }
 }

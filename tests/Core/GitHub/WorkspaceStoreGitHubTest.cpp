@@ -410,4 +410,21 @@ TEST_F(StoreGitHub, PublishesTheActiveRepositoryToItsNewOrigin) {
     EXPECT_EQ(toasts.last(), QStringLiteral("Published work to github.com/ana/work"));
 }
 
+// A repository without commits has nothing to publish: nothing is made on GitHub, no origin is added,
+// and the toast says why instead of "Published".
+TEST_F(StoreGitHub, PublishingARepositoryWithoutCommitsIsRefusedBeforeAnythingIsMade) {
+    TempRepo target(TempRepo::Kind::bare);
+    TempRepo repository;
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(8, "work", target.path().toUtf8()), 201));
+    openActive(repository);
+    storeToken("tok");
+
+    finish(store->createGitHubRepository("work", "", false, std::nullopt, false, "/unused", std::nullopt, true));
+    EXPECT_TRUE(server.requestsTo("POST", "/user/repos").isEmpty());
+    EXPECT_EQ(repository.git({"remote"}), QString());
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last(), QStringLiteral("\u201Cwork\u201D has no commits yet: commit first, then publish."));
+    EXPECT_FALSE(store->isRunningGitOperation());
+}
+
 }  // namespace

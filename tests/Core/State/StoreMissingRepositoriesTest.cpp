@@ -89,6 +89,36 @@ TEST_F(MissingRepositories, ARepositoryDeletedWhileOpenShowsNothingOfWhatWasTher
     EXPECT_EQ(store->activeRepositoryID(), item.id);
 }
 
+TEST_F(MissingRepositories, ARepositoryWhoseFolderGoesWhileAnotherIsOpenIsMarkedMissingByItsSummary) {
+    const RepositoryItem open = openLoaded();
+    TempRepo away;
+    away.commitFile("b.txt", "b\n", "first");
+    const RepositoryItem background = itemFor(away, "away");
+    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(background); });
+    store->refreshAllLibrarySummariesInBackground();
+    ASSERT_TRUE(waitForLoaded(*store, background.id));
+
+    ASSERT_TRUE(QDir(away.path()).removeRecursively());
+    store->refreshAllLibrarySummariesInBackground();
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(background.id); }));
+    EXPECT_TRUE(itemNamed(*store, background.id).currentBranch.isEmpty()) << "its last state is not shown";
+    EXPECT_FALSE(store->isRepositoryMissing(open.id));
+    EXPECT_TRUE(toasts.isEmpty()) << "nobody is looking at it";
+}
+
+TEST_F(MissingRepositories, AGitActionOnAMissingFolderSaysTheFolderIsMissing) {
+    repository.commitFile("a.txt", "a\n", "first");
+    repository.addRemote("origin", "https://example.invalid/repo.git");
+    const RepositoryItem item = itemFor(repository, "repo");
+    store->setRepositories({item});
+    store->setActiveRepositoryID(item.id);  // shown, before anything found its folder gone
+    ASSERT_TRUE(QDir(repository.path()).removeRecursively());
+
+    store->performRemoteAction("Fetch");
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty() && toasts.last().isError; }));
+    EXPECT_EQ(toasts.last().title, "The folder is missing: nothing is at " + repository.path() + ".");
+}
+
 TEST_F(MissingRepositories, ARefreshThatCannotReadAFolderStillThereSaysWhy) {
     const RepositoryItem item = openLoaded();
 

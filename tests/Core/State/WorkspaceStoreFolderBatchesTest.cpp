@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include <QDir>
+
 #include <memory>
 #include <vector>
 
@@ -267,6 +269,54 @@ TEST_F(WorkspaceStoreFolderBatchesTest, OpenAsTabsAddsMissingTabsAndActivatesThe
     EXPECT_EQ(store.activeRepositoryID(), ids[0]);
     EXPECT_EQ(toasts.last().title, "Opened 2 repos from Work in tabs");
     settle(store);
+}
+
+TEST_F(WorkspaceStoreFolderBatchesTest, OpenAsTabsOpensTheRepositoriesThatAreThereAndNamesTheMissingOnes) {
+    struct Case {
+        const char* what;
+        QList<int> gone;           // positions in the folder whose folders are deleted
+        QList<int> tabs;           // positions that end up as tabs
+        std::optional<int> active;  // position of the repository shown after
+        QString title;
+        bool isError;
+    };
+    const QList<Case> cases{
+        {"the first is missing", {0}, {1, 2}, 1, "Opened 2 repos from Work in tabs; folder missing: \u201Cone\u201D", false},
+        {"two are missing", {0, 2}, {1}, 1,
+         "Opened 1 repo from Work in tabs; folder missing: \u201Cone\u201D, \u201Cthree\u201D", false},
+        {"all are missing", {0, 1, 2}, {}, std::nullopt,
+         "Nothing opened from Work; folder missing: \u201Cone\u201D, \u201Ctwo\u201D, \u201Cthree\u201D", true},
+    };
+    for (const Case& c : cases) {
+        QList<ToastMessage> shown;  // outlives the store, which may still show one as it goes
+        WorkspaceStore local;
+        QObject::connect(&local, &WorkspaceStore::toastChanged, [&] {
+            if (local.toast()) shown.append(*local.toast());
+        });
+        std::vector<std::unique_ptr<TempRepo>> folderRepos;
+        QList<QUuid> folderIDs;
+        for (const char* name : {"one", "two", "three"}) {
+            folderRepos.push_back(std::make_unique<TempRepo>());
+            folderRepos.back()->commitFile("readme.txt", "hello\n", "first");
+            RepositoryItem item = itemFor(*folderRepos.back(), QString::fromLatin1(name));
+            item.logicalFolderID = folder.id;
+            folderIDs.append(item.id);
+            local.mutateRepositories([&item](QList<RepositoryItem>& list) { list.append(item); });
+        }
+        for (const int position : c.gone) ASSERT_TRUE(QDir(folderRepos[position]->path()).removeRecursively());
+
+        local.openAllReposInFolderAsTabs(folder);
+
+        QList<QUuid> tabs;
+        for (const int position : c.tabs) tabs.append(folderIDs[position]);
+        EXPECT_EQ(local.openTabRepositoryIDs(), tabs) << c.what;
+        EXPECT_EQ(local.activeRepositoryID(), c.active ? std::optional<QUuid>(folderIDs[*c.active]) : std::nullopt) << c.what;
+        for (const int position : c.gone) EXPECT_TRUE(local.isRepositoryMissing(folderIDs[position])) << c.what;
+        ASSERT_FALSE(shown.isEmpty()) << c.what;
+        EXPECT_EQ(shown.last().title, c.title) << c.what;
+        EXPECT_EQ(shown.last().isError, c.isError) << c.what;
+        settle(local);
+    }
 }
 
 }  // namespace

@@ -98,6 +98,21 @@ TEST_F(WorkspaceStoreGitLabProjects, PublishesTheRepositoryActiveWhenAskedNotThe
     EXPECT_FALSE(store.isRunningGitOperation());
 }
 
+TEST_F(WorkspaceStoreGitLabProjects, PublishingARepositoryWithoutCommitsIsRefusedBeforeAnythingIsMade) {
+    TempRepo bare(TempRepo::Kind::bare);
+    reload();
+    const QString address = QUrl::fromLocalFile(bare.path()).toString();
+    gitlab.route("POST", api("/projects"), FakeHttpServer::Response::json(projectJSON("team/app", address, "s"), 201));
+    signInDirectly();
+
+    EXPECT_FALSE(create(/*publish*/ true));
+    EXPECT_TRUE(creationBody().isEmpty()) << "no project made";
+    EXPECT_EQ(repo.git({"remote"}), QString()) << "no origin left behind";
+    EXPECT_EQ(toastTitles().last(), QStringLiteral("\u201Crepo\u201D has no commits yet: commit first, then publish."));
+    EXPECT_TRUE(toasts.last().isError);
+    EXPECT_FALSE(store.isRunningGitOperation());
+}
+
 TEST_F(WorkspaceStoreGitLabProjects, PublishingWithNoRepositoryOpenClonesTheNewProject) {
     TempRepo bare(TempRepo::Kind::bare);
     const QString address = QUrl::fromLocalFile(bare.path()).toString();

@@ -119,3 +119,19 @@ TEST_F(WorkspaceStoreIdentity, ProfilesAndFolderDefaultsAreEditedAndSavedAtOnce)
     store->setFolderDefaultIdentity(folderID, std::nullopt);
     EXPECT_FALSE(store->logicalFolders().first().defaultIdentityID.has_value());
 }
+
+// With per-worktree configuration on, the worktree's own file is read after the repository's: the profile
+// is written, yet git goes on committing as the worktree's identity, and the toast says so.
+TEST_F(WorkspaceStoreIdentity, AWorktreesOwnIdentityThatStillOverridesTheProfileIsAWarningNotASwitch) {
+    repo.git({"config", "extensions.worktreeConfig", "true"});
+    repo.git({"config", "--worktree", "user.name", "Worktree Self"});
+    repo.git({"config", "--worktree", "user.email", "self@worktree.example"});
+
+    const ToastMessage toast = toastAfter([&] { store->applyIdentityProfileToActiveRepo(work); });
+    expectFailure(toast);
+    EXPECT_EQ(toast.title, "Wrote identity Work (Ada@Work.example), but git still uses Worktree Self "
+                           "<self@worktree.example>: another configuration of this repository overrides it");
+    EXPECT_EQ(repo.git({"config", "user.email"}), "self@worktree.example") << "what git commits with";
+    EXPECT_EQ(store->activeRepoIdentity().userEmail, "self@worktree.example");
+    EXPECT_TRUE(store->hasIdentityMismatchForActiveRepo());
+}

@@ -39,6 +39,31 @@ TEST_F(WorkspaceStoreLFS, TrackTrimsThePatternAndUntrackPassesItAsListed) {
     EXPECT_TRUE(store->lfsStatus().trackedPatterns.isEmpty());
 }
 
+// A nested attributes file lists its patterns from the top of the tree ("sub/*.psd"), but holds them
+// relative to its own folder ("*.psd"): that file is the one edited. A pattern still listed afterwards was
+// not untracked, and is reported so.
+TEST_F(WorkspaceStoreLFS, UntrackEditsTheNestedAttributesFileThePatternComesFromOrSaysItIsStillTracked) {
+    const QByteArray attributes = "*.psd filter=lfs diff=lfs merge=lfs -text\n";
+    repo.writeFile(".gitattributes", "*.bin filter=lfs diff=lfs merge=lfs -text\n" + attributes);
+    repo.writeFile("sub/.gitattributes", attributes);
+    repo.writeFile("a/b/.gitattributes", "/x.psd filter=lfs diff=lfs merge=lfs -text\n");
+    awaitFuture(store->refreshLFSStatus());
+    ASSERT_TRUE(store->lfsStatus().trackedPatterns.contains("sub/*.psd"));
+
+    expectSuccess(toastAfter([&] { store->lfsUntrack("sub/*.psd"); }), "Untracked \u201Csub/*.psd\u201D from Git LFS",
+                  "minus.circle");
+    EXPECT_EQ(repo.readFile("sub/.gitattributes"), "");
+    EXPECT_EQ(repo.readFile(".gitattributes"), "*.bin filter=lfs diff=lfs merge=lfs -text\n" + attributes)
+        << "the top file's own *.psd stays";
+    EXPECT_FALSE(store->lfsStatus().trackedPatterns.contains("sub/*.psd"));
+
+    // Written "/x.psd", listed "a/b/x.psd": git lfs untrack finds no line of that name to remove.
+    const ToastMessage stillTracked = toastAfter([&] { store->lfsUntrack("a/b/x.psd"); });
+    expectFailure(stillTracked);
+    EXPECT_EQ(stillTracked.title, "Git LFS still tracks \u201Ca/b/x.psd\u201D: it is set in a/b/.gitattributes.");
+    EXPECT_EQ(repo.readFile("a/b/.gitattributes"), "/x.psd filter=lfs diff=lfs merge=lfs -text\n");
+}
+
 TEST_F(WorkspaceStoreLFS, AFailedPullIsAnErrorThatLowersTheBusyFlagAndKeepsTheStatus) {
     awaitFuture(store->refreshLFSStatus());
     // A pointer to an object no remote has, committed before the attribute makes it one: git lfs pull

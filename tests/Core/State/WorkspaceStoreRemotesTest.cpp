@@ -436,6 +436,26 @@ TEST_F(RemotesTest, ChangesTheRemoteListAndReloadsItBeforeTheRepository) {
     EXPECT_EQ(remoteNames(), QStringList{"origin"});
 }
 
+// Pushes go where the edited URL says, whether the remote had a push URL of its own, several, or none.
+TEST_F(RemotesTest, EditingARemotesURLMovesItsPushURLsWithIt) {
+    struct Case {
+        const char* what;
+        QStringList pushURLs;  // set before the edit
+    };
+    const QString edited = other.path();
+    for (const Case& c : {Case{"no push URL of its own", {}}, Case{"a push URL of its own", {"/old-push.git"}},
+                          Case{"two push URLs", {"/old-push.git", "/mirror.git"}}}) {
+        repo.git({"remote", "set-url", "origin", origin.path()});
+        repo.runGit({"config", "--unset-all", "remote.origin.pushurl"});
+        for (const QString& url : c.pushURLs) repo.git({"config", "--add", "remote.origin.pushurl", url});
+
+        expectSuccess(toastAfter([&] { store->updateRemoteURL(QStringLiteral("origin"), edited); }),
+                      QStringLiteral("Updated URL for “origin”"), QStringLiteral("checkmark.circle.fill"));
+        EXPECT_EQ(repo.git({"remote", "get-url", "origin"}), edited) << c.what;
+        EXPECT_EQ(repo.git({"remote", "get-url", "--push", "--all", "origin"}), edited) << c.what << ": one push URL, the new one";
+    }
+}
+
 TEST_F(RemotesTest, AChangeGitRefusesShowsGitsMessageAndReloadsNothing) {
     ASSERT_TRUE(waitFor([&] { return !store->activeRemotes().isEmpty(); }));  // the set-up refresh's load
     const QStringList before = remotesListing();

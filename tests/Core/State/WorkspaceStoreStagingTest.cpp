@@ -271,6 +271,40 @@ TEST_F(WorkspaceStoreStaging, StagesUnstagesAndDiscardsPickedLines) {
         << "a discard leaves the index alone";
 }
 
+// The file changed after its lines were shown: a picked line is gone, so the patch would leave it out or
+// come out empty. Nothing is staged or discarded, nor said to be.
+TEST_F(WorkspaceStoreStaging, PickedLinesGoneFromTheFileSinceShownAreReportedNotDone) {
+    repo.commitFile("f.txt", tenLines, "init");
+    repo.writeFile("f.txt", QByteArray(tenLines).replace("l2\n", "l2\nadd-a\n").replace("l9\n", "l9\nadd-b\n"));
+    reload();
+    const FileChange shown = entryWithHunks("f.txt", false);
+    const QByteArray changed = QByteArray(tenLines).replace("l2\n", "l2\nother\n").replace("l9\n", "l9\nadd-b\n");
+    repo.writeFile("f.txt", changed);  // not reloaded: the shown lines are the old ones
+
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QString title;
+    };
+    const QString allGone = "Nothing done: the chosen lines are no longer among the changes of f.txt, which changed "
+                            "since it was shown.";
+    const QString oneGone = "Nothing done: 1 of the 2 chosen lines is no longer among the changes of f.txt, which "
+                            "changed since it was shown.";
+    const QSet<QUuid> gone = lineIDs(shown, {"add-a"});
+    const QSet<QUuid> oneOfTwo = lineIDs(shown, {"add-a", "add-b"});
+    for (const Case& c : {Case{"stage", [&] { store.stageSelectedLines(shown.id, gone); }, allGone},
+                          Case{"stage, one line left", [&] { store.stageSelectedLines(shown.id, oneOfTwo); }, oneGone},
+                          Case{"discard", [&] { store.discardSelectedLines(shown.id, gone); }, allGone}}) {
+        toasts.clear();
+        c.run();
+        ASSERT_TRUE(waitForToasts(1)) << c.what;
+        EXPECT_TRUE(toasts[0].isError) << c.what;
+        EXPECT_EQ(toasts[0].title, c.title) << c.what;
+        EXPECT_EQ(repo.readFile("f.txt"), changed) << c.what;
+        EXPECT_EQ(repo.statusPorcelain(), " M f.txt") << c.what << ": nothing staged";
+    }
+}
+
 TEST_F(WorkspaceStoreStaging, PicksThatLeaveNoLineOnTheRightSideDoNothing) {
     repo.commitFile("f.txt", tenLines, "init");
     repo.writeFile("f.txt", QByteArray(tenLines).replace("l2\n", "L2\n"));

@@ -10,6 +10,7 @@
 #include "UI/History/CommitRowDelegate.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
@@ -97,6 +98,20 @@ TEST_F(CommitListViewTest, EmptyResultsSayNoMatchingCommits) {
     store->setHistorySearchQuery("dots");
     EXPECT_NE(content->currentWidget(), empty);
     EXPECT_EQ(view.model().rowCount(), 1);
+}
+
+TEST_F(CommitListViewTest, AHistoryWhoseFolderIsMissingSaysSoInsteadOfNoMatchingCommits) {
+    CommitListView view(*store, "All Commits");
+    ASSERT_TRUE(QDir(repo.path()).removeRecursively());
+    auto refreshed = store->refreshActiveRepository(/*silent*/ true);
+    ASSERT_TRUE(waitFor([&] { return refreshed.isFinished(); }));
+    ASSERT_TRUE(store->isRepositoryMissing(*store->activeRepositoryID()));
+
+    auto* empty = child<ContentUnavailableView>(view, "noMatchingCommits");
+    EXPECT_EQ(child<QStackedWidget>(view, "commitListContent")->currentWidget(), empty);
+    EXPECT_EQ(empty->title(), "Folder Missing");
+    EXPECT_EQ(empty->description(), "Nothing is at " + repo.path() +
+                                        ". Move the folder back or reconnect its disk, or remove the repository from the library.");
 }
 
 // A git search that finds the very commits the typed text already showed brings its own graph: the graph

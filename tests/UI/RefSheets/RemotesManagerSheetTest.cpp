@@ -135,6 +135,33 @@ TEST_F(RemotesManagerSheetTest, EditsOneRowAtATimeAndSavesTheTrimmedURL) {
     EXPECT_EQ(repo->git({"remote", "get-url", "origin"}), "/one.git") << "the first edit was never saved";
 }
 
+TEST_F(RemotesManagerSheetTest, ARowShowsAPushURLThatDiffersUntilAnEditMovesPushesToTheNewURL) {
+    repo->addRemote("origin", "/fetch.git");
+    repo->git({"remote", "set-url", "--push", "origin", "https://ada:s3cret@example.com/push.git"});
+    activate(*repo);
+    RemotesManagerSheet sheet(*store);
+    present(sheet);
+    ASSERT_TRUE(waitFor([&] { return store->activeRemotes().size() == 1; }));
+    auto* list = child<QListView>(sheet, "remotesList");
+    const QStringList shownLines = RemoteRowDelegate::urlLines(store->activeRemotes().first());
+    ASSERT_EQ(shownLines.size(), 2);
+    EXPECT_EQ(shownLines[0], "/fetch.git");
+    EXPECT_TRUE(shownLines[1].startsWith("Push: https://")) << shownLines[1].toStdString();
+    EXPECT_TRUE(shownLines[1].endsWith("@example.com/push.git")) << shownLines[1].toStdString();
+    EXPECT_FALSE(shownLines[1].contains("s3cret"));
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(),
+              RemoteRowDelegate::rowHeight + RemoteRowDelegate::pushURLLineHeight);
+
+    clickRowButton(*list, 0, RemoteRowDelegate::Button::edit);
+    retype(*editedURLField(sheet), "/moved.git");
+    QTest::mouseClick(editedURLField(sheet)->parentWidget()->findChild<QPushButton*>("saveURLButton"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(repo->git({"remote", "get-url", "origin"}), "/moved.git");
+    EXPECT_EQ(repo->git({"remote", "get-url", "--push", "origin"}), "/moved.git") << "pushes follow the edit";
+    ASSERT_TRUE(waitFor([&] { return RemoteRowDelegate::urlLines(store->activeRemotes().value(0)).size() == 1; }));
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), RemoteRowDelegate::rowHeight);
+}
+
 TEST_F(RemotesManagerSheetTest, RemoveTakesEffectWithoutConfirmation) {
     repo->addRemote("origin", "/one.git");
     activate(*repo);

@@ -1,0 +1,90 @@
+// A repository whose folder goes while another one is open: once the library's background read finds it
+// gone, its tab, its switcher row and its palette entry say the folder is missing instead of its last state.
+
+#include "UI/ChromeTestSupport.h"
+
+#include "Core/Models/KelvoTheme.h"
+#include "UI/CommandPalette/QuickActionModal.h"
+#include "UI/Sidebar/LogicalFoldersRepoPopover.h"
+#include "UI/Sidebar/RepoSwitcherDelegate.h"
+#include "UI/TabStrip/RepositoryTabButton.h"
+#include "UI/TabStrip/RepositoryTabStrip.h"
+#include "support/TempRepo.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
+namespace {
+
+class MissingRepositoryEntries : public ChromeTest {
+protected:
+    const RepositoryTabButton* tab(const RepositoryTabStrip& strip, const QString& name) const {
+        for (const RepositoryTabButton* button : strip.tabs())
+            if (button->content().name == name) return button;
+        ADD_FAILURE() << "no tab " << name.toStdString();
+        return nullptr;
+    }
+
+    // The switcher's row of the repository, painted.
+    QImage switcherRow(const QString& name) const {
+        RepoSwitcherModel model(*store);
+        RepoSwitcherDelegate delegate(*store);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.row(row).isHeader || model.row(row).repository.name != name) continue;
+            QImage image(310, 40, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            QStyleOptionViewItem option;
+            option.rect = image.rect();
+            delegate.paint(&painter, option, model.index(row));
+            return image;
+        }
+        ADD_FAILURE() << "no switcher row " << name.toStdString();
+        return {};
+    }
+
+    static QString paletteSubtitle(const QuickActionModal& palette, const QString& title) {
+        for (const PaletteItem& item : palette.filteredItems())
+            if (item.title == title) return item.subtitle;
+        ADD_FAILURE() << "no palette entry " << title.toStdString();
+        return {};
+    }
+
+    TempRepo shownRepo;
+    TempRepo awayRepo;
+};
+
+TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFolderMissingEverywhereItIsListed) {
+    shownRepo.commitFile("a.txt", "a\n", "first");
+    awayRepo.commitFile("b.txt", "b\n", "first");
+    const RepositoryItem shown{.name = "shown", .localPath = shownRepo.path()};
+    const RepositoryItem away{.name = "away", .localPath = awayRepo.path()};
+    store->setRepositories({shown, away});
+    store->setOpenTabRepositoryIDs({shown.id, away.id});
+    showWorkspace(shown.id);
+    RepositoryTabStrip strip(*store, nullptr);
+    const auto awayBranch = [&] { return store->repositories().value(1).currentBranch; };
+    store->refreshAllLibrarySummariesInBackground();
+    ASSERT_TRUE(waitFor([&] { return awayBranch() == "main"; }));
+    EXPECT_EQ(tab(strip, "away")->content().branch, "main");
+    EXPECT_FALSE(showsColor(switcherRow("away"), KelvoTheme::coralSignal()));
+
+    ASSERT_TRUE(QDir(awayRepo.path()).removeRecursively());
+    store->refreshAllLibrarySummariesInBackground();
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(away.id); }));
+
+    const RepositoryTabButton* awayTab = tab(strip, "away");
+    EXPECT_EQ(awayTab->content().branch, "Folder Missing");
+    EXPECT_TRUE(awayTab->content().isMissing);
+    EXPECT_TRUE(awayTab->countText().isEmpty());
+    EXPECT_FALSE(tab(strip, "shown")->content().isMissing);
+
+    EXPECT_TRUE(showsColor(switcherRow("away"), KelvoTheme::coralSignal())) << "the warning in place of the branch";
+    EXPECT_FALSE(showsColor(switcherRow("shown"), KelvoTheme::coralSignal()));
+
+    QuickActionModal palette(*store);
+    EXPECT_EQ(paletteSubtitle(palette, "away"), "Ungrouped \u00b7 Folder Missing \u00b7 " + awayRepo.path());
+}
+
+}  // namespace
