@@ -1,9 +1,11 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -68,15 +70,17 @@ void WorkspaceStore::restackAllBranches() {
     // Where the run started, as git says it before the first step: the branch, or on a detached HEAD no
     // branch and the commit, where the run returns.
     const auto start = std::make_shared<HeadPosition>();
+    // The branches whose tip the run moved; one that already contained its parent is not counted.
+    const auto moved = std::make_shared<std::atomic<int>>(0);
     setIsRestacking(true);
     setRestackResults({});
 
-    const auto finish = [this](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
-        refreshActiveRepository(true).then(this, [this, ending, failure] {
+    const auto finish = [this, moved](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
+        refreshActiveRepository(true).then(this, [this, ending, failure, moved] {
             refreshBranchStack();
             switch (ending) {
                 case RestackEnding::completed:
-                    showToast(QStringLiteral("Restacked ") + QString::number(m_restackResults.size()) +
+                    showToast(QStringLiteral("Restacked ") + QString::number(moved->load()) +
                                   QStringLiteral(" stacked branch(es) cleanly!"),
                               QStringLiteral("checkmark.seal.fill"));
                     break;
@@ -100,10 +104,22 @@ void WorkspaceStore::restackAllBranches() {
     // to where it started, as a completed run does.
     const auto step = std::make_shared<std::function<void(qsizetype)>>();
     // The function holds itself only weakly; each pending step's continuation keeps it alive.
-    *step = [this, actor, candidates, start, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
+    *step = [this, actor, candidates, start, moved, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
         const StackedBranchNode& node = candidates[index];
-        runInBackground(m_gitPool, [actor, branch = node.branchName,
-                                    onto = *node.parentBranchName] { return actor->restackBranch(branch, onto); })
+        runInBackground(m_gitPool, [actor, moved, branch = node.branchName, onto = *node.parentBranchName] {
+            // Read quietly: the step itself never throws, and reports what went wrong.
+            const auto tip = [&]() -> std::optional<QString> {
+                try {
+                    return actor->resolveCommit(fullBranchRef(branch));
+                } catch (const GitCLIError&) {
+                    return std::nullopt;
+                }
+            };
+            const auto before = tip();
+            RestackStepResult result = actor->restackBranch(branch, onto);
+            if (tip() != before) ++*moved;
+            return result;
+        })
             .then(this, [this, actor, candidates, start, finish, self = weakStep.lock(),
                          index](const RestackStepResult& result) {
                 mutateRestackResults([&result](QList<RestackStepResult>& results) { results.append(result); });
