@@ -3,9 +3,10 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/RepositoryActor.h"
+#include "Core/Models/BranchRef.h"
 
 bool mayBringBranchToHead(const RepositoryActor& actor, const QString& branch, const QString& headSource) {
-    const QString localRef = QStringLiteral("refs/heads/") + branch;
+    const QString localRef = fullBranchRef(branch);
     // The pattern also matches branches below the name ("feature/x"): only the branch itself counts.
     const QString listing =
         actor.cli().run({"for-each-ref", "--format=%(refname)%1f%(upstream)", localRef}, actor.repositoryURL()).stdout;
@@ -24,7 +25,7 @@ bool checkoutBranchFastForwarded(const RepositoryActor& actor, const QString& br
     };
     const QString target = git({"rev-parse", "--verify", "--end-of-options", startPoint + "^{commit}"}).stdout.trimmed();
     const GitCLIResult local =
-        git({"rev-parse", "--verify", "--quiet", "--end-of-options", "refs/heads/" + branch}, /*allowNonZeroExit*/ true);
+        git({"rev-parse", "--verify", "--quiet", "--end-of-options", fullBranchRef(branch)}, /*allowNonZeroExit*/ true);
     // The actor's checkouts count one whose post-checkout hook failed as done, as it is.
     if (local.exitCode != 0) {
         actor.createBranch(branch, /*checkout*/ true, startPoint);

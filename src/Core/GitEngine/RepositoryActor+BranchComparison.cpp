@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/BranchRevision.h"
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
 #include "Core/Models/GraphemeText.h"
@@ -23,8 +24,10 @@ BranchComparison RepositoryActor::loadBranchComparison(const QString& baseBranch
     requireNotOption(headBranch, QStringLiteral("head branch"));
     // The commits are the head branch's own; the change is measured from where it left the base, so
     // commits that reached the base meanwhile do not count as the head's.
-    const QString ownCommits = baseBranch + QStringLiteral("..") + headBranch;
-    const QString sinceMergeBase = baseBranch + QStringLiteral("...") + headBranch;
+    const QString base = branchRevision(*this, baseBranch);
+    const QString head = branchRevision(*this, headBranch);
+    const QString ownCommits = base + QStringLiteral("..") + head;
+    const QString sinceMergeBase = base + QStringLiteral("...") + head;
     QFuture<PooledRun> logRun =
         gitInPool({"log", "--oneline", "--no-decorate", "--no-color", "--no-show-signature", "--encoding=UTF-8", "-n",
                    QString::number(commitLimit), "--end-of-options", ownCommits, "--"});

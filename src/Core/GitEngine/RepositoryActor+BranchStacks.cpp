@@ -2,6 +2,8 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitOutputText.h"
+#include "Core/GitEngine/PushTarget.h"
+#include "Core/Models/BranchRef.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,8 +15,6 @@
 // path or a tag of the same name.
 
 namespace {
-
-QString localRef(const QString& branch) { return QStringLiteral("refs/heads/") + branch; }
 
 // A decimal count as git prints it; 0 for anything else.
 int parseCount(QStringView text) {
@@ -51,7 +51,8 @@ public:
     }
 
     QHash<QString, Tip> tips() const {
-        const QString format = QStringLiteral("--format=%(refname:short)") + QChar(GitOutputText::fieldSeparator) +
+        // "lstrip=2" gives the branch's name; git's short form of one a tag shares is "heads/<name>".
+        const QString format = QStringLiteral("--format=%(refname:lstrip=2)") + QChar(GitOutputText::fieldSeparator) +
                                QStringLiteral("%(objectname:short)") + QChar(GitOutputText::fieldSeparator) +
                                QStringLiteral("%(contents:subject)");
         QHash<QString, Tip> table;
@@ -102,7 +103,7 @@ QList<StackedBranchNode> RepositoryActor::detectBranchStack(const QList<Branch>&
     // How far each branch reaches beyond the trunk; parent links always lead to smaller distances.
     QHash<QString, int> distances{{trunk, 0}};
     for (const QString& branch : considered)
-        distances.insert(branch, reader.distance(localRef(trunk), localRef(branch)));
+        distances.insert(branch, reader.distance(fullBranchRef(trunk), fullBranchRef(branch)));
 
     // The parent is the candidate whose shared history with the branch reaches farthest from the trunk;
     // the earliest candidate wins a tie, and the trunk is the fallback.
@@ -117,14 +118,15 @@ QList<StackedBranchNode> RepositoryActor::detectBranchStack(const QList<Branch>&
             const int candidateDistance = distances.value(candidate);
             if (candidateDistance <= 0 || candidateDistance >= branchDistance) continue;
             if (candidateDistance > score &&
-                reader.succeeds({"merge-base", "--is-ancestor", localRef(candidate), localRef(branch)})) {
+                reader.succeeds({"merge-base", "--is-ancestor", fullBranchRef(candidate), fullBranchRef(branch)})) {
                 best = candidate;
                 score = candidateDistance;
                 continue;
             }
-            const QString forkPoint = reader.output({"merge-base", localRef(candidate), localRef(branch)}).trimmed();
+            const QString forkPoint =
+                reader.output({"merge-base", fullBranchRef(candidate), fullBranchRef(branch)}).trimmed();
             if (forkPoint.isEmpty()) continue;
-            const int forkDepth = reader.distance(localRef(trunk), forkPoint);
+            const int forkDepth = reader.distance(fullBranchRef(trunk), forkPoint);
             if (forkDepth > score) {
                 best = candidate;
                 score = forkDepth;
@@ -154,7 +156,8 @@ QList<StackedBranchNode> RepositoryActor::detectBranchStack(const QList<Branch>&
                                    .isTrunk = name == trunk};
             if (parent) {
                 const QString counts = reader.output(
-                    {"rev-list", "--left-right", "--count", localRef(*parent) + QStringLiteral("...") + localRef(name)},
+                    {"rev-list", "--left-right", "--count",
+                     fullBranchRef(*parent) + QStringLiteral("...") + fullBranchRef(name)},
                     QStringLiteral("0\t0"));
                 const QStringList pieces = counts.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 if (pieces.size() >= 2) {
@@ -178,7 +181,7 @@ RestackStepResult RepositoryActor::restackBranch(const QString& branch, const QS
         requireNotOption(branch, "branch name");
         requireNotOption(onto, "branch name");
         // A branch that already contains its parent needs no rebase; rewriting it would only change its SHAs.
-        if (git({"merge-base", "--is-ancestor", localRef(onto), localRef(branch)}, {.allowNonZeroExit = true})
+        if (git({"merge-base", "--is-ancestor", fullBranchRef(onto), fullBranchRef(branch)}, {.allowNonZeroExit = true})
                 .exitCode == 0) {
             result.succeeded = true;
             result.message = QStringLiteral("Already up to date with ") + onto;
@@ -188,7 +191,7 @@ RestackStepResult RepositoryActor::restackBranch(const QString& branch, const QS
         // Merge commits inside the branch are kept, not flattened away. The parent is named in full: a tag
         // of the same name would win over the bare name.
         const GitCLIResult rebase =
-            git({"rebase", "--rebase-merges", "--end-of-options", localRef(onto)}, {.allowNonZeroExit = true});
+            git({"rebase", "--rebase-merges", "--end-of-options", fullBranchRef(onto)}, {.allowNonZeroExit = true});
         if (rebase.exitCode == 0) {
             result.succeeded = true;
             result.message = QStringLiteral("Rebased cleanly onto ") + onto;
@@ -206,13 +209,14 @@ RestackStepResult RepositoryActor::restackBranch(const QString& branch, const QS
 
 RepositoryActor::LeasePushOutcome RepositoryActor::pushBranchWithLease(const QString& branch) const {
     requireNotOption(branch, "branch name");
-    const QString remoteTracking = QStringLiteral("refs/remotes/origin/") + branch;
+    // Onto the branch of origin it tracks, whatever its name there, as a single branch's push goes.
+    const PushTarget target = pushTarget(*this, branch, QStringLiteral("origin"));
     const bool remoteContainsTip =
-        git({"merge-base", "--is-ancestor", localRef(branch), remoteTracking}, {.allowNonZeroExit = true}).exitCode ==
-        0;
+        git({"merge-base", "--is-ancestor", fullBranchRef(branch), target.trackingRef}, {.allowNonZeroExit = true})
+            .exitCode == 0;
     if (remoteContainsTip) return LeasePushOutcome::alreadyOnRemote;
-    // The lease and --force-if-includes refuse to overwrite remote commits this repository has not integrated.
-    git({"push", "--force-with-lease", "--force-if-includes", "-u", "origin",
-         localRef(branch) + ':' + localRef(branch)});
+    // The lease refuses to overwrite remote commits this repository has not integrated.
+    git(QStringList{"push"} + leasedForce(*this, branch, target) +
+        QStringList{"-u", "--end-of-options", target.remote, pushRefspec(branch, target)});
     return LeasePushOutcome::pushed;
 }

@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/BranchRevision.h"
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/Models/BranchRef.h"
@@ -10,39 +11,55 @@
 
 namespace {
 
-// The branch `name` as a command that takes any revision must be given it, asked of git at the moment of
-// use; a name that is no local branch (a remote-tracking one) stays as it is.
-QString branchRevision(const RepositoryActor& actor, const QString& name) {
-    const bool tagOfTheNameExists = actor.cli()
-                                        .run({"show-ref", "--verify", "--quiet", QStringLiteral("refs/tags/") + name},
-                                             actor.repositoryURL(), {.allowNonZeroExit = true})
-                                        .exitCode == 0;
-    return unambiguousBranchRef(name, tagOfTheNameExists && actor.hasLocalBranch(name));
-}
-
-// Runs a checkout that leaves HEAD on the local branch `name`, judged by whether it got there.
+// Runs a checkout that leaves HEAD on the local branch `name`, judged by whether it got there. Git also
+// exits 0 having gone elsewhere: a name that is no local branch but a tag detaches HEAD on the tag.
 std::optional<QString> checkoutOntoBranch(const RepositoryActor& actor, const QStringList& arguments,
                                           const QString& name) {
-    const QString branchRef = QStringLiteral("refs/heads/") + name;
-    return runJudgedByState(actor, arguments, [&actor, &branchRef] {
+    const QString branchRef = fullBranchRef(name);
+    const auto isOnBranch = [&actor, &branchRef] {
         return actor.cli()
                    .run({"symbolic-ref", "--quiet", "HEAD"}, actor.repositoryURL(), {.allowNonZeroExit = true})
                    .stdout.trimmed() == branchRef;
-    });
+    };
+    const auto hookFailure = runJudgedByState(actor, arguments, isOnBranch);
+    if (!hookFailure && !isOnBranch())
+        throw GitCLIError::invalidArgument(QStringLiteral("Git did not switch to the branch \u201C") + name +
+                                           QStringLiteral("\u201D."));
+    return hookFailure;
+}
+
+// The one remote-tracking branch of the name `name` ("refs/remotes/origin/<name>"); none when no remote or
+// several have one.
+std::optional<QString> soleRemoteTrackingBranch(const RepositoryActor& actor, const QString& name) {
+    const QString listing = actor.cli()
+                                .run({"for-each-ref", "--count=2", "--format=%(refname)",
+                                      QStringLiteral("refs/remotes/*/") + name},
+                                     actor.repositoryURL(), {.allowNonZeroExit = true})
+                                .stdout;
+    const QStringList refs = listing.split(u'\n', Qt::SkipEmptyParts);
+    if (refs.size() != 1) return std::nullopt;
+    return refs.first();
 }
 
 }  // namespace
 
 std::optional<QString> RepositoryActor::checkoutBranch(const QString& name) const {
     requireNotOption(name, "branch name");
+    // A branch that is only on a remote is made from it, as git's own checkout would, but named in full:
+    // given the bare name, git takes a tag of that name first and detaches HEAD on it.
+    if (!hasLocalBranch(name)) {
+        if (const auto remoteBranch = soleRemoteTrackingBranch(*this, name))
+            return checkoutOntoBranch(*this, {"checkout", "--quiet", "-b", name, "--track", *remoteBranch, "--"},
+                                      name);
+    }
     return checkoutOntoBranch(*this, {"checkout", "--quiet", name, "--"}, name);
 }
 
 std::optional<QString> RepositoryActor::createBranch(const QString& name, bool checkout,
                                                      const std::optional<QString>& startPoint) const {
     requireNotOption(name, "branch name");
-    const QStringList start = startPoint ? QStringList{*startPoint} : QStringList{};
     if (startPoint) requireNotOption(*startPoint, "revision");
+    const QStringList start = startPoint ? QStringList{branchRevision(*this, *startPoint)} : QStringList{};
     if (checkout) return checkoutOntoBranch(*this, QStringList{"checkout", "--quiet", "-b", name} + start + QStringList{"--"}, name);
     git(QStringList{"branch", "--end-of-options", name} + start);
     return std::nullopt;
@@ -78,6 +95,9 @@ std::optional<QString> RepositoryActor::checkoutTrackingRemoteBranch(const QStri
                                                                      const QString& branchName) const {
     requireNotOption(remote, "remote");
     requireNotOption(branchName, "branch name");
-    return checkoutOntoBranch(*this, {"checkout", "--quiet", "-b", branchName, "--track", remote + '/' + branchName, "--"},
+    // The remote-tracking branch in full: a local branch or a tag named "<remote>/<branch>" would win over it.
+    return checkoutOntoBranch(*this,
+                              {"checkout", "--quiet", "-b", branchName, "--track",
+                               QStringLiteral("refs/remotes/") + remote + u'/' + branchName, "--"},
                               branchName);
 }

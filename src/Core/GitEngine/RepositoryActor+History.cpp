@@ -5,6 +5,7 @@
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/GitEngine/StoppedPick.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/Models/ShortCommitID.h"
 
 // Revisions and names follow "--end-of-options" wherever the subcommand accepts it. `git reset` and
@@ -46,7 +47,7 @@ void RepositoryActor::deleteRemoteBranch(const QString& remote, const QString& b
     requireNotOption(branchName, "branch name");
     // By its full name: a bare name would delete a tag of that name on the remote when the branch is
     // already gone there, and is refused as ambiguous while both exist.
-    git({"push", "--delete", "--end-of-options", remote, "refs/heads/" + branchName});
+    git({"push", "--delete", "--end-of-options", remote, fullBranchRef(branchName)});
 }
 
 QList<Commit> RepositoryActor::loadCommits(const std::optional<QString>& ref, int limit) const {

@@ -2,54 +2,32 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitOutputText.h"
+#include "Core/GitEngine/PushTarget.h"
+#include "Core/Models/BranchRef.h"
 
 // Every transfer streams git's progress lines, from both of its output streams, to the caller's handler
-// when there is one. Remote and branch names follow "--end-of-options".
+// when there is one. Remote and branch names follow "--end-of-options"; branches go in full, on both sides.
 
 namespace {
-
-// A lease alone holds whenever the remote-tracking branch is where the remote is, and any fetch (the
-// user's, or one made for a pull request) puts it there: work fetched but never taken into the branch
-// would be overwritten. "--force-if-includes" also asks that the remote's tip was once in the branch.
-const QStringList leasedForce{QStringLiteral("--force-with-lease"), QStringLiteral("--force-if-includes")};
 
 // A push that names no branch pushes what push.default says, and "matching" would send every branch the
 // remote also has (a forced push replacing them with older local copies): only the current branch goes.
 const QStringList pushOfCurrentBranch{QStringLiteral("-c"), QStringLiteral("push.default=simple"),
                                       QStringLiteral("push"), QStringLiteral("--progress")};
 
-const QString localBranchPrefix = QStringLiteral("refs/heads/");
+// A forced push that names no branch leases what git's own lease covers, a branch pushed to its upstream of
+// the same name, and "--force-if-includes" asks that the remote's tip was once in the branch.
+const QStringList gitsOwnLease{QStringLiteral("--force-with-lease"), QStringLiteral("--force-if-includes")};
 
-// A local branch's upstream as its configuration names it.
-struct Upstream {
-    QString remote;     // a remote's name, or "." for a branch of this repository
-    QString branchRef;  // the full name of the branch on that remote ("refs/heads/main")
-};
-
-std::optional<Upstream> upstreamOf(const RepositoryActor& actor, const QString& branch) {
-    GitRunOptions options;
-    options.allowNonZeroExit = true;
-    const QString output = actor.cli()
-                               .run({"for-each-ref", "--format=%(upstream:remotename)%1f%(upstream:remoteref)",
-                                     localBranchPrefix + branch},
-                                    actor.repositoryURL(), options)
-                               .stdout;
-    const auto lines = GitOutputText::nonEmptyLines(output);
-    if (lines.isEmpty()) return std::nullopt;
-    const auto fields = GitOutputText::fields(lines.first());
-    if (fields.size() != 2 || fields[0].isEmpty() || fields[1].isEmpty()) return std::nullopt;
-    return Upstream{fields[0].toString(), fields[1].toString()};
-}
-
-// What to push of `branch` to `remote`: the branch itself, or, when its upstream is a branch of that remote
-// under another name, the branch onto that upstream, so the push updates the branch it tracks instead of
+// The refspec and, for a forced push, the lease of a push of `branch` to `remote`: onto the upstream when
+// it is a branch of that remote under another name, so the push updates the branch it tracks instead of
 // creating one of the local name beside it.
-QString pushRefspec(const RepositoryActor& actor, const QString& branch, const QString& remote) {
-    if (branch.isEmpty()) return branch;
-    const QString localRef = localBranchPrefix + branch;
-    const auto upstream = upstreamOf(actor, branch);
-    if (!upstream || upstream->remote != remote || upstream->branchRef == localRef) return branch;
-    return localRef + ':' + upstream->branchRef;
+QStringList branchPush(const RepositoryActor& actor, const QString& branch, const QString& remote,
+                       bool forceWithLease) {
+    if (branch.isEmpty()) return {"--end-of-options", remote, branch};  // git names what is missing
+    const PushTarget target = pushTarget(actor, branch, remote);
+    const QStringList lease = forceWithLease ? leasedForce(actor, branch, target) : QStringList{};
+    return lease + QStringList{"--end-of-options", remote, pushRefspec(branch, target)};
 }
 
 // The remote a branch without an upstream is published to: "origin" when there is one, otherwise the first
@@ -100,7 +78,7 @@ void RepositoryActor::pullWithOptions(const QString& remote, const std::optional
         arguments << "--end-of-options" << remote;
         if (branch && !branch->isEmpty()) {
             requireNotOption(*branch, "branch name");
-            arguments << *branch;
+            arguments << fullBranchRef(*branch);
         }
     }
     gitStreaming(arguments, onProgress);
@@ -108,23 +86,21 @@ void RepositoryActor::pullWithOptions(const QString& remote, const std::optional
 
 bool RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress) const {
     QStringList arguments = pushOfCurrentBranch;
-    if (forceUnconditional)
-        arguments << "--force";
-    else if (forceWithLease)
-        arguments << leasedForce;
+    if (forceUnconditional) arguments << "--force";
 
-    // On a detached HEAD there is no branch to name, and git refuses the push.
-    const QString branch = git({"branch", "--show-current"}).stdout.trimmed();
-    if (!branch.isEmpty()) {
-        if (const auto upstream = upstreamOf(*this, branch)) {
-            // An upstream of the same name (or a branch of this repository) is what a plain push updates.
-            const QString localRef = localBranchPrefix + branch;
-            if (upstream->remote != u"." && upstream->branchRef != localRef)
-                arguments << "--end-of-options" << upstream->remote << localRef + ':' + upstream->branchRef;
-        } else {
-            arguments << "-u" << "--end-of-options" << publishingRemote(*this) << branch;
-        }
-    }
+    // On a detached HEAD there is no branch to name, and git refuses the push. A branch of this repository
+    // as the upstream is what a plain push updates.
+    const QString branch = localBranchOfRef(git({"symbolic-ref", "--quiet", "HEAD"}, {.allowNonZeroExit = true})
+                                                .stdout.trimmed())
+                               .value_or(QString());
+    const auto upstream = branch.isEmpty() ? std::nullopt : upstreamOf(*this, branch);
+    const bool leased = forceWithLease && !forceUnconditional;
+    if (upstream && upstream->remote != u".")
+        arguments << branchPush(*this, branch, upstream->remote, leased);
+    else if (!upstream && !branch.isEmpty())
+        arguments << "-u" << branchPush(*this, branch, publishingRemote(*this), leased);
+    else if (leased)
+        arguments << gitsOwnLease;
     return sentAnything(gitStreaming(arguments, onProgress));
 }
 
@@ -132,15 +108,17 @@ bool RepositoryActor::pushWithOptions(const QString& remote, const QString& bran
                                       bool forceWithLease, bool pushTags, const ProgressHandler& onProgress) const {
     QStringList arguments = pushOfCurrentBranch;
     if (setUpstream) arguments << "-u";
-    if (forceWithLease) arguments << leasedForce;
     if (pushTags) arguments << "--tags";
     // A branch is never passed without the remote before it.
-    if (!remote.isEmpty()) {
+    if (!remote.isEmpty() && !branch.isEmpty()) {
         requireNotOption(remote, "remote");
-        arguments << "--end-of-options" << remote;
-        if (!branch.isEmpty()) {
-            requireNotOption(branch, "branch name");
-            arguments << pushRefspec(*this, branch, remote);
+        requireNotOption(branch, "branch name");
+        arguments << branchPush(*this, branch, remote, forceWithLease);
+    } else {
+        if (forceWithLease) arguments << gitsOwnLease;
+        if (!remote.isEmpty()) {
+            requireNotOption(remote, "remote");
+            arguments << "--end-of-options" << remote;
         }
     }
     return sentAnything(gitStreaming(arguments, onProgress));
@@ -152,8 +130,6 @@ bool RepositoryActor::pushSpecificBranch(const QString& branch, const QString& t
     requireNotOption(branch, "branch name");
     QStringList arguments{"push", "--progress"};
     if (setUpstream) arguments << "-u";
-    if (forceWithLease) arguments << leasedForce;
-    // Both always, even when empty: git names what is missing.
-    arguments << "--end-of-options" << toRemote << pushRefspec(*this, branch, toRemote);
+    arguments << branchPush(*this, branch, toRemote, forceWithLease);
     return sentAnything(gitStreaming(arguments, onProgress));
 }

@@ -2,6 +2,7 @@
 #include "Core/GitEngine/GitParsers+Conflicts.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/BranchRevision.h"
 #include "Core/GitEngine/OutcomeJudgedByState.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ std::optional<QString> RepositoryActor::addWorktree(const QString& path, const Q
     if (createNewBranch) {
         if (const auto problem = branchNameProblem(branch)) throw GitCLIError::invalidArgument(*problem);
         arguments << "-b" << branch << "--" << path;
-        if (baseRef && !baseRef->isEmpty()) arguments << *baseRef;
+        if (baseRef && !baseRef->isEmpty()) arguments << branchRevision(*this, *baseRef);
     } else {
         arguments << "--" << path << branch;
     }

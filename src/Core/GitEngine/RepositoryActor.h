@@ -241,7 +241,8 @@ public:
     // --- Branch switching, merge and rebase (RepositoryActor+Branches.cpp) ---
     // A checkout is judged by where HEAD is afterwards: when git switched but the post-checkout hook failed
     // (git passes the hook's exit code through), the switch counts as done and the answer is the hook's
-    // text, a warning for the person; otherwise none. The same holds for every checkout below.
+    // text, a warning for the person; otherwise none. The same holds for every checkout below. A branch that
+    // only one remote has is made from it, following it; a checkout that does not end on the branch throws.
     virtual std::optional<QString> checkoutBranch(const QString& name) const;
     // Starts at `startPoint` (a commit or ref) when given, else at HEAD.
     virtual std::optional<QString> createBranch(const QString& name, bool checkout,
@@ -358,10 +359,11 @@ public:
     // `onto` is left as it is. Never throws: a refused checkout or a failed rebase is a result that did not
     // succeed, and a rebase stopped on a conflict stays in progress for the conflict resolver.
     virtual RestackStepResult restackBranch(const QString& branch, const QString& onto) const;
-    // Pushes `branch` to the same branch of "origin" with a lease that refuses to overwrite work on the
-    // remote this repository has not seen, and sets "origin" as its upstream. A branch whose tip the
-    // remote-tracking branch already contains is not pushed (`alreadyOnRemote`), so a shared branch that is
-    // merely behind its remote is never rewound. Throws git's error.
+    // Pushes `branch` to "origin" with a lease that refuses to overwrite work on the remote this repository
+    // has not seen, and sets "origin" as its upstream: onto the branch of origin it follows, whatever its
+    // name there, else onto the branch of its own name. A branch whose tip the remote-tracking branch already
+    // contains is not pushed (`alreadyOnRemote`), so a shared branch that is merely behind its remote is never
+    // rewound. Throws git's error.
     enum class LeasePushOutcome { pushed, alreadyOnRemote };
     virtual LeasePushOutcome pushBranchWithLease(const QString& branch) const;
 

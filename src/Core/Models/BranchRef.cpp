@@ -1,5 +1,7 @@
 #include "Core/Models/BranchRef.h"
 
+#include "Core/Models/CheckedOutBranch.h"
+
 #include <algorithm>
 
 namespace {
@@ -22,4 +24,9 @@ QString unambiguousBranchRef(const QString& branchName, bool tagOfTheNameExists)
 QString unambiguousBranchRef(const QString& branchName, const QList<TagItem>& tags) {
     return unambiguousBranchRef(
         branchName, std::any_of(tags.begin(), tags.end(), [&](const TagItem& tag) { return tag.name == branchName; }));
+}
+
+QString checkoutRef(const QString& currentBranch, const QList<TagItem>& tags) {
+    const auto branch = checkedOutBranch(currentBranch);
+    return branch ? unambiguousBranchRef(*branch, tags) : QStringLiteral("HEAD");
 }

@@ -21,3 +21,7 @@ std::optional<QString> localBranchOfRef(const QString& fullRef);
 // (git's merge message, an archive's file name).
 QString unambiguousBranchRef(const QString& branchName, bool tagOfTheNameExists);
 QString unambiguousBranchRef(const QString& branchName, const QList<TagItem>& tags);
+
+// What git takes for the checkout `currentBranch` shows (see CheckedOutBranch.h): its branch, named as
+// `unambiguousBranchRef` names it, else "HEAD".
+QString checkoutRef(const QString& currentBranch, const QList<TagItem>& tags);

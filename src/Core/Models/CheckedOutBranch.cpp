@@ -4,7 +4,3 @@ std::optional<QString> checkedOutBranch(const QString& currentBranch) {
     if (currentBranch.isEmpty() || currentBranch == detachedHeadText || currentBranch == u"HEAD") return std::nullopt;
     return currentBranch;
 }
-
-QString checkoutRef(const QString& currentBranch) {
-    return checkedOutBranch(currentBranch).value_or(QStringLiteral("HEAD"));
-}

@@ -1,7 +1,7 @@
 #pragma once
 
-// `RepositoryItem::currentBranch` is a text for people: the checked-out branch, or `detachedHeadText`. These
-// give what git takes in its place.
+// `RepositoryItem::currentBranch` is a text for people: the checked-out branch, or `detachedHeadText`. What
+// git takes in its place is `checkoutRef` (BranchRef.h).
 
 #include <QString>
 
@@ -14,6 +14,3 @@ inline const QString detachedHeadText = QStringLiteral("Detached HEAD");
 // The branch that `currentBranch` names; none while the HEAD is detached or not yet read (the status then
 // names it "HEAD").
 std::optional<QString> checkedOutBranch(const QString& currentBranch);
-
-// The ref that stands for the checkout `currentBranch` shows: its branch, else "HEAD".
-QString checkoutRef(const QString& currentBranch);

@@ -1,9 +1,11 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -74,16 +76,18 @@ void WorkspaceStore::restackAllBranches() {
     // branch and the commit, where the run returns.
     const auto start = std::make_shared<HeadPosition>();
     const QUuid repositoryID = repository->id;
+    // The branches whose tip the run moved; one that already contained its parent is not counted.
+    const auto moved = std::make_shared<std::atomic<int>>(0);
     setIsRestacking(true);
     m_restackLogs.remove(repositoryID);
     showActiveRestackLog();
 
-    const auto finish = [this, repositoryID](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
-        refreshChangedRepository(repositoryID).then(this, [this, repositoryID, ending, failure] {
+    const auto finish = [this, repositoryID, moved](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
+        refreshChangedRepository(repositoryID).then(this, [this, repositoryID, ending, failure, moved] {
             if (isActiveRepository(repositoryID)) refreshBranchStack();
             switch (ending) {
                 case RestackEnding::completed:
-                    showToast(QStringLiteral("Restacked ") + QString::number(m_restackLogs.value(repositoryID).size()) +
+                    showToast(QStringLiteral("Restacked ") + QString::number(moved->load()) +
                                   QStringLiteral(" stacked branch(es) cleanly!"),
                               QStringLiteral("checkmark.seal.fill"));
                     break;
@@ -107,10 +111,22 @@ void WorkspaceStore::restackAllBranches() {
     // to where it started, as a completed run does.
     const auto step = std::make_shared<std::function<void(qsizetype)>>();
     // The function holds itself only weakly; each pending step's continuation keeps it alive.
-    *step = [this, repositoryID, actor, candidates, start, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
+    *step = [this, repositoryID, actor, candidates, start, moved, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
         const StackedBranchNode& node = candidates[index];
-        runInBackground(m_gitPool, [actor, branch = node.branchName,
-                                    onto = *node.parentBranchName] { return actor->restackBranch(branch, onto); })
+        runInBackground(m_gitPool, [actor, moved, branch = node.branchName, onto = *node.parentBranchName] {
+            // Read quietly: the step itself never throws, and reports what went wrong.
+            const auto tip = [&]() -> std::optional<QString> {
+                try {
+                    return actor->resolveCommit(fullBranchRef(branch));
+                } catch (const GitCLIError&) {
+                    return std::nullopt;
+                }
+            };
+            const auto before = tip();
+            RestackStepResult result = actor->restackBranch(branch, onto);
+            if (tip() != before) ++*moved;
+            return result;
+        })
             .then(this, [this, repositoryID, actor, candidates, start, finish, self = weakStep.lock(),
                          index](const RestackStepResult& result) {
                 // Kept with its repository: the sheet of another one opened meanwhile shows that one's log.

@@ -2,6 +2,7 @@
 
 #include "Core/GitEngine/BranchNameRules.h"
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/Models/UndoIdentityModels.h"
 #include "Core/State/OutcomeTexts.h"
@@ -107,7 +108,7 @@ void WorkspaceStore::deleteBranch(const Branch& branch, bool force) {
         [actor = actorFor(*repository), name = branch.name, force] {
             // The full hash, read before the branch goes: an abbreviated one may name several commits
             // once the repository grows.
-            const auto tip = actor->resolveCommit(QStringLiteral("refs/heads/") + name);
+            const auto tip = actor->resolveCommit(fullBranchRef(name));
             actor->deleteBranch(name, force);
             return tip.value_or(QString());
         },

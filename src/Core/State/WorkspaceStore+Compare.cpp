@@ -1,7 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
-#include "Core/Models/CheckedOutBranch.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 
 namespace {
@@ -17,23 +17,17 @@ bool isTrunkName(const QString& name) {
 void WorkspaceStore::openCompareSheet(const std::optional<QString>& baseRef, const std::optional<QString>& compareRef) {
     const auto repository = activeRepository();
     if (!repository) return;
+    // Branches are named as git must read them: a tag of the same name would win over the bare name.
     QStringList localBranches;
+    std::optional<QString> trunk;
     for (const Branch& branch : repository->branches) {
-        if (!branch.isRemote) localBranches.append(branch.name);
+        if (branch.isRemote) continue;
+        localBranches.append(unambiguousBranchRef(branch.name, repository->tags));
+        if (!trunk && isTrunkName(branch.name)) trunk = localBranches.last();
     }
-    const QString current = checkoutRef(repository->currentBranch);
+    const QString current = checkoutRef(repository->currentBranch, repository->tags);
 
-    QString base = current;
-    if (baseRef) {
-        base = *baseRef;
-    } else {
-        for (const QString& name : localBranches) {
-            if (isTrunkName(name)) {
-                base = name;
-                break;
-            }
-        }
-    }
+    const QString base = baseRef.value_or(trunk.value_or(current));
     QString compare = current;
     if (compareRef) {
         compare = *compareRef;
@@ -127,7 +121,7 @@ QStringList WorkspaceStore::availableCompareRefs() const {
         if (branch.isRemote)
             remote.append(branch.remoteName.value_or(QStringLiteral("origin")) + u'/' + branch.name);
         else
-            local.append(branch.name);
+            local.append(unambiguousBranchRef(branch.name, repository->tags));
     }
     QStringList tags;
     for (const TagItem& tag : repository->tags) tags.append(tag.name);

@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 
@@ -27,7 +28,7 @@ std::optional<QString> scopedRef(const RepoSidebarDestination& destination, cons
     switch (destination.kind()) {
     case RepoSidebarDestination::Kind::localBranch:
         if (const auto branch = elementWithID(repository.branches, id)) {
-            return QStringLiteral("refs/heads/") + branch->name;
+            return fullBranchRef(branch->name);
         }
         return std::nullopt;
     case RepoSidebarDestination::Kind::remoteBranch:

@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/QuietLoad.h"
 
@@ -35,6 +36,37 @@ void returnTo(const RepositoryActor& actor, const ReflogEntry& newest, const Ref
         return;
     }
     actor.reset(previous.sha, GitResetMode::mixed);
+}
+
+// Whether `entry` is the end of a rebase (a pull's included), "<action> (<step>)": "rebase (finish)".
+bool isRebaseStep(const ReflogEntry& entry, QStringView step) {
+    return entry.action.contains(u"rebase") && entry.action.endsWith(QStringLiteral(" (%1)").arg(step));
+}
+
+// Where `branch`, which a finished rebase returned to at `finishSHA`, stood before it. HEAD's reflog holds one
+// entry per step of the rebase, the last two on one commit, and the entry before the first step is wherever
+// HEAD was when the rebase began (another branch, for "rebase <upstream> <branch>"); the branch's own reflog
+// holds the rebase as one entry, after the tip it replaced. None unless HEAD is still on the branch there.
+std::optional<QString> tipBeforeRebase(const RepositoryActor& actor, const QString& branch, const QString& finishSHA) {
+    const HeadPosition head = actor.readHeadPosition();
+    if (head.branchName != branch || head.sha != finishSHA) return std::nullopt;
+    const QString branchRef = fullBranchRef(branch);
+    if (actor.resolveCommit(branchRef + QStringLiteral("@{0}")) != head.sha) return std::nullopt;
+    return actor.resolveCommit(branchRef + QStringLiteral("@{1}"));
+}
+
+// Undoes a finished rebase with `git reset --keep`, which refuses rather than lose a change made since.
+// The answer is the position gone back to; none when there is nothing to undo (an aborted rebase moved
+// nothing).
+std::optional<ReflogEntry> undoRebase(const RepositoryActor& actor, const ReflogEntry& newest) {
+    static const QString returning = QStringLiteral("returning to ");
+    if (!isRebaseStep(newest, u"finish") || !newest.message.startsWith(returning)) return std::nullopt;
+    const auto branch = localBranchOfRef(newest.message.sliced(returning.size()));
+    const auto before = branch ? tipBeforeRebase(actor, *branch, newest.sha) : std::nullopt;
+    if (!before || *before == newest.sha) return std::nullopt;
+    actor.resetKeepingChanges(*before);
+    return ReflogEntry{
+        .selector = *branch + QStringLiteral("@{1}"), .sha = *before, .action = QStringLiteral("before rebase")};
 }
 
 } // namespace
@@ -107,6 +139,8 @@ void WorkspaceStore::undoLastGitAction() {
                     [actor]() -> std::optional<ReflogEntry> {
                         const QList<ReflogEntry> entries = actor->loadReflog(reflogUndoLimit);
                         if (entries.size() < 2) return std::nullopt;
+                        if (isRebaseStep(entries[0], u"finish") || isRebaseStep(entries[0], u"abort"))
+                            return undoRebase(*actor, entries[0]);
                         returnTo(*actor, entries[0], entries[1]);
                         return entries[1];
                     })

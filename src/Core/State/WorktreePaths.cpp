@@ -1,6 +1,6 @@
 #include "Core/State/WorktreePaths.h"
 
-#include "Core/Models/CheckedOutBranch.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/LocalPath.h"
 
 #include <QDir>
@@ -23,9 +23,9 @@ QString pathInChosenFolder(const QString& chosenFolder, const QString& branchNam
     return component.isEmpty() ? chosenFolder : QDir(chosenFolder).filePath(component);
 }
 
-std::optional<QString> newBranchBaseRef(const QString& currentBranch) {
+std::optional<QString> newBranchBaseRef(const QString& currentBranch, const QList<TagItem>& tags) {
     if (currentBranch.isEmpty()) return std::nullopt;
-    return checkoutRef(currentBranch);
+    return checkoutRef(currentBranch, tags);
 }
 
 }  // namespace WorktreePaths

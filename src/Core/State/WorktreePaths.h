@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Core/Models/RefModels.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -17,8 +20,9 @@ std::optional<QString> suggestedSiblingPath(const QString& repositoryLocalPath, 
 // empty branch. Blanks stay: the person sees and can edit the result.
 QString pathInChosenFolder(const QString& chosenFolder, const QString& branchName);
 
-// The start point of a new branch: the current branch, "HEAD" when the repository is detached (the
-// status names that "Detached HEAD", which is no ref), none when it is unknown.
-std::optional<QString> newBranchBaseRef(const QString& currentBranch);
+// The start point of a new branch: the current branch (named in full while one of `tags` bears its name),
+// "HEAD" when the repository is detached (the status names that "Detached HEAD", which is no ref), none when
+// it is unknown.
+std::optional<QString> newBranchBaseRef(const QString& currentBranch, const QList<TagItem>& tags);
 
 }  // namespace WorktreePaths

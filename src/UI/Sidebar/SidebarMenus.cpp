@@ -1,7 +1,6 @@
 #include "UI/Sidebar/SidebarMenus.h"
 
 #include "Core/Models/BranchRef.h"
-#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/WorkspaceStore.h"
 
 namespace {
@@ -11,6 +10,12 @@ using Entry = SidebarMenuEntry;
 QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
 
 const QString copySymbol = QStringLiteral("doc.on.clipboard");
+
+// The active repository's tags, which decide how a branch is named to git.
+QList<TagItem> activeTags(const WorkspaceStore& store) {
+    const auto repository = store.activeRepository();
+    return repository ? repository->tags : QList<TagItem>();
+}
 
 QList<Entry> trackingSubmenu(WorkspaceStore& store, const Branch& branch, const QList<Branch>& branches) {
     QList<Entry> entries;
@@ -112,14 +117,15 @@ QList<SidebarMenuEntry> branchMenu(WorkspaceStore& store, const SidebarMenuServi
             Entry::item(QStringLiteral("Rebase ") + quoted(currentBranch) + QStringLiteral(" onto ") + quoted(name),
                         [&store, name] { store.rebaseOnto(name); }),
             Entry::item(QStringLiteral("Compare with ") + quoted(currentBranch) + QStringLiteral("\u2026"),
-                        [&store, name, currentBranch] { store.openCompareSheet(name, checkoutRef(currentBranch)); }),
+                        [&store, name, currentBranch] {
+                            const QList<TagItem> tags = activeTags(store);
+                            store.openCompareSheet(unambiguousBranchRef(name, tags), checkoutRef(currentBranch, tags));
+                        }),
             Entry::divider(),
         };
     }
     entries.append(Entry::item(QStringLiteral("Export Archive (.zip)\u2026"), [&store, name] {
-        const auto repository = store.activeRepository();
-        store.exportRepositoryArchive(unambiguousBranchRef(name, repository ? repository->tags : QList<TagItem>()),
-                                      QStringLiteral("zip"));
+        store.exportRepositoryArchive(unambiguousBranchRef(name, activeTags(store)), QStringLiteral("zip"));
     }));
     if (!isCurrent) {
         entries += {Entry::divider(),
@@ -147,7 +153,9 @@ QList<SidebarMenuEntry> remoteBranchMenu(WorkspaceStore& store, const SidebarMen
         Entry::item(QStringLiteral("Merge ") + quoted(ref) + QStringLiteral(" into ") + quoted(currentBranch),
                     [&store, ref] { store.mergeBranch(ref); }),
         Entry::item(QStringLiteral("Compare with ") + quoted(currentBranch) + QStringLiteral("\u2026"),
-                    [&store, ref, currentBranch] { store.openCompareSheet(ref, checkoutRef(currentBranch)); }),
+                    [&store, ref, currentBranch] {
+                        store.openCompareSheet(ref, checkoutRef(currentBranch, activeTags(store)));
+                    }),
         Entry::item(QStringLiteral("Copy Remote Branch Name"),
                     [&store, copy = services.copyText, ref] {
                         copy(ref);
@@ -191,7 +199,9 @@ QList<SidebarMenuEntry> tagMenu(WorkspaceStore& store, const TagItem& tag, const
         Entry::item(QStringLiteral("Push Tag ") + quoted(name) + QStringLiteral(" to Origin"),
                     [&store, tag] { store.pushTag(tag); }),
         Entry::item(QStringLiteral("Compare with ") + currentBranch + QStringLiteral("\u2026"),
-                    [&store, name, currentBranch] { store.openCompareSheet(name, checkoutRef(currentBranch)); }),
+                    [&store, name, currentBranch] {
+                        store.openCompareSheet(name, checkoutRef(currentBranch, activeTags(store)));
+                    }),
         Entry::item(QStringLiteral("Export Archive (.zip)\u2026"),
                     [&store, name] { store.exportRepositoryArchive(name, QStringLiteral("zip")); }),
         Entry::divider(),

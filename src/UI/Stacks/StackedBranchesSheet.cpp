@@ -1,5 +1,6 @@
 #include "UI/Stacks/StackedBranchesSheet.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
@@ -217,8 +218,11 @@ void StackedBranchesSheet::checkout(const StackedBranchNode& node) {
 
 void StackedBranchesSheet::compare(const StackedBranchNode& node) {
     if (!node.parentBranchName) return;
+    const auto repository = m_store.activeRepository();
+    const QList<TagItem> tags = repository ? repository->tags : QList<TagItem>();
     reject();
-    m_store.openCompareSheet(node.parentBranchName, node.branchName);
+    m_store.openCompareSheet(unambiguousBranchRef(*node.parentBranchName, tags),
+                             unambiguousBranchRef(node.branchName, tags));
 }
 
 void StackedBranchesSheet::confirmPush() {

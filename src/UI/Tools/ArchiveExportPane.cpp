@@ -1,7 +1,6 @@
 #include "UI/Tools/ArchiveExportPane.h"
 
 #include "Core/Models/BranchRef.h"
-#include "Core/Models/CheckedOutBranch.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -73,7 +72,7 @@ ArchiveExportPane::ArchiveExportPane(WorkspaceStore& store, QWidget* parent) : Q
     column->addWidget(exportButton, 0, Qt::AlignLeft);
     column->addStretch();
 
-    showRef(checkoutRef(repository ? repository->currentBranch : QString()));
+    showRef(repository ? checkoutRef(repository->currentBranch, repository->tags) : QStringLiteral("HEAD"));
 }
 
 QString ArchiveExportPane::archiveRef() const { return m_customRef->text(); }

@@ -227,7 +227,8 @@ void WorktreesManagerSheet::chooseFolder() {
 void WorktreesManagerSheet::createWorktree() {
     if (!m_create->isEnabled()) return;
     const auto repository = m_store.activeRepository();
-    const auto baseRef = repository ? WorktreePaths::newBranchBaseRef(repository->currentBranch) : std::nullopt;
+    const auto baseRef =
+        repository ? WorktreePaths::newBranchBaseRef(repository->currentBranch, repository->tags) : std::nullopt;
     // The path goes to git as typed, with only a leading "~" expanded.
     m_store
         .addWorktree(expandedLocalPath(m_destination->text()), formBranch(), createsNewBranch(), baseRef,

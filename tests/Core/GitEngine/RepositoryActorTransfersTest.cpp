@@ -202,6 +202,31 @@ TEST_F(RepositoryActorTransfersTest, ALeasedPushNeverReplacesWorkThatWasFetchedB
     }
 }
 
+// Git's own lease with "--force-if-includes" (2.39) refuses every push onto a remote branch of another name.
+TEST_F(RepositoryActorTransfersTest, ALeasedPushOfARewrittenBranchReachesItsUpstreamOfAnotherName) {
+    struct Case {
+        const char* route;
+        std::function<void()> push;
+    };
+    const QList<Case> routes{
+        {"push", [&] { actor.push(true, false); }},
+        {"push with options", [&] { actor.pushWithOptions("origin", "work", false, true, false); }},
+        {"push of a named branch", [&] { actor.pushSpecificBranch("work", "origin", false, true); }},
+    };
+    for (const Case& c : routes) {
+        local.git({"checkout", "--quiet", "-B", "work", "--track", "origin/main"});
+        local.commitFile(QString(c.route) + ".txt", "mine\n", QString("mine for ") + c.route);
+        actor.push(false, false);
+        local.git({"commit", "--quiet", "--amend", "-m", QString("rewritten for ") + c.route});
+
+        c.push();
+
+        EXPECT_EQ(remoteHead("main"), local.head()) << c.route;
+        EXPECT_EQ(remote.branches(), QStringList{"main"}) << c.route;
+        EXPECT_EQ(upstreamOf("work"), "origin/main") << c.route;
+    }
+}
+
 TEST_F(RepositoryActorTransfersTest, PushingTheCurrentBranchPushesNoOtherWhateverPushDefaultSays) {
     // With push.default=matching a plain push sends every branch the remote also has, and a forced one
     // replaces those branches with the local, older copies.

@@ -59,6 +59,22 @@ TEST_F(WorkspaceStoreBranchStacksTest, RestackRebasesParentsFirstAndReturnsToThe
     }));
 }
 
+TEST_F(WorkspaceStoreBranchStacksTest, RestackCountsOnlyTheBranchesItMoved) {
+    buildStaleStack();
+    repo.createBranch("current");
+    repo.checkout("current");
+    const QString upToDate = repo.commitFile("current.txt", "c\n", "current work");
+    repo.checkout("main");
+    detect();
+    ASSERT_EQ(store.stackedBranchNodes().size(), 4);
+
+    ASSERT_TRUE(restackEnds());
+
+    ASSERT_EQ(store.restackResults().size(), 3);
+    EXPECT_EQ(toasts.last().title, "Restacked 2 stacked branch(es) cleanly!") << "a and b moved, current did not";
+    EXPECT_EQ(repo.git({"rev-parse", "current"}), upToDate);
+}
+
 TEST_F(WorkspaceStoreBranchStacksTest, RestackStartedOnADetachedHeadReturnsToThatCommit) {
     buildStaleStack();
     const QString start = repo.git({"rev-parse", "main~1"});

@@ -158,5 +158,7 @@ TEST_F(CompareTest, OnlyTheLatestComparisonIsStored) {
 
 TEST_F(CompareTest, TheMenusOfferLocalThenRemoteBranchesThenTags) {
     list({"main", "origin/main", "noremote/loose", "topic"}, "main", {"v1", "main"});
-    EXPECT_EQ(store->availableCompareRefs(), (QStringList{"main", "topic", "origin/main", "origin/loose", "v1", "main"}));
+    // The branch a tag shares its name with is offered in full: the bare name is the tag's.
+    EXPECT_EQ(store->availableCompareRefs(),
+              (QStringList{"refs/heads/main", "topic", "origin/main", "origin/loose", "v1", "main"}));
 }

@@ -163,3 +163,59 @@ TEST_F(ReflogUndoTest, SwitchesBackToABranchWithAnAccentedNameWhateverTheLogEnco
     undo();
     EXPECT_EQ(repo.currentBranch(), QStringLiteral("café"));
 }
+
+// After a rebase HEAD's reflog ends in one entry per step, the last two on one commit, and the entry before
+// the first step is wherever HEAD was when it began: the undo takes the rebased branch back to its own tip
+// from before, and an aborted rebase, which moved nothing, has nothing to undo.
+TEST_F(ReflogUndoTest, UndoesARebaseToTheBranchTipItReplaced) {
+    struct Case {
+        const char* what;
+        std::function<void(TempRepo&)> rebase;  // rebases topic onto main, leaving HEAD on topic
+        bool undone;
+    };
+    const QList<Case> cases{
+        {"rebase of the branch checked out", [](TempRepo& r) { r.git({"rebase", "--quiet", "main"}); }, true},
+        {"rebase of a branch started from another",
+         [](TempRepo& r) {
+             r.checkout("main");
+             r.git({"rebase", "--quiet", "main", "topic"});
+         },
+         true},
+        {"rebase with merges kept", [](TempRepo& r) { r.git({"rebase", "--quiet", "--rebase-merges", "main"}); },
+         true},
+        {"aborted rebase",
+         [](TempRepo& r) {
+             r.writeFile("a.txt", "topic\n");
+             r.stageAll();
+             r.commit("Topic edits a");
+             EXPECT_NE(r.runGit({"rebase", "--quiet", "main"}).exitCode, 0) << "stops on the conflict";
+             r.git({"rebase", "--abort"});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        repo.git({"checkout", "--quiet", "-B", "main", base});
+        repo.commitFile("a.txt", "main\n", "Main edits a");
+        repo.git({"checkout", "--quiet", "-B", "topic", base});
+        repo.commitFile("t1.txt", "1\n", "Topic one");
+        c.rebase(repo);
+        const QString before = repo.git({"rev-parse", "ORIG_HEAD"});
+        const QString after = tipOf("topic");
+        ASSERT_EQ(repo.currentBranch(), QStringLiteral("topic"));
+
+        const ToastMessage toast = undo();
+        if (c.undone) {
+            ASSERT_NE(after, before);
+            expectSuccess(toast, QStringLiteral("Undid to topic@{1} (%1: before rebase)").arg(before.left(7)),
+                          QStringLiteral("arrow.uturn.backward.circle.fill"));
+            EXPECT_EQ(tipOf("topic"), before);
+        } else {
+            expectSuccess(toast, QStringLiteral("Nothing to undo in Git reflog"),
+                          QStringLiteral("arrow.uturn.backward"));
+            EXPECT_EQ(tipOf("topic"), after);
+        }
+        EXPECT_EQ(repo.currentBranch(), QStringLiteral("topic"));
+        EXPECT_EQ(repo.statusPorcelain(), QString()) << "no rebased change left behind in the working tree";
+    }
+}

@@ -29,7 +29,7 @@ TEST(WorktreePaths, AChosenFolderTakesTheBranchAsOneMoreComponent) {
 }
 
 TEST(WorktreePaths, ANewBranchStartsAtTheCurrentBranchOrAtHeadWhenDetached) {
-    EXPECT_EQ(WorktreePaths::newBranchBaseRef("main"), "main");
-    EXPECT_EQ(WorktreePaths::newBranchBaseRef("Detached HEAD"), "HEAD");
-    EXPECT_EQ(WorktreePaths::newBranchBaseRef(""), std::nullopt);
+    EXPECT_EQ(WorktreePaths::newBranchBaseRef("main", {}), "main");
+    EXPECT_EQ(WorktreePaths::newBranchBaseRef("Detached HEAD", {}), "HEAD");
+    EXPECT_EQ(WorktreePaths::newBranchBaseRef("", {}), std::nullopt);
 }

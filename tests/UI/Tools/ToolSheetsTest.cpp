@@ -107,6 +107,23 @@ TEST_F(ToolSheets, OnADetachedHeadTheArchiveStartsAtHead) {
     EXPECT_EQ(sheet.archive().archiveRef(), "HEAD");
 }
 
+// A release branch that moved on from its tag of the same name: git reads the bare name as the tag.
+TEST_F(ToolSheets, OnABranchATagSharesItsNameTheArchiveStartsAtTheBranch) {
+    repo.git({"tag", "v1"});
+    repo.createBranch("v1");
+    repo.checkout("v1");
+    repo.commitFile("branch-only.txt", "fix\n", "Fix on the release branch");
+    RepositoryItem tagged = item;
+    tagged.currentBranch = "v1";
+    tagged.tags = {TagItem{.name = "v1"}};
+    store->setRepositories({tagged});
+    PatchesAndArchiveSheet sheet(*store);
+    sheet.showMode(1);
+    const TempRepo::GitRun archive = repo.runGit({"archive", "--format=tar", sheet.archive().archiveRef()});
+    ASSERT_EQ(archive.exitCode, 0);
+    EXPECT_TRUE(archive.standardOutput.contains("branch-only.txt"));
+}
+
 TEST_F(ToolSheets, HooksSheetSelectsTheFirstEnabledHookAndSavesKeepingItsState) {
     const QString hooks = repo.filePath(".git/hooks/");
     store->setGitHooks({GitHookItem{.name = "a-disabled", .path = hooks + "a-disabled", .content = "a\n"},
