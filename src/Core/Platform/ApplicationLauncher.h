@@ -25,8 +25,11 @@ public:
     // Opens the file or folder at the absolute `path` in the application people know as `appName`
     // ("Terminal", "Visual Studio Code", ...).
     virtual void openInApplication(const QString& appName, const QString& path) = 0;
-    // Shows the file manager on the folder holding `path`, with `path` selected.
-    virtual void revealInFileManager(const QString& path) = 0;
+    // Shows the file manager on the folder holding `path`, with `path` selected. A failure is reported as
+    // "Could not show “name” in the file manager: <what went wrong>"; or, when `onProblem` is given, only what
+    // went wrong ("xdg-open is not installed") goes to it, for a caller that says it in its own words. Either
+    // may come after the call returned.
+    virtual void revealInFileManager(const QString& path, FailureReport onProblem = nullptr) = 0;
     // Opens `path` with the application the desktop uses for files of its type.
     virtual void openWithDefaultApplication(const QString& path) = 0;
 

@@ -30,12 +30,17 @@ QString quotedFileName(const QString& path) {
     return u'\u201C' + (info.fileName().isEmpty() ? info.absoluteFilePath() : info.fileName()) + u'\u201D';
 }
 
-// Runs xdg-open on `path` and reports a failure as "`failurePrefix`: <what went wrong>".
+// A report of what went wrong that passes it on to `report` as "`failurePrefix`: <what went wrong>".
+ApplicationLauncher::FailureReport prefixed(const ApplicationLauncher::FailureReport& report, const QString& failurePrefix) {
+    return [report, failurePrefix](const QString& problem) { report(failurePrefix + QStringLiteral(": ") + problem); };
+}
+
+// Runs xdg-open on `path` and hands what went wrong, if anything, to `report`.
 void openWithXdgOpen(const QString& path, const QStringList& executableFolders,
-                     const ApplicationLauncher::FailureReport& report, const QString& failurePrefix) {
+                     const ApplicationLauncher::FailureReport& report) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"), executableFolders);
     if (program.isEmpty()) {
-        report(failurePrefix + QStringLiteral(": xdg-open is not installed"));
+        report(QStringLiteral("xdg-open is not installed"));
         return;
     }
     // Watched to its end for its exit code. Its output goes nowhere: the application it starts inherits the
@@ -47,13 +52,13 @@ void openWithXdgOpen(const QString& path, const QStringList& executableFolders,
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, report, failurePrefix](int exitCode, QProcess::ExitStatus status) {
-        if (status == QProcess::NormalExit && exitCode != 0) report(failurePrefix + QStringLiteral(": ") + xdgOpenProblem(exitCode));
+    QObject::connect(process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && exitCode != 0) report(xdgOpenProblem(exitCode));
         process->deleteLater();
     });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, report, failurePrefix](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
-        report(failurePrefix + QStringLiteral(": ") + process->errorString());
+        report(process->errorString());
         process->deleteLater();
     });
     process->start();
@@ -87,13 +92,16 @@ void DesktopApplicationLauncher::start(const QString& appName, const Application
     if (!startDetached(command, &problem)) reportFailure(QStringLiteral("Could not start %1: %2").arg(appName, problem));
 }
 
-void DesktopApplicationLauncher::revealInFileManager(const QString& path) {
+void DesktopApplicationLauncher::revealInFileManager(const QString& path, FailureReport onProblem) {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     const QString folder = QFileInfo(absolutePath).absolutePath();
-    const QString failurePrefix = QStringLiteral("Could not show %1 in the file manager").arg(quotedFileName(absolutePath));
+    const FailureReport report =
+        onProblem ? std::move(onProblem)
+                  : prefixed(failureReport(),
+                             QStringLiteral("Could not show %1 in the file manager").arg(quotedFileName(absolutePath)));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openWithXdgOpen(folder, m_searchPaths.executableFolders, failureReport(), failurePrefix);
+        openWithXdgOpen(folder, m_searchPaths.executableFolders, report);
         return;
     }
     QDBusMessage showItems =
@@ -104,16 +112,15 @@ void DesktopApplicationLauncher::revealInFileManager(const QString& path) {
     // copies of what it needs, as the launcher may be gone by the time the bus answers.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(showItems));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [folders = m_searchPaths.executableFolders, report = failureReport(), folder,
-                      failurePrefix](QDBusPendingCallWatcher* call) {
+                     [folders = m_searchPaths.executableFolders, report, folder](QDBusPendingCallWatcher* call) {
                          // No file manager offers the service.
-                         if (call->isError()) openWithXdgOpen(folder, folders, report, failurePrefix);
+                         if (call->isError()) openWithXdgOpen(folder, folders, report);
                          call->deleteLater();
                      });
 }
 
 void DesktopApplicationLauncher::openWithDefaultApplication(const QString& path) {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
-    openWithXdgOpen(absolutePath, m_searchPaths.executableFolders, failureReport(),
-                    QStringLiteral("Could not open %1").arg(quotedFileName(absolutePath)));
+    openWithXdgOpen(absolutePath, m_searchPaths.executableFolders,
+                    prefixed(failureReport(), QStringLiteral("Could not open %1").arg(quotedFileName(absolutePath))));
 }

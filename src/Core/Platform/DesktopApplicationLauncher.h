@@ -14,7 +14,7 @@ public:
     explicit DesktopApplicationLauncher(ApplicationSearchPaths searchPaths = ApplicationSearchPaths::ofSession());
 
     void openInApplication(const QString& appName, const QString& path) override;
-    void revealInFileManager(const QString& path) override;
+    void revealInFileManager(const QString& path, FailureReport onProblem = nullptr) override;
     void openWithDefaultApplication(const QString& path) override;
     void openInTextEditor(const QString& path) override;
     ApplicationSearchPaths searchPaths() const override { return m_searchPaths; }

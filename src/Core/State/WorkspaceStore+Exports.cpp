@@ -4,6 +4,7 @@
 #include "Core/State/BackgroundWork.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -81,8 +82,15 @@ void WorkspaceStore::exportRepositoryArchive(const QString& ref, const QString& 
     runInBackground(m_gitPool, [actor, ref, format, path = *path] { actor->exportArchive(ref, format, path); })
         .then(this,
               [this, path = *path] {
-                  showToast(QStringLiteral("Exported ") + QFileInfo(path).fileName(), QStringLiteral("archivebox.fill"));
-                  applicationLauncher().revealInFileManager(path);
+                  const QString exported = QStringLiteral("Exported ") + QFileInfo(path).fileName();
+                  showToast(exported, QStringLiteral("archivebox.fill"));
+                  // The archive is written whatever the file manager does: a failure to show it keeps saying so.
+                  applicationLauncher().revealInFileManager(
+                      path, [store = QPointer<WorkspaceStore>(this), exported](const QString& problem) {
+                          if (store)
+                              store->showToast(exported + QStringLiteral(", but could not show the folder: ") + problem,
+                                               failureSymbol);
+                      });
               })
         .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); })
         .onFailed(this, [this](const FileSystemError& error) { showToast(error.errorDescription(), failureSymbol, true); });

@@ -52,10 +52,10 @@ QStringList publicKeyParts(const QString& text) {
 }
 
 // Any name is a key file name except a hidden one, one that reads as an option, and one with control
-// characters, which no terminal or file list shows as they are.
+// characters (C0, DEL and C1), which no terminal or file list shows as they are: a terminal acts on some.
 bool isSafeKeyFileName(const QString& name) {
     if (name.startsWith(u'.') || name.startsWith(u'-')) return false;
-    return std::ranges::none_of(name, [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::ranges::none_of(name, [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 void createSSHFolder(const QString& folder) {

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/MenuChevron.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QPainter>
 #include <QTimerEvent>
@@ -91,7 +92,9 @@ QSize CompactButton::sizeHint() const {
 QColor CompactButton::fillColor() const {
     const QPalette& palette = this->palette();
     // Disabled, a prominent button gives up its colour: a coloured fill reads as "press me" however faded.
-    if (m_look == Look::prominent && isEnabled()) return m_tint.value_or(StandardColors::accent(palette));
+    // Enabled, a light tint or accent darkens just enough for the white title to read on it.
+    if (m_look == Look::prominent && isEnabled())
+        return TextContrast::readable(m_tint.value_or(StandardColors::accent(palette)), textColor());
     // The desktop's button colour, so the button stands out on a tinted banner as on a plain column.
     const QColor button = palette.color(QPalette::Button);
     return isDown() ? button.darker(110) : button;

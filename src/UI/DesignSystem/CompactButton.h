@@ -7,9 +7,9 @@
 
 // A small push button drawn the same on every desktop style: bordered (a faint fill, a hairline and the
 // text colour, or the tint's colour for text when one is given) or prominent (filled with the tint, else
-// the accent colour, with white text). A symbol, when set, stands before the text; a chevron after it
-// marks a button given a menu (setMenu), which opens on click. Disabled, it is drawn bordered in the
-// desktop's disabled text colour, whatever its look and tint.
+// the accent colour, darkened where its white text would not read). A symbol, when set, stands before the
+// text; a chevron after it marks a button given a menu (setMenu), which opens on click. Disabled, it is
+// drawn bordered in the desktop's disabled text colour, whatever its look and tint.
 // As in every button, "&" in the text marks a mnemonic: a text built from data escapes it as "&&".
 class CompactButton final : public QPushButton {
     Q_OBJECT

@@ -2,9 +2,9 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -42,13 +42,13 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     QPushButton* mine = button("conflictUseMine", "Use Mine");
     QPushButton* theirs = button("conflictUseTheirs", "Use Theirs");
     QPushButton* tool = button("conflictExternalTool", "External Tool…");
-    QPushButton* resolver = button("conflictResolver", "3-Way Resolver…");
-    resolver->setIcon(QIcon(symbolPixmap(u"arrow.triangle.merge", QSizeF(12, 12),
-                                         palette().color(QPalette::HighlightedText), devicePixelRatioF())));
-    QPalette prominent = resolver->palette();
-    prominent.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-    prominent.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
-    resolver->setPalette(prominent);
+    // Drawn by the design system, not the desktop style: a style lightens a coloured button fill, and the
+    // white title would no longer read on it.
+    auto* resolver =
+        new CompactButton("3-Way Resolver…", CompactButton::Look::prominent, CompactButton::Size::small, this);
+    resolver->setObjectName("conflictResolver");
+    resolver->setSymbol("arrow.triangle.merge");
+    resolver->setFixedHeight(24);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 9, 14, 9);
@@ -56,7 +56,8 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     row->addWidget(icon, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    for (QPushButton* pushButton : {mine, theirs, tool, resolver}) row->addWidget(pushButton, 0, Qt::AlignVCenter);
+    for (QPushButton* pushButton : std::initializer_list<QPushButton*>{mine, theirs, tool, resolver})
+        row->addWidget(pushButton, 0, Qt::AlignVCenter);
 
     connect(mine, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::mine); });
     connect(theirs, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::theirs); });

@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/DiffLineSelection.h"
 #include "UI/DiffViewer/HighlightedTextPainter.h"
 
@@ -296,11 +297,12 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
             text = primary(palette);
             break;
         case DiffStagingActions::Style::prominent:
-            fill = border = accent(palette);
             text = palette.color(QPalette::HighlightedText);
+            fill = border = TextContrast::readable(accent(palette), text);
             break;
         case DiffStagingActions::Style::prominentSecondary:
-            fill = border = KelvoTheme::withOpacity(primary(palette), 0.45);
+            // Filled in the text colour, all but opaque: a faint grey fill would read as a disabled button.
+            fill = border = KelvoTheme::withOpacity(primary(palette), 0.8);
             text = palette.color(QPalette::Base);
             break;
         }

@@ -1,6 +1,7 @@
 #include "UI/Settings/GeneralSettingsTab.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/ApplicationCommand.h"
 #include "Core/Platform/KelvoUpdaterController.h"
 #include "Core/Tools/ExternalDevToolsService.h"
 #include "Core/Tools/KelvoCLIToolInstaller.h"
@@ -24,6 +25,8 @@ namespace {
 
 const QString autoFetchKey = QStringLiteral("kelvo.autoFetchMinutes");
 
+// The terminals offered, by the names the settings store: the desktop's own and those known by name here.
+const QStringList terminalNames = {"Terminal", "Ghostty", "Warp"};
 // Offered before the first detection has run.
 const QStringList fallbackEditorNames = {"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"};
 const QStringList fallbackDiffToolNames = {"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor",
@@ -60,20 +63,27 @@ QComboBox* makePicker(const char* objectName, const QString& key, QWidget* paren
     return picker;
 }
 
-// The rows of a detected list: names in table order, " (Installed)" on the first entry of each name that
-// was found; the bare names while nothing was detected yet.
-QList<PickerRow> applicationRows(const QList<ExternalDevApp>& detected, const QStringList& fallbackNames) {
+// The rows of an application picker: those found on this machine (`installed`) first, marked
+// " (Installed)", then the others; each group in the order of `names`.
+QList<PickerRow> applicationRows(const QStringList& names, const QStringList& installed) {
     QList<PickerRow> rows;
-    if (detected.isEmpty()) {
-        for (const QString& name : fallbackNames) rows.append({name, name});
-        return rows;
-    }
-    for (const ExternalDevApp& app : detected) {
-        const auto first = std::find_if(detected.begin(), detected.end(),
-                                        [&](const ExternalDevApp& other) { return other.name == app.name; });
-        rows.append({first->isInstalled() ? app.name + QStringLiteral(" (Installed)") : app.name, app.name});
-    }
+    for (const QString& name : names)
+        if (installed.contains(name)) rows.append({name + QStringLiteral(" (Installed)"), name});
+    for (const QString& name : names)
+        if (!installed.contains(name)) rows.append({name, name});
     return rows;
+}
+
+// The rows of a detected list; the bare `fallbackNames` while nothing was detected yet.
+QList<PickerRow> applicationRows(const QList<ExternalDevApp>& detected, const QStringList& fallbackNames) {
+    if (detected.isEmpty()) return applicationRows(fallbackNames, {});
+    QStringList names;
+    QStringList installed;
+    for (const ExternalDevApp& app : detected) {
+        names.append(app.name);
+        if (app.isInstalled()) installed.append(app.name);
+    }
+    return applicationRows(names, installed);
 }
 
 }  // namespace
@@ -126,6 +136,9 @@ void GeneralSettingsTab::showEvent(QShowEvent* event) {
 void GeneralSettingsTab::refreshDetections() {
     m_detectedEditors = ExternalDevToolsService::detectInstalledEditors();
     m_detectedDiffTools = ExternalDevToolsService::detectInstalledDiffTools();
+    m_installedTerminals.clear();
+    for (const QString& name : terminalNames)
+        if (applicationLocation(name, ApplicationSearchPaths::ofSession())) m_installedTerminals.append(name);
     m_cliInstalledPath = KelvoCLIToolInstaller::installedPath();
     reloadApplicationPickers();
     showCommandLineToolState();
@@ -137,12 +150,8 @@ void GeneralSettingsTab::addApplicationsSection(SettingsForm& form) {
     m_editorPicker = makePicker("preferredEditorPicker", PreferredApplications::editorKey, box);
     form.addRow(QStringLiteral("Preferred Code Editor"), m_editorPicker);
 
-    QComboBox* terminal = makePicker("preferredTerminalPicker", PreferredApplications::terminalKey, box);
-    QList<PickerRow> terminals;
-    for (const QString& name : {QStringLiteral("iTerm2"), QStringLiteral("Terminal"), QStringLiteral("Ghostty"), QStringLiteral("Warp")})
-        terminals.append({name, name});
-    fillPicker(*terminal, terminals, PreferredApplications::terminalKey, PreferredApplications::defaultTerminal);
-    form.addRow(QStringLiteral("External Terminal"), terminal);
+    m_terminalPicker = makePicker("preferredTerminalPicker", PreferredApplications::terminalKey, box);
+    form.addRow(QStringLiteral("External Terminal"), m_terminalPicker);
 
     m_diffToolPicker = makePicker("preferredMergeToolPicker", PreferredApplications::diffToolKey, box);
     form.addRow(QStringLiteral("External Diff / Merge Tool"), m_diffToolPicker);
@@ -168,6 +177,8 @@ void GeneralSettingsTab::reloadApplicationPickers() {
                defaultEditor);
     fillPicker(*m_diffToolPicker, applicationRows(m_detectedDiffTools, fallbackDiffToolNames),
                PreferredApplications::diffToolKey, PreferredApplications::defaultDiffTool);
+    fillPicker(*m_terminalPicker, applicationRows(terminalNames, m_installedTerminals), PreferredApplications::terminalKey,
+               PreferredApplications::defaultTerminal);
 }
 
 void GeneralSettingsTab::addCommandLineToolSection(SettingsForm& form) {

@@ -3,6 +3,7 @@
 #include "Core/Models/ToolModels.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -14,17 +15,18 @@ class QLabel;
 class SettingsForm;
 class WorkspaceStore;
 
-// The General tab of the settings window: the external editor, terminal and diff tool (the detected ones
-// marked " (Installed)"), the background auto-fetch interval, the `kelvogit` launcher and software updates.
-// Each picker shows its key's stored value, or the default while the key is absent, and writes the key only
-// when the person picks a row. Showing the tab detects the applications and the launcher again.
+// The General tab of the settings window: the external editor, terminal and diff tool (those found on this
+// machine first, marked " (Installed)"), the background auto-fetch interval, the `kelvogit` launcher and
+// software updates. Each picker shows its key's stored value, or the default while the key is absent, and
+// writes the key only when the person picks a row. Showing the tab detects the applications and the
+// launcher again.
 class GeneralSettingsTab final : public QWidget {
     Q_OBJECT
 public:
     // The tab reads nothing of the store; it takes it as every tab of the window does.
     GeneralSettingsTab(WorkspaceStore& store, QWidget* parent = nullptr);
 
-    // Detects the installed editors and diff tools and the launcher again, as showing the tab does.
+    // Detects the installed editors, terminals and diff tools and the launcher again, as showing the tab does.
     void refreshDetections();
 
 protected:
@@ -46,6 +48,7 @@ private:
     KelvoUpdaterController& m_updater;
     QList<ExternalDevApp> m_detectedEditors;
     QList<ExternalDevApp> m_detectedDiffTools;
+    QStringList m_installedTerminals;  // by the names the settings store
     std::optional<QString> m_cliInstalledPath;
     QString m_cliStatusMessage;
 
@@ -53,6 +56,7 @@ private:
     QLabel* m_updateFeedLabel = nullptr;
     QComboBox* m_editorPicker = nullptr;
     QComboBox* m_diffToolPicker = nullptr;
+    QComboBox* m_terminalPicker = nullptr;
     QWidget* m_cliInstalledRow = nullptr;
     QLabel* m_cliInstalledLabel = nullptr;
     QLabel* m_cliNotInstalledLabel = nullptr;

@@ -1,5 +1,6 @@
 #include "UI/Stacks/FolderBatchRepoRows.h"
 
+#include "Core/Models/ChangedFileCount.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -53,6 +54,14 @@ int FolderBatchRepoRowsModel::rowCount(const QModelIndex& parent) const {
 QVariant FolderBatchRepoRowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
     return m_repositories[index.row()].name;
+}
+
+QString FolderBatchRepoRowsModel::detail(int row) const {
+    const RepositoryItem& repository = m_repositories[row];
+    QString detail = QStringLiteral("Current: ") + repository.currentBranch;
+    if (const int dirty = changedFileCount(repository.workingCopyFiles); dirty > 0)
+        detail += QStringLiteral(" \u00B7 ") + QString::number(dirty) + QStringLiteral(" dirty");
+    return detail;
 }
 
 std::optional<FolderBatchRepoResult> FolderBatchRepoRowsModel::result(int row) const {
@@ -118,9 +127,7 @@ void FolderBatchRepoRowDelegate::paint(QPainter* painter, const QStyleOptionView
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QRectF(x, top, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       nameMetrics.elidedText(repository.name, Qt::ElideRight, width));
-    QString detail = QStringLiteral("Current: ") + repository.currentBranch;
-    if (repository.dirtyCount() > 0)
-        detail += QStringLiteral(" \u00B7 ") + QString::number(repository.dirtyCount()) + QStringLiteral(" dirty");
+    const QString detail = model->detail(index.row());
     painter->setFont(detailFont);
     painter->setPen(ForegroundStyle::secondary(palette));
     painter->drawText(QRectF(x, top + nameMetrics.height() + 1, width, detailMetrics.height()),

@@ -30,6 +30,9 @@ public:
 
     const RepositoryItem& repository(int row) const { return m_repositories[row]; }
     bool isSelected(int row) const { return m_selected.contains(m_repositories[row].id); }
+    // The line under the name: "Current: main · 2 dirty", counting changed files (a file staged and changed
+    // again is one).
+    QString detail(int row) const;
     std::optional<FolderBatchRepoResult> result(int row) const;
 
 private:

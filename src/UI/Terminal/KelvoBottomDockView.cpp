@@ -160,7 +160,7 @@ QWidget* KelvoBottomDockView::buildTabBar() {
         if (auto* session = activeSession()) session->restart();
     });
     auto* external = symbolButton("externalTerminalButton", QStringLiteral("arrow.up.forward.app"), 11, QFont::Normal,
-                                  QSize(22, 20), QStringLiteral("Open in External Terminal (iTerm2)"),
+                                  QSize(22, 20), QStringLiteral("Open in External Terminal"),
                                   m_terminalControls);
     connect(external, &StripButton::clicked, &m_store, &WorkspaceStore::openActiveRepoInPreferredTerminal);
     for (auto* button : {clear, restart, external}) controls->addWidget(button);

@@ -139,7 +139,7 @@ MainToolbar::MainToolbar(WorkspaceStore& store, QWidget* parent) : QToolBar(pare
     m_terminal = makeButton(QStringLiteral("terminalButton"), QStringLiteral("Terminal"),
                             QStringLiteral("Click to toggle ")
                                 + helpWithShortcut(QStringLiteral("Built-in Terminal"), u"⌃`")
-                                + QStringLiteral(", or open menu for iTerm2 / Editor / Finder"));
+                                + QStringLiteral(", or open menu for Terminal / Editor / File Manager"));
     m_terminal->setPopupMode(QToolButton::MenuButtonPopup);
     connect(m_terminal, &QToolButton::clicked, this, [this] { m_store.toggleEmbeddedTerminal(); });
     m_terminalMenu = new QMenu(m_terminal);
@@ -153,19 +153,15 @@ MainToolbar::MainToolbar(WorkspaceStore& store, QWidget* parent) : QToolBar(pare
     addEntry(helpWithShortcut(QStringLiteral("Toggle Built-in Terminal"), u"⌃`"),
              QStringLiteral("toggleTerminalAction"), [this] { m_store.toggleEmbeddedTerminal(); });
     m_terminalMenu->addSeparator();
-    // The names are the applications' own, so "Open in iTerm2" asks for "iTerm".
-    for (const auto& [text, objectName, application] :
-         {std::tuple{"Open in iTerm2", "openInITermAction", "iTerm"},
-          std::tuple{"Open in Terminal", "openInTerminalAction", "Terminal"},
-          std::tuple{"Open in Ghostty", "openInGhosttyAction", "Ghostty"},
-          std::tuple{"Open in Warp", "openInWarpAction", "Warp"}}) {
-        addEntry(QString::fromUtf8(text), QString::fromUtf8(objectName),
-                 [this, name = QString::fromUtf8(application)] { m_store.openActiveRepoInExternalApp(name); });
+    // The programs this desktop runs: its own terminal ("Terminal") and the ones known by their names.
+    for (const QString& application : {QStringLiteral("Terminal"), QStringLiteral("Ghostty"), QStringLiteral("Warp")}) {
+        addEntry(QStringLiteral("Open in ") + application, QStringLiteral("openIn%1Action").arg(application),
+                 [this, application] { m_store.openActiveRepoInExternalApp(application); });
     }
     m_terminalMenu->addSeparator();
     addEntry(QStringLiteral("Open in Preferred Code Editor"), QStringLiteral("openInEditorAction"),
              [this] { m_store.openActiveRepoInPreferredEditor(); });
-    addEntry(QStringLiteral("Reveal in Finder"), QStringLiteral("revealInFinderAction"),
+    addEntry(QStringLiteral("Show in File Manager"), QStringLiteral("showInFileManagerAction"),
              [this] { m_store.openActiveRepoInExternalApp(QStringLiteral("Finder")); });
     m_terminal->setMenu(m_terminalMenu);
 

@@ -85,6 +85,14 @@ TEST_F(DesktopApplicationLauncherTest, RevealsAndOpensThroughXdgOpenAndReportsIt
     EXPECT_TRUE(waitFor([&] { return !failures.isEmpty(); }));
     EXPECT_EQ(failures, QStringList{"Could not show \u201Cfile one.txt\u201D in the file manager: xdg-open is not installed"});
 
+    // A caller that says it in its own words gets what went wrong, and the failure report nothing.
+    failures.clear();
+    QStringList problems;
+    launcher.revealInFileManager(file, [&](const QString& problem) { problems.append(problem); });
+    EXPECT_TRUE(waitFor([&] { return !problems.isEmpty(); }));
+    EXPECT_EQ(problems, QStringList{"xdg-open is not installed"});
+    EXPECT_TRUE(failuresAfterSettling().isEmpty());
+
     failures.clear();
     addProgram("xdg-open");
     launcher.revealInFileManager(file);

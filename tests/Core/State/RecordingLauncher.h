@@ -14,9 +14,12 @@ public:
         calls.append(QStringLiteral("open %1: %2").arg(appName, path));
         if (notInstalled.contains(appName)) reportFailure(appName + QStringLiteral(" is not installed"));
     }
-    void revealInFileManager(const QString& path) override {
+    void revealInFileManager(const QString& path, FailureReport onProblem = nullptr) override {
         calls.append(QStringLiteral("reveal: ") + path);
-        if (revealFails)
+        if (!revealFails) return;
+        if (onProblem)
+            QTimer::singleShot(50, [onProblem] { onProblem(QStringLiteral("no file manager answered")); });
+        else
             QTimer::singleShot(50, [report = failureReport()] { report(QStringLiteral("No file manager answered")); });
     }
     void openWithDefaultApplication(const QString& path) override { calls.append(QStringLiteral("default: ") + path); }

@@ -104,6 +104,22 @@ TEST_F(WorkspaceStoreExports, ArchivesARefUnderTheFolderNameAndShowsTheFile) {
 
 // A release branch that moved on from its tag of the same name: git reads the bare name as the tag, so the
 // branch's archive would hold the tag's files.
+// The file manager's failure comes after the success: the toast still says the archive was written, and
+// the archive is there.
+TEST_F(WorkspaceStoreExports, AFolderThatCannotBeShownKeepsTheExportSaid) {
+    launcher->revealFails = true;
+    chooser->answers = {destination("shown.zip")};
+    const ToastMessage exported = toastAfter([&] { store->exportRepositoryArchive("HEAD", "zip"); });
+    EXPECT_EQ(exported.title, "Exported shown.zip");
+    const ToastMessage notShown = toastAfter([] {});
+    EXPECT_EQ(notShown.title, "Exported shown.zip, but could not show the folder: no file manager answered");
+    EXPECT_EQ(notShown.symbol, "exclamationmark.triangle.fill");
+    EXPECT_FALSE(notShown.isError) << "the export itself worked";
+    QFile archive(destination("shown.zip"));
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(archive.readAll().startsWith("PK"));
+}
+
 TEST_F(WorkspaceStoreExports, ABranchAndATagOfTheSameNameEachArchiveTheirOwnFiles) {
     repo.git({"tag", "v1"});
     repo.createBranch("v1");

@@ -105,6 +105,10 @@ TEST_F(SSHKeyServiceTest, RefusesOnlyNamesThatAreUnsafeOrTaken) {
                           Case{"line\nbreak", 3, badName},
                           Case{QString("nul") + QChar(0) + "byte", 3, badName},
                           Case{"bell\x07", 3, badName},
+                          Case{"delete\x7f", 3, badName},
+                          Case{QString("next") + QChar(0x85) + "line", 3, badName},
+                          Case{QString("csi") + QChar(0x9b) + "31m", 3, badName},
+                          Case{QString("pad") + QChar(0x80), 3, badName},
                           Case{"work.pub", 3, "A key file name cannot end in \u201C.pub\u201D."},
                           Case{"config", 3, "\u201Cconfig\u201D is one of ssh's own files in ~/.ssh."},
                           Case{"authorized_keys", 3, "\u201Cauthorized_keys\u201D is one of ssh's own files in ~/.ssh."}}) {

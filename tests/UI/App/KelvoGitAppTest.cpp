@@ -8,6 +8,8 @@
 #include "UI/MainWindow/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMetaObject>
@@ -135,6 +137,21 @@ TEST_F(Application, TheMenusReachTheSettingsWindowAndTheSidebar) {
         QTest::keySequence(&app.settingsWindow(), keys);
         EXPECT_FALSE(app.settingsWindow().isVisible()) << keys.toString().toStdString();
     }
+
+    // Escape in an open drop-down closes the drop-down only. The key comes, as from the desktop, to the
+    // window that has the focus, and is meant for the drop-down it opened.
+    settings->trigger();
+    app.settingsWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app.settingsWindow()));
+    auto* picker = app.settingsWindow().findChild<QComboBox*>("autoFetchPicker");
+    ASSERT_NE(picker, nullptr);
+    picker->showPopup();
+    ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(app.settingsWindow().windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; })) << "the drop-down closes";
+    EXPECT_TRUE(app.settingsWindow().isVisible());
+    QTest::keyClick(app.settingsWindow().windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(app.settingsWindow().isVisible()) << "a second Escape closes the window";
 
     QAction* sidebar = action("Show Sidebar");
     ASSERT_NE(sidebar, nullptr);

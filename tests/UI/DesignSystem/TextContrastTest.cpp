@@ -4,16 +4,23 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/About/ReleaseChannelBadge.h"
 #include "UI/AppearancePalettes.h"
+#include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ButtonTitleColor.h"
+#include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/ReadablePalette.h"
 #include "UI/DesignSystem/TextContrast.h"
+#include "UI/DiffViewer/ConflictBannerView.h"
+#include "UI/DiffViewer/DiffHunkCanvas.h"
+#include "UI/DiffViewer/DiffView.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/TabStrip/StripColors.h"
 
+#include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-
 #include <QPushButton>
 
 namespace {
@@ -24,6 +31,55 @@ struct Appearance {
 };
 
 QList<Appearance> appearances() { return {{"light", AppearancePalettes::light()}, {"dark", AppearancePalettes::dark()}}; }
+
+// A button as the eye gets it from the pixels painted: its fill is the commonest colour inside its edge,
+// its title the pixel that stands farthest from the fill.
+struct PaintedButton {
+    QColor fill;
+    QColor title;
+
+    double contrast() const { return TextContrast::ratio(title, fill); }
+};
+
+PaintedButton paintedButton(const QImage& painted, const QRect& button) {
+    const QImage image = painted.convertToFormat(QImage::Format_RGB32);
+    const QRect inside = button.adjusted(3, 3, -3, -3) & image.rect();  // clear of the rounded corners and border
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
+    PaintedButton result;
+    int commonest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > commonest) {
+            commonest = it.value();
+            result.fill = QColor(it.key());
+        }
+    }
+    result.title = result.fill;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (TextContrast::ratio(QColor(it.key()), result.fill) > result.contrast()) result.title = QColor(it.key());
+    }
+    return result;
+}
+
+// Keeps the application palette of an appearance while it lives: the views read it as they are built.
+class ApplicationPalette {
+public:
+    explicit ApplicationPalette(const QPalette& palette) : m_previous(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~ApplicationPalette() { QApplication::setPalette(m_previous); }
+
+private:
+    QPalette m_previous;
+};
+
+DiffHunk hunk(bool staged) {
+    DiffHunk hunk{.header = "@@ -1 +1 @@", .isStaged = staged};
+    hunk.lines = {DiffLine{.kind = DiffLine::Kind::deletion, .oldLineNumber = 1, .content = "old", .isStaged = staged},
+                  DiffLine{.kind = DiffLine::Kind::addition, .newLineNumber = 1, .content = "new", .isStaged = staged}};
+    return hunk;
+}
 
 }  // namespace
 
@@ -107,5 +163,52 @@ TEST(TextContrast, SecondaryTextsReadInLightAndDark) {
             for (const auto ground : {QPalette::Button, QPalette::Window})
                 EXPECT_GE(TextContrast::ratio(title, palette.color(ground)), 4.5) << appearance.name << " " << signal.name().toStdString();
         }
+    }
+}
+
+// The conflict banner's "3-Way Resolver…" and the hunk headers' buttons, measured in the pixels painted (a
+// desktop style may lighten a fill it is given): every title reads at 4.5:1, and stands out from its fill at
+// least twice as far as a disabled button's title does, so none of them looks disabled.
+TEST(TextContrast, ConflictAndHunkButtonsReadAsEnabledAsPainted) {
+    for (const Appearance& appearance : appearances()) {
+        SCOPED_TRACE(appearance.name);
+        const ApplicationPalette palette(appearance.palette);
+
+        CompactButton disabled(QStringLiteral("Unstage Hunk"), CompactButton::Look::prominent, CompactButton::Size::small);
+        disabled.setEnabled(false);
+        disabled.resize(disabled.sizeHint());
+        const double disabledContrast = paintedButton(disabled.grab().toImage(), disabled.rect()).contrast();
+        const auto expectReadsAsEnabled = [&](const PaintedButton& button, const QString& title) {
+            EXPECT_GE(button.contrast(), TextContrast::minimumForText)
+                << title.toStdString() << ": " << button.title.name().toStdString() << " on " << button.fill.name().toStdString();
+            EXPECT_GE(button.contrast(), disabledContrast * ReadablePalette::disabledDistance)
+                << title.toStdString() << " looks disabled: " << button.title.name().toStdString() << " on "
+                << button.fill.name().toStdString();
+        };
+
+        WorkspaceStore store;
+        ConflictBannerView banner(store);
+        banner.resize(900, 60);
+        banner.show();
+        const auto* resolver = banner.findChild<QPushButton*>(QStringLiteral("conflictResolver"));
+        ASSERT_NE(resolver, nullptr);
+        ASSERT_EQ(resolver->text(), QStringLiteral("3-Way Resolver\u2026"));
+        expectReadsAsEnabled(paintedButton(banner.grab().toImage(), resolver->geometry()), resolver->text());
+
+        DiffView view(store, FileChange{.path = "a.txt", .hunks = {hunk(true), hunk(false)}}, true);
+        view.resize(900, 500);
+        view.show();
+        auto* canvas = view.findChild<DiffHunkCanvas*>(QStringLiteral("diffHunkCanvas"));
+        ASSERT_NE(canvas, nullptr);
+        const QImage painted = canvas->viewport()->grab().toImage();
+        QStringList titles;
+        for (int hunkIndex = 0; hunkIndex < 2; ++hunkIndex) {
+            const auto buttons = canvas->hunkButtons(hunkIndex);
+            for (int index = 0; index < int(buttons.size()); ++index) {
+                titles.append(buttons[index].title);
+                expectReadsAsEnabled(paintedButton(painted, canvas->hunkButtonRect(hunkIndex, index)), buttons[index].title);
+            }
+        }
+        EXPECT_EQ(titles, (QStringList{"Unstage Hunk", "Discard", "Stage Hunk"}));
     }
 }

@@ -2,6 +2,7 @@
 // with KELVO_SCREENSHOT_DIR set (see scripts/screenshots) the images are saved there to be looked at.
 
 #include "Core/State/StoreTestSupport.h"
+#include "UI/AppearancePalettes.h"
 #include "UI/DiffViewer/DiffView.h"
 #include "UI/Sheets/SegmentedControl.h"
 
@@ -169,5 +170,31 @@ TEST_F(DiffViewerScreenshots, Loading) {
         view.show();
         save(view, "loading", dark);  // before the read ends
         EXPECT_TRUE(waitFor([&] { return !store.isLoadingDiff(file.id); }));
+    }
+}
+
+// The buttons over a diff as the application paints them (its palettes are made readable): a staged hunk's
+// "Unstage Hunk", an unstaged hunk's "Discard" and "Stage Hunk", and the conflict banner's "3-Way Resolver…".
+TEST_F(DiffViewerScreenshots, StagingAndConflictButtons) {
+    using K = DiffLine::Kind;
+    DiffHunk staged{.header = "@@ -1,2 +1,2 @@", .isStaged = true};
+    staged.lines = {line(K::context, 1, 1, "int main(void) {"), line(K::deletion, 2, {}, "    return 0;", true),
+                    line(K::addition, {}, 2, "    return 1;", true)};
+    DiffHunk unstaged{.header = "@@ -8,2 +8,2 @@"};
+    unstaged.lines = {line(K::deletion, 8, {}, "static int retries = 3;"), line(K::addition, {}, 8, "static int retries = 5;"),
+                      line(K::context, 9, 9, "")};
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+        WorkspaceStore store;
+        for (const auto& [name, file] :
+             {std::pair{"staging-buttons", FileChange{.path = "src/main.c", .hunks = {staged, unstaged}}},
+              std::pair{"conflict-banner",
+                        FileChange{.path = "src/main.c", .status = FileStatus::conflicted, .hunks = {unstaged}}}}) {
+            DiffView view(store, file, true);
+            view.resize(1000, 360);
+            view.show();
+            waitFor([] { return false; }, std::chrono::milliseconds(150));
+            save(view, QString::fromLatin1(name), dark);
+        }
     }
 }

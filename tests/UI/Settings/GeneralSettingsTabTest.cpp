@@ -50,23 +50,29 @@ TEST_F(GeneralSettingsTabTest, AbsentKeysShowTheirDefaultsAndOpeningWritesNothin
     EXPECT_TRUE(tab.findChild<QLabel*>("autoFetchNote")->text().contains("not applied"));
 }
 
-TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsAndStoreBareNames) {
+// What this machine has comes first in each list, the rest after it in the table's order.
+TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsFirstAndStoreBareNames) {
     programs.addProgram("code");
     programs.addProgram("meld");
+    programs.addProgram("warp-terminal");
+    // Only the fake programs: the machine's own terminal would otherwise decide where "Terminal" goes.
+    qputenv("PATH", programs.programFolder().toUtf8());
     GeneralSettingsTab& tab = makeTab();
     // Before the tab is shown nothing was detected: the fixed names.
     EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
               (QStringList{"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"}));
     EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
               (QStringList{"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor", "Meld"}));
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredTerminalPicker")), (QStringList{"Terminal", "Ghostty", "Warp"}));
 
     tab.show();
     EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
-              (QStringList{"Cursor", "Visual Studio Code (Installed)", "Zed", "Xcode", "Sublime Text", "Nova", "Fleet",
+              (QStringList{"Visual Studio Code (Installed)", "Cursor", "Zed", "Xcode", "Sublime Text", "Nova", "Fleet",
                            "TextEdit"}));
     EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
-              (QStringList{"Kaleidoscope (Installed)", "Beyond Compare", "FileMerge", "Visual Studio Code (Installed)",
-                           "Cursor", "Araxis Merge", "Meld (Installed)"}));
+              (QStringList{"Kaleidoscope (Installed)", "Visual Studio Code (Installed)", "Meld (Installed)",
+                           "Beyond Compare", "FileMerge", "Cursor", "Araxis Merge"}));
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredTerminalPicker")), (QStringList{"Warp (Installed)", "Terminal", "Ghostty"}));
 
     QSettings settings;
     struct Case {

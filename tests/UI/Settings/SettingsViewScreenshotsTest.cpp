@@ -6,10 +6,14 @@
 #include "UI/Sheets/SheetTestSupport.h"
 
 #include "Core/AI/AIProviderSettings.h"
+#include "UI/App/SettingsWindow.h"
 #include "UI/Settings/SettingsView.h"
 
+#include <QComboBox>
+#include <QPainter>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -58,6 +62,31 @@ TEST_P(SettingsViewScreenshots, AnEndpointPresetWithTemplatesToChooseFrom) {
     store->addCommitTemplate("Jira Ticket", "Jira Ticket", "Write a commit message following the Jira Ticket format.");
     SettingsView view(*store);
     saveEachTab(view, "settings-configured-");
+}
+
+// The terminal picker open over the window (what this machine has first), then the window that Escape
+// left open when it closed the drop-down.
+TEST_P(SettingsViewScreenshots, EscapeInAnOpenDropDownClosesOnlyTheDropDown) {
+    SettingsWindow window(*store);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* picker = window.findChild<QComboBox*>("preferredTerminalPicker");
+    ASSERT_NE(picker, nullptr);
+    picker->showPopup();
+    ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWidget* popup = QApplication::activePopupWidget();
+    QImage open = window.grab().toImage();
+    {
+        QPainter painter(&open);
+        painter.drawImage(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab().toImage());
+    }
+    ScreenshotSupport::save(open, "settings-dropdown-open" + suffix());
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_TRUE(window.isVisible());
+    ScreenshotSupport::save(window, "settings-after-escape" + suffix());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, SettingsViewScreenshots, testing::Bool());

@@ -82,6 +82,34 @@ TEST_F(FolderBatchBranchSheetTest, AnEmptyFolderOffersNothing) {
     EXPECT_FALSE(child<QPushButton>(sheet, "applyButton")->isEnabled());
 }
 
+// A file staged and changed again has two records, one for each side, and is one dirty file.
+TEST_F(FolderBatchBranchSheetTest, RowsCountDirtyFilesNotChangeRecords) {
+    struct Case {
+        const char* name;
+        QList<FileChange> files;
+        const char* detail;
+    };
+    const QList<Case> cases{
+        {"clean", {}, "Current: main"},
+        {"partly staged",
+         {FileChange{.path = "a.txt", .isStaged = true}, FileChange{.path = "a.txt"},
+          FileChange{.path = "b.txt", .status = FileStatus::untracked}},
+         "Current: main \u00B7 2 dirty"},
+        {"renamed and changed",
+         {FileChange{.path = "new.txt", .oldPath = "old.txt", .status = FileStatus::renamed, .isStaged = true},
+          FileChange{.path = "new.txt"}},
+         "Current: main \u00B7 1 dirty"},
+    };
+    for (const Case& c : cases) {
+        file(QString::fromLatin1(c.name), "/nonexistent/" + QString::fromLatin1(c.name));
+        store->mutateRepositories([&](QList<RepositoryItem>& list) { list.last().workingCopyFiles = c.files; });
+    }
+    FolderBatchBranchSheet sheet(*store, folder);
+    present(sheet);
+    for (int row = 0; row < int(cases.size()); ++row)
+        EXPECT_EQ(rows(sheet).detail(row), QString::fromUtf8(cases[row].detail)) << cases[row].name;
+}
+
 TEST_F(FolderBatchBranchSheetTest, RowsShowTheOutcomeOfTheirNameFromTheSheetsOwnRun) {
     std::vector<std::unique_ptr<TempRepo>> repos;
     for (const char* name : {"api", "web"}) {

@@ -228,7 +228,7 @@ TEST_F(KelvoBottomDockViewTest, TooltipsNameTheirShortcutsTheLinuxWay) {
     auto& dock = showDock();
     EXPECT_EQ(dock.findChild<StripButton*>("hideDockButton")->toolTip(), "Hide Bottom Panel (Ctrl+`)");
     EXPECT_EQ(dock.findChild<StripButton*>("clearTerminalButton")->toolTip(), "Clear Terminal (Ctrl+L)");
-    EXPECT_EQ(dock.findChild<StripButton*>("externalTerminalButton")->toolTip(), "Open in External Terminal (iTerm2)");
+    EXPECT_EQ(dock.findChild<StripButton*>("externalTerminalButton")->toolTip(), "Open in External Terminal");
     EXPECT_EQ(dock.findChild<StripButton*>("newSessionButton")->toolTip(), "New Terminal Tab");
 }
 

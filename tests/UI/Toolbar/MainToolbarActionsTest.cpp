@@ -72,11 +72,10 @@ TEST_F(MainToolbarActionsTest, TerminalMenuHandsTheFolderToOtherApplications) {
         const char* entry;
         QString call;
     };
-    for (const Case& c : {Case{"openInITermAction", QStringLiteral("open iTerm: ") + folder},
-                          Case{"openInTerminalAction", QStringLiteral("open Terminal: ") + folder},
+    for (const Case& c : {Case{"openInTerminalAction", QStringLiteral("open Terminal: ") + folder},
                           Case{"openInGhosttyAction", QStringLiteral("open Ghostty: ") + folder},
                           Case{"openInWarpAction", QStringLiteral("open Warp: ") + folder},
-                          Case{"revealInFinderAction", QStringLiteral("reveal: ") + folder},
+                          Case{"showInFileManagerAction", QStringLiteral("reveal: ") + folder},
                           // No editor is installed: the folder opens in the file manager.
                           Case{"openInEditorAction", QStringLiteral("default: ") + folder}}) {
         launcher->calls.clear();

@@ -135,7 +135,7 @@ TEST_F(MainToolbarTest, HelpTextsNameTheMenusShortcuts) {
           Case{"saveStashButton", QStringLiteral("Save Stash (Ctrl+Alt+S)")},
           Case{"activityConsoleButton", QStringLiteral("Toggle Bottom Dock — Git Console / Terminal (Ctrl+Shift+Y)")},
           Case{"terminalButton",
-               QStringLiteral("Click to toggle Built-in Terminal (Ctrl+`), or open menu for iTerm2 / Editor / Finder")},
+               QStringLiteral("Click to toggle Built-in Terminal (Ctrl+`), or open menu for Terminal / Editor / File Manager")},
           Case{"forcePushButton",
                QStringLiteral("Force Push (asks for confirmation — --force-with-lease or --force)")}})
         EXPECT_EQ(shownText(button(c.button)->toolTip()), c.help) << c.button;
@@ -173,6 +173,7 @@ TEST_F(MainToolbarTest, ConsoleAndTerminalToggleTheBottomDock) {
     EXPECT_TRUE(store->isActivityConsolePresented());
 }
 
+// The desktop's own programs by their names here: its terminal and its file manager.
 TEST_F(MainToolbarTest, TerminalMenuListsTheOutsideApplications) {
     const QMenu* menu = toolbar->findChild<QMenu*>(QStringLiteral("terminalMenu"));
     ASSERT_NE(menu, nullptr);
@@ -180,10 +181,10 @@ TEST_F(MainToolbarTest, TerminalMenuListsTheOutsideApplications) {
     for (const QAction* action : menu->actions())
         entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Toggle Built-in Terminal (Ctrl+`)"), QStringLiteral("—"),
-                                    QStringLiteral("Open in iTerm2"), QStringLiteral("Open in Terminal"),
-                                    QStringLiteral("Open in Ghostty"), QStringLiteral("Open in Warp"),
-                                    QStringLiteral("—"), QStringLiteral("Open in Preferred Code Editor"),
-                                    QStringLiteral("Reveal in Finder")}));
+                                    QStringLiteral("Open in Terminal"), QStringLiteral("Open in Ghostty"),
+                                    QStringLiteral("Open in Warp"), QStringLiteral("—"),
+                                    QStringLiteral("Open in Preferred Code Editor"),
+                                    QStringLiteral("Show in File Manager")}));
 }
 
 TEST_F(MainToolbarTest, FetchTooltipNamesTheRemotesReallyFetched) {
