@@ -195,7 +195,7 @@ TEST(TextContrast, ConflictAndHunkButtonsReadAsEnabledAsPainted) {
         ASSERT_EQ(resolver->text(), QStringLiteral("3-Way Resolver\u2026"));
         expectReadsAsEnabled(paintedButton(banner.grab().toImage(), resolver->geometry()), resolver->text());
 
-        DiffView view(store, FileChange{.path = "a.txt", .hunks = {hunk(true), hunk(false)}}, true);
+        DiffView view(store, FileChange{.path = "a.txt", .hunks = {hunk(true), hunk(false)}}, DiffSource::workingCopy);
         view.resize(900, 500);
         view.show();
         auto* canvas = view.findChild<DiffHunkCanvas*>(QStringLiteral("diffHunkCanvas"));

@@ -190,7 +190,7 @@ TEST_F(DiffViewerScreenshots, StagingAndConflictButtons) {
              {std::pair{"staging-buttons", FileChange{.path = "src/main.c", .hunks = {staged, unstaged}}},
               std::pair{"conflict-banner",
                         FileChange{.path = "src/main.c", .status = FileStatus::conflicted, .hunks = {unstaged}}}}) {
-            DiffView view(store, file, true);
+            DiffView view(store, file, DiffSource::workingCopy);
             view.resize(1000, 360);
             view.show();
             waitFor([] { return false; }, std::chrono::milliseconds(150));
