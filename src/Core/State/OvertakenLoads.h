@@ -15,11 +15,12 @@
 // own rather than a share of the newer reload's future.
 class OvertakenLoads {
 public:
-    void started(const LoadTicket& ticket) { m_newest[ticket.repositoryID] = ticket.request; }
+    void started(const LoadTicket& ticket) { m_newest[ticket.repositoryID] = Newest{ticket.request, false}; }
 
-    // For a reload that showed nothing: waits for the newer reload when one is running, else ends now.
+    // For a reload that showed nothing: waits for the newer reload while one is running, else ends now.
     QFuture<void> waitForNewer(const LoadTicket& ticket) {
-        if (m_newest.value(ticket.repositoryID) <= ticket.request) {
+        const Newest newest = m_newest.value(ticket.repositoryID);
+        if (newest.request <= ticket.request || newest.ended) {
             ended(ticket);
             return QtFuture::makeReadyFuture();
         }
@@ -31,12 +32,18 @@ public:
 
     // A reload ended, shown or failed: when it is the newest, the ones it overtook end with it.
     void ended(const LoadTicket& ticket) {
-        if (m_newest.value(ticket.repositoryID) != ticket.request) return;
+        const auto newest = m_newest.find(ticket.repositoryID);
+        if (newest == m_newest.end() || newest->request != ticket.request) return;
+        newest->ended = true;
         const QList<std::shared_ptr<QPromise<void>>> waiting = m_waiting.take(ticket.repositoryID);
         for (const auto& waiter : waiting) waiter->finish();
     }
 
 private:
-    QHash<QUuid, quint64> m_newest;
+    struct Newest {
+        quint64 request = 0;
+        bool ended = false;
+    };
+    QHash<QUuid, Newest> m_newest;
     QHash<QUuid, QList<std::shared_ptr<QPromise<void>>>> m_waiting;
 };

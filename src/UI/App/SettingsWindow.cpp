@@ -2,9 +2,13 @@
 
 #include "UI/MainWindow/SlotViews.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <utility>
 
 SettingsWindow::SettingsWindow(WorkspaceStore& store, QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("settingsWindow");
@@ -19,9 +23,22 @@ SettingsWindow::SettingsWindow(WorkspaceStore& store, QWidget* parent) : QWidget
     close->setContext(Qt::WindowShortcut);
 }
 
+void SettingsWindow::showEvent(QShowEvent* event) {
+    // The window's own surface hears a key first, while a drop-down it opened is still open.
+    windowHandle()->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+        m_escapeClosesDropDown = QApplication::activePopupWidget() != nullptr;
+    return QWidget::eventFilter(watched, event);
+}
+
 void SettingsWindow::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
-        close();
+        if (!std::exchange(m_escapeClosesDropDown, false)) close();
         return;
     }
     QWidget::keyPressEvent(event);

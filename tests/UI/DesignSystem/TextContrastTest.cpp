@@ -167,8 +167,9 @@ TEST(TextContrast, SecondaryTextsReadInLightAndDark) {
 }
 
 // The conflict banner's "3-Way Resolver…" and the hunk headers' buttons, measured in the pixels painted (a
-// desktop style may lighten a fill it is given): every title reads at 4.5:1, and stands out from its fill at
-// least twice as far as a disabled button's title does, so none of them looks disabled.
+// desktop style may lighten a fill it is given): every title reads at 4.5:1, and none looks disabled: its
+// title stands out from its fill at least twice as far as a disabled button's does, or it keeps a coloured
+// fill where a disabled button's is grey.
 TEST(TextContrast, ConflictAndHunkButtonsReadAsEnabledAsPainted) {
     for (const Appearance& appearance : appearances()) {
         SCOPED_TRACE(appearance.name);
@@ -177,11 +178,13 @@ TEST(TextContrast, ConflictAndHunkButtonsReadAsEnabledAsPainted) {
         CompactButton disabled(QStringLiteral("Unstage Hunk"), CompactButton::Look::prominent, CompactButton::Size::small);
         disabled.setEnabled(false);
         disabled.resize(disabled.sizeHint());
-        const double disabledContrast = paintedButton(disabled.grab().toImage(), disabled.rect()).contrast();
+        const PaintedButton disabledLook = paintedButton(disabled.grab().toImage(), disabled.rect());
+        ASSERT_LT(disabledLook.fill.hsvSaturationF(), 0.15) << "a disabled button gives up its colour";
         const auto expectReadsAsEnabled = [&](const PaintedButton& button, const QString& title) {
             EXPECT_GE(button.contrast(), TextContrast::minimumForText)
                 << title.toStdString() << ": " << button.title.name().toStdString() << " on " << button.fill.name().toStdString();
-            EXPECT_GE(button.contrast(), disabledContrast * ReadablePalette::disabledDistance)
+            const bool coloured = button.fill.hsvSaturationF() >= 0.35;
+            EXPECT_TRUE(coloured || button.contrast() >= disabledLook.contrast() * ReadablePalette::disabledDistance)
                 << title.toStdString() << " looks disabled: " << button.title.name().toStdString() << " on "
                 << button.fill.name().toStdString();
         };
