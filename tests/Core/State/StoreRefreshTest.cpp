@@ -229,47 +229,36 @@ TEST_F(StoreRefresh, AJustOpenedRepositoryShowsItsHistoryBeforeTheRestOfItsLoad)
     EXPECT_TRUE(waitFor([&] { return itemNamed(store, item.id).commits.size() == 2; }));
 }
 
-TEST_F(StoreRefresh, AnOlderLoadOfTheSameRepositoryIsDroppedWhenANewerOneStarted) {
-    TempRepo repository;
-    repository.commitFile("a.txt", "one\n", "Add a");
-    WorkspaceStore store;
-    const RepositoryItem item = itemFor(repository, "repo");
-    store.setRepositories({item});
-    store.setActiveRepositoryID(item.id);
-    const auto actor = std::make_shared<SlowActor>(repository.path(), 1, 1500ms);
-    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(item.id, actor); });
+// Of two reloads of one repository the newer one's result is shown, whichever ends first; and whoever waits
+// for the older one (a toast naming the branch, a selection) reads that newer state, even while the newer
+// reload, a watcher's say, is still running.
+TEST_F(StoreRefresh, AnOvertakenReloadShowsNothingOfItsOwnAndEndsWithTheNewerOne) {
+    for (const bool olderIsSlow : {true, false}) {
+        SCOPED_TRACE(olderIsSlow ? "the older reload ends last" : "the newer reload ends last");
+        TempRepo repository;
+        repository.commitFile("a.txt", "one\n", "Add a");
+        WorkspaceStore store;
+        const RepositoryItem item = itemFor(repository, "repo");
+        store.setRepositories({item});
+        store.setActiveRepositoryID(item.id);
+        const auto actor = std::make_shared<SlowActor>(repository.path(), 1, 1500ms, /*quickLoads*/ olderIsSlow ? 0 : 1);
+        store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(item.id, actor); });
 
-    auto older = store.refreshActiveRepository(true);
-    QThread::msleep(300);  // the older load has read the folder before the new file appears
-    repository.writeFile("new.txt", "x\n");
-    auto newer = store.refreshActiveRepository(true);
-    ASSERT_TRUE(waitFor([&] { return older.isFinished() && newer.isFinished(); }));
+        if (!olderIsSlow) repository.writeFile("new.txt", "x\n");
+        QStringList seenWhenOlderEnded;
+        auto older = store.refreshActiveRepository(true).then(
+            &store, [&] { seenWhenOlderEnded = paths(itemNamed(store, item.id).workingCopyFiles); });
+        if (olderIsSlow) {
+            QThread::msleep(300);  // the older load has read the folder before the new file appears
+            repository.writeFile("new.txt", "x\n");
+        }
+        auto newer = store.refreshActiveRepository(true);
+        ASSERT_TRUE(waitFor([&] { return older.isFinished() && newer.isFinished(); }));
 
-    EXPECT_EQ(actor->finishedLoads(), 2);
-    EXPECT_EQ(paths(itemNamed(store, item.id).workingCopyFiles), QStringList{"new.txt"});
-}
-
-// Whoever waits for a reload (a toast naming the branch, a selection) reads the state it asked for, even
-// when a newer reload, a watcher's say, overtook it and is still running.
-TEST_F(StoreRefresh, AnOvertakenReloadEndsOnlyWhenTheNewerOneIsShown) {
-    TempRepo repository;
-    repository.commitFile("a.txt", "one\n", "Add a");
-    WorkspaceStore store;
-    const RepositoryItem item = itemFor(repository, "repo");
-    store.setRepositories({item});
-    store.setActiveRepositoryID(item.id);
-    const auto actor = std::make_shared<SlowActor>(repository.path(), 1, 1500ms, /*quickLoads*/ 1);
-    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(item.id, actor); });
-
-    repository.writeFile("new.txt", "x\n");
-    QStringList seenWhenDone;
-    auto older = store.refreshActiveRepository(true).then(
-        &store, [&] { seenWhenDone = paths(itemNamed(store, item.id).workingCopyFiles); });
-    auto newer = store.refreshActiveRepository(true);
-    ASSERT_TRUE(waitFor([&] { return older.isFinished() && newer.isFinished(); }));
-
-    EXPECT_EQ(actor->finishedLoads(), 2);
-    EXPECT_EQ(seenWhenDone, QStringList{"new.txt"});
+        EXPECT_EQ(actor->finishedLoads(), 2);
+        EXPECT_EQ(paths(itemNamed(store, item.id).workingCopyFiles), QStringList{"new.txt"});
+        EXPECT_EQ(seenWhenOlderEnded, QStringList{"new.txt"});
+    }
 }
 
 TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
