@@ -1,13 +1,20 @@
 #include "StoreTestSupport.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 namespace {
 
 using StoreTabs = StoreTest;
 
-// Library records for folders that are not repositories: the refresh each opening starts fails silently,
-// so what the tests put into the records stays.
+// Library records for folders that are there but are not repositories: the refresh each opening starts
+// fails silently, so what the tests put into the records stays. A folder that is gone would be marked
+// missing once a background read noticed, and a missing repository is never the next tab shown.
 RepositoryItem unloadedItem(const QString& name, QList<FileChange> files = {}) {
-    return RepositoryItem{.name = name, .localPath = "/nonexistent/kelvo/" + name, .workingCopyFiles = std::move(files)};
+    static const QTemporaryDir folders;
+    const QString path = QDir(folders.path()).filePath(name);
+    QDir().mkpath(path);
+    return RepositoryItem{.name = name, .localPath = path, .workingCopyFiles = std::move(files)};
 }
 
 TEST_F(StoreTabs, OpeningMakesTheRepositoryActiveAndResetsItsViewState) {
