@@ -1,0 +1,212 @@
+// Every view that moves along a spring, driven by a clock the test holds: where it starts, where it is on
+// the way, and that it ends exactly where the same change leaves a view that does not move.
+
+#include "HeldMotionClock.h"
+
+#include "Core/State/StoreTestSupport.h"
+#include "UI/DesignSystem/Spring.h"
+#include "UI/MainWindow/MainSplitView.h"
+#include "UI/Repositories/LibraryContentListView.h"
+#include "UI/Repositories/LibraryContentModel.h"
+#include "UI/Repositories/LibraryViewState.h"
+#include "UI/Repositories/RepositoriesLibraryView.h"
+#include "UI/Sidebar/RepoSidebarView.h"
+#include "UI/Sidebar/SidebarTransferCardView.h"
+#include "UI/Terminal/KelvoBottomDockView.h"
+#include "UI/WorkingCopy/CommitDescriptionEditor.h"
+#include "UI/WorkingCopy/WorkingCopyListModel.h"
+#include "UI/WorkingCopy/WorkingCopyListView.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One view on screen over its own store, the change that sets it moving, and what moves: a length in
+// pixels, measured once pending layouts have run (a new height asks its parent for a layout in turn).
+struct Scene {
+    std::unique_ptr<WorkspaceStore> store = std::make_unique<WorkspaceStore>();
+    std::unique_ptr<QWidget> view{};
+    std::function<void()> change{};
+    std::function<int()> length{};
+    QPointer<QWidget> panel{};  // a panel that fades as it moves, if any
+
+    int measure() const {
+        for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+        return length();
+    }
+    double opacity() const {
+        const auto* fade = panel ? qobject_cast<QGraphicsOpacityEffect*>(panel->graphicsEffect()) : nullptr;
+        return fade && fade->isEnabled() ? fade->opacity() : 1.0;
+    }
+};
+
+void showView(Scene& scene, QWidget* view, QSize size) {
+    scene.view.reset(view);
+    view->resize(size);
+    view->show();
+    QCoreApplication::processEvents();
+}
+
+RepositoryItem repositoryWith(const QString& name, QList<FileChange> files = {}, std::optional<QUuid> folder = {}) {
+    return RepositoryItem{.name = name, .localPath = "/nonexistent/kelvo/" + name, .logicalFolderID = folder,
+                          .currentBranch = QStringLiteral("main"), .workingCopyFiles = std::move(files)};
+}
+
+// How far the bottom dock reaches up from the bottom edge of the window's content.
+int dockReach(const MainSplitView& split) {
+    const auto* dock = split.findChild<KelvoBottomDockView*>();
+    if (!dock || !dock->isVisible()) return 0;
+    return split.height() - dock->mapTo(&split, QPoint()).y();
+}
+
+Scene dockComingIn() {
+    Scene scene;
+    auto* split = new MainSplitView(*scene.store);
+    showView(scene, split, QSize(900, 600));
+    scene.change = [&store = *scene.store] { store.toggleBottomGitConsole(); };
+    scene.length = [split] { return dockReach(*split); };
+    return scene;
+}
+
+Scene dockHiddenByItsButton() {
+    Scene scene;
+    auto* split = new MainSplitView(*scene.store);
+    scene.store->toggleBottomGitConsole();
+    showView(scene, split, QSize(900, 600));
+    scene.panel = split->findChild<KelvoBottomDockView*>();
+    scene.change = [split] {
+        QTest::mouseClick(split->findChild<QWidget*>("hideDockButton"), Qt::LeftButton);
+    };
+    scene.length = [split] { return dockReach(*split); };
+    return scene;
+}
+
+Scene transferCardComingIn() {
+    Scene scene;
+    const RepositoryItem repository = repositoryWith("kelvo");
+    scene.store->setRepositories({repository});
+    scene.store->setActiveRepositoryID(repository.id);
+    scene.store->setScreenMode(AppScreenMode::repositoryWorkspace);
+    auto* sidebar = new RepoSidebarView(*scene.store);
+    showView(scene, sidebar, QSize(260, 700));
+    auto* card = sidebar->findChild<SidebarTransferCardView*>();
+    scene.panel = card->parentWidget();
+    scene.change = [&store = *scene.store, id = repository.id] {
+        store.setActiveTransferOperation(GitTransferOperationState{
+            .repositoryID = id, .title = "Fetching remotes", .phaseText = "Receiving objects: 37%"});
+    };
+    // From the top of the card, with the divider over it, down to the bottom of the sidebar.
+    scene.length = [sidebar, block = card->parentWidget()] { return sidebar->height() - block->mapTo(sidebar, QPoint()).y(); };
+    return scene;
+}
+
+Scene librarySectionClosing() {
+    Scene scene;
+    const LogicalFolder work{.name = "Work", .symbolName = "briefcase"};
+    scene.store->setLogicalFolders({work});
+    scene.store->setRepositories({repositoryWith("alpha", {}, work.id), repositoryWith("beta", {}, work.id),
+                                  repositoryWith("gamma", {}, work.id), repositoryWith("loose")});
+    auto* library = new RepositoriesLibraryView(*scene.store);
+    showView(scene, library, QSize(1000, 700));
+    scene.change = [library] {
+        library->viewState().toggleCollapsed(library->contentList().contentModel().section(0).id);
+    };
+    // Where the next section's header stands: the closing body pulls it up.
+    scene.length = [library] { return library->contentList().sectionHeaderRect(1).top(); };
+    return scene;
+}
+
+Scene workingCopySectionClosing() {
+    Scene scene;
+    const RepositoryItem repository = repositoryWith(
+        "kelvo", {FileChange{.path = "src/a.cpp", .isStaged = true}, FileChange{.path = "src/b.cpp", .isStaged = true},
+                  FileChange{.path = "README.md", .isStaged = true}, FileChange{.path = "notes.txt"}});
+    scene.store->setRepositories({repository});
+    scene.store->setActiveRepositoryID(repository.id);
+    auto* list = new WorkingCopyListView(*scene.store);
+    showView(scene, list, QSize(360, 600));
+    scene.change = [list] { list->setSectionExpanded(/*staged*/ true, false); };
+    // Where the unstaged section's header stands, under the closing staged body.
+    scene.length = [list] {
+        for (int row = 0; row < list->listModel().rowCount(); ++row) {
+            const WorkingCopyListRow& shown = list->listModel().row(row);
+            if (shown.kind == WorkingCopyListRow::Kind::sectionHeader && !shown.isStagedSection)
+                return list->rowRect(row).top();
+        }
+        return -1;
+    };
+    return scene;
+}
+
+Scene descriptionGrowing() {
+    Scene scene;
+    auto* editor = new CommitDescriptionEditor;
+    showView(scene, editor, QSize(360, CommitDescriptionEditor::defaultHeight));
+    scene.change = [editor] { editor->textEdit().setPlainText("one\ntwo\nthree\nfour\nfive\nsix\nseven"); };
+    scene.length = [editor] { return editor->height(); };
+    return scene;
+}
+
+class SpringTransitions : public StoreTest {};
+
+TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheChangeLeavesIt) {
+    struct Case {
+        const char* name;
+        Scene (*build)();
+        Spring spring;
+    };
+    constexpr double midway = 0.05;
+    for (const Case& c : {Case{"dock comes in", dockComingIn, Springs::panel},
+                          Case{"dock hidden by its button", dockHiddenByItsButton, Springs::panel},
+                          Case{"transfer card comes in", transferCardComingIn, Springs::panel},
+                          Case{"library section closes", librarySectionClosing, Springs::section},
+                          Case{"working-copy section closes", workingCopySectionClosing, Springs::section},
+                          Case{"description grows", descriptionGrowing, Springs::fieldHeight}}) {
+        SCOPED_TRACE(c.name);
+        int end = 0;
+        {  // The same change on a view that does not move.
+            Scene still = c.build();
+            still.change();
+            end = still.measure();
+        }
+        HeldMotionClock clock;
+        Scene scene = c.build();
+        const int start = scene.measure();
+        ASSERT_GE(std::abs(end - start), 40) << "the change moves something visibly";
+        scene.change();
+        if (!scene.panel) scene.panel = scene.view->findChild<KelvoBottomDockView*>();
+        if (!scene.panel && scene.view->findChild<SidebarTransferCardView*>())
+            scene.panel = scene.view->findChild<SidebarTransferCardView*>()->parentWidget();
+        const bool comesIn = end > start;
+        const bool hasPanel = scene.panel;
+        EXPECT_EQ(scene.measure(), start) << "no jump when the change is made";
+        EXPECT_DOUBLE_EQ(scene.opacity(), scene.panel ? (comesIn ? 0.0 : 1.0) : 1.0);
+
+        clock.advance(midway);
+        const double covered = c.spring.progress(midway);
+        const int middle = scene.measure();
+        EXPECT_NEAR(middle, start + (end - start) * covered, 1.5) << start << " to " << end;
+        EXPECT_GT(std::abs(middle - start), 5);
+        EXPECT_GT(std::abs(end - middle), 5);
+        if (scene.panel) {
+            EXPECT_NEAR(scene.opacity(), comesIn ? covered : 1 - covered, 0.01);
+        }
+
+        clock.advance(2);
+        EXPECT_EQ(scene.measure(), end);
+        if (scene.panel && scene.panel->isVisible()) {
+            EXPECT_DOUBLE_EQ(scene.opacity(), 1.0) << "at rest a panel paints directly";
+        } else if (hasPanel) {
+            EXPECT_FALSE(comesIn) << "a panel that came in stays";
+        }
+    }
+}
+
+}  // namespace
