@@ -4,7 +4,7 @@
 #include "UI/DesignSystem/SpringAnimation.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -14,15 +14,39 @@ namespace {
 constexpr double presenceTolerance = 0.001;
 constexpr double heightTolerance = 0.5;  // pixels
 
+// The window colour over what lies under it, at the opacity the panel still lacks.
+class Veil final : public QWidget {
+public:
+    explicit Veil(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setCover(double cover) {
+        if (cover == m_cover) return;
+        m_cover = cover;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor colour = palette().color(QPalette::Window);
+        colour.setAlphaF(float(m_cover));
+        QPainter(this).fillRect(rect(), colour);
+    }
+
+private:
+    double m_cover = 0;
+};
+
 }  // namespace
 
 SpringReveal::SpringReveal(const Spring& spring, HeightChanges heightChanges, QWidget* parent)
     : QWidget(parent),
       m_heightChanges(heightChanges),
+      m_veil(new Veil(this)),
       m_presence(new SpringAnimation(spring, presenceTolerance, this)),
       m_height(new SpringAnimation(spring, heightTolerance, this)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(0);
+    m_veil->hide();
     connect(m_presence, &SpringAnimation::valueChanged, this, &SpringReveal::place);
     connect(m_height, &SpringAnimation::valueChanged, this, &SpringReveal::place);
     connect(m_presence, &SpringAnimation::settled, this, [this] {
@@ -39,11 +63,8 @@ void SpringReveal::setContent(QWidget* content) {
         m_content->deleteLater();  // it may be handling the event that replaced it
     }
     m_content = content;
-    m_fade = nullptr;
     if (m_content) {
         m_content->setParent(this);
-        m_fade = new QGraphicsOpacityEffect(m_content);
-        m_content->setGraphicsEffect(m_fade);
         m_height->setTarget(contentHeight(), /*animated*/ false);
     }
     place();
@@ -89,6 +110,7 @@ void SpringReveal::resizeEvent(QResizeEvent* event) {
 
 void SpringReveal::place() {
     if (!m_content) {
+        m_veil->hide();
         setFixedHeight(0);
         return;
     }
@@ -98,7 +120,9 @@ void SpringReveal::place() {
     const double panelHeight = std::max(0.0, m_height->value());
     setFixedHeight(int(std::lround(presence * panelHeight)));
     m_content->setGeometry(0, 0, width(), std::max(contentHeight(), int(std::ceil(panelHeight))));
-    m_fade->setOpacity(presence);
-    m_fade->setEnabled(presence < 1);  // an opaque panel paints directly, not through an offscreen copy
     m_content->setVisible(m_presented || presence > 0);
+    static_cast<Veil*>(m_veil)->setCover(1 - presence);
+    m_veil->setGeometry(rect());
+    m_veil->setVisible(presence < 1 && m_content->isVisible());
+    m_veil->raise();
 }

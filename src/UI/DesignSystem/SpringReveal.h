@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class SpringAnimation;
 struct Spring;
 
@@ -11,6 +10,11 @@ struct Spring;
 // and goes out the way it came, along a spring. The place is as tall as the part of the panel that is in,
 // so what stands above it gives way as it rises; the panel keeps its own height, its top edge leading.
 // The panel is hidden while it is out.
+//
+// The fade is a veil of the column's window colour over the panel, thinning as the panel comes in: the
+// same pixels as the panel drawn translucent over the column, without the offscreen copy an opacity
+// effect paints through (under which Qt leaves the parts of opaque children it expects them to cover
+// unpainted).
 class SpringReveal final : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +55,7 @@ private:
     bool m_presented = false;
     HeightChanges m_heightChanges;
     QPointer<QWidget> m_content;
-    QGraphicsOpacityEffect* m_fade = nullptr;
+    QWidget* m_veil;
     SpringAnimation* m_presence;
     SpringAnimation* m_height;  // of the panel, in pixels
 };

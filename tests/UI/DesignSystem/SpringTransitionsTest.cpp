@@ -18,7 +18,6 @@
 #include "UI/WorkingCopy/WorkingCopyListView.h"
 
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -36,14 +35,16 @@ struct Scene {
     std::function<void()> change{};
     std::function<int()> length{};
     QPointer<QWidget> panel{};  // a panel that fades as it moves, if any
+    int spotDepth = 0;          // how far below the panel's top edge a plain spot of its own colour lies
 
     int measure() const {
         for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
         return length();
     }
-    double opacity() const {
-        const auto* fade = panel ? qobject_cast<QGraphicsOpacityEffect*>(panel->graphicsEffect()) : nullptr;
-        return fade && fade->isEnabled() ? fade->opacity() : 1.0;
+    // The colour painted at the panel's plain spot.
+    QColor paintedOnPanel() const {
+        const QPoint spot = panel->mapTo(view.get(), QPoint(panel->width() * 3 / 4, spotDepth));
+        return view->grab().toImage().pixelColor(spot);
     }
 };
 
@@ -59,6 +60,9 @@ RepositoryItem repositoryWith(const QString& name, QList<FileChange> files = {},
                           .currentBranch = QStringLiteral("main"), .workingCopyFiles = std::move(files)};
 }
 
+// Inside the dock's console list, under its tab bar and header, and within the part shown half-way.
+constexpr int consoleListDepth = 75;
+
 // How far the bottom dock reaches up from the bottom edge of the window's content.
 int dockReach(const MainSplitView& split) {
     const auto* dock = split.findChild<KelvoBottomDockView*>();
@@ -72,6 +76,7 @@ Scene dockComingIn() {
     showView(scene, split, QSize(900, 600));
     scene.change = [&store = *scene.store] { store.toggleBottomGitConsole(); };
     scene.length = [split] { return dockReach(*split); };
+    scene.spotDepth = consoleListDepth;
     return scene;
 }
 
@@ -80,7 +85,7 @@ Scene dockHiddenByItsButton() {
     auto* split = new MainSplitView(*scene.store);
     scene.store->toggleBottomGitConsole();
     showView(scene, split, QSize(900, 600));
-    scene.panel = split->findChild<KelvoBottomDockView*>();
+    scene.spotDepth = consoleListDepth;
     scene.change = [split] {
         QTest::mouseClick(split->findChild<QWidget*>("hideDockButton"), Qt::LeftButton);
     };
@@ -97,7 +102,7 @@ Scene transferCardComingIn() {
     auto* sidebar = new RepoSidebarView(*scene.store);
     showView(scene, sidebar, QSize(260, 700));
     auto* card = sidebar->findChild<SidebarTransferCardView*>();
-    scene.panel = card->parentWidget();
+    scene.spotDepth = 12;  // the card's tinted ground beside its title
     scene.change = [&store = *scene.store, id = repository.id] {
         store.setActiveTransferOperation(GitTransferOperationState{
             .repositoryID = id, .title = "Fetching remotes", .phaseText = "Receiving objects: 37%"});
@@ -154,6 +159,22 @@ Scene descriptionGrowing() {
     return scene;
 }
 
+// The panel's own colour `shown` of the way in, over the window colour it stands on.
+QColor blended(const QColor& panel, const QColor& window, double shown) {
+    const auto mix = [shown](int a, int b) { return int(std::lround(a * shown + b * (1 - shown))); };
+    return QColor(mix(panel.red(), window.red()), mix(panel.green(), window.green()), mix(panel.blue(), window.blue()));
+}
+
+int colourDistance(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+QWidget* fadingPanel(const QWidget& view) {
+    if (auto* dock = view.findChild<KelvoBottomDockView*>()) return dock;
+    if (auto* card = view.findChild<SidebarTransferCardView*>()) return card->parentWidget();
+    return nullptr;
+}
+
 class SpringTransitions : public StoreTest {};
 
 TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheChangeLeavesIt) {
@@ -171,23 +192,25 @@ TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheC
                           Case{"description grows", descriptionGrowing, Springs::fieldHeight}}) {
         SCOPED_TRACE(c.name);
         int end = 0;
+        QColor panelAtRest;
         {  // The same change on a view that does not move.
             Scene still = c.build();
             still.change();
             end = still.measure();
+            still.panel = fadingPanel(*still.view);
+            if (still.panel && still.panel->isVisible()) panelAtRest = still.paintedOnPanel();
         }
         HeldMotionClock clock;
         Scene scene = c.build();
         const int start = scene.measure();
         ASSERT_GE(std::abs(end - start), 40) << "the change moves something visibly";
-        scene.change();
-        if (!scene.panel) scene.panel = scene.view->findChild<KelvoBottomDockView*>();
-        if (!scene.panel && scene.view->findChild<SidebarTransferCardView*>())
-            scene.panel = scene.view->findChild<SidebarTransferCardView*>()->parentWidget();
         const bool comesIn = end > start;
-        const bool hasPanel = scene.panel;
+        if (!comesIn && fadingPanel(*scene.view)) {
+            scene.panel = fadingPanel(*scene.view);
+            panelAtRest = scene.paintedOnPanel();
+        }
+        scene.change();
         EXPECT_EQ(scene.measure(), start) << "no jump when the change is made";
-        EXPECT_DOUBLE_EQ(scene.opacity(), scene.panel ? (comesIn ? 0.0 : 1.0) : 1.0);
 
         clock.advance(midway);
         const double covered = c.spring.progress(midway);
@@ -195,16 +218,20 @@ TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheC
         EXPECT_NEAR(middle, start + (end - start) * covered, 1.5) << start << " to " << end;
         EXPECT_GT(std::abs(middle - start), 5);
         EXPECT_GT(std::abs(end - middle), 5);
-        if (scene.panel) {
-            EXPECT_NEAR(scene.opacity(), comesIn ? covered : 1 - covered, 0.01);
+        scene.panel = fadingPanel(*scene.view);
+        if (panelAtRest.isValid()) {
+            ASSERT_TRUE(scene.panel);
+            const QColor window = scene.view->palette().color(QPalette::Window);
+            EXPECT_GE(colourDistance(panelAtRest, window), 6) << "a spot where the fade shows";
+            const QColor expected = blended(panelAtRest, window, comesIn ? covered : 1 - covered);
+            EXPECT_LE(colourDistance(scene.paintedOnPanel(), expected), 3)
+                << scene.paintedOnPanel().name().toStdString() << " for " << expected.name().toStdString();
         }
 
         clock.advance(2);
         EXPECT_EQ(scene.measure(), end);
-        if (scene.panel && scene.panel->isVisible()) {
-            EXPECT_DOUBLE_EQ(scene.opacity(), 1.0) << "at rest a panel paints directly";
-        } else if (hasPanel) {
-            EXPECT_FALSE(comesIn) << "a panel that came in stays";
+        if (panelAtRest.isValid() && comesIn) {
+            EXPECT_EQ(scene.paintedOnPanel(), panelAtRest) << "at rest the panel shows its own colours";
         }
     }
 }
