@@ -2,11 +2,11 @@
 
 #include "Core/Models/CountedNoun.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/Spring.h"
+#include "UI/DesignSystem/SpringReveal.h"
 #include "UI/MainWindow/CentrePaneView.h"
 #include "UI/MainWindow/DetailPaneView.h"
 #include "UI/MainWindow/SidebarSelectionLoader.h"
-#include "UI/DesignSystem/Spring.h"
-#include "UI/DesignSystem/SpringReveal.h"
 #include "UI/MainWindow/SlotViews.h"
 #include "UI/Repositories/RepositoryChangeText.h"
 

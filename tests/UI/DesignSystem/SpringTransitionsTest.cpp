@@ -28,17 +28,19 @@
 namespace {
 
 // One view on screen over its own store, the change that sets it moving, and what moves: a length in
-// pixels, measured once pending layouts have run (a new height asks its parent for a layout in turn).
+// pixels, measured once pending layouts have run (a new height asks its parent for a layout in turn, one
+// turn of the event loop per level).
 struct Scene {
     std::unique_ptr<WorkspaceStore> store = std::make_unique<WorkspaceStore>();
     std::unique_ptr<QWidget> view{};
     std::function<void()> change{};
     std::function<int()> length{};
     QPointer<QWidget> panel{};  // a panel that fades as it moves, if any
+    bool fades = false;         // the change brings a panel in or takes it out, fading
     int spotDepth = 0;          // how far below the panel's top edge a plain spot of its own colour lies
 
     int measure() const {
-        for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+        for (int pass = 0; pass < 8; ++pass) QCoreApplication::processEvents();
         return length();
     }
     // The colour painted at the panel's plain spot.
@@ -76,6 +78,7 @@ Scene dockComingIn() {
     showView(scene, split, QSize(900, 600));
     scene.change = [&store = *scene.store] { store.toggleBottomGitConsole(); };
     scene.length = [split] { return dockReach(*split); };
+    scene.fades = true;
     scene.spotDepth = consoleListDepth;
     return scene;
 }
@@ -85,6 +88,7 @@ Scene dockHiddenByItsButton() {
     auto* split = new MainSplitView(*scene.store);
     scene.store->toggleBottomGitConsole();
     showView(scene, split, QSize(900, 600));
+    scene.fades = true;
     scene.spotDepth = consoleListDepth;
     scene.change = [split] {
         QTest::mouseClick(split->findChild<QWidget*>("hideDockButton"), Qt::LeftButton);
@@ -93,23 +97,37 @@ Scene dockHiddenByItsButton() {
     return scene;
 }
 
-Scene transferCardComingIn() {
+// The sidebar of a repository whose transfer card `change` brings in or changes.
+Scene transferCard(const std::optional<GitTransferOperationState::Status>& before, GitTransferOperationState::Status after) {
     Scene scene;
     const RepositoryItem repository = repositoryWith("kelvo");
     scene.store->setRepositories({repository});
     scene.store->setActiveRepositoryID(repository.id);
     scene.store->setScreenMode(AppScreenMode::repositoryWorkspace);
+    const auto transfer = [id = repository.id, transferID = QUuid::createUuid()](GitTransferOperationState::Status status) {
+        const bool failed = status == GitTransferOperationState::Status::failed;
+        return GitTransferOperationState{.id = transferID, .repositoryID = id, .title = "Fetching remotes", .status = status,
+                                         .phaseText = failed ? "fatal: could not read from remote repository, "
+                                                               "please make sure you have the correct access rights"
+                                                             : "Receiving objects: 37%"};
+    };
+    if (before) scene.store->setActiveTransferOperation(transfer(*before));
     auto* sidebar = new RepoSidebarView(*scene.store);
     showView(scene, sidebar, QSize(260, 700));
     auto* card = sidebar->findChild<SidebarTransferCardView*>();
+    scene.fades = !before;
     scene.spotDepth = 12;  // the card's tinted ground beside its title
-    scene.change = [&store = *scene.store, id = repository.id] {
-        store.setActiveTransferOperation(GitTransferOperationState{
-            .repositoryID = id, .title = "Fetching remotes", .phaseText = "Receiving objects: 37%"});
-    };
+    scene.change = [&store = *scene.store, next = transfer(after)] { store.setActiveTransferOperation(next); };
     // From the top of the card, with the divider over it, down to the bottom of the sidebar.
     scene.length = [sidebar, block = card->parentWidget()] { return sidebar->height() - block->mapTo(sidebar, QPoint()).y(); };
     return scene;
+}
+
+Scene transferCardComingIn() { return transferCard(std::nullopt, GitTransferOperationState::Status::running); }
+
+// A succeeded transfer has no progress bar and no output button: the card shrinks.
+Scene transferCardSucceeding() {
+    return transferCard(GitTransferOperationState::Status::running, GitTransferOperationState::Status::succeeded);
 }
 
 Scene librarySectionClosing() {
@@ -187,6 +205,7 @@ TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheC
     for (const Case& c : {Case{"dock comes in", dockComingIn, Springs::panel},
                           Case{"dock hidden by its button", dockHiddenByItsButton, Springs::panel},
                           Case{"transfer card comes in", transferCardComingIn, Springs::panel},
+                          Case{"transfer card shrinks as the transfer succeeds", transferCardSucceeding, Springs::panel},
                           Case{"library section closes", librarySectionClosing, Springs::section},
                           Case{"working-copy section closes", workingCopySectionClosing, Springs::section},
                           Case{"description grows", descriptionGrowing, Springs::fieldHeight}}) {
@@ -198,14 +217,14 @@ TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheC
             still.change();
             end = still.measure();
             still.panel = fadingPanel(*still.view);
-            if (still.panel && still.panel->isVisible()) panelAtRest = still.paintedOnPanel();
+            if (still.fades && still.panel && still.panel->isVisible()) panelAtRest = still.paintedOnPanel();
         }
         HeldMotionClock clock;
         Scene scene = c.build();
         const int start = scene.measure();
-        ASSERT_GE(std::abs(end - start), 40) << "the change moves something visibly";
+        ASSERT_GE(std::abs(end - start), 10) << "the change moves something visibly";
         const bool comesIn = end > start;
-        if (!comesIn && fadingPanel(*scene.view)) {
+        if (scene.fades && !comesIn) {
             scene.panel = fadingPanel(*scene.view);
             panelAtRest = scene.paintedOnPanel();
         }
@@ -216,8 +235,8 @@ TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheC
         const double covered = c.spring.progress(midway);
         const int middle = scene.measure();
         EXPECT_NEAR(middle, start + (end - start) * covered, 1.5) << start << " to " << end;
-        EXPECT_GT(std::abs(middle - start), 5);
-        EXPECT_GT(std::abs(end - middle), 5);
+        EXPECT_GT(std::abs(middle - start), std::abs(end - start) / 5) << "on its way";
+        EXPECT_GT(std::abs(end - middle), std::abs(end - start) / 5) << "not there yet";
         scene.panel = fadingPanel(*scene.view);
         if (panelAtRest.isValid()) {
             ASSERT_TRUE(scene.panel);
