@@ -1,11 +1,13 @@
 // The main() of every test executable: an offscreen QApplication, QStandardPaths in test mode and git
 // cut off from the user's own configuration, so no test reads or writes anything of the person running it.
+// Springs come to rest at once: a test that looks at motion holds the clock and moves it itself.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QStandardPaths>
 
 #include "support/TestEnvironment.h"
+#include "UI/DesignSystem/MotionClock.h"
 
 int main(int argc, char* argv[]) {
     TestEnvironment::isolate();
@@ -14,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("KelvoGitTests");
     QApplication::setOrganizationName("KelvoGit");
+    MotionClock::shared().setMode(MotionClock::Mode::settled);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

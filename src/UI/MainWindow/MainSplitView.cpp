@@ -2,6 +2,8 @@
 
 #include "Core/Models/CountedNoun.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/Spring.h"
+#include "UI/DesignSystem/SpringReveal.h"
 #include "UI/MainWindow/CentrePaneView.h"
 #include "UI/MainWindow/DetailPaneView.h"
 #include "UI/MainWindow/SidebarSelectionLoader.h"
@@ -16,13 +18,17 @@ MainSplitView::MainSplitView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       m_store(store),
       m_layout(new QVBoxLayout(this)),
-      m_screens(new QStackedWidget(this)) {
+      m_screens(new QStackedWidget(this)),
+      m_dock(new SpringReveal(Springs::panel, SpringReveal::HeightChanges::immediate, this)) {
     setObjectName("mainSplitView");
     m_screens->setObjectName("screens");
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     // The screen takes all the height the dock leaves it.
     m_layout->addWidget(m_screens, 1);
+    m_dock->setObjectName("bottomDockReveal");
+    m_layout->addWidget(m_dock);
+    connect(m_dock, &SpringReveal::concealed, this, [this] { m_dock->setContent(nullptr); });
 
     for (const auto signal : {&WorkspaceStore::screenModeChanged, &WorkspaceStore::activeRepositoryIDChanged,
                               &WorkspaceStore::repositoriesChanged}) {
@@ -120,14 +126,8 @@ void MainSplitView::applyColumnVisibility() {
 
 void MainSplitView::followDock() {
     const bool presented = m_store.isBottomDockPresented() || m_store.isActivityConsolePresented();
-    if (presented == (m_dock != nullptr)) return;
-    if (presented) {
-        m_dock = SlotViews::bottomDock(m_store, this);
-        m_layout->addWidget(m_dock);
-        return;
-    }
-    m_layout->removeWidget(m_dock);
-    m_dock->hide();
-    m_dock->deleteLater();
-    m_dock = nullptr;
+    if (presented == m_dock->isPresented()) return;
+    // A dock called back while it goes out is a new one, coming in from where the old one stood.
+    if (presented) m_dock->setContent(SlotViews::bottomDock(m_store, m_dock));
+    m_dock->setPresented(presented);
 }

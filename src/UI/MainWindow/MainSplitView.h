@@ -8,6 +8,7 @@ class DetailPaneView;
 class QSplitter;
 class QStackedWidget;
 class QVBoxLayout;
+class SpringReveal;
 class WorkspaceStore;
 
 // The content of the main window. It shows the repository library, or the three-column workspace of the
@@ -63,7 +64,8 @@ private:
     QWidget* m_sidebar = nullptr;
     CentrePaneView* m_centrePane = nullptr;
     DetailPaneView* m_detailPane = nullptr;
-    // Built anew each time the dock is shown, so its own state lasts only while it is shown.
-    QWidget* m_dock = nullptr;
+    // The dock comes in from the bottom edge and goes out there along the spring. It is built anew each
+    // time it comes in, so its own state lasts only while it is shown, and deleted once it is out.
+    SpringReveal* m_dock;
     ColumnVisibility m_columnVisibility = ColumnVisibility::all;
 };

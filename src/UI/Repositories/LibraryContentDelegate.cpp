@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/SectionBodyMotion.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/Repositories/LibraryContentGeometry.h"
@@ -23,14 +24,27 @@ QSize LibraryContentDelegate::sizeHint(const QStyleOptionViewItem& option, const
     // Every line spans the list's width.
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const int width = view ? view->viewport()->width() : option.rect.width();
-    return QSize(width, int(std::ceil(LibraryContentGeometry::lineHeight(m_model.line(index.row())))));
+    return QSize(width, int(std::ceil(m_model.shownLineHeight(index.row()))));
 }
 
 void LibraryContentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const LibraryContentLine& line = m_model.line(index.row());
-    const QRectF itemRect = option.rect;
+    QRectF itemRect = option.rect;
+    // A line of an opening or closing section shows its top part, laid out at its full height.
+    const auto fraction = m_model.bodyFraction(index.row());
+    painter->save();
+    if (fraction) {
+        const int fullHeight = int(std::ceil(LibraryContentGeometry::lineHeight(line)));
+        itemRect = SectionBodyMotion::beginPaintingLine(*painter, option.rect, fullHeight, *fraction);
+    }
+    paintLine(*painter, line, itemRect, option.palette);
+    painter->restore();
+}
+
+void LibraryContentDelegate::paintLine(QPainter& painter, const LibraryContentLine& line, const QRectF& itemRect,
+                                       const QPalette& palette) const {
     if (line.kind == LibraryContentLine::Kind::sectionHeader) {
-        paintSectionHeader(*painter, LibraryContentGeometry::sectionHeaderRect(line, itemRect), line.section, option.palette);
+        paintSectionHeader(painter, LibraryContentGeometry::sectionHeaderRect(line, itemRect), line.section, palette);
         return;
     }
     const QList<QRectF> rects = LibraryContentGeometry::repositoryRects(line, itemRect, m_model.gridColumns());
@@ -39,9 +53,9 @@ void LibraryContentDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const RepositoryItemPainter::Look look{&repository, m_model.folderOf(repository), m_model.isActive(repository),
                                                m_hoveredRepositoryID == repository.id, m_model.isMissing(repository)};
         if (line.kind == LibraryContentLine::Kind::row)
-            RepositoryItemPainter::paintRow(*painter, rects[position], look, option.palette);
+            RepositoryItemPainter::paintRow(painter, rects[position], look, palette);
         else
-            RepositoryItemPainter::paintCard(*painter, rects[position], look, option.palette);
+            RepositoryItemPainter::paintCard(painter, rects[position], look, palette);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 class LibraryContentModel;
+struct LibraryContentLine;
 
 // Paints the lines of the library's repository list: folder section headers (chevron, folder tile, title,
 // count and dirty badges, batch menu button), repository rows and lines of repository cards.
@@ -23,6 +24,7 @@ public:
     const std::optional<QUuid>& hoveredRepositoryID() const { return m_hoveredRepositoryID; }
 
 private:
+    void paintLine(QPainter& painter, const LibraryContentLine& line, const QRectF& itemRect, const QPalette& palette) const;
     void paintSectionHeader(QPainter& painter, const QRectF& rect, int section, const QPalette& palette) const;
 
     const LibraryContentModel& m_model;

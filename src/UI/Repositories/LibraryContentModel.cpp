@@ -1,10 +1,25 @@
 #include "UI/Repositories/LibraryContentModel.h"
 
+#include "UI/DesignSystem/SectionBodyMotion.h"
+#include "UI/Repositories/LibraryContentGeometry.h"
 #include "UI/Repositories/LibraryContentSpacing.h"
 
 #include <algorithm>
 
-LibraryContentModel::LibraryContentModel(QObject* parent) : QAbstractListModel(parent) {}
+LibraryContentModel::LibraryContentModel(QObject* parent)
+    : QAbstractListModel(parent), m_sectionMotion(new SectionBodyMotion(Springs::section, this)) {
+    // Only heights change while sections move: the list lays its lines out again.
+    connect(m_sectionMotion, &SectionBodyMotion::moved, this, [this] {
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
+    });
+    // A section at rest: a closed body's lines go.
+    connect(m_sectionMotion, &SectionBodyMotion::settled, this, [this] {
+        beginResetModel();
+        rebuildLines();
+        endResetModel();
+    });
+}
 
 int LibraryContentModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
 
@@ -39,14 +54,34 @@ void LibraryContentModel::setGridColumns(int columns) {
 }
 
 void LibraryContentModel::setCollapsedSectionIDs(const QSet<QString>& ids) {
-    beginResetModel();
+    const QSet<QString> changed = (ids - m_collapsedSectionIDs) + (m_collapsedSectionIDs - ids);
     m_collapsedSectionIDs = ids;
+    for (const QString& id : changed) m_sectionMotion->setOpen(id, !ids.contains(id));
+    beginResetModel();
     rebuildLines();
     endResetModel();
 }
 
 bool LibraryContentModel::isCollapsed(int section) const {
     return m_collapsedSectionIDs.contains(m_content.sections.at(section).id);
+}
+
+bool LibraryContentModel::showsBody(int section) const {
+    return !isCollapsed(section) || m_sectionMotion->isMoving(m_content.sections.at(section).id);
+}
+
+std::optional<double> LibraryContentModel::bodyFraction(int row) const {
+    const LibraryContentLine& line = m_lines.at(row);
+    if (line.section < 0 || line.kind == LibraryContentLine::Kind::sectionHeader) return std::nullopt;
+    return m_sectionMotion->fraction(m_content.sections.at(line.section).id);
+}
+
+qreal LibraryContentModel::shownLineHeight(int row) const {
+    const LibraryContentLine& line = m_lines.at(row);
+    const qreal full = LibraryContentGeometry::lineHeight(line);
+    const auto fraction = bodyFraction(row);
+    if (!fraction) return full;
+    return SectionBodyMotion::visibleHeight(*fraction, line.bodyTop, full, m_bodyHeights.value(line.section));
 }
 
 std::optional<LogicalFolder> LibraryContentModel::folderOf(const RepositoryItem& repository) const {
@@ -78,7 +113,7 @@ void LibraryContentModel::rebuildLines() {
     case Layout::sections:
         for (int section = 0; section < m_content.sections.size(); ++section) {
             m_lines.append({.kind = LibraryContentLine::Kind::sectionHeader, .section = section});
-            if (isCollapsed(section)) continue;
+            if (!showsBody(section)) continue;
             const QList<RepositoryItem>& repositories = m_content.sections.at(section).repos;
             if (m_content.usesGrid) {
                 appendCards(repositories, section);
@@ -90,6 +125,16 @@ void LibraryContentModel::rebuildLines() {
         break;
     }
     applySpacing();
+    measureBodies();
+}
+
+void LibraryContentModel::measureBodies() {
+    m_bodyHeights = QList<qreal>(m_content.sections.size(), 0);
+    for (LibraryContentLine& line : m_lines) {
+        if (line.section < 0 || line.kind == LibraryContentLine::Kind::sectionHeader) continue;
+        line.bodyTop = m_bodyHeights[line.section];
+        m_bodyHeights[line.section] += LibraryContentGeometry::lineHeight(line);
+    }
 }
 
 void LibraryContentModel::applySpacing() {

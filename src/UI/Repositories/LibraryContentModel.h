@@ -10,6 +10,8 @@
 
 #include <optional>
 
+class SectionBodyMotion;
+
 // One line of the library's repository list: a folder section's header, one repository row, or a line of
 // repository cards of the grid.
 struct LibraryContentLine {
@@ -23,11 +25,13 @@ struct LibraryContentLine {
     qreal gapBelow = 0;
     qreal sidePadding = 0;
     qreal indent = 0;
+    qreal bodyTop = 0;  // a section body's line: how far below the top of its body it stands
 };
 
 // The repositories the library lists, laid out as lines for one painting delegate: never a widget per
 // repository. The model keeps what it shows (the sections, the folders, the active repository), so painting
-// never asks the store; the view hands it a new layout when the store or the view's choices change.
+// never asks the store; the view hands it a new layout when the store or the view's choices change. A folder
+// section opens and closes along a spring: its body's lines are cut as they come and go.
 class LibraryContentModel final : public QAbstractListModel {
     Q_OBJECT
 
@@ -52,12 +56,17 @@ public:
     // Rebuilds the lines; `gridColumns` is how many cards a line holds (the view works it out from its width).
     void setContent(Content content, const QSet<QString>& collapsedSectionIDs, int gridColumns);
     void setGridColumns(int columns);
+    // Sections that change open or close along the spring.
     void setCollapsedSectionIDs(const QSet<QString>& ids);
 
     const Content& content() const { return m_content; }
     const LibraryContentLine& line(int row) const { return m_lines.at(row); }
     const RepoFolderGroupSection& section(int index) const { return m_content.sections.at(index); }
     bool isCollapsed(int section) const;
+    // The height a line shows: all of it, or the part of an opening or closing body that shows.
+    qreal shownLineHeight(int row) const;
+    // How much of the line's section body shows while the section opens or closes; none otherwise.
+    std::optional<double> bodyFraction(int row) const;
     std::optional<LogicalFolder> folderOf(const RepositoryItem& repository) const;
     bool isActive(const RepositoryItem& repository) const;
     bool isMissing(const RepositoryItem& repository) const { return m_content.missingRepositoryIDs.contains(repository.id); }
@@ -67,10 +76,14 @@ private:
     void rebuildLines();
     void applySpacing();
     void appendCards(const QList<RepositoryItem>& repositories, int section);
+    void measureBodies();
+    bool showsBody(int section) const;
 
     Content m_content;
     QSet<QString> m_collapsedSectionIDs;
     QHash<QUuid, LogicalFolder> m_foldersByID;
     int m_gridColumns = 1;
     QList<LibraryContentLine> m_lines;
+    QList<qreal> m_bodyHeights;  // per section: the full height of its body's lines
+    SectionBodyMotion* m_sectionMotion;
 };

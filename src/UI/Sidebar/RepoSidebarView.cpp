@@ -1,6 +1,8 @@
 #include "UI/Sidebar/RepoSidebarView.h"
 
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/Spring.h"
+#include "UI/DesignSystem/SpringReveal.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
 #include "UI/Sidebar/RemoteBranchDeletionDialog.h"
 #include "UI/Sidebar/RepoSidebarHeaderView.h"
@@ -44,16 +46,24 @@ RepoSidebarView::RepoSidebarView(WorkspaceStore& store, QWidget* parent)
     headerRow->addWidget(m_header);
     layout->addLayout(headerRow);
     layout->addWidget(m_list, 1);
-    auto* cardDivider = divider(this);
-    layout->addWidget(cardDivider);
-    layout->addWidget(m_transferCard);
+    // The card and the divider above it come in from the footer and go back under it, along the spring that
+    // also eases the card from one height to the next as the transfer changes.
+    auto* cardReveal = new SpringReveal(Springs::panel, SpringReveal::HeightChanges::animated, this);
+    cardReveal->setObjectName(QStringLiteral("transferCardReveal"));
+    auto* cardBlock = new QWidget;
+    auto* cardColumn = new QVBoxLayout(cardBlock);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(0);
+    cardColumn->addWidget(divider(cardBlock));
+    cardColumn->addWidget(m_transferCard);
+    cardReveal->setContent(cardBlock);
+    layout->addWidget(cardReveal);
     layout->addWidget(divider(this));
     layout->addWidget(m_footer);
-    cardDivider->setVisible(m_transferCard->isVisibleTo(this));
-    connect(&m_store, &WorkspaceStore::activeTransferOperationChanged, cardDivider,
-            [this, cardDivider] { cardDivider->setVisible(m_transferCard->isVisibleTo(this)); });
-    connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, cardDivider,
-            [this, cardDivider] { cardDivider->setVisible(m_transferCard->isVisibleTo(this)); });
+    const auto followTransfer = [this, cardReveal] { cardReveal->setPresented(m_transferCard->hasTransfer()); };
+    followTransfer();
+    connect(&m_store, &WorkspaceStore::activeTransferOperationChanged, cardReveal, followTransfer);
+    connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, cardReveal, followTransfer);
 
     connect(m_header, &QAbstractButton::clicked, this, &RepoSidebarView::toggleRepoPopover);
     // The sidebar belongs to the workspace screen: after a visit to the library it starts afresh.

@@ -170,8 +170,7 @@ QColor SidebarTransferCardView::tint() const {
 }
 
 void SidebarTransferCardView::follow() {
-    m_transfer = shownTransfer();
-    setVisible(m_transfer.has_value());
+    if (auto shown = shownTransfer()) m_transfer = std::move(shown);
     if (!m_transfer) return;
     const GitTransferOperationState& transfer = *m_transfer;
     const bool running = transfer.status == Status::running;
@@ -219,6 +218,7 @@ void SidebarTransferCardView::paintEvent(QPaintEvent*) {
 }
 
 void SidebarTransferCardView::mousePressEvent(QMouseEvent* event) {
-    if (m_transfer && m_transfer->status != Status::succeeded) m_store.setIsTransferOutputSheetPresented(true);
+    const auto transfer = shownTransfer();  // a card on its way out opens nothing
+    if (transfer && transfer->status != Status::succeeded) m_store.setIsTransferOutputSheetPresented(true);
     event->accept();
 }

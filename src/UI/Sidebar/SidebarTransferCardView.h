@@ -15,8 +15,8 @@ class WorkspaceStore;
 // The card of the shown repository's running or last remote transfer, above the sidebar's footer: its
 // status mark, title, percentage, progress bar and latest line, with "Output…" while it runs and
 // "Details…" and a dismiss button when it failed. A click on a running or failed card opens the transfer
-// output; a click on its buttons stays with the button. It hides itself while the store has no transfer
-// of the shown repository.
+// output; a click on its buttons stays with the button. While the store has no transfer of the shown
+// repository it keeps showing the last one, for the sidebar to take it away.
 class SidebarTransferCardView final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +24,9 @@ public:
 
     // The percentage of a progress fraction: the nearest whole number, halves away from zero, then "%".
     static QString percentText(double fraction);
+
+    // Whether the store holds a transfer of the shown repository.
+    bool hasTransfer() const { return shownTransfer().has_value(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

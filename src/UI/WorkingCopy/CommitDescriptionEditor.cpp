@@ -1,6 +1,7 @@
 #include "UI/WorkingCopy/CommitDescriptionEditor.h"
 
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/SpringAnimation.h"
 #include "UI/DesignSystem/TextFieldFrame.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -10,6 +11,8 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // Around the text inside the field.
@@ -17,7 +20,8 @@ constexpr QMargins padding{5, 6, 5, 6};
 
 }  // namespace
 
-CommitDescriptionEditor::CommitDescriptionEditor(QWidget* parent) : QWidget(parent), m_edit(new QPlainTextEdit(this)) {
+CommitDescriptionEditor::CommitDescriptionEditor(QWidget* parent)
+    : QWidget(parent), m_edit(new QPlainTextEdit(this)), m_height(new SpringAnimation(Springs::fieldHeight, 0.5, this)) {
     setObjectName(QStringLiteral("commitDescriptionField"));
     m_edit->setObjectName(QStringLiteral("commitDescriptionEdit"));
     m_edit->setFont(DesignFonts::system(12));
@@ -31,7 +35,9 @@ CommitDescriptionEditor::CommitDescriptionEditor(QWidget* parent) : QWidget(pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding);
     layout->addWidget(m_edit);
-    setFixedHeight(defaultHeight);
+    connect(m_height, &SpringAnimation::valueChanged, this,
+            [this](double height) { setFixedHeight(int(std::lround(height))); });
+    m_height->setTarget(defaultHeight, /*animated*/ false);
     connect(m_edit, &QPlainTextEdit::textChanged, this, &CommitDescriptionEditor::fitHeight);
     // Lines are wrapped after the text changes; the line count is final once the layout reports.
     connect(m_edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -49,8 +55,8 @@ int CommitDescriptionEditor::heightForText() const {
 }
 
 void CommitDescriptionEditor::fitHeight() {
-    const int height = heightForText();
-    if (height != this->height()) setFixedHeight(height);
+    // Off screen there is nothing to watch: the field takes its height at once.
+    m_height->setTarget(heightForText(), isVisible());
 }
 
 void CommitDescriptionEditor::resizeEvent(QResizeEvent* event) {

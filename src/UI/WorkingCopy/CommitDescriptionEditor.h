@@ -3,10 +3,11 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class SpringAnimation;
 
 // The commit description in a rounded field whose height follows its text: 64 points when empty (room for
 // three lines, leaving the changed files their rows below), growing one line ahead of the caret, and
-// scrolling once it reaches 280. It shows a placeholder while empty.
+// scrolling once it reaches 280, moving to a new height along a spring. It shows a placeholder while empty.
 class CommitDescriptionEditor final : public QWidget {
     Q_OBJECT
 public:
@@ -27,4 +28,5 @@ private:
     void fitHeight();
 
     QPlainTextEdit* m_edit;
+    SpringAnimation* m_height;
 };

@@ -5,12 +5,15 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/SectionBodyMotion.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/WorkingCopy/WorkingCopyListModel.h"
 #include "UI/WorkingCopy/WorkingCopyListTexts.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -50,22 +53,25 @@ int WorkingCopyRowDelegate::fileRowHeight(bool showsFolderLine) {
     return showsFolderLine ? fileRowWithFolderHeight : ::fileRowHeight;
 }
 
-QSize WorkingCopyRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-    const WorkingCopyListRow& row = m_model.row(index.row());
+int WorkingCopyRowDelegate::fullRowHeight(const WorkingCopyListRow& row, const QList<FileChange>& files) {
     switch (row.kind) {
     case Kind::sectionHeader:
-        return {0, sectionHeaderHeight};
+        return sectionHeaderHeight;
     case Kind::emptySectionText:
-        return {0, emptySectionTextHeight};
+        return emptySectionTextHeight;
     case Kind::sectionDivider:
-        return {0, sectionDividerHeight};
+        return sectionDividerHeight;
     case Kind::folderHeader:
-        return {0, folderHeaderHeight};
+        return folderHeaderHeight;
     case Kind::file:
         // The folder line is left out under a folder header, which names it, and for a file at the root.
-        return {0, fileRowHeight(!row.isIndented && m_model.files()[row.fileIndex].path.contains(u'/'))};
+        return fileRowHeight(!row.isIndented && files[row.fileIndex].path.contains(u'/'));
     }
-    return {};
+    return 0;
+}
+
+QSize WorkingCopyRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    return {0, int(std::ceil(m_model.shownRowHeight(index.row())))};
 }
 
 QRect WorkingCopyRowDelegate::checkBoxRect(const QRect& rowRect, bool isIndented) {
@@ -84,27 +90,37 @@ void WorkingCopyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const WorkingCopyListRow& row = m_model.row(index.row());
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // A row of an opening or closing section shows its top part, laid out at its full height.
+    QStyleOptionViewItem shown = option;
+    if (const auto fraction = m_model.bodyFraction(index.row()))
+        shown.rect = SectionBodyMotion::beginPaintingLine(*painter, option.rect, fullRowHeight(row, m_model.files()),
+                                                          *fraction);
+    paintRow(*painter, shown, row);
+    painter->restore();
+}
+
+void WorkingCopyRowDelegate::paintRow(QPainter& painter, const QStyleOptionViewItem& option,
+                                      const WorkingCopyListRow& row) const {
     switch (row.kind) {
     case Kind::file:
-        paintFile(*painter, option, row);
+        paintFile(painter, option, row);
         break;
     case Kind::sectionHeader:
-        paintSectionHeader(*painter, option, row);
+        paintSectionHeader(painter, option, row);
         break;
     case Kind::folderHeader:
-        paintFolderHeader(*painter, option, row);
+        paintFolderHeader(painter, option, row);
         break;
     case Kind::emptySectionText:
-        paintEmptySectionText(*painter, option, row);
+        paintEmptySectionText(painter, option, row);
         break;
     case Kind::sectionDivider: {
         const qreal y = option.rect.center().y() + 0.5;
-        painter->setPen(QPen(KelvoTheme::withOpacity(ForegroundStyle::primary(option.palette), 0.12), 1));
-        painter->drawLine(QPointF(option.rect.left(), y), QPointF(option.rect.right() + 1, y));
+        painter.setPen(QPen(KelvoTheme::withOpacity(ForegroundStyle::primary(option.palette), 0.12), 1));
+        painter.drawLine(QPointF(option.rect.left(), y), QPointF(option.rect.right() + 1, y));
         break;
     }
     }
-    painter->restore();
 }
 
 void WorkingCopyRowDelegate::paintFile(QPainter& painter, const QStyleOptionViewItem& option,

@@ -30,8 +30,11 @@ public:
     static QRect sectionActionRect(const QRect& rowRect, bool isStagedSection);
     // The height of a file row that shows a folder line under its name, and of one that does not.
     static int fileRowHeight(bool showsFolderLine);
+    // The whole height of `row`, a row over `files`.
+    static int fullRowHeight(const WorkingCopyListRow& row, const QList<FileChange>& files);
 
 private:
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, const WorkingCopyListRow& row) const;
     void paintFile(QPainter& painter, const QStyleOptionViewItem& option, const WorkingCopyListRow& row) const;
     void paintSectionHeader(QPainter& painter, const QStyleOptionViewItem& option, const WorkingCopyListRow& row) const;
     void paintFolderHeader(QPainter& painter, const QStyleOptionViewItem& option, const WorkingCopyListRow& row) const;
