@@ -15,8 +15,11 @@ constexpr qint64 imagePixels = qint64(4096) * 4096;
 // Pixels of all the pictures one drawing decodes together: the raster data it links and its nested drawings,
 // each at the size it is decoded at.
 constexpr qint64 drawingPixels = qint64(4096) * 4096;
-// How deep elements may nest in a drawing (and in each drawing nested in it).
+// How deep elements may nest in a drawing (and in each drawing nested in it), and how many elements drawing
+// it may draw, each element a <use> draws again counted as a copy ("billion laughs" of uses otherwise hold
+// the painting for ever).
 constexpr int drawingNesting = 256;
+constexpr qint64 drawnElements = 100000;
 // Characters of one version of a text document a rich preview reads (Markdown, JSON, YAML, CSV).
 constexpr qsizetype documentCharacters = qsizetype(2) * 1024 * 1024;
 // Characters the structured comparison derives from one version: the key paths and values it lists, each

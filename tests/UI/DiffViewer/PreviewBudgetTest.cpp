@@ -53,6 +53,9 @@ TEST(PreviewBudget, ADrawingIsRefusedWhenWhatItDecodesOrHowDeepItNestsPassesTheB
         // The drawing and the shape in the groups are two levels more.
         {"groups nested as deep as allowed", nestedGroups(PreviewBudget::drawingNesting - 2), false},
         {"groups nested deeper", nestedGroups(PreviewBudget::drawingNesting - 1), true},
+        {"uses of uses drawing a hundred squares", usesOfUses(2, 10), false},
+        {"uses of uses drawing a million squares", usesOfUses(6, 10), true},
+        {"a group that uses itself", drawing(R"(<g id="loop"><rect width="8" height="8"/><use href="#loop"/></g>)"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
