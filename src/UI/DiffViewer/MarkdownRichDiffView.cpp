@@ -1,5 +1,6 @@
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 
+#include "Core/GitEngine/TextLines.h"
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -10,15 +11,18 @@
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 #include "UI/Sheets/SegmentedControl.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,13 +64,19 @@ private:
 };
 
 // The rendered document of `text`, made on the calling thread and handed to the main thread, where the
-// column shows it. Dropped unshown (a newer text came, or the column closed), it is deleted there.
+// column shows it and the browser owns it. Dropped unshown (a newer text came, or the column closed), it is
+// deleted there; the last copy of the pointer may outlive a shown document, so it only watches it.
+// None when a line is longer than the preview lays out.
 std::shared_ptr<QTextDocument> renderedDocument(const QString& text, const QPalette& palette) {
+    const QList<QStringView> lines = TextLines::splitAtLineEnds(text);
+    if (std::any_of(lines.cbegin(), lines.cend(),
+                    [](QStringView line) { return line.size() > PreviewBudget::documentLineCharacters; }))
+        return nullptr;
     auto* document = new QTextDocument;
     MarkdownDocumentRenderer::render(*document, text, palette);
     if (QCoreApplication* application = QCoreApplication::instance()) document->moveToThread(application->thread());
-    return std::shared_ptr<QTextDocument>(document, [](QTextDocument* made) {
-        if (!made->parent()) made->deleteLater();
+    return std::shared_ptr<QTextDocument>(document, [watched = QPointer<QTextDocument>(document)](QTextDocument*) {
+        if (watched && !watched->parent()) watched->deleteLater();
     });
 }
 
@@ -119,6 +129,10 @@ public:
         }
         m_rendering.start(this, [text, palette = palette()] { return renderedDocument(text, palette); },
                           [this](std::shared_ptr<QTextDocument> document) {
+                              if (!document) {
+                                  m_pages->setCurrentWidget(m_tooLarge);
+                                  return;
+                              }
                               // The browser owns the document from here, and deletes the one it showed.
                               document->setParent(m_browser);
                               m_browser->setDocument(document.get());

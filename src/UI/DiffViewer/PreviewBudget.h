@@ -20,8 +20,10 @@ constexpr qint64 drawingPixels = qint64(4096) * 4096;
 // the painting for ever).
 constexpr int drawingNesting = 256;
 constexpr qint64 drawnElements = 100000;
-// Characters of one version of a text document a rich preview reads (Markdown, JSON, YAML, CSV).
+// Characters of one version of a text document a rich preview reads (Markdown, JSON, YAML, CSV), and of one
+// line of a document it lays out as text (Qt takes seconds to lay out a paragraph of 100,000 characters).
 constexpr qsizetype documentCharacters = qsizetype(2) * 1024 * 1024;
+constexpr qsizetype documentLineCharacters = 10000;
 // Characters the structured comparison derives from one version: the key paths and values it lists, each
 // entry counted with `derivedEntryOverhead` more for what holding it costs.
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;

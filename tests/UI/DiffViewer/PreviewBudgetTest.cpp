@@ -111,17 +111,26 @@ TEST(PreviewBudget, MarkdownReadsManyUnclosedOpenersAsText) {
 TEST(PreviewBudget, EachRichPreviewSaysAVersionBeyondTheBudgetIsTooLarge) {
     const QString huge(PreviewBudget::documentCharacters + 1, u'a');
     {
-        MarkdownRichDiffView view;
-        view.setTexts("# Small", huge);
-        ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
-        const auto* tooLarge = view.findChild<ContentUnavailableView*>("markdownTooLarge");
-        ASSERT_NE(tooLarge, nullptr);
-        EXPECT_EQ(tooLarge->title(), "Too Large to Preview");
-        const QList<ContentUnavailableView*> shown = view.findChildren<ContentUnavailableView*>("markdownTooLarge");
-        EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                                [](ContentUnavailableView* page) { return page->isVisibleTo(page->parentWidget()); }),
-                  2)
-            << "the after column and the after-only column; the before column renders";
+        struct Case {
+            const char* what;
+            QString before, after;
+            qsizetype tooLargeColumns;  // of the before, after and after-only columns
+        };
+        const qsizetype longest = PreviewBudget::documentLineCharacters;
+        for (const Case& c : {Case{"lines as long as a preview lays out", QString(longest, u'['), "# Small", 0},
+                              Case{"a line longer, and a text longer than a preview reads",
+                                   "# Title\n" + QString(longest + 1, u'['), huge, 3}}) {
+            SCOPED_TRACE(c.what);
+            MarkdownRichDiffView view;
+            view.setTexts(c.before, c.after);
+            ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+            const QList<ContentUnavailableView*> pages = view.findChildren<ContentUnavailableView*>("markdownTooLarge");
+            ASSERT_EQ(pages.size(), 3);
+            EXPECT_EQ(pages[0]->title(), "Too Large to Preview");
+            EXPECT_EQ(std::count_if(pages.begin(), pages.end(),
+                                    [](ContentUnavailableView* page) { return page->isVisibleTo(page->parentWidget()); }),
+                      c.tooLargeColumns);
+        }
     }
     {
         StructuredKeyValueDiffView view(false);
