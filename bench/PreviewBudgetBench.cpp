@@ -7,6 +7,7 @@
 // mark reset before each), `longest_frame_wait_ms` the longest the main thread went without serving its
 // event loop (a 1 ms timer's largest gap, the call that hands the file over included).
 #include "support/HostilePreviewInputs.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 #include "UI/DiffViewer/StructuredKeyValueDiffView.h"
@@ -129,6 +130,10 @@ void BM_PreviewMarkdownOfOpenBrackets(benchmark::State& state) {
     measurePreview(
         state, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(QString(), markdown); },
         [&] { return !view.isRendering(); });
+    const QList<ContentUnavailableView*> tooLarge = view.findChildren<ContentUnavailableView*>("markdownTooLarge");
+    state.counters["refused"] = std::any_of(tooLarge.begin(), tooLarge.end(), [](ContentUnavailableView* page) {
+        return page->isVisibleTo(page->parentWidget());
+    });
 }
 BENCHMARK(BM_PreviewMarkdownOfOpenBrackets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -141,6 +146,8 @@ void BM_PreviewDeepJSON(benchmark::State& state) {
     measurePreview(
         state, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(QString(), json); },
         [&] { return !view.isReading(); });
+    state.counters["refused"] =
+        view.findChild<ContentUnavailableView*>("structuredEmpty")->title() == QStringLiteral("Too Large to Preview");
 }
 BENCHMARK(BM_PreviewDeepJSON)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
