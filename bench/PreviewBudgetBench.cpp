@@ -137,6 +137,27 @@ void BM_PreviewMarkdownOfOpenBrackets(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewMarkdownOfOpenBrackets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void BM_PreviewMarkdownOfOpenBracketsInLines(benchmark::State& state) {
+    // The same 160,000 "[" in lines of the argument's length, no longer than the preview lays out: it previews.
+    const int length = int(state.range(0));
+    const QString markdown = (QString(length, u'[') + u'\n').repeated(160000 / length);
+    MarkdownRichDiffView view;
+    view.resize(1000, 600);
+    view.show();
+    measurePreview(
+        state, [&] { view.setTexts(QString(), QString()); }, [&] {
+            view.setTexts(QString(), markdown);
+        },
+        [&] { return !view.isRendering(); });
+    // The first paint lays the shown column out, on the main thread.
+    QElapsedTimer paint;
+    paint.start();
+    view.grab();
+    state.counters["first_paint_ms"] = double(paint.nsecsElapsed()) / 1e6;
+}
+BENCHMARK(BM_PreviewMarkdownOfOpenBracketsInLines)
+    ->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 void BM_PreviewDeepJSON(benchmark::State& state) {
     // 1 MB of JSON nested 1,000 deep: half a million numbers whose key paths are each 1,000 steps long.
     static const QString json = deepJSON(1000, 500000);

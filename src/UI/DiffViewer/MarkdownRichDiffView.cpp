@@ -133,9 +133,17 @@ public:
                                   m_pages->setCurrentWidget(m_tooLarge);
                                   return;
                               }
-                              // The browser owns the document from here, and deletes the one it showed.
+                              // The browser owns the document from here. The one it showed is taken from it
+                              // and deleted off the main thread: a large document takes long to delete.
+                              QTextDocument* shown = m_browser->document();
+                              const bool ownsShown = shown && shown->parent() == m_browser;
+                              if (ownsShown) shown->setParent(nullptr);
                               document->setParent(m_browser);
                               m_browser->setDocument(document.get());
+                              if (ownsShown) {
+                                  shown->moveToThread(nullptr);
+                                  previewThreadPool().start([shown] { delete shown; });
+                              }
                               m_pages->setCurrentWidget(m_browser);
                           });
     }
