@@ -1,5 +1,7 @@
 #include "Core/AI/AICommitMessageService.h"
 
+#include "Core/GitEngine/TextLines.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -21,10 +23,6 @@ const QRegularExpression& declarationPattern() {
     static const QRegularExpression pattern(QStringLiteral(
         R"(\b(?:func|struct|class|actor|enum|protocol|def|function|const|export\s+(?:async\s+)?function)\s+([A-Za-z_][A-Za-z0-9_]*))"));
     return pattern;
-}
-
-bool isLineBreak(QChar c) {
-    return (c >= u'\n' && c <= u'\r') || c == QChar(0x0085) || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
 bool containsAny(const QString& text, std::initializer_list<const char16_t*> needles) {
@@ -81,14 +79,8 @@ AIExplainResult AICommitMessageService::runLocalExplain(const QString& title, co
     Flags flags;
     const QString newFileHeader = QStringLiteral("+++ b/");
 
-    qsizetype start = 0;
-    const qsizetype length = rawDiff.size();
-    while (start <= length) {
-        qsizetype end = start;
-        while (end < length && !isLineBreak(rawDiff[end])) ++end;
-        const QStringView line = QStringView(rawDiff).mid(start, end - start);
-        start = end + 1;
-
+    // Git's lines: a form feed, a carriage return or U+2028 inside an added line is part of that line.
+    for (const QStringView line : TextLines::split(rawDiff)) {
         if (line.startsWith(newFileHeader)) {
             const QString path = line.mid(newFileHeader.size()).toString();
             if (!files.contains(path)) files.append(path);

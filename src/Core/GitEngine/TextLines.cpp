@@ -26,11 +26,11 @@ bool isLineBreak(QChar character) {
 
 QList<QStringView> split(QStringView text) { return text.split(u'\n'); }
 
-QList<QStringView> splitAtEveryLineBreak(QStringView text) {
+QList<QStringView> splitAtLineEnds(QStringView text) {
     QList<QStringView> lines;
     qsizetype start = 0;
     for (qsizetype index = 0; index < text.size(); ++index) {
-        if (!isLineBreak(text[index])) continue;
+        if (text[index] != u'\n' && text[index] != u'\r') continue;
         lines.append(text.sliced(start, index - start));
         if (text[index] == u'\r' && index + 1 < text.size() && text[index + 1] == u'\n') ++index;
         start = index + 1;

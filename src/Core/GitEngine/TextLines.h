@@ -18,9 +18,10 @@ bool isLineBreak(QChar character);
 // text is one empty line.
 QList<QStringView> split(QStringView text);
 
-// The lines of a document whose grammar ends a line at every line-break character (Markdown, YAML): a
-// carriage return followed by a line feed is one break. Otherwise as `split`.
-QList<QStringView> splitAtEveryLineBreak(QStringView text);
+// The lines of a document whose grammar ends a line at a line feed, a carriage return, or the two together
+// (Markdown, YAML): a form feed, a vertical tab, U+0085, U+2028 and U+2029 belong to their line. Otherwise
+// as `split`.
+QList<QStringView> splitAtLineEnds(QStringView text);
 
 // `text` without the spaces and tabs at either end; other white space (line breaks included) is kept.
 QString trimmedSpacesAndTabs(QStringView text);

@@ -1,5 +1,6 @@
 #include "Core/GitLab/GitLabService.h"
 
+#include "Core/GitEngine/TextLines.h"
 #include "Core/GitLab/GitLabJSONReader.h"
 #include "Core/GitLab/GitLabRequestPaths.h"
 #include "Core/GitLab/GitLabTransport.h"
@@ -29,30 +30,18 @@ void post(const QString& url, const QString& token, const std::optional<QJsonObj
          .expectsJSON = false});
 }
 
-bool isLineBreak(QChar character) {
-    switch (character.unicode()) {
-    case 0x000A: case 0x000B: case 0x000C: case 0x000D: case 0x0085: case 0x2028: case 0x2029: return true;
-    default: return false;
-    }
-}
-
-// Added and removed lines of a patch in one pass; file headers ("+++", "---") count as neither.
+// Added and removed lines of a patch, which is git's diff: only a line feed ends a line, so a form feed or a
+// carriage return inside a changed line starts no line of its own. File headers ("+++", "---") count as
+// neither.
 std::pair<int, int> countChangedLines(const QString& patch) {
     int additions = 0;
     int deletions = 0;
-    qsizetype start = 0;
-    const auto countPiece = [&](QStringView piece) {
-        if (piece.startsWith(u'+') && !piece.startsWith(u"+++"))
+    for (const QStringView line : TextLines::split(patch)) {
+        if (line.startsWith(u'+') && !line.startsWith(u"+++"))
             ++additions;
-        else if (piece.startsWith(u'-') && !piece.startsWith(u"---"))
+        else if (line.startsWith(u'-') && !line.startsWith(u"---"))
             ++deletions;
-    };
-    for (qsizetype index = 0; index < patch.size(); ++index) {
-        if (!isLineBreak(patch[index])) continue;
-        countPiece(QStringView(patch).mid(start, index - start));
-        start = index + 1;
     }
-    countPiece(QStringView(patch).mid(start));
     return {additions, deletions};
 }
 

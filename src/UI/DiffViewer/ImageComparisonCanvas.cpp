@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DiffViewer/PreviewBudget.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -45,32 +46,53 @@ ImageComparisonCanvas::ImageComparisonCanvas(QWidget* parent) : QWidget(parent) 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void ImageComparisonCanvas::decode(Side& side, const std::optional<QByteArray>& bytes) {
-    if (side.decoded && side.bytes == bytes) return;
-    side.decoded = true;
-    side.bytes = bytes;
-    side.image = {};
-    side.hasSVGText = false;
-    side.svg.setMarkup({});
-    if (!bytes) return;
-    if (m_isSVG) {
+ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray& bytes, bool isSVG,
+                                                               const QString& fileExtension) {
+    Side side{.bytes = bytes, .decoded = true};
+    if (isSVG) {
         // Only text is drawn as SVG: bytes that are not UTF-8 show the empty state.
-        if (!strictUTF8(*bytes)) return;
+        if (!strictUTF8(bytes)) return side;
         side.hasSVGText = true;
-        side.svg.setMarkup(*bytes);
-        return;
+        side.svg = SVGDrawing::fromMarkup(bytes);
+        side.isTooLarge = side.svg.isTooLarge();
+        return side;
     }
     // A raster side is decoded as the format its file's name gives, never as one guessed from its bytes: a
     // "logo.png" holding a drawing would otherwise be drawn by Qt's SVG reader, uncleaned.
-    if (m_fileExtension.startsWith(u"svg")) return;
+    if (fileExtension.startsWith(u"svg")) return side;
+    // Measured by its header before anything is decoded; a header that gives no size is of a picture that
+    // does not decode.
+    const std::optional<qint64> pixels = PreviewBudget::pixelsInHeader(bytes, fileExtension.toLatin1());
+    if (!pixels) return side;
+    if (*pixels > PreviewBudget::imagePixels) {
+        side.isTooLarge = true;
+        return side;
+    }
     QBuffer buffer;
-    buffer.setData(*bytes);
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, m_fileExtension.toLatin1());
+    QImageReader reader(&buffer, fileExtension.toLatin1());
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
-    // QImageReader refuses images beyond its allocation limit, so a huge or hostile file shows as missing.
     side.image = reader.read();
+    return side;
+}
+
+void ImageComparisonCanvas::decode(int index, const std::optional<QByteArray>& bytes) {
+    Side& side = m_sides[size_t(index)];
+    if (side.decoded && side.bytes == bytes) return;
+    // The bytes count at once (sizes, delta); the picture follows when it is decoded.
+    side = Side{.bytes = bytes, .decoded = true};
+    if (!bytes) {
+        m_decoding[size_t(index)].cancel();
+        return;
+    }
+    m_decoding[size_t(index)].start(
+        this, [bytes = *bytes, isSVG = m_isSVG, extension = m_fileExtension] { return decodedSide(bytes, isSVG, extension); },
+        [this, index](Side decoded) {
+            m_sides[size_t(index)] = std::move(decoded);
+            update();
+        });
 }
 
 void ImageComparisonCanvas::setSides(const FileChange& file, const std::optional<QByteArray>& before,
@@ -80,8 +102,8 @@ void ImageComparisonCanvas::setSides(const FileChange& file, const std::optional
         m_fileExtension = file.fileExtension();
         m_sides[0].decoded = m_sides[1].decoded = false;
     }
-    decode(m_sides[0], before);
-    decode(m_sides[1], after);
+    decode(0, before);
+    decode(1, after);
     updateGeometry();
     update();
 }
@@ -220,9 +242,14 @@ void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int
     const Side& side = m_sides[size_t(sideIndex)];
     if (side.hasMedia()) {
         paintMedia(painter, side, preview, 14);
-    } else {
-        const QString emptyTitle = before ? QStringLiteral("New ") + (m_isSVG ? "SVG" : "Image") : QStringLiteral("Deleted");
-        const QPixmap icon = symbolPixmap(before ? QStringLiteral("photo.badge.plus") : QStringLiteral("trash"),
+    } else if (!m_decoding[size_t(sideIndex)].isWaiting()) {
+        const QString emptyTitle = side.isTooLarge ? QStringLiteral("Too Large to Preview")
+                                   : before       ? QStringLiteral("New ") + (m_isSVG ? "SVG" : "Image")
+                                                  : QStringLiteral("Deleted");
+        const QString symbol = side.isTooLarge ? QStringLiteral("photo")
+                               : before        ? QStringLiteral("photo.badge.plus")
+                                               : QStringLiteral("trash");
+        const QPixmap icon = symbolPixmap(symbol,
                                           QSizeF(28, 28), KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.3),
                                           devicePixelRatioF());
         const QPointF center = preview.center();

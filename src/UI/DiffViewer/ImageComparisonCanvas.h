@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/DiffViewer/PreviewWork.h"
 #include "UI/DiffViewer/SVGDrawing.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
 
@@ -11,25 +12,32 @@
 // The painted comparison of VisualImageDiffView: the cards, the onion skin or the swipe over the chosen
 // backdrop. It keeps each side decoded until its bytes change. The file's name decides how its bytes are
 // read: an SVG file is drawn only through SVGDrawing, which cleans it first, and any other file is decoded
-// as the raster format its extension names, never as a format guessed from its bytes.
+// as the raster format its extension names, never as a format guessed from its bytes. Sides are decoded off
+// the main thread within the preview's budget (PreviewBudget); a side beyond it says it is too large.
 class ImageComparisonCanvas final : public QWidget {
     Q_OBJECT
 public:
     struct Side {
-        std::optional<QByteArray> bytes;
-        QImage image;           // a decoded raster side
+        std::optional<QByteArray> bytes{};
+        QImage image{};          // a decoded raster side
         bool hasSVGText = false; // an SVG side whose bytes are UTF-8 text (empty text included)
-        SVGDrawing svg;
-        bool decoded = false;
+        SVGDrawing svg{};
+        bool isTooLarge = false; // beyond the preview's budget, so not decoded
+        bool decoded = false;    // set from bytes at least once
 
-        bool hasMedia() const { return !image.isNull() || hasSVGText; }
+        bool hasMedia() const { return !image.isNull() || (hasSVGText && !isTooLarge); }
     };
+
+    // The side `bytes` make for a file of that kind; blocking, on any thread.
+    static Side decodedSide(const QByteArray& bytes, bool isSVG, const QString& fileExtension);
 
     explicit ImageComparisonCanvas(QWidget* parent = nullptr);
 
     void setSides(const FileChange& file, const std::optional<QByteArray>& before,
                   const std::optional<QByteArray>& after);
     const Side& side(int index) const { return m_sides[size_t(index)]; }
+    // Whether a side is still being decoded.
+    bool isDecoding() const { return m_decoding[0].isWaiting() || m_decoding[1].isWaiting(); }
     bool isSVG() const { return m_isSVG; }
     bool hasBothSides() const { return m_sides[0].bytes && m_sides[1].bytes; }
     // "640 × 480 px · 12.3 kB", "SVG · 120 bytes" or "—" for the side (0 before, 1 after).
@@ -61,7 +69,7 @@ protected:
 
 private:
     VisualImageDiffView::CompareMode shownMode() const;
-    void decode(Side& side, const std::optional<QByteArray>& bytes);
+    void decode(int index, const std::optional<QByteArray>& bytes);
     void paintBackdrop(QPainter& painter, const QRectF& area) const;
     void paintMedia(QPainter& painter, const Side& side, const QRectF& area, qreal padding) const;
     void paintCard(QPainter& painter, const QRectF& card, int sideIndex) const;
@@ -70,6 +78,7 @@ private:
     bool m_isSVG = false;
     QString m_fileExtension;  // also the format a raster side is decoded as
     std::array<Side, 2> m_sides;
+    std::array<LatestPreviewWork, 2> m_decoding;
     VisualImageDiffView::CompareMode m_mode = VisualImageDiffView::CompareMode::sideBySide;
     VisualImageDiffView::Backdrop m_backdrop = VisualImageDiffView::Backdrop::checkerboard;
     qreal m_onionOpacity = 0.5;

@@ -3,14 +3,18 @@
 #include "Core/GitEngine/TextLines.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
+#include "Core/Syntax/SyntaxHighlighterEngine.h"
+#include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/DesignFonts.h"
-#include "UI/DesignSystem/DiffSyntaxHighlighter.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <array>
 
 namespace MarkdownDocumentRenderer {
 
@@ -23,13 +27,51 @@ QStringView trimmedBlanks(QStringView text) {
     return text.mid(begin, end - begin);
 }
 
-// The position of `marker` closing a span opened before `from`, not directly after the opening.
-qsizetype closing(QStringView text, qsizetype from, QStringView marker) {
-    const qsizetype at = text.indexOf(marker, from);
-    return at > from ? at : -1;
-}
+// The inline markers of one text and where each occurs, found in one pass, so that looking for the marker
+// that closes a span is a binary search instead of a scan to the end: a text full of openers that never
+// close ("[[[[", "**a **b") is read in n log n, not n².
+class Markers {
+public:
+    enum Kind { backtick, linkMiddle, closingParenthesis, doubleStar, doubleUnderscore, doubleTilde, star, underscore };
 
-void appendInline(QList<InlineRun>& runs, QStringView text, InlineRun style);
+    explicit Markers(QStringView text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const bool doubled = i + 1 < text.size() && text[i + 1] == c;
+            if (c == u'`') m_positions[backtick].append(i);
+            else if (c == u')') m_positions[closingParenthesis].append(i);
+            else if (c == u']' && i + 1 < text.size() && text[i + 1] == u'(') m_positions[linkMiddle].append(i);
+            else if (c == u'~' && doubled) m_positions[doubleTilde].append(i);
+            if (c == u'*') {
+                m_positions[star].append(i);
+                if (doubled) m_positions[doubleStar].append(i);
+            } else if (c == u'_') {
+                m_positions[underscore].append(i);
+                if (doubled) m_positions[doubleUnderscore].append(i);
+            }
+        }
+    }
+
+    static qsizetype length(Kind kind) {
+        return kind == linkMiddle || kind == doubleStar || kind == doubleUnderscore || kind == doubleTilde ? 2 : 1;
+    }
+
+    // The first position at or after `from` where the marker starts and ends by `end`; -1 when none.
+    qsizetype find(Kind kind, qsizetype from, qsizetype end) const {
+        const QList<qsizetype>& positions = m_positions[kind];
+        const auto at = std::lower_bound(positions.begin(), positions.end(), from);
+        return at != positions.end() && *at + length(kind) <= end ? *at : -1;
+    }
+
+    // The position of the marker closing a span opened before `from`, not directly after the opening.
+    qsizetype closing(Kind kind, qsizetype from, qsizetype end) const {
+        const qsizetype at = find(kind, from, end);
+        return at > from ? at : -1;
+    }
+
+private:
+    std::array<QList<qsizetype>, 8> m_positions;
+};
 
 void appendLiteral(QList<InlineRun>& runs, QStringView text, const InlineRun& style) {
     if (text.isEmpty()) return;
@@ -46,74 +88,77 @@ void appendLiteral(QList<InlineRun>& runs, QStringView text, const InlineRun& st
     runs.append(run);
 }
 
-void appendInline(QList<InlineRun>& runs, QStringView text, InlineRun style) {
-    qsizetype literalStart = 0;
-    qsizetype i = 0;
-    const auto flush = [&](qsizetype end) { appendLiteral(runs, text.mid(literalStart, end - literalStart), style); };
-    while (i < text.size()) {
+// The runs of text[begin, end).
+void appendInline(QList<InlineRun>& runs, QStringView text, const Markers& markers, qsizetype begin, qsizetype end,
+                  InlineRun style) {
+    qsizetype literalStart = begin;
+    qsizetype i = begin;
+    const auto flush = [&](qsizetype upTo) { appendLiteral(runs, text.sliced(literalStart, upTo - literalStart), style); };
+    while (i < end) {
         const QChar c = text[i];
-        if (c == u'\\' && i + 1 < text.size() && text[i + 1].isPunct()) {
+        if (c == u'\\' && i + 1 < end && text[i + 1].isPunct()) {
             flush(i);
-            appendLiteral(runs, text.mid(i + 1, 1), style);
+            appendLiteral(runs, text.sliced(i + 1, 1), style);
             i += 2;
             literalStart = i;
             continue;
         }
         if (c == u'`') {
-            const qsizetype end = closing(text, i + 1, u"`");
-            if (end > 0) {
+            const qsizetype close = markers.closing(Markers::backtick, i + 1, end);
+            if (close > 0) {
                 flush(i);
                 InlineRun code = style;
                 code.code = true;
-                appendLiteral(runs, text.mid(i + 1, end - i - 1), code);
-                i = end + 1;
+                appendLiteral(runs, text.sliced(i + 1, close - i - 1), code);
+                i = close + 1;
                 literalStart = i;
                 continue;
             }
         }
-        const bool image = c == u'!' && i + 1 < text.size() && text[i + 1] == u'[';
+        const bool image = c == u'!' && i + 1 < end && text[i + 1] == u'[';
         if (c == u'[' || image) {
             const qsizetype open = image ? i + 1 : i;
-            const qsizetype close = text.indexOf(u"](", open);
-            const qsizetype end = close > open ? text.indexOf(u')', close + 2) : -1;
-            if (close > open && end > close) {
+            const qsizetype close = markers.find(Markers::linkMiddle, open, end);
+            const qsizetype parenthesis = close > open ? markers.find(Markers::closingParenthesis, close + 2, end) : -1;
+            if (close > open && parenthesis > close) {
                 flush(i);
                 InlineRun linked = style;
                 // An image shows its description only: what it names is neither loaded nor linked.
-                if (!image) linked.link = text.mid(close + 2, end - close - 2).trimmed().toString();
-                appendInline(runs, text.mid(open + 1, close - open - 1), linked);
-                i = end + 1;
+                if (!image) linked.link = text.sliced(close + 2, parenthesis - close - 2).trimmed().toString();
+                appendInline(runs, text, markers, open + 1, close, linked);
+                i = parenthesis + 1;
                 literalStart = i;
                 continue;
             }
         }
         bool styledSpan = false;
-        for (const QStringView marker : {QStringView(u"**"), QStringView(u"__"), QStringView(u"~~"), QStringView(u"*"),
-                                         QStringView(u"_")}) {
-            if (!text.mid(i).startsWith(marker)) continue;
-            const qsizetype end = closing(text, i + marker.size(), marker);
-            if (end < 0 || text[i + marker.size()].isSpace()) continue;
+        for (const Markers::Kind marker : {Markers::doubleStar, Markers::doubleUnderscore, Markers::doubleTilde,
+                                           Markers::star, Markers::underscore}) {
+            const qsizetype length = Markers::length(marker);
+            if (markers.find(marker, i, end) != i) continue;
+            const qsizetype close = markers.closing(marker, i + length, end);
+            if (close < 0 || text[i + length].isSpace()) continue;
             flush(i);
             InlineRun styled = style;
-            if (marker == u"~~") styled.strikethrough = true;
-            else if (marker.size() == 2) styled.strong = true;
+            if (marker == Markers::doubleTilde) styled.strikethrough = true;
+            else if (length == 2) styled.strong = true;
             else styled.emphasis = true;
-            appendInline(runs, text.mid(i + marker.size(), end - i - marker.size()), styled);
-            i = end + marker.size();
+            appendInline(runs, text, markers, i + length, close, styled);
+            i = close + length;
             literalStart = i;
             styledSpan = true;
             break;
         }
         if (!styledSpan) ++i;
     }
-    flush(text.size());
+    flush(end);
 }
 
 }  // namespace
 
 QList<Block> blocks(QStringView markdown) {
     QList<Block> result;
-    const QList<QStringView> lines = TextLines::splitAtEveryLineBreak(markdown);
+    const QList<QStringView> lines = TextLines::splitAtLineEnds(markdown);
     int nextID = 0;
     qsizetype i = 0;
     const auto append = [&](Block block) {
@@ -158,7 +203,7 @@ QList<Block> blocks(QStringView markdown) {
 
 QList<InlineRun> inlineRuns(QStringView text) {
     QList<InlineRun> runs;
-    appendInline(runs, text, {});
+    appendInline(runs, text, Markers(text), 0, text.size(), {});
     return runs;
 }
 
@@ -252,7 +297,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
         }
         case Block::Kind::codeBlock: {
             const SyntaxLanguage language = detectSyntaxLanguage(block.lang.isEmpty() ? QStringLiteral("swift") : block.lang);
-            const QList<QStringView> codeLines = TextLines::splitAtEveryLineBreak(block.text);
+            const QList<QStringView> codeLines = TextLines::splitAtLineEnds(block.text);
             const QColor background = KelvoTheme::withOpacity(text, 0.05);
             for (qsizetype index = 0; index < codeLines.size(); ++index) {
                 QTextBlockFormat codeFormat;
@@ -266,7 +311,8 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
                 code.setFont(DesignFonts::monospaced(11.5));
                 code.setForeground(text);
                 const QString line = codeLines[index].toString();
-                const HighlightedLine highlighted = DiffSyntaxHighlighter::highlight(line, language);
+                // The engine itself, not the diff's cache: a document is rendered off the main thread.
+                const HighlightedLine highlighted = SyntaxHighlighterEngine::highlight(line, language);
                 qsizetype at = 0;
                 cursor.insertText(QStringLiteral("  "), code);
                 for (const SyntaxRun& run : highlighted.runs) {

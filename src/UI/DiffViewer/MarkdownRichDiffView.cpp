@@ -1,21 +1,29 @@
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 
+#include "Core/GitEngine/TextLines.h"
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DiffViewer/MarkdownDocumentRenderer.h"
+#include "UI/DiffViewer/PreviewBudget.h"
+#include "UI/DiffViewer/PreviewWork.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 #include "UI/Sheets/SegmentedControl.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -55,14 +63,35 @@ private:
     QColor m_tint;
 };
 
+// The rendered document of `text`, made on the calling thread and handed to the main thread, where the
+// column shows it and the browser owns it. Dropped unshown (a newer text came, or the column closed), it is
+// deleted there; the last copy of the pointer may outlive a shown document, so it only watches it.
+// None when a line is longer than the preview lays out.
+std::shared_ptr<QTextDocument> renderedDocument(const QString& text, const QPalette& palette) {
+    const QList<QStringView> lines = TextLines::splitAtLineEnds(text);
+    if (std::any_of(lines.cbegin(), lines.cend(),
+                    [](QStringView line) { return line.size() > PreviewBudget::documentLineCharacters; }))
+        return nullptr;
+    auto* document = new QTextDocument;
+    MarkdownDocumentRenderer::render(*document, text, palette);
+    if (QCoreApplication* application = QCoreApplication::instance()) document->moveToThread(application->thread());
+    return std::shared_ptr<QTextDocument>(document, [watched = QPointer<QTextDocument>(document)](QTextDocument*) {
+        if (watched && !watched->parent()) watched->deleteLater();
+    });
+}
+
 }  // namespace
 
-// One column: a title row in the column's tint over the rendered text, or "Empty Document".
+// One column: a title row in the column's tint over the rendered text, "Empty Document", or, for a version
+// beyond the preview's budget, "Too Large to Preview". The text is parsed and rendered off the main thread.
 class MarkdownColumnView final : public QWidget {
 public:
     MarkdownColumnView(const QString& objectName, const QString& title, const QColor& tint, QWidget* parent)
         : QWidget(parent), m_pages(new QStackedWidget(this)), m_browser(new QTextBrowser(m_pages)),
-          m_empty(new ContentUnavailableView("Empty Document", "doc", "No content in this version.", m_pages)) {
+          m_empty(new ContentUnavailableView("Empty Document", "doc", "No content in this version.", m_pages)),
+          m_tooLarge(new ContentUnavailableView(
+              "Too Large to Preview", "doc",
+              "This version is larger than the preview reads. Switch the preview off to see the diff.", m_pages)) {
         setObjectName(objectName);
         auto* titleRow = new ColumnTitleRow(title, tint, this);
         m_browser->setObjectName("markdownDocument");
@@ -72,8 +101,10 @@ public:
         connect(m_browser, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
             if (isOpenableLink(url)) QDesktopServices::openUrl(url);
         });
+        m_tooLarge->setObjectName("markdownTooLarge");
         m_pages->addWidget(m_browser);
         m_pages->addWidget(m_empty);
+        m_pages->addWidget(m_tooLarge);
 
         auto* divider = new QFrame(this);
         divider->setFrameShape(QFrame::HLine);
@@ -91,20 +122,42 @@ public:
         if (m_rendered && text == m_text) return;
         m_rendered = true;
         m_text = text;
-        if (text.trimmed().isEmpty()) {
-            m_pages->setCurrentWidget(m_empty);
+        if (text.size() > PreviewBudget::documentCharacters || text.trimmed().isEmpty()) {
+            m_rendering.cancel();
+            m_pages->setCurrentWidget(text.size() > PreviewBudget::documentCharacters ? m_tooLarge : m_empty);
             return;
         }
-        MarkdownDocumentRenderer::render(*m_browser->document(), text, palette());
-        m_pages->setCurrentWidget(m_browser);
+        m_rendering.start(this, [text, palette = palette()] { return renderedDocument(text, palette); },
+                          [this](std::shared_ptr<QTextDocument> document) {
+                              if (!document) {
+                                  m_pages->setCurrentWidget(m_tooLarge);
+                                  return;
+                              }
+                              // The browser owns the document from here. The one it showed is taken from it
+                              // and deleted off the main thread: a large document takes long to delete.
+                              QTextDocument* shown = m_browser->document();
+                              const bool ownsShown = shown && shown->parent() == m_browser;
+                              if (ownsShown) shown->setParent(nullptr);
+                              document->setParent(m_browser);
+                              m_browser->setDocument(document.get());
+                              if (ownsShown) {
+                                  shown->moveToThread(nullptr);
+                                  previewThreadPool().start([shown] { delete shown; });
+                              }
+                              m_pages->setCurrentWidget(m_browser);
+                          });
     }
+
+    bool isRendering() const { return m_rendering.isWaiting(); }
 
 private:
     QStackedWidget* m_pages;
     QTextBrowser* m_browser;
     ContentUnavailableView* m_empty;
+    ContentUnavailableView* m_tooLarge;
     QString m_text;
     bool m_rendered = false;
+    LatestPreviewWork m_rendering;
 };
 
 MarkdownRichDiffView::MarkdownRichDiffView(QWidget* parent)
@@ -144,5 +197,9 @@ void MarkdownRichDiffView::setTexts(const QString& beforeText, const QString& af
 }
 
 bool MarkdownRichDiffView::isSideBySide() const { return m_pages->currentIndex() == 0; }
+
+bool MarkdownRichDiffView::isRendering() const {
+    return m_before->isRendering() || m_after->isRendering() || m_afterOnly->isRendering();
+}
 
 void MarkdownRichDiffView::setSideBySide(bool sideBySide) { m_pages->setCurrentIndex(sideBySide ? 0 : 1); }

@@ -9,7 +9,8 @@ class SegmentedControl;
 class MarkdownColumnView;
 
 // The rich preview of a Markdown file: the old and the new version rendered side by side, or the new one
-// alone. Links open in the browser on a click (http, https and mailto only); nothing else is loaded.
+// alone. Links open in the browser on a click (http, https and mailto only); nothing else is loaded. Each
+// version is rendered off the main thread; one beyond the preview's budget says it is too large.
 class MarkdownRichDiffView final : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
     // Each text is rendered again only when it changed.
     void setTexts(const QString& beforeText, const QString& afterText);
     bool isSideBySide() const;
+    // Whether a column is still rendering its text.
+    bool isRendering() const;
 
 private:
     void setSideBySide(bool sideBySide);

@@ -2,25 +2,25 @@
 
 #include "UI/DiffViewer/SVGSanitizer.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
-SVGDrawing::SVGDrawing() = default;
-SVGDrawing::~SVGDrawing() = default;
-
-void SVGDrawing::setMarkup(const QByteArray& markup) {
-    if (m_renderer && markup == m_lastMarkup) return;
-    m_lastMarkup = markup;
-    m_renderer.reset();
-    if (markup.isEmpty()) return;
-    const QByteArray cleaned = SVGSanitizer::withoutExternalReferences(markup);
-    if (cleaned.isEmpty()) return;
-    m_renderer = std::make_unique<QSvgRenderer>(cleaned);
-    m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
-    if (!m_renderer->isValid()) m_renderer.reset();
+SVGDrawing SVGDrawing::fromMarkup(const QByteArray& markup) {
+    SVGDrawing drawing;
+    if (markup.isEmpty()) return drawing;
+    const SVGSanitizer::CleanedDrawing cleaned = SVGSanitizer::withoutExternalReferences(markup);
+    drawing.m_isTooLarge = cleaned.isTooLarge;
+    if (cleaned.svg.isEmpty()) return drawing;
+    auto renderer = std::make_unique<QSvgRenderer>(cleaned.svg);
+    if (!renderer->isValid()) return drawing;
+    renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+    // Painted on the main thread, so it lives there; the last copy may be dropped on any thread.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        renderer->moveToThread(application->thread());
+    drawing.m_renderer = std::shared_ptr<QSvgRenderer>(renderer.release(), [](QSvgRenderer* made) { made->deleteLater(); });
+    return drawing;
 }
-
-bool SVGDrawing::isValid() const { return m_renderer != nullptr; }
 
 void SVGDrawing::paint(QPainter& painter, const QRectF& area, qreal opacity) const {
     if (!m_renderer || area.isEmpty()) return;

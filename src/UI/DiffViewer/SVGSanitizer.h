@@ -10,9 +10,17 @@
 // - every url(...) other than a fragment or inline data goes, in an attribute or a style sheet, and with it
 //   any @import;
 // - the document type declaration (with its entities) and processing instructions go too.
-// A document that does not parse gives nothing.
+// A document that does not parse gives nothing. Nor does one beyond the preview's budget (PreviewBudget):
+// elements nested deeper than `drawingNesting`, or pictures that would decode to more than `drawingPixels`
+// together (each raster picture at the size its header gives, each nested drawing at the size QtSvg draws
+// it at, a nested drawing whose size it cannot tell counting as too large); that one is too large.
 namespace SVGSanitizer {
 
-QByteArray withoutExternalReferences(const QByteArray& svg);
+struct CleanedDrawing {
+    QByteArray svg;            // empty when the document does not parse or is too large
+    bool isTooLarge = false;
+};
+
+CleanedDrawing withoutExternalReferences(const QByteArray& svg);
 
 }

@@ -206,27 +206,36 @@ void StructuredKeyValueDiffView::setTexts(const QString& beforeText, const QStri
     if (m_before == beforeText && m_after == afterText) return;
     m_before = beforeText;
     m_after = afterText;
-    const auto parse = [this](const QString& text) -> std::optional<StructuredKeyValueDiff::FlatMap> {
-        if (m_isYAML) return StructuredKeyValueDiff::parseYAMLMap(text);
-        // An absent version is empty, not broken.
-        if (text.trimmed().isEmpty()) return StructuredKeyValueDiff::FlatMap();
-        return StructuredKeyValueDiff::flattenJSON(text);
-    };
-    m_beforeMap = parse(beforeText);
-    m_afterMap = parse(afterText);
-    refilter();
+    m_reading.start(
+        this,
+        [beforeText, afterText, isYAML = m_isYAML] { return StructuredKeyValueDiff::compare(beforeText, afterText, isYAML); },
+        [this](StructuredKeyValueDiff::Comparison comparison) {
+            m_comparison = std::move(comparison);
+            refilter();
+        });
 }
 
 const QList<StructuredKeyValueDiff::Entry>& StructuredKeyValueDiffView::entries() const { return m_model->entries(); }
 
 void StructuredKeyValueDiffView::refilter() {
-    if (!m_beforeMap || !m_afterMap) {
+    using State = StructuredKeyValueDiff::Version::State;
+    if (!m_comparison) return;
+    const State before = m_comparison->before, after = m_comparison->after;
+    if (before != State::parsed || after != State::parsed) {
         m_model->setEntries({});
-        const QString which = !m_beforeMap && !m_afterMap ? QStringLiteral("Neither version is")
-                              : !m_beforeMap               ? QStringLiteral("The previous version is not")
-                                                           : QStringLiteral("The current version is not");
-        m_empty->setContent("Not Parsed", "exclamationmark.triangle.fill",
-                            which + (!m_beforeMap && !m_afterMap ? " valid JSON." : " valid JSON, so no keys are compared."));
+        const bool tooLarge = before == State::tooLarge || after == State::tooLarge;
+        const State failed = tooLarge ? State::tooLarge : State::notParsed;
+        const bool both = before == failed && after == failed;
+        const QString which = both                ? QStringLiteral("Neither version is")
+                              : before == failed  ? QStringLiteral("The previous version is")
+                                                  : QStringLiteral("The current version is");
+        if (tooLarge)
+            m_empty->setContent("Too Large to Preview", "doc",
+                                (both ? QStringLiteral("Both versions are") : which) +
+                                    " larger than the preview reads. Switch the preview off to see the diff.");
+        else
+            m_empty->setContent("Not Parsed", "exclamationmark.triangle.fill",
+                                which + (both ? " valid JSON." : " not valid JSON, so no keys are compared."));
         m_added->setText("+0");
         m_modified->setText("~0");
         m_removed->setText("-0");
@@ -234,7 +243,7 @@ void StructuredKeyValueDiffView::refilter() {
         return;
     }
     QList<Entry> entries =
-        StructuredKeyValueDiff::entries(*m_beforeMap, *m_afterMap, m_showUnchanged->isChecked(), m_filter->text());
+        StructuredKeyValueDiff::filtered(m_comparison->entries, m_showUnchanged->isChecked(), m_filter->text());
     const auto count = [&](Entry::Kind kind) {
         return std::count_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.kind == kind; });
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/DiffViewer/PreviewWork.h"
 #include "UI/DiffViewer/StructuredKeyValueDiff.h"
 
 #include <QString>
@@ -17,7 +18,8 @@ class StructuredEntryModel;
 
 // The rich preview of a JSON or YAML file: the key paths of both versions, added, removed, modified or
 // (when asked for) unchanged, with counts and a filter. A version that is not valid JSON is said to be so;
-// it is never shown as "No Semantic Differences".
+// it is never shown as "No Semantic Differences". Both versions are read and compared off the main thread;
+// one beyond the preview's budget is said to be too large.
 class StructuredKeyValueDiffView final : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     // Both texts are parsed again only when one of them changed.
     void setTexts(const QString& beforeText, const QString& afterText);
     const QList<StructuredKeyValueDiff::Entry>& entries() const;
+    // Whether the texts last given are still being read.
+    bool isReading() const { return m_reading.isWaiting(); }
 
 private:
     void refilter();
@@ -33,8 +37,8 @@ private:
     const bool m_isYAML;
     std::optional<QString> m_before;
     std::optional<QString> m_after;
-    std::optional<StructuredKeyValueDiff::FlatMap> m_beforeMap;
-    std::optional<StructuredKeyValueDiff::FlatMap> m_afterMap;
+    std::optional<StructuredKeyValueDiff::Comparison> m_comparison;
+    LatestPreviewWork m_reading;
     QLabel* m_added;
     QLabel* m_modified;
     QLabel* m_removed;

@@ -3,7 +3,9 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 
 #include <QAbstractTableModel>
@@ -11,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -119,7 +122,11 @@ TabularCSVDiffView::TabularCSVDiffView(QChar delimiter, QWidget* parent)
       m_delimiter(delimiter),
       m_summary(new QLabel(this)),
       m_changedRowsOnly(new QCheckBox("Changed Rows Only", this)),
-      m_view(new QTableView(this)),
+      m_pages(new QStackedWidget(this)),
+      m_view(new QTableView(m_pages)),
+      m_tooLarge(new ContentUnavailableView(
+          "Too Large to Preview", "doc",
+          "A version is larger than the preview reads. Switch the preview off to see the diff.", m_pages)),
       m_model(new CSVTableModel(this)) {
     setObjectName("TabularCSVDiffView");
     auto* header = new RichPreviewHeaderBar(
@@ -157,7 +164,10 @@ TabularCSVDiffView::TabularCSVDiffView(QChar delimiter, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(header);
-    column->addWidget(m_view, 1);
+    m_tooLarge->setObjectName("csvTooLarge");
+    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_tooLarge);
+    column->addWidget(m_pages, 1);
     connect(m_changedRowsOnly, &QCheckBox::toggled, this, &TabularCSVDiffView::rebuild);
     setTexts({}, {});
 }
@@ -170,10 +180,25 @@ void TabularCSVDiffView::setTexts(const QString& beforeText, const QString& afte
 }
 
 void TabularCSVDiffView::rebuild() {
-    m_model->setTable(TabularCSVDiff::compare(m_before.value_or(QString()), m_after.value_or(QString()), m_delimiter,
-                                              m_changedRowsOnly->isChecked()));
-    m_view->setColumnWidth(0, 56);
-    m_summary->setText(summary());
+    const QString before = m_before.value_or(QString()), after = m_after.value_or(QString());
+    if (before.size() > PreviewBudget::documentCharacters || after.size() > PreviewBudget::documentCharacters) {
+        m_building.cancel();
+        m_model->setTable({});
+        m_summary->setText(summary());
+        m_pages->setCurrentWidget(m_tooLarge);
+        return;
+    }
+    m_building.start(
+        this,
+        [before, after, delimiter = m_delimiter, changedRowsOnly = m_changedRowsOnly->isChecked()] {
+            return TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly);
+        },
+        [this](TabularCSVDiff::Table table) {
+            m_model->setTable(std::move(table));
+            m_view->setColumnWidth(0, 56);
+            m_summary->setText(summary());
+            m_pages->setCurrentWidget(m_view);
+        });
 }
 
 const TabularCSVDiff::Table& TabularCSVDiffView::table() const { return m_model->table(); }

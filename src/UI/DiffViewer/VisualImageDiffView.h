@@ -17,7 +17,8 @@ class SegmentedControl;
 // The before/after comparison of a changed image or SVG file: two cards side by side, an onion skin that
 // blends the two, or a swipe that wipes between them, over a checkerboard, dark or light backdrop, with
 // each side's size and the change in bytes. Read-only. Each side is decoded once per change of its bytes,
-// raster images under QImageReader's allocation limit; a side that does not decode shows as missing.
+// off the main thread and within the preview's budget; a side that does not decode shows as missing, one
+// beyond the budget says it is too large to preview.
 class VisualImageDiffView final : public QWidget {
     Q_OBJECT
 public:

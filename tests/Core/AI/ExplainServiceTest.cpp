@@ -45,6 +45,23 @@ TEST(OfflineExplain, ReadsFilesAreasAndSymbolsFromTheDiff) {
     EXPECT_EQ(result.headline, "Fix it \u2014 updates 6 file(s) across Docs/api (+5 / -4).");
 }
 
+TEST(OfflineExplain, ReadsGitsLinesWhateverBreakCharactersAnAddedLineHolds) {
+    struct Case {
+        const char* what;
+        QChar character;
+    };
+    for (const Case& c : {Case{"form feed", u'\f'}, Case{"vertical tab", u'\v'}, Case{"lone carriage return", u'\r'},
+                          Case{"next line", QChar(0x0085)}, Case{"line separator", QChar(0x2028)},
+                          Case{"paragraph separator", QChar(0x2029)}}) {
+        SCOPED_TRACE(c.what);
+        const QString diff = fileDiff("src/app/a.txt", {"one" + QString(c.character) + "+++ b/ghost.txt",
+                                                        "two" + QString(c.character) + "-gone"});
+        const auto result = explainOffline(diff);
+        EXPECT_EQ(result.keyChanges.value(0), "Touches 1 file(s) with +2 additions and -0 deletions.");
+        EXPECT_EQ(result.affectedAreas, QStringList{"src/app"});
+    }
+}
+
 TEST(OfflineExplain, NotesRisksFromAddedLinesAndTheSizeOfTheChange) {
     const auto lines = [](int count, const QString& text = QStringLiteral("x")) { return QStringList(count, text); };
     struct Case {

@@ -1,5 +1,6 @@
-// Where a text's lines end: at line feeds only for a file's lines as git reads them, at every line-break
-// character for the document grammars that say so.
+// Where a text's lines end: at line feeds only for a file's lines as git reads them, and also at a carriage
+// return for the document grammars that say so (Markdown, YAML); never at a form feed, a vertical tab or a
+// Unicode separator.
 
 #include "Core/GitEngine/TextLines.h"
 
@@ -25,16 +26,16 @@ TEST(TextLines, SplitsWhereTheTextsKindEndsALine) {
     const QList<Case> cases{
         {"an empty text", "", {""}, {""}},
         {"a final line feed", "a\nb\n", {"a", "b", ""}, {"a", "b", ""}},
-        {"a form feed line", "a\n\f\nb\n", {"a", "\f", "b", ""}, {"a", "", "", "b", ""}},
+        {"a form feed line", "a\n\f\nb\n", {"a", "\f", "b", ""}, {"a", "\f", "b", ""}},
         {"CR LF", "a\r\nb", {"a\r", "b"}, {"a", "b"}},
         {"a lone carriage return", "a\rb", {"a\rb"}, {"a", "b"}},
-        {"a vertical tab", "a\vb", {"a\vb"}, {"a", "b"}},
+        {"a vertical tab", "a\vb", {"a\vb"}, {"a\vb"}},
         {"next line, line and paragraph separators", QStringLiteral("a\u0085b\u2028c\u2029d"), {QStringLiteral("a\u0085b\u2028c\u2029d")},
-         {"a", "b", "c", "d"}},
+         {QStringLiteral("a\u0085b\u2028c\u2029d")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(strings(TextLines::split(c.text)), c.gitLines);
-        EXPECT_EQ(strings(TextLines::splitAtEveryLineBreak(c.text)), c.documentLines);
+        EXPECT_EQ(strings(TextLines::splitAtLineEnds(c.text)), c.documentLines);
     }
 }

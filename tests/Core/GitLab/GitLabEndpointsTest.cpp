@@ -103,6 +103,34 @@ TEST(GitLabEndpoints, ReadsChangedFilesWithTheirStatusAndLineCounts) {
     EXPECT_TRUE(changes.diffRefs.baseSHA.isEmpty() && changes.diffRefs.headSHA.isEmpty());
 }
 
+TEST(GitLabEndpoints, CountsGitsLinesWhateverBreakCharactersAChangedLineHolds) {
+    // Each patch adds two lines whose text holds the character before a "+" or a "-": still two additions.
+    const QList<QPair<const char*, const char*>> characters{{"form feed", "\\f"},
+                                                            {"vertical tab", "\\u000b"},
+                                                            {"lone carriage return", "\\r"},
+                                                            {"next line", "\\u0085"},
+                                                            {"line separator", "\\u2028"},
+                                                            {"paragraph separator", "\\u2029"}};
+    QByteArray changesJSON = R"({"changes": [)";
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const QByteArray character = characters[i].second;
+        changesJSON += QByteArray(i ? "," : "") +
+                       R"({"old_path": "f", "new_path": "f", "new_file": false, "renamed_file": false,)"
+                       R"( "deleted_file": false, "diff": "@@ -1 +1,2 @@\n+a)" +
+                       character + "-b\\n+c" + character + R"(+d"})";
+    }
+    changesJSON += "]}";
+    GitLabTestServer gitlab;
+    gitlab.server.route("GET", projectPath + "/merge_requests/3/changes", FakeHttpServer::Response::json(changesJSON));
+    const GitLabMRChanges changes = GitLabService::fetchMergeRequestChanges(project, 3, gitlab.baseURL(), "t");
+    ASSERT_EQ(changes.files.size(), characters.size());
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        SCOPED_TRACE(characters[i].first);
+        EXPECT_EQ(changes.files[i].additions, 2);
+        EXPECT_EQ(changes.files[i].deletions, 0);
+    }
+}
+
 TEST(GitLabEndpoints, TurnsPositionedNotesIntoThreadedComments) {
     GitLabTestServer gitlab;
     gitlab.server.route("GET", projectPath + "/merge_requests/3/discussions", FakeHttpServer::Response::json(R"([

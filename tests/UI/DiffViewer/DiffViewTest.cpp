@@ -241,8 +241,7 @@ TEST_F(DiffViewTest, AnSVGThatNamesALocalFileReadsNothing) {
                                               R"(<image width="8" height="8" href="%1"/></svg>)")
                                    .arg(href)
                                    .toUtf8();
-        SVGDrawing drawing;
-        drawing.setMarkup(svg);
+        const SVGDrawing drawing = SVGDrawing::fromMarkup(svg);
         ASSERT_TRUE(drawing.isValid());
         QImage canvas(8, 8, QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
@@ -264,6 +263,7 @@ TEST_F(DiffViewTest, AFileNamedAsARasterImageIsNeverReadAsADrawing) {
                                .toUtf8();
     VisualImageDiffView view;
     view.setImages(FileChange{.path = "logo.png", .isBinaryImage = true}, std::nullopt, svg);
+    ASSERT_TRUE(waitFor([&] { return !view.canvas().isDecoding(); }));
     EXPECT_TRUE(view.canvas().side(1).image.isNull()) << "shown as an image that does not decode";
     EXPECT_EQ(view.canvas().metadataText(1), formattedByteCount(svg.size()));
 }
@@ -277,12 +277,14 @@ TEST_F(DiffViewTest, ImageComparisonTellsSizesAndTheirChange) {
     image.save(&buffer, "PNG");
     VisualImageDiffView view;
     view.setImages(FileChange{.path = "a.png", .isBinaryImage = true}, std::nullopt, png);
+    ASSERT_TRUE(waitFor([&] { return !view.canvas().isDecoding(); }));
     EXPECT_EQ(view.canvas().metadataText(0), "\u2014");
     EXPECT_TRUE(view.canvas().metadataText(1).startsWith("64 \u00D7 48 px \u00B7 "));
     EXPECT_FALSE(view.canvas().sizeDeltaText());
     EXPECT_FALSE(view.findChild<QWidget*>("imageCompareMode")->isEnabled());
     const QByteArray smaller = png.left(png.size() - 10);
     view.setImages(FileChange{.path = "a.png", .isBinaryImage = true}, png, smaller);
+    ASSERT_TRUE(waitFor([&] { return !view.canvas().isDecoding(); }));
     EXPECT_EQ(*view.canvas().sizeDeltaText(), "Delta: \u2212" + formattedByteCount(10));
     EXPECT_EQ(view.canvas().metadataText(1), formattedByteCount(smaller.size()));  // cut short: does not decode
     view.setCompareMode(VisualImageDiffView::CompareMode::swipe);

@@ -3,7 +3,12 @@
 
 #include "Core/State/StoreTestSupport.h"
 #include "UI/AppearancePalettes.h"
+#include "support/HostilePreviewInputs.h"
 #include "UI/DiffViewer/DiffView.h"
+#include "UI/DiffViewer/ImageComparisonCanvas.h"
+#include "UI/DiffViewer/MarkdownRichDiffView.h"
+#include "UI/DiffViewer/StructuredKeyValueDiffView.h"
+#include "UI/DiffViewer/TabularCSVDiffView.h"
 #include "UI/Sheets/SegmentedControl.h"
 
 #include <QApplication>
@@ -65,6 +70,20 @@ QByteArray png(const QColor& color, QSize size) {
     return bytes;
 }
 
+// Whether no preview in `view` is busy (decoding and parsing run off the main thread).
+template <typename Preview, typename IsBusy>
+bool noneBusy(const QWidget& view, IsBusy isBusy) {
+    const QList<Preview*> previews = view.findChildren<Preview*>();
+    return std::none_of(previews.begin(), previews.end(), isBusy);
+}
+
+bool previewsSettled(const QWidget& view) {
+    return noneBusy<ImageComparisonCanvas>(view, [](auto* canvas) { return canvas->isDecoding(); }) &&
+           noneBusy<MarkdownRichDiffView>(view, [](auto* markdown) { return markdown->isRendering(); }) &&
+           noneBusy<StructuredKeyValueDiffView>(view, [](auto* structured) { return structured->isReading(); }) &&
+           noneBusy<TabularCSVDiffView>(view, [](auto* table) { return table->isBuilding(); });
+}
+
 class DiffViewerScreenshots : public StoreTest {
 protected:
     void TearDown() override {
@@ -80,6 +99,7 @@ protected:
             view.resize(1000, 560);
             arrange(store, view);
             view.show();
+            EXPECT_TRUE(waitFor([&] { return previewsSettled(view); }));
             waitFor([] { return false; }, std::chrono::milliseconds(150));
             save(view, name, dark);
         }
@@ -124,6 +144,21 @@ TEST_F(DiffViewerScreenshots, Image) {
         store.setActiveImageDiffAfter(png(QColor(40, 170, 120), QSize(200, 150)));
         view.setFile(FileChange{.path = "Assets/badge.png", .isBinaryImage = true});
     }, "image");
+}
+
+TEST_F(DiffViewerScreenshots, ImageTooLarge) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        store.setActiveImageDiffBefore(png(QColor(230, 80, 60), QSize(160, 120)));
+        store.setActiveImageDiffAfter(HostilePreviewInputs::pngOfSize(QSize(5790, 5790)));
+        view.setFile(FileChange{.path = "Assets/poster.png", .isBinaryImage = true});
+    }, "image-too-large");
+}
+
+TEST_F(DiffViewerScreenshots, JSONTooLarge) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        showRich(store, view, FileChange{.path = "config/app.json", .hunks = {DiffHunk{}}}, R"({"name": "kelvo"})",
+                 HostilePreviewInputs::deepJSON(40, 30000));
+    }, "json-too-large");
 }
 
 TEST_F(DiffViewerScreenshots, Markdown) {
@@ -193,6 +228,7 @@ TEST_F(DiffViewerScreenshots, StagingAndConflictButtons) {
             DiffView view(store, file, DiffSource::workingCopy);
             view.resize(1000, 360);
             view.show();
+            EXPECT_TRUE(waitFor([&] { return previewsSettled(view); }));
             waitFor([] { return false; }, std::chrono::milliseconds(150));
             save(view, QString::fromLatin1(name), dark);
         }

@@ -3,11 +3,13 @@
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 
 #include "support/TempRepo.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -40,13 +42,15 @@ TEST(MarkdownRichDiffView, ShowsNoImageAndReadsNoFileWhateverTheTextNames) {
     view.resize(900, 600);
     const QList<QTextBrowser*> documents = view.findChildren<QTextBrowser*>("markdownDocument");
     ASSERT_EQ(documents.size(), 3);
+    // Each version is rendered into a document of its own, off the main thread: every document asks here.
     QStringList requested;
-    for (QTextBrowser* browser : documents)
-        browser->document()->setResourceProvider([&requested](const QUrl& url) {
-            requested.append(url.toString());
-            return QVariant();
-        });
+    QTextDocument::setDefaultResourceProvider([&requested](const QUrl& url) {
+        requested.append(url.toString());
+        return QVariant();
+    });
+    const auto restore = qScopeGuard([] { QTextDocument::setDefaultResourceProvider({}); });
     view.setTexts(markdown, markdown);
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
     view.show();
     view.grab();  // lays out and paints the shown columns
 

@@ -24,6 +24,21 @@ QString describe(const QList<Block>& blocks) {
     return parts.join(" / ");
 }
 
+// A JSON text's flat map; none when it does not parse.
+std::optional<StructuredKeyValueDiff::FlatMap> flattenJSON(QStringView text) {
+    const StructuredKeyValueDiff::Version version = StructuredKeyValueDiff::readJSON(text);
+    if (version.state != StructuredKeyValueDiff::Version::State::parsed) return std::nullopt;
+    return version.map;
+}
+
+StructuredKeyValueDiff::FlatMap parseYAMLMap(QStringView text) { return StructuredKeyValueDiff::readYAML(text).map; }
+
+QList<StructuredKeyValueDiff::Entry> entries(const StructuredKeyValueDiff::FlatMap& before,
+                                             const StructuredKeyValueDiff::FlatMap& after, bool showUnchanged,
+                                             const QString& query) {
+    return StructuredKeyValueDiff::filtered(StructuredKeyValueDiff::compared(before, after), showUnchanged, query);
+}
+
 }  // namespace
 
 TEST(MarkdownBlocks, ReadsOneBlockPerLine) {
@@ -64,22 +79,43 @@ TEST(MarkdownBlocks, InlineSyntaxBecomesStyledRuns) {
         << "an image is its description, not a link to what it names";
 }
 
+TEST(RichPreviewLines, MarkdownAndYAMLEndALineOnlyWhereTheirGrammarsDo) {
+    struct Case {
+        const char* what;
+        QString character;
+        bool endsLine;
+    };
+    for (const Case& c : {Case{"line feed", "\n", true}, Case{"CR LF", "\r\n", true},
+                          Case{"lone carriage return", "\r", true}, Case{"form feed", "\f", false},
+                          Case{"vertical tab", "\v", false}, Case{"next line", QStringLiteral("\u0085"), false},
+                          Case{"line separator", QStringLiteral("\u2028"), false},
+                          Case{"paragraph separator", QStringLiteral("\u2029"), false}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(describe(MarkdownDocumentRenderer::blocks("# Title" + c.character + "- item")),
+                  c.endsLine ? QStringLiteral("h1:Title / bullet:item") : "h1:Title" + c.character + "- item");
+        const StructuredKeyValueDiff::FlatMap expected =
+            c.endsLine ? StructuredKeyValueDiff::FlatMap{{"a", "x"}, {"b", "y"}}
+                       : StructuredKeyValueDiff::FlatMap{{"a", "x" + c.character + "b: y"}};
+        EXPECT_EQ(parseYAMLMap("a: x" + c.character + "b: y"), expected);
+    }
+}
+
 TEST(StructuredDiff, FlattensJSONIntoKeyPaths) {
-    const auto map = StructuredKeyValueDiff::flattenJSON(
+    const auto map = flattenJSON(
         uR"({"a": {"b": [1, {"c": true}], "e": {}, "l": []}, "s": "x", "n": null, "f": 1.5})");
     ASSERT_TRUE(map);
     const StructuredKeyValueDiff::FlatMap expected{{"a.b[0]", "1"},  {"a.b[1].c", "true"}, {"a.e", "{}"}, {"a.l", "[]"},
                                                    {"s", "\"x\""},  {"n", "null"},        {"f", "1.5"}};
     EXPECT_EQ(*map, expected);
-    EXPECT_EQ(StructuredKeyValueDiff::flattenJSON(u"[1, 2]"), (StructuredKeyValueDiff::FlatMap{{"[0]", "1"}, {"[1]", "2"}}));
-    EXPECT_EQ(StructuredKeyValueDiff::flattenJSON(u"\"top\""), (StructuredKeyValueDiff::FlatMap{{"", "\"top\""}}));
-    EXPECT_EQ(StructuredKeyValueDiff::flattenJSON(u"{}"), StructuredKeyValueDiff::FlatMap());
+    EXPECT_EQ(flattenJSON(u"[1, 2]"), (StructuredKeyValueDiff::FlatMap{{"[0]", "1"}, {"[1]", "2"}}));
+    EXPECT_EQ(flattenJSON(u"\"top\""), (StructuredKeyValueDiff::FlatMap{{"", "\"top\""}}));
+    EXPECT_EQ(flattenJSON(u"{}"), StructuredKeyValueDiff::FlatMap());
     for (const char16_t* broken : {u"{\"a\": 1,}", u"// c\n{}", u"1, 2", u"", u"{"})
-        EXPECT_FALSE(StructuredKeyValueDiff::flattenJSON(broken)) << QString::fromUtf16(broken).toStdString();
+        EXPECT_FALSE(flattenJSON(broken)) << QString::fromUtf16(broken).toStdString();
 }
 
 TEST(StructuredDiff, ReadsYAMLBlocksAndKeepsListItemsApart) {
-    const auto map = StructuredKeyValueDiff::parseYAMLMap(u"# c\nname: app # note\nserver:\n  port: 80\n  hosts:\n"
+    const auto map = parseYAMLMap(u"# c\nname: app # note\nserver:\n  port: 80\n  hosts:\n"
                                                           u"    - a\n    - b\n---\nitems:\n  - name: one\n    value: 1\n"
                                                           u"  - name: two\n    value: 2\n    meta:\n      deep: x\n"
                                                           u"flat:\n- p\n- q\nquoted: \"v\"\n");
@@ -113,7 +149,7 @@ TEST(StructuredDiff, AYAMLListAtItsKeysIndentationBelongsToThatKeyAndCountsOnIts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(StructuredKeyValueDiff::parseYAMLMap(QString::fromUtf16(c.yaml)), c.expected);
+        EXPECT_EQ(parseYAMLMap(QString::fromUtf16(c.yaml)), c.expected);
     }
 }
 
@@ -122,20 +158,20 @@ TEST(StructuredDiff, ListsChangesInCodePointOrderWithFilters) {
     using K = Entry::Kind;
     const StructuredKeyValueDiff::FlatMap before{{"a", "1"}, {"b", "2"}, {"[10]", "x"}, {"k", "same"}};
     const StructuredKeyValueDiff::FlatMap after{{"a", "1"}, {"b", "3"}, {"[2]", "y"}, {"k", "same"}, {"new", "v"}};
-    const QList<Entry> all = StructuredKeyValueDiff::entries(before, after, true, {});
+    const QList<Entry> all = entries(before, after, true, {});
     QStringList paths;
     for (const Entry& entry : all) paths << entry.keyPath;
     EXPECT_EQ(paths, (QStringList{"[10]", "[2]", "a", "b", "k", "new"}));
     EXPECT_EQ(all[0].kind, K::removed);
     EXPECT_EQ(all[1].kind, K::added);
     EXPECT_EQ(all[3].kind, K::modified);
-    EXPECT_EQ(StructuredKeyValueDiff::entries(before, after, false, {}).size(), 4);
-    const QList<Entry> filtered = StructuredKeyValueDiff::entries(before, after, false, "  X ");
+    EXPECT_EQ(entries(before, after, false, {}).size(), 4);
+    const QList<Entry> filtered = entries(before, after, false, "  X ");
     ASSERT_EQ(filtered.size(), 1);
     EXPECT_EQ(filtered[0].keyPath, "[10]");
     // Reordered members and other formatting give nothing.
-    EXPECT_TRUE(StructuredKeyValueDiff::entries(*StructuredKeyValueDiff::flattenJSON(u"{\"a\":1,\"b\":2}"),
-                                                *StructuredKeyValueDiff::flattenJSON(u"{ \"b\" : 2,\n \"a\" : 1 }"), false, {})
+    EXPECT_TRUE(entries(*flattenJSON(u"{\"a\":1,\"b\":2}"),
+                                                *flattenJSON(u"{ \"b\" : 2,\n \"a\" : 1 }"), false, {})
                     .isEmpty());
 }
 

@@ -57,7 +57,7 @@ QImage rendered(const QByteArray& svg) {
     return canvas;
 }
 
-QImage renderedClean(const QByteArray& svg) { return rendered(SVGSanitizer::withoutExternalReferences(svg)); }
+QImage renderedClean(const QByteArray& svg) { return rendered(SVGSanitizer::withoutExternalReferences(svg).svg); }
 
 bool showsRed(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
@@ -143,7 +143,7 @@ TEST(SVGSanitizer, JudgesAStyleElementByItsWholeText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray cleaned = SVGSanitizer::withoutExternalReferences(svgWithStyle(c.style));
+        const QByteArray cleaned = SVGSanitizer::withoutExternalReferences(svgWithStyle(c.style)).svg;
         ASSERT_FALSE(cleaned.isEmpty());
         EXPECT_FALSE(cleaned.contains("http://x")) << cleaned.toStdString();
         EXPECT_FALSE(cleaned.contains("a.css")) << cleaned.toStdString();

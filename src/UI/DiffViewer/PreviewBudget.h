@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <optional>
+
+// What a preview of a repository's file may cost. Files come from anyone, and a few kilobytes can claim a
+// picture of billions of pixels or nest without end, so each preview measures what it would build before
+// building it; beyond a budget the view says the file is too large to preview.
+namespace PreviewBudget {
+
+// Pixels of one decoded picture: a raster side of the image comparison (a 4096 by 4096 picture, 64 MB).
+constexpr qint64 imagePixels = qint64(4096) * 4096;
+// Pixels of all the pictures one drawing decodes together: the raster data it links and its nested drawings,
+// each at the size it is decoded at.
+constexpr qint64 drawingPixels = qint64(4096) * 4096;
+// How deep elements may nest in a drawing (and in each drawing nested in it), and how many elements drawing
+// it may draw, each element a <use> draws again counted as a copy ("billion laughs" of uses otherwise hold
+// the painting for ever).
+constexpr int drawingNesting = 256;
+constexpr qint64 drawnElements = 100000;
+// Characters of one version of a text document a rich preview reads (Markdown, JSON, YAML, CSV), and of one
+// line of a document it lays out as text (Qt takes seconds to lay out a paragraph of 100,000 characters).
+constexpr qsizetype documentCharacters = qsizetype(2) * 1024 * 1024;
+constexpr qsizetype documentLineCharacters = 10000;
+// Characters the structured comparison derives from one version: the key paths and values it lists, each
+// entry counted with `derivedEntryOverhead` more for what holding it costs.
+constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;
+constexpr qsizetype derivedEntryOverhead = 32;
+
+// The pixels a picture of `format` would decode to, read from its header without decoding it; none when the
+// header does not say.
+std::optional<qint64> pixelsInHeader(const QByteArray& bytes, const QByteArray& format);
+
+}  // namespace PreviewBudget

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "UI/Support/WhenFinished.h"
+
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+// The pool that previews of a repository's files decode and parse on, off the main thread. Two threads: a
+// comparison's two sides at once, and never more than two budgets (PreviewBudget) held at a time.
+QThreadPool& previewThreadPool();
+
+// The latest piece of preview work of one slot of a view (one side of a comparison, one column). `start`
+// runs `work` on the preview pool and hands its result to `done` on the main thread, through whenFinished:
+// nothing when the view is gone by then, and nothing when newer work was started in the slot since. Work
+// that is overtaken before it begins is skipped. Keep the slot a member of the view that owns it.
+class LatestPreviewWork {
+public:
+    template <typename Work, typename Done>
+    void start(QObject* owner, Work work, Done done) {
+        using Result = std::invoke_result_t<Work>;
+        const quint64 ticket = ++*m_latest;
+        m_isWaiting = true;
+        QFuture<Result> future = QtConcurrent::run(&previewThreadPool(), [latest = m_latest, ticket,
+                                                                          work = std::move(work)]() mutable {
+            return latest->load() == ticket ? work() : Result();
+        });
+        whenFinished(owner, std::move(future), [this, ticket, done = std::move(done)](Result result) mutable {
+            if (ticket != m_latest->load()) return;
+            m_isWaiting = false;
+            done(std::move(result));
+        });
+    }
+    // Drops the work under way: its result never arrives.
+    void cancel() {
+        ++*m_latest;
+        m_isWaiting = false;
+    }
+    // Whether the latest work has not handed its result over yet.
+    bool isWaiting() const { return m_isWaiting; }
+
+private:
+    std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
+    bool m_isWaiting = false;
+};

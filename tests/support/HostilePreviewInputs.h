@@ -1,0 +1,79 @@
+#pragma once
+
+// Files a repository can hold that cost a preview far more than their size: small to store, huge to decode,
+// deep to walk. The tests show each is refused or bounded; the benchmarks time them at full size.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace HostilePreviewInputs {
+
+// A PNG of `size` pixels that takes a few kilobytes: one bit a pixel, all of them the same.
+inline QByteArray pngOfSize(QSize size) {
+    QImage image(size, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// An 8 by 8 drawing holding `content`.
+inline QByteArray drawing(const QByteArray& content, const QByteArray& rootAttributes = R"(width="8" height="8")") {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )" + rootAttributes +
+           ">" + content + "</svg>";
+}
+
+// An image element drawing `data` (a picture's bytes) through an inline data link of `type`.
+inline QByteArray linkedPicture(const QByteArray& type, const QByteArray& data) {
+    return R"(<image width="8" height="8" xlink:href="data:)" + type + ";base64," + data.toBase64() + R"("/>)";
+}
+
+// A drawing holding `count` drawings of `side` by `side` pixels, each in its own data link.
+inline QByteArray nestedDrawings(int count, int side) {
+    const QByteArray inner = drawing(R"(<rect width="8" height="8" fill="#0f0"/>)",
+                                     QByteArray("width=\"") + QByteArray::number(side) + "\" height=\"" +
+                                         QByteArray::number(side) + "\"");
+    QByteArray content;
+    for (int i = 0; i < count; ++i) content += linkedPicture("image/svg+xml", inner);
+    return drawing(content);
+}
+
+// A drawing holding `count` PNG pictures of `size` pixels in data links.
+inline QByteArray rasterLinks(int count, QSize size) {
+    const QByteArray png = pngOfSize(size);
+    QByteArray content;
+    for (int i = 0; i < count; ++i) content += linkedPicture("image/png", png);
+    return drawing(content);
+}
+
+// A drawing whose groups nest `depth` deep.
+inline QByteArray nestedGroups(int depth) {
+    return drawing(QByteArray("<g>").repeated(depth) + R"(<rect width="8" height="8"/>)" +
+                   QByteArray("</g>").repeated(depth));
+}
+
+// A drawing that draws a square through `levels` levels of groups, each using the one below `fanout` times:
+// fanout to the power of levels squares from a few hundred bytes.
+inline QByteArray usesOfUses(int levels, int fanout) {
+    QByteArray content = R"(<defs><g id="level0"><rect width="8" height="8" fill="#0f0"/></g>)";
+    for (int level = 1; level <= levels; ++level) {
+        content += "<g id=\"level" + QByteArray::number(level) + "\">";
+        for (int use = 0; use < fanout; ++use) content += "<use href=\"#level" + QByteArray::number(level - 1) + "\"/>";
+        content += "</g>";
+    }
+    return drawing(content + "</defs><use href=\"#level" + QByteArray::number(levels) + "\"/>");
+}
+
+// A JSON list nested `depth` deep holding `leaves` numbers: every key path is `depth` steps long.
+inline QString deepJSON(int depth, int leaves) {
+    QString numbers = QStringLiteral("1,").repeated(leaves);
+    numbers.chop(1);
+    return QString(depth, u'[') + numbers + QString(depth, u']');
+}
+
+}  // namespace HostilePreviewInputs
