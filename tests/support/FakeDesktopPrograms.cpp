@@ -39,6 +39,26 @@ void FakeDesktopPrograms::addDesktopEntry(const QString& id, const QString& name
                    .toUtf8());
 }
 
+namespace {
+
+constexpr const char* sessionVariables[] = {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS"};
+
+}  // namespace
+
+FakeDesktopPrograms::SessionScope::SessionScope(const FakeDesktopPrograms& programs, const QByteArray& morePath) {
+    for (const char* variable : sessionVariables) m_saved.append(qgetenv(variable));
+    const QByteArray path = programs.programFolder().toUtf8();
+    qputenv("PATH", morePath.isEmpty() ? path : path + ':' + morePath);
+    qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
+    // The folder holding "applications".
+    qputenv("XDG_DATA_DIRS", programs.m_root.path().toUtf8());
+}
+
+FakeDesktopPrograms::SessionScope::~SessionScope() {
+    int index = 0;
+    for (const char* variable : sessionVariables) qputenv(variable, m_saved[index++]);
+}
+
 void FakeDesktopPrograms::setTextEditor(const QString& desktopID) const {
     writeExecutable(QDir(programFolder()).filePath(QStringLiteral("xdg-mime")),
                     "#!/bin/sh\n[ \"$*\" = 'query default text/plain' ] && echo '" + desktopID.toUtf8() + ".desktop'\n");

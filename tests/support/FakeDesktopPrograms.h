@@ -26,6 +26,21 @@ public:
     bool hasRecord(const QString& program) const;
     void clearRecords() const;
 
+    // While it lives, this session looks applications up among the fake ones only: PATH holds the program
+    // folder (then `morePath`, for the system's own tools) and the XDG application folders only the fake
+    // one. For views that look applications up in the session rather than through a launcher.
+    class SessionScope {
+    public:
+        explicit SessionScope(const FakeDesktopPrograms& programs, const QByteArray& morePath = {});
+        ~SessionScope();
+        SessionScope(const SessionScope&) = delete;
+        SessionScope& operator=(const SessionScope&) = delete;
+
+    private:
+        QTemporaryDir m_dataHome;
+        QList<QByteArray> m_saved;
+    };
+
 private:
     QString recordPath(const QString& program) const;
     void writeExecutable(const QString& path, const QByteArray& script) const;

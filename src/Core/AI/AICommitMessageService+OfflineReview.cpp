@@ -88,7 +88,7 @@ void scanAddedLine(const QString& text, ScanState& state) {
         state.add(AICodeReviewFinding::Severity::critical, QStringLiteral("Possible Secret or Credential Detected"),
                   QStringLiteral("Added line contains '") + *marker + QStringLiteral("': ") +
                       GraphemeText::leading(maskedSecret(trimmed), quotedCharacters) +
-                      QStringLiteral(". Move secrets to Keychain or environment variables before committing."));
+                      QStringLiteral(". Move secrets to the system keyring or environment variables before committing."));
     }
     if (text.contains(QStringLiteral("try!")) || text.contains(QStringLiteral("fatalError("))) {
         state.add(AICodeReviewFinding::Severity::warning, QStringLiteral("Crash-prone Force Operation"),

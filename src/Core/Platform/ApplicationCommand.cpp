@@ -15,8 +15,9 @@ namespace {
 // what is reported installed is exactly what can be started. Names with no build for this desktop (Xcode,
 // Nova, TextEdit, FileMerge, Araxis Merge) are not here and are found only as a desktop entry of that Name.
 struct KnownApplication {
-    QStringList names;
+    QStringList names;  // the first is this desktop's own name for it; the others are other desktops' names
     bool isTerminal = false;
+    QString kind{};     // for an application named by what it is rather than by a program: "terminal"
     QStringList executables;  // in order of preference
     QStringList desktopIDs;   // for installs that bring no executable on PATH (Flatpak)
 };
@@ -25,6 +26,7 @@ const std::array<KnownApplication, 10>& knownApplications() {
     static const std::array<KnownApplication, 10> applications{{
         {.names = {"Terminal", "iTerm", "iTerm2"},
          .isTerminal = true,
+         .kind = "terminal",
          .executables = {"x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal",
                          "lxterminal", "kitty", "alacritty", "foot", "xterm"},
          .desktopIDs = {"org.gnome.Terminal", "org.gnome.Console", "org.kde.konsole"}},
@@ -104,6 +106,26 @@ std::optional<QString> applicationLocation(const QString& appName, const Applica
     const auto found = findApplication(appName, searchPaths);
     if (!found) return std::nullopt;
     return found->entry ? found->entry->filePath : found->program;
+}
+
+QStringList runnableApplications(const QStringList& appNames, const ApplicationSearchPaths& searchPaths) {
+    QStringList runnable;
+    for (const QString& name : appNames) {
+        const KnownApplication* known = knownApplication(name);
+        const bool ownName = !known || known->names.first().compare(name, Qt::CaseInsensitive) == 0;
+        if (ownName && findApplication(name, searchPaths)) runnable.append(name);
+    }
+    return runnable;
+}
+
+QString notInstalledMessage(const QString& appName) {
+    const KnownApplication* known = knownApplication(appName);
+    if (!known)
+        return QStringLiteral("%1 is not installed (no application of that name was found)").arg(appName);
+    const QString lookedFor = (known->executables + known->desktopIDs).join(QStringLiteral(", "));
+    if (!known->kind.isEmpty())
+        return QStringLiteral("No %1 is installed (looked for %2)").arg(known->kind, lookedFor);
+    return QStringLiteral("%1 is not installed (looked for %2)").arg(appName, lookedFor);
 }
 
 std::optional<ApplicationCommand> textEditorCommand(const QString& path, const ApplicationSearchPaths& searchPaths) {

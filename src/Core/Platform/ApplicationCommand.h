@@ -38,6 +38,16 @@ std::optional<ApplicationCommand> applicationCommand(const QString& appName, con
 // path of its program or of its desktop entry; none when it is not installed.
 std::optional<QString> applicationLocation(const QString& appName, const ApplicationSearchPaths& searchPaths);
 
+// Of `appNames`, in their order, those this machine starts under that very name: installed, and not the
+// name of another desktop's application that only stands for one here ("Kaleidoscope" starts meld, "iTerm2"
+// the desktop's terminal). What the pickers and menus offer.
+QStringList runnableApplications(const QStringList& appNames, const ApplicationSearchPaths& searchPaths);
+
+// The sentence saying that `appName` is not installed, with what was looked for: the programs and desktop
+// entries of a known application, or a desktop entry of that name. The desktop's terminal is not a
+// program called "Terminal", so it is named as a kind.
+QString notInstalledMessage(const QString& appName);
+
 // The command that opens the file at `path` in the desktop's default text editor (the application xdg-mime
 // names for "text/plain"), whatever the file's own type: so a script or a desktop entry is shown as text,
 // never run. None when no text editor is set or installed.

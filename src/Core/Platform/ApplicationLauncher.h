@@ -12,7 +12,7 @@
 // either starts something or ends in a failure report naming what could not be started; never silence.
 class ApplicationLauncher {
 public:
-    // Receives one sentence naming what failed ("Ghostty is not installed"). Called on the main thread,
+    // Receives one sentence naming what failed ("Ghostty is not installed (looked for ghostty, …)"). Called on the main thread,
     // during the call that failed or later, when a failure only shows once a helper program has ended; so
     // it must not depend on the launcher still being alive.
     using FailureReport = std::function<void(const QString& message)>;

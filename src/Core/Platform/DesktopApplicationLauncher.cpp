@@ -72,7 +72,7 @@ DesktopApplicationLauncher::DesktopApplicationLauncher(ApplicationSearchPaths se
 void DesktopApplicationLauncher::openInApplication(const QString& appName, const QString& path) {
     const auto command = applicationCommand(appName, path, m_searchPaths);
     if (!command) {
-        reportFailure(QStringLiteral("%1 is not installed").arg(appName));
+        reportFailure(notInstalledMessage(appName));
         return;
     }
     start(appName, *command);

@@ -40,6 +40,12 @@ constexpr std::array<KnownApp, 8> knownDiffMergeTools{{
     {"Meld", "org.gnome.Meld", "/usr/bin/meld"},
 }};
 
+// The older Kaleidoscope is the same application to the user.
+QString displayName(const KnownApp& row) {
+    const QString name = QString::fromUtf8(row.name);
+    return name == u"Kaleidoscope 3" ? QStringLiteral("Kaleidoscope") : name;
+}
+
 ExternalDevApp app(const KnownApp& row, const QString& name, const std::optional<QString>& location,
                    ExternalDevApp::Category category) {
     const QString cliPath = QString::fromUtf8(row.cliPath);
@@ -92,9 +98,7 @@ QList<ExternalDevApp> detectInstalledEditors(const ApplicationSearchPaths& searc
 QList<ExternalDevApp> detectInstalledDiffTools(const ApplicationSearchPaths& searchPaths) {
     QList<ExternalDevApp> tools;
     for (const KnownApp& row : knownDiffMergeTools) {
-        QString name = QString::fromUtf8(row.name);
-        // The older Kaleidoscope is the same application to the user.
-        if (name == u"Kaleidoscope 3") name = QStringLiteral("Kaleidoscope");
+        const QString name = displayName(row);
         const auto location = applicationLocation(name, searchPaths);
         const auto earlier = std::find_if(tools.begin(), tools.end(), [&](const ExternalDevApp& tool) { return tool.name == name; });
         if (earlier == tools.end())
@@ -103,6 +107,19 @@ QList<ExternalDevApp> detectInstalledDiffTools(const ApplicationSearchPaths& sea
             *earlier = app(row, name, location, ExternalDevApp::Category::diffTool);
     }
     return tools;
+}
+
+QStringList editorNames() {
+    QStringList names;
+    for (const KnownApp& row : knownEditors) names.append(displayName(row));
+    return names;
+}
+
+QStringList diffToolNames() {
+    QStringList names;
+    for (const KnownApp& row : knownDiffMergeTools)
+        if (!names.contains(displayName(row))) names.append(displayName(row));
+    return names;
 }
 
 bool openFile(const QString& path, const QString& preferredEditorName, ApplicationLauncher& launcher) {

@@ -19,6 +19,10 @@ QList<ExternalDevApp> detectInstalledEditors(const ApplicationSearchPaths& searc
 // Every known diff tool in table order (always 7: the two Kaleidoscope rows give one entry).
 QList<ExternalDevApp> detectInstalledDiffTools(const ApplicationSearchPaths& searchPaths = ApplicationSearchPaths::ofSession());
 
+// The names of the known editors and diff tools, in table order, as detection gives them.
+QStringList editorNames();
+QStringList diffToolNames();
+
 // Opens the file at the absolute `path` in the installed editor named `preferredEditorName` (exact name), else
 // in the first installed editor of the table. With none installed a file opens in the desktop's text editor
 // and a folder in the file manager: never by its own type, so nothing in a repository is run. Failures to

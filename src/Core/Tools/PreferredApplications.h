@@ -18,6 +18,8 @@ inline const QString diffToolKey = QStringLiteral("kelvo.preferredMergeTool");
 
 // The settings' name of the desktop's own terminal.
 inline const QString defaultTerminal = QStringLiteral("Terminal");
+// The terminals offered by name: the desktop's own and those known by their names.
+inline const QStringList terminalNames = {defaultTerminal, QStringLiteral("Ghostty"), QStringLiteral("Warp")};
 inline const QString defaultDiffTool = QStringLiteral("Meld");
 // The first installed of `editors`, else the first of them; empty for no editors.
 QString defaultEditor(const QList<ExternalDevApp>& editors);

@@ -59,7 +59,7 @@ void CIJobRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     // On the selection's highlight the failed steps take its text colour, which stays legible.
     painter->setFont(DesignFonts::system(10.5));
-    painter->setPen(selected ? primary : KelvoTheme::coralSignal());
+    painter->setPen(selected ? primary : ForegroundStyle::signal(KelvoTheme::coralSignal(), option.palette));
     const QPixmap cross = symbolPixmap(u"xmark.circle.fill", QSizeF(9, 9), KelvoTheme::coralSignal(), ratio);
     int top = title.bottom() + 1;
     for (const CIJobStepInfo& step : failedSteps(job)) {

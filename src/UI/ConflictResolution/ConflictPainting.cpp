@@ -74,12 +74,14 @@ QSizeF badgeSize(const QString& text, const QFont& font) {
     return {metrics.horizontalAdvance(text) + 14, metrics.height() + 3};
 }
 
-void paintBadge(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color) {
+void paintBadge(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+                const QPalette& palette) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    ShapePainting::fillCapsule(painter, rect, KelvoTheme::withOpacity(color, 0.14));
+    const QColor fill = KelvoTheme::withOpacity(color, 0.14);
+    ShapePainting::fillCapsule(painter, rect, fill);
     painter.setFont(font);
-    painter.setPen(color);
+    painter.setPen(ForegroundStyle::signal(color, palette, fill));
     painter.drawText(rect, Qt::AlignCenter, text);
     painter.restore();
 }
@@ -126,7 +128,7 @@ void paintBlockTitle(QPainter& painter, const QRectF& strip, const ConflictBlock
     const QFont badgeFont = DesignFonts::system(style.badgeSize, QFont::DemiBold);
     const QSizeF size = badgeSize(rawValue(block.choice), badgeFont);
     paintBadge(painter, QRectF(QPointF(x, strip.center().y() - size.height() / 2), size), rawValue(block.choice),
-               badgeFont, KelvoTheme::aquamarine());
+               badgeFont, KelvoTheme::aquamarine(), palette);
 }
 
 void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,

@@ -43,7 +43,8 @@ QPixmap dotPixmap(const QColor& color, qreal diameter, qreal devicePixelRatio);
 
 // A capsule badge: `text` in `color` on `color` at 14 %.
 QSizeF badgeSize(const QString& text, const QFont& font);
-void paintBadge(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color);
+void paintBadge(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+                const QPalette& palette);
 
 // A bordered push button drawn in place: a faint fill, a hairline border and the title.
 QSizeF borderedButtonSize(const QString& title);

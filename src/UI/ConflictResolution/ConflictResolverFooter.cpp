@@ -5,6 +5,7 @@
 #include "UI/ConflictResolution/ConflictResolverSession.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
@@ -50,7 +51,8 @@ void ConflictResolverFooter::showState() {
     const bool isBinary = m_session.isLoaded() && !m_session.isTextDocument();
     const bool markers = m_session.hasUnresolvedMarkers();
     const bool warns = markers || isBinary;
-    const QColor color = warns ? StandardColors::color(StandardColors::Name::orange) : KelvoTheme::aquamarine();
+    const QColor color = ForegroundStyle::signal(
+        warns ? StandardColors::color(StandardColors::Name::orange, palette()) : KelvoTheme::aquamarine(), palette());
     if (isBinary) {
         m_status->setText(QStringLiteral("Binary or non-UTF-8 file \u2014 take one side whole to resolve it."));
     } else {

@@ -6,6 +6,7 @@
 #include "UI/ConflictResolution/ConflictResolverSession.h"
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -196,7 +197,9 @@ void ConflictResolverHeader::showState() {
     if (count > 0) {
         m_status->setFont(DesignFonts::system(11.5, QFont::DemiBold));
         m_status->setText(QStringLiteral("%1 / %2 resolved").arg(m_session.resolvedCount()).arg(count));
-        statusColors.setColor(QPalette::WindowText, complete ? KelvoTheme::aquamarine() : KelvoTheme::coralSignal());
+        statusColors.setColor(QPalette::WindowText,
+                              ForegroundStyle::signal(complete ? KelvoTheme::aquamarine() : KelvoTheme::coralSignal(),
+                                                      palette(), headerFill()));
         m_status->setPalette(statusColors);
         m_status->show();
     } else if (m_session.hasInitializedSegments()) {
@@ -221,10 +224,14 @@ void ConflictResolverHeader::showState() {
     update();
 }
 
+QColor ConflictResolverHeader::headerFill() const {
+    return KelvoTheme::withOpacity(palette().color(QPalette::AlternateBase), 0.7);
+}
+
 void ConflictResolverHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), KelvoTheme::withOpacity(palette().color(QPalette::AlternateBase), 0.7));
+    painter.fillRect(rect(), headerFill());
     const QRectF badge(16, (height() - badgeSize) / 2.0, badgeSize, badgeSize);
     QLinearGradient gradient(badge.topLeft(), badge.bottomRight());
     gradient.setColorAt(0, KelvoTheme::withOpacity(KelvoTheme::cobalt(), 0.22));

@@ -21,6 +21,8 @@ protected:
 private:
     void showState();
     bool isComplete() const;
+    // The header's own background, laid over the sheet.
+    QColor headerFill() const;
 
     ConflictResolverSession& m_session;
     QLabel* m_status;

@@ -7,8 +7,9 @@
 void setButtonTitleColor(QAbstractButton& button, const QColor& color, const QPalette& palette) {
     QPalette own = button.palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        const QColor onWindow = TextContrast::readable(color, palette.color(group, QPalette::Window));
-        own.setColor(group, QPalette::ButtonText, TextContrast::readable(onWindow, palette.color(group, QPalette::Button)));
+        own.setColor(group, QPalette::ButtonText,
+                     TextContrast::readableOnEach(color, {palette.color(group, QPalette::Window),
+                                                          palette.color(group, QPalette::Button)}));
     }
     button.setPalette(own);
 }

@@ -1,6 +1,7 @@
 #include "UI/DesignSystem/CapsuleBadge.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 
 #include <QFontMetricsF>
@@ -29,6 +30,10 @@ void CapsuleBadge::setBadge(const QString& text, ColorRole tint) {
 
 QColor CapsuleBadge::tint() const { return m_tint(palette()); }
 
+QColor CapsuleBadge::textColor() const {
+    return ForegroundStyle::signal(tint(), palette(), KelvoTheme::withOpacity(tint(), fillOpacity));
+}
+
 QSize CapsuleBadge::sizeHint() const {
     const QFontMetricsF metrics(m_font);
     return {int(std::ceil(metrics.horizontalAdvance(m_text) + m_padding.left() + m_padding.right())),
@@ -41,6 +46,6 @@ void CapsuleBadge::paintEvent(QPaintEvent*) {
     const QColor color = tint();
     ShapePainting::fillCapsule(painter, rect(), KelvoTheme::withOpacity(color, fillOpacity));
     painter.setFont(m_font);
-    painter.setPen(color);
+    painter.setPen(textColor());
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }

@@ -21,6 +21,8 @@ public:
     const QString& text() const { return m_text; }
     // The colour the badge paints with now.
     QColor tint() const;
+    // Its text's colour: the tint, as dark or light as reading it on the capsule takes.
+    QColor textColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -79,14 +79,22 @@ void CompactButton::timerEvent(QTimerEvent* event) {
     update();
 }
 
-QSize CompactButton::sizeHint() const {
-    const QFontMetrics metrics(font());
-    const QString label = shownText(text());
-    int width = 2 * paddingFor(m_size) + (label.isEmpty() ? 0 : metrics.horizontalAdvance(label));
+int CompactButton::widthBesideLabel() const {
+    int width = 2 * paddingFor(m_size);
     if (!m_symbol.isEmpty() || m_showsProgress) width += symbolSide + (text().isEmpty() ? 0 : symbolGap);
     if (!m_accessoryText.isEmpty()) width += symbolGap + QFontMetrics(accessoryFont()).horizontalAdvance(m_accessoryText);
     if (menu()) width += menuChevronRoom;
-    return {width, heightFor(m_size)};
+    return width;
+}
+
+QSize CompactButton::sizeHint() const {
+    const QString label = shownText(text());
+    return {widthBesideLabel() + (label.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(label)), heightFor(m_size)};
+}
+
+QSize CompactButton::minimumSizeHint() const {
+    if (sizePolicy().horizontalPolicy() == QSizePolicy::Fixed || text().isEmpty()) return sizeHint();
+    return {widthBesideLabel() + QFontMetrics(font()).horizontalAdvance(QChar(0x2026)), heightFor(m_size)};
 }
 
 QColor CompactButton::fillColor() const {
@@ -103,7 +111,8 @@ QColor CompactButton::fillColor() const {
 QColor CompactButton::textColor() const {
     if (!isEnabled()) return palette().color(QPalette::Disabled, QPalette::ButtonText);
     if (m_look == Look::prominent) return Qt::white;
-    return m_tint.value_or(ForegroundStyle::primary(palette()));
+    // A tint used as the text keeps its hue, as dark or light as reading it on the button takes.
+    return m_tint ? TextContrast::readable(*m_tint, fillColor()) : ForegroundStyle::primary(palette());
 }
 
 void CompactButton::paintEvent(QPaintEvent*) {
@@ -121,7 +130,11 @@ void CompactButton::paintEvent(QPaintEvent*) {
     const QColor ink = textColor();
     const QFontMetricsF metrics(font());
     const bool hasMark = !m_symbol.isEmpty() || m_showsProgress;
-    const QString label = shownText(text());
+    // Cut with an ellipsis where the button is narrower than its label needs (measured as the size hint
+    // measures it), never cut unseen.
+    QString label = shownText(text());
+    const int room = width() - widthBesideLabel();
+    if (QFontMetrics(font()).horizontalAdvance(label) > room) label = metrics.elidedText(label, Qt::ElideRight, room);
     const qreal textWidth = label.isEmpty() ? 0 : metrics.horizontalAdvance(label);
     const qreal accessoryWidth =
         m_accessoryText.isEmpty() ? 0 : QFontMetricsF(accessoryFont()).horizontalAdvance(m_accessoryText);

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/MenuChevron.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -52,28 +53,37 @@ QSize DesignButton::sizeHint() const {
     return {int(std::ceil(width)), int(std::ceil(metrics.height() + 2 * verticalPadding))};
 }
 
+QColor DesignButton::fill() const {
+    const bool pressed = isDown();
+    // Disabled, a prominent button gives up its colour: a coloured fill reads as "press me" however faded.
+    // Enabled, its tint darkens (or lightens) just enough for the white title to read on it.
+    if (m_kind == Kind::prominent && isEnabled()) {
+        const QColor fill = TextContrast::readable(m_tint.value_or(StandardColors::accent(palette())), Qt::white);
+        return pressed ? fill.darker(115) : fill;
+    }
+    // A faint wash of the tint, laid over the window so the title is measured against what is painted,
+    // whatever the button sits on.
+    const QColor wash = m_tint && isEnabled() ? KelvoTheme::withOpacity(*m_tint, pressed ? 0.2 : 0.1)
+                                              : KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), pressed ? 0.12 : 0.05);
+    return TextContrast::laidOver(wash, palette().color(QPalette::Active, QPalette::Window));
+}
+
 QColor DesignButton::foreground() const {
     if (!isEnabled()) return palette().color(QPalette::Disabled, QPalette::ButtonText);
     if (m_kind == Kind::prominent) return Qt::white;
-    return m_tint.value_or(ForegroundStyle::primary(palette()));
+    // A tint used as the title keeps its hue, as dark or light as reading it on the fill takes.
+    return m_tint ? TextContrast::readable(*m_tint, fill()) : ForegroundStyle::primary(palette());
 }
 
 void DesignButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool pressed = isDown();
-    // Disabled, a prominent button gives up its colour: a coloured fill reads as "press me" however faded.
-    if (m_kind == Kind::prominent && isEnabled()) {
-        const QColor fill = m_tint.value_or(StandardColors::accent(palette()));
-        ShapePainting::fillAndStrokeInside(painter, frame, cornerRadius, pressed ? fill.darker(115) : fill,
-                                           fill.darker(110));
-    } else {
-        const QColor primary = ForegroundStyle::primary(palette());
-        const QColor fill = m_tint && isEnabled() ? KelvoTheme::withOpacity(*m_tint, pressed ? 0.2 : 0.1)
-                                   : KelvoTheme::withOpacity(primary, pressed ? 0.12 : 0.05);
-        ShapePainting::fillAndStrokeInside(painter, frame, cornerRadius, fill, KelvoTheme::withOpacity(primary, 0.18));
-    }
+    const QColor background = fill();
+    const bool coloured = m_kind == Kind::prominent && isEnabled();
+    ShapePainting::fillAndStrokeInside(painter, frame, cornerRadius, background,
+                                       coloured ? background.darker(110)
+                                                : KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.18));
 
     const QFontMetricsF metrics(m_textFont);
     const QColor color = foreground();

@@ -7,8 +7,9 @@
 #include <optional>
 
 // A compact push button drawn by the design system: a prominent one is filled with its tint (the accent
-// colour without one) and has white text; a bordered one has a faint fill and a hairline border, its text
-// in its tint (the primary text colour without one). An optional symbol leads the text. A menu set with
+// colour without one, darkened where its white text would not read) and has white text; a bordered one has
+// a faint fill and a hairline border, its text in its tint (darkened or lightened as reading it takes) or,
+// without one, in the primary text colour. An optional symbol leads the text. A menu set with
 // setMenu() opens on click as with any push button.
 class DesignButton final : public QPushButton {
     Q_OBJECT
@@ -28,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor fill() const;
     QColor foreground() const;
 
     Kind m_kind;

@@ -10,9 +10,7 @@ namespace {
 // The primary colour toned down by `opacity`, but no further than reading it on the window and on the
 // text background (lists, fields) allows: supporting text steps back, it does not vanish.
 QColor tonedDown(const QPalette& palette, qreal opacity) {
-    const QColor toned = KelvoTheme::withOpacity(primary(palette), opacity);
-    const QColor onWindow = TextContrast::readable(toned, palette.color(QPalette::Active, QPalette::Window));
-    return TextContrast::readable(onWindow, palette.color(QPalette::Active, QPalette::Base));
+    return signal(KelvoTheme::withOpacity(primary(palette), opacity), palette);
 }
 
 }  // namespace
@@ -24,5 +22,15 @@ QColor primary(const QPalette& palette) {
 QColor secondary(const QPalette& palette) { return tonedDown(palette, 0.55); }
 
 QColor tertiary(const QPalette& palette) { return tonedDown(palette, 0.32); }
+
+QColor signal(const QColor& color, const QPalette& palette, const QColor& fill) {
+    // The painter blends a translucent fill in 8 bits, a step or two off the ground computed here: the text
+    // keeps a little room above the minimum so that it reads on the fill as painted.
+    const double minimum = TextContrast::minimumForText + (fill.alpha() > 0 ? 0.05 : 0);
+    return TextContrast::readableOnEach(color,
+                                        {TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Window)),
+                                         TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Base))},
+                                        minimum);
+}
 
 } // namespace ForegroundStyle

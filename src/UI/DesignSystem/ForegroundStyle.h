@@ -11,5 +11,9 @@ QColor primary(const QPalette& palette);
 QColor secondary(const QPalette& palette);
 // Fainter still, for hints and details that step back (placeholder lines, abbreviated hashes).
 QColor tertiary(const QPalette& palette);
+// A signal colour (coralSignal, aquamarine, a status colour) used for text on the window or a list, or on a
+// translucent `fill` laid over either (a faint badge): as much darker (or lighter) as reading it there
+// takes, its hue kept.
+QColor signal(const QColor& color, const QPalette& palette, const QColor& fill = Qt::transparent);
 
 }

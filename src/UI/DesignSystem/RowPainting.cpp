@@ -20,10 +20,10 @@ void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, con
 }
 
 void drawCapsuleLabel(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& textColor,
-                      const QColor& fill, const QString& text) {
+                      const QColor& fill, const QString& text, const QPalette& palette) {
     ShapePainting::fillCapsule(painter, rect, fill);
     painter.setFont(font);
-    painter.setPen(textColor);
+    painter.setPen(ForegroundStyle::signal(textColor, palette, fill));
     painter.drawText(rect, Qt::AlignCenter, text);
 }
 

@@ -17,9 +17,10 @@ namespace RowPainting {
 void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
                     Qt::TextElideMode elide = Qt::ElideRight, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
-// `text` centred on a capsule of `fill` that fills `rect`.
+// `text` centred on a capsule of `fill` that fills `rect`, in `textColor` as dark or light as reading it on
+// the fill (over the window or a list of `palette`) takes.
 void drawCapsuleLabel(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& textColor,
-                      const QColor& fill, const QString& text);
+                      const QColor& fill, const QString& text, const QPalette& palette);
 
 // The symbol `name`, `side` points square, tinted, its top left corner at `topLeft`.
 void drawSymbol(QPainter& painter, const QPointF& topLeft, QStringView name, qreal side, const QColor& tint);

@@ -68,4 +68,10 @@ QColor readable(const QColor& foreground, const QColor& background, double minim
     return painted(mixed(drawn, end, high));
 }
 
+QColor readableOnEach(const QColor& foreground, std::initializer_list<QColor> backgrounds, double minimum) {
+    QColor color = foreground;
+    for (const QColor& background : backgrounds) color = readable(color, background, minimum);
+    return color;
+}
+
 }  // namespace TextContrast

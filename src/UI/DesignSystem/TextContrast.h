@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <initializer_list>
+
 // Keeps text readable: secondary and coloured texts are toned-down or brand colours, which on some
 // backgrounds fall below the 4.5:1 contrast that small text needs. Colours are compared as the eye sees
 // them (relative luminance of sRGB), after a translucent text colour is laid over its background.
@@ -20,5 +22,11 @@ double ratio(const QColor& foreground, const QColor& background);
 // one just far enough to reach `minimum`; unchanged, but opaque, when it reaches it already. Its hue stays.
 // It comes in the 8 bits a channel it is painted with, so it reaches `minimum` as painted, too.
 QColor readable(const QColor& foreground, const QColor& background, double minimum = minimumForText);
+
+// `foreground` made readable on each of `backgrounds` in turn: for a text that may sit on any of them (the
+// window and a list, a button and the window around it), or a signal colour used as text. On backgrounds
+// all light (or all dark) each step only adds to what the earlier ones reached.
+QColor readableOnEach(const QColor& foreground, std::initializer_list<QColor> backgrounds,
+                      double minimum = minimumForText);
 
 }  // namespace TextContrast

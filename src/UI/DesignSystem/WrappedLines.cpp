@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar ellipsis(0x2026);
@@ -18,9 +20,13 @@ QString lastLine(QStringView rest, const QFont& font, qreal width) {
     return cut.endsWith(ellipsis) ? cut : cut + ellipsis;
 }
 
-}  // namespace
+struct LaidOut {
+    QStringList lines;
+    bool cut = false;
+};
 
-QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int lineLimit, LineBreaks breaks) {
+// `text` on at most `lineLimit` lines, the last of them `lastWidth` wide and every other `width`.
+LaidOut laidOut(const QString& text, const QFont& font, qreal width, qreal lastWidth, int lineLimit, LineBreaks breaks) {
     QString flat = text;
     // A line separator is the break a text layout honours; a line feed it would only draw.
     flat.replace(u'\n', breaks == LineBreaks::kept ? QChar(QChar::LineSeparator) : QChar(u' '));
@@ -29,19 +35,39 @@ QStringList wrappedLines(const QString& text, const QFont& font, qreal width, in
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    QStringList lines;
+    LaidOut result;
+    QStringList& lines = result.lines;
     while (lines.size() < lineLimit) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
-        line.setLineWidth(width);
+        const bool last = lines.size() == lineLimit - 1;
+        line.setLineWidth(last ? lastWidth : width);
         // Without the spaces or the separator it broke at.
         QString shown = flat.mid(line.textStart(), line.textLength());
         while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
         lines << shown;
-        if (lines.size() == lineLimit && line.textStart() + line.textLength() < flat.size())
-            lines.last() = lastLine(QStringView(flat).mid(line.textStart()), font, width);
+        if (last && line.textStart() + line.textLength() < flat.size()) {
+            lines.last() = lastLine(QStringView(flat).mid(line.textStart()), font, lastWidth);
+            result.cut = true;
+        }
     }
     layout.endLayout();
     if (lines.isEmpty()) lines << QString();
+    return result;
+}
+
+}  // namespace
+
+QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int lineLimit, LineBreaks breaks) {
+    return laidOut(text, font, width, width, lineLimit, breaks).lines;
+}
+
+QStringList wrappedLinesEndingWith(const QString& text, const QString& tail, const QFont& font, qreal width, int lineLimit) {
+    const LaidOut whole = laidOut(text + tail, font, width, width, lineLimit, LineBreaks::readAsSpaces);
+    if (!whole.cut || tail.isEmpty()) return whole.lines;
+    // The last line leaves room for the tail.
+    const qreal tailWidth = QFontMetricsF(font).horizontalAdvance(tail);
+    QStringList lines = laidOut(text, font, width, std::max<qreal>(0, width - tailWidth), lineLimit, LineBreaks::readAsSpaces).lines;
+    lines.last() += tail;
     return lines;
 }

@@ -12,3 +12,7 @@ enum class LineBreaks { readAsSpaces, kept };
 // ending with an ellipsis when more follows; one empty line for an empty text.
 QStringList wrappedLines(const QString& text, const QFont& font, qreal width, int lineLimit,
                          LineBreaks breaks = LineBreaks::readAsSpaces);
+
+// As wrappedLines (line breaks read as spaces), `text` followed by `tail` (a count such as " +3 more"),
+// which always ends the last line whole: where not everything fits, the ellipsis cuts `text` before it.
+QStringList wrappedLinesEndingWith(const QString& text, const QString& tail, const QFont& font, qreal width, int lineLimit);

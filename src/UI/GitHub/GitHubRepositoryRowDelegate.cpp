@@ -27,14 +27,14 @@ QString buttonTitle(const QModelIndex& index) {
 
 // A capsule badge; returns its width.
 int paintBadge(QPainter* painter, const QString& text, const QFont& font, const QColor& textColor, const QColor& fill,
-               QPoint topLeft) {
+               QPoint topLeft, const QPalette& palette) {
     const QFontMetrics metrics(font);
     const QRectF badge(topLeft.x(), topLeft.y(), metrics.horizontalAdvance(text) + 12, metrics.height() + 2);
     QPainterPath capsule;
     capsule.addRoundedRect(badge, badge.height() / 2, badge.height() / 2);
     painter->fillPath(capsule, fill);
     painter->setFont(font);
-    painter->setPen(textColor);
+    painter->setPen(ForegroundStyle::signal(textColor, palette, fill));
     painter->drawText(badge, Qt::AlignCenter, text);
     return int(badge.width());
 }
@@ -106,10 +106,10 @@ void GitHubRepositoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     const QFont badgeFont = DesignFonts::system(10, QFont::Medium);
     const int badgeTop = titleTop + (titleMetrics.height() - QFontMetrics(badgeFont).height() - 2) / 2;
     x += paintBadge(painter, repository.isPrivate ? QStringLiteral("Private") : QStringLiteral("Public"), badgeFont,
-                    ForegroundStyle::secondary(palette), SheetStyle::primary(palette, 0.07), QPoint(x, badgeTop)) + 7;
+                    ForegroundStyle::secondary(palette), SheetStyle::primary(palette, 0.07), QPoint(x, badgeTop), palette) + 7;
     if (local)
         paintBadge(painter, QStringLiteral("Cloned"), DesignFonts::system(10, QFont::DemiBold), green,
-                   SheetStyle::withOpacity(green, 0.14), QPoint(x, badgeTop));
+                   SheetStyle::withOpacity(green, 0.14), QPoint(x, badgeTop), palette);
 
     // Details line: default branch · description.
     const QFont branchFont = DesignFonts::monospaced(10.5);

@@ -32,13 +32,13 @@ QRectF cardRect(const QRectF& rowRect) {
 
 // Paints a capsule badge at `left` on the line whose text baseline is `baseline`; returns its right edge.
 qreal paintBadge(QPainter& painter, const QString& text, const QFont& font, qreal left, qreal centreY,
-                 const QColor& textColor, const QColor& fill) {
+                 const QColor& textColor, const QColor& fill, const QPalette& palette) {
     const QFontMetricsF metrics(font);
     const QRectF badge(left, centreY - (metrics.height() + 3) / 2, metrics.horizontalAdvance(text) + 12,
                        metrics.height() + 3);
     ShapePainting::fillCapsule(painter, badge, fill);
     painter.setFont(font);
-    painter.setPen(textColor);
+    painter.setPen(ForegroundStyle::signal(textColor, palette, fill));
     painter.drawText(badge, Qt::AlignCenter, text);
     return badge.right();
 }
@@ -132,10 +132,10 @@ void GitLabProjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QColor visibilityColor = isPublic ? ForegroundStyle::secondary(palette) : orange;
     const qreal x = paintBadge(*painter, visibility, m_badgeFont, textLeft + titleWidth + 7, badgeCentre,
                          isPublic ? ForegroundStyle::secondary(palette) : orange,
-                         SheetStyle::withOpacity(isPublic ? ForegroundStyle::primary(palette) : visibilityColor, 0.10));
+                         SheetStyle::withOpacity(isPublic ? ForegroundStyle::primary(palette) : visibilityColor, 0.10), palette);
     if (entry.localCopy)
         paintBadge(*painter, "Cloned", m_clonedFont, x + 7, badgeCentre,
-                   KelvoTheme::aquamarine(), SheetStyle::withOpacity(KelvoTheme::aquamarine(), 0.14));
+                   KelvoTheme::aquamarine(), SheetStyle::withOpacity(KelvoTheme::aquamarine(), 0.14), palette);
     if (hasDescription) {
         painter->setFont(m_descriptionFont);
         painter->setPen(ForegroundStyle::secondary(palette));

@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
@@ -62,6 +63,6 @@ void SignatureBadge::paintEvent(QPaintEvent*) {
                                                                         : QStringLiteral("exclamationmark.shield.fill");
     painter.drawPixmap(symbol.topLeft(), symbolPixmap(symbolName, symbol.size(), tint, devicePixelRatioF()));
     painter.setFont(textFont());
-    painter.setPen(tint);
+    painter.setPen(ForegroundStyle::signal(tint, palette(), KelvoTheme::withOpacity(tint, 0.14)));
     painter.drawText(QRectF(symbol.right() + spacing, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

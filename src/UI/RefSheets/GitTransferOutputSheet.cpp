@@ -182,10 +182,11 @@ void GitTransferOutputSheet::showTransfer() {
     m_commandSummary->setText(transfer->commandSummary);
 
     const QColor color = statusColor(transfer->status, palette());
+    const QColor badgeFill = KelvoTheme::withOpacity(color, 0.14);
     m_statusBadge->setText(statusLabel(transfer->status));
     m_statusBadge->setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 2px 7px; }")
-            .arg(color.name(QColor::HexArgb), KelvoTheme::withOpacity(color, 0.14).name(QColor::HexArgb)));
+            .arg(ForegroundStyle::signal(color, palette(), badgeFill).name(QColor::HexArgb), badgeFill.name(QColor::HexArgb)));
     auto* tileLayout = static_cast<QStackedLayout*>(m_statusTile->layout());
     tileLayout->setCurrentIndex(transfer->status == Status::running ? 0 : 1);
     m_statusSymbol->setSymbolName(transfer->status == Status::failed ? QStringLiteral("exclamationmark.triangle.fill")

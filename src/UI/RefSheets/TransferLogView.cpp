@@ -20,9 +20,10 @@ constexpr int outerPadding = 14;
 
 QColor lineColor(TransferLineClass lineClass, const QPalette& palette) {
     switch (lineClass) {
-    case TransferLineClass::error: return KelvoTheme::coralSignal();
-    case TransferLineClass::hint: return StandardColors::color(StandardColors::Name::orange, palette);
-    case TransferLineClass::commandEcho: return StandardColors::accent(palette);
+    case TransferLineClass::error: return ForegroundStyle::signal(KelvoTheme::coralSignal(), palette);
+    case TransferLineClass::hint:
+        return ForegroundStyle::signal(StandardColors::color(StandardColors::Name::orange, palette), palette);
+    case TransferLineClass::commandEcho: return ForegroundStyle::signal(StandardColors::accent(palette), palette);
     case TransferLineClass::plain: break;
     }
     return ForegroundStyle::primary(palette);

@@ -37,12 +37,12 @@ QVariant AutoGroupRepositoriesSheetModel::data(const QModelIndex& index, int rol
     }
 }
 
-QString proposalMemberNames(const AutoGroupProposal& proposal) {
+ProposalMembers proposalMembers(const AutoGroupProposal& proposal) {
     constexpr int shown = 7;
     QStringList names;
     for (const RepositoryItem& repository : proposal.repositories.mid(0, shown)) names.append(repository.name);
-    QString text = names.join(QStringLiteral(", "));
+    ProposalMembers members{.names = names.join(QStringLiteral(", ")), .more = {}};
     if (proposal.repositories.size() > shown)
-        text += QStringLiteral(" +%1 more").arg(proposal.repositories.size() - shown);
-    return text;
+        members.more = QStringLiteral(" +%1 more").arg(proposal.repositories.size() - shown);
+    return members;
 }

@@ -36,5 +36,10 @@ private:
     QList<Row> m_rows;
 };
 
-// The names under a proposal: the first seven, then "+N more".
-QString proposalMemberNames(const AutoGroupProposal& proposal);
+// The names under a proposal: the first seven, joined with ", ", and past seven the count of the others
+// (" +N more"), kept apart so that a cut takes names, never the count.
+struct ProposalMembers {
+    QString names;
+    QString more;
+};
+ProposalMembers proposalMembers(const AutoGroupProposal& proposal);

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/WrappedLines.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheetModel.h"
 #include "UI/Sheets/SheetStyle.h"
 
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextLayout>
 
 namespace {
 
@@ -60,28 +60,20 @@ RowLayout layoutRow(const QRect& rect, const AutoGroupRepositoriesSheetModel::Ro
     return layout;
 }
 
-int memberLineCount(const QString& text, qreal width) {
-    QTextLayout layout(text, namesFont());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    while (layout.createLine().isValid() && lines < 3) {
-        layout.lineAt(lines).setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return std::clamp(lines, 1, 2);
+// The member names as shown: at most two lines, the count of the others never cut.
+QStringList memberLines(const AutoGroupProposal& proposal, qreal width) {
+    const ProposalMembers members = proposalMembers(proposal);
+    return wrappedLinesEndingWith(members.names, members.more, namesFont(), width, 2);
 }
 
-qreal paintBadge(QPainter& painter, qreal x, qreal centreY, const QString& text, const QColor& color, const QColor& fill,
-                 const QFont& font) {
+// A capsule in a faint `fill` with `text` in `color`, as dark or light as reading it there takes.
+qreal paintBadge(QPainter& painter, const QPalette& palette, qreal x, qreal centreY, const QString& text, const QColor& color,
+                 const QColor& fill, const QFont& font) {
     const QFontMetricsF metrics(font);
     const QRectF badge(x, centreY - metrics.height() / 2 - 1.5, metrics.horizontalAdvance(text) + 12, metrics.height() + 3);
     ShapePainting::fillCapsule(painter, badge, fill);
     painter.setFont(font);
-    painter.setPen(color);
+    painter.setPen(ForegroundStyle::signal(color, palette, fill));
     painter.drawText(badge, Qt::AlignCenter, text);
     return badge.right() + 7;
 }
@@ -102,7 +94,7 @@ QSize AutoGroupRepositoriesSheetRowDelegate::sizeHint(const QStyleOptionViewItem
     if (!row) return {width, 0};
     const RowLayout layout = layoutRow(QRect(0, 0, width, 100), *row);
     const qreal lineHeight = QFontMetricsF(namesFont()).lineSpacing();
-    const int lines = memberLineCount(proposalMemberNames(row->proposal), layout.columnWidth);
+    const int lines = int(memberLines(row->proposal, layout.columnWidth).size());
     const qreal height = 2 * rowGap + 2 * paddingY + titleHeight + 4 + QFontMetricsF(detailFont()).height() + 4 +
                          lines * lineHeight;
     return {width, int(std::ceil(height))};
@@ -150,19 +142,19 @@ void AutoGroupRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyl
         x = layout.pencil.right() + 7;
     }
     const qsizetype count = proposal.repositories.size();
-    x = paintBadge(*painter, x, centre, QStringLiteral("%1 %2").arg(count).arg(count == 1 ? u"repo" : u"repos"),
+    x = paintBadge(*painter, palette, x, centre, QStringLiteral("%1 %2").arg(count).arg(count == 1 ? u"repo" : u"repos"),
                    secondary, KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06),
                    DesignFonts::system(10.5, QFont::Medium));
     const auto faint = [](const QColor& color, qreal opacity) { return KelvoTheme::withOpacity(color, opacity); };
     const QColor aquamarine = KelvoTheme::aquamarine();
-    x = isPrefix ? paintBadge(*painter, x, centre, QStringLiteral("Prefix"), aquamarine, faint(aquamarine, 0.14), badgeFont())
-                 : paintBadge(*painter, x, centre, QStringLiteral("Subfolder"), accent, faint(accent, 0.12), badgeFont());
+    x = isPrefix ? paintBadge(*painter, palette, x, centre, QStringLiteral("Prefix"), aquamarine, faint(aquamarine, 0.14), badgeFont())
+                 : paintBadge(*painter, palette, x, centre, QStringLiteral("Subfolder"), accent, faint(accent, 0.12), badgeFont());
     if (row->showsExistingFolderBadge)
-        x = paintBadge(*painter, x, centre, QStringLiteral("Existing folder"), aquamarine, faint(aquamarine, 0.14),
+        x = paintBadge(*painter, palette, x, centre, QStringLiteral("Existing folder"), aquamarine, faint(aquamarine, 0.14),
                        badgeFont());
     if (proposal.isRootContainer) {
         const QColor orange = StandardColors::color(StandardColors::Name::orange, palette);
-        paintBadge(*painter, x, centre, QStringLiteral("Root directory"), orange, faint(orange, 0.14), badgeFont());
+        paintBadge(*painter, palette, x, centre, QStringLiteral("Root directory"), orange, faint(orange, 0.14), badgeFont());
     }
 
     // The detail line and the member names.
@@ -171,11 +163,14 @@ void AutoGroupRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyl
     painter->setFont(detailFont());
     painter->setPen(ForegroundStyle::tertiary(palette));
     painter->drawText(detail, Qt::AlignVCenter, detailMetrics.elidedText(proposal.detail, Qt::ElideMiddle, detail.width()));
-    const QFontMetricsF namesMetrics(namesFont());
-    const QRectF names(layout.columnLeft, detail.bottom() + 4, layout.columnWidth, 2 * namesMetrics.lineSpacing());
+    const qreal lineHeight = QFontMetricsF(namesFont()).lineSpacing();
     painter->setFont(namesFont());
     painter->setPen(secondary);
-    painter->drawText(names, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, proposalMemberNames(proposal));
+    qreal top = detail.bottom() + 4;
+    for (const QString& line : memberLines(proposal, layout.columnWidth)) {
+        painter->drawText(QRectF(layout.columnLeft, top, layout.columnWidth, lineHeight), Qt::AlignLeft | Qt::AlignTop, line);
+        top += lineHeight;
+    }
     painter->restore();
 }
 

@@ -89,7 +89,7 @@ void LibraryContentDelegate::paintSectionHeader(QPainter& painter, const QRectF&
     const QString count = QString::number(section.repos.size());
     const qreal countWidth = SidebarPainting::textWidth(count, countFont) + 12;
     SidebarPainting::capsuleBadge(painter, QRectF(x + 7, rect.top(), countWidth, rect.height()), count, countFont, secondary,
-                                  KelvoTheme::withOpacity(primary, 0.07));
+                                  KelvoTheme::withOpacity(primary, 0.07), palette);
     x += 7 + countWidth;
     const auto dirty = std::count_if(section.repos.cbegin(), section.repos.cend(),
                                      [](const RepositoryItem& repository) { return !repository.workingCopyFiles.isEmpty(); });
@@ -98,7 +98,7 @@ void LibraryContentDelegate::paintSectionHeader(QPainter& painter, const QRectF&
         const QString label = QString::number(dirty) + QStringLiteral(" dirty");
         const qreal width = SidebarPainting::textWidth(label, dirtyFont) + 12;
         SidebarPainting::capsuleBadge(painter, QRectF(x + 7, rect.top(), width, rect.height()), label, dirtyFont, orange,
-                                      KelvoTheme::withOpacity(orange, 0.13));
+                                      KelvoTheme::withOpacity(orange, 0.13), palette);
     }
     if (section.folder) {
         SidebarPainting::symbol(painter, QStringLiteral("ellipsis.circle"), LibraryContentGeometry::sectionMenuRect(rect), 12.5,

@@ -55,20 +55,23 @@ qreal branchWidth(const QString& branch, qreal symbolPoints, qreal textPoints) {
     return symbolPoints + 2 + 4 + SidebarPainting::textWidth(branch, DesignFonts::monospaced(textPoints, QFont::Medium));
 }
 
+// The colour of a change, read as text: the signal colours as dark or light as the window or a list takes.
 QColor changeColor(RepositoryChangeIndicator::Tone tone, const QPalette& palette) {
     switch (tone) {
     case RepositoryChangeIndicator::Tone::conflicted:
-    case RepositoryChangeIndicator::Tone::missing: return KelvoTheme::coralSignal();
-    case RepositoryChangeIndicator::Tone::changed: return StandardColors::color(StandardColors::Name::orange, palette);
+    case RepositoryChangeIndicator::Tone::missing: return ForegroundStyle::signal(KelvoTheme::coralSignal(), palette);
+    case RepositoryChangeIndicator::Tone::changed:
+        return ForegroundStyle::signal(StandardColors::color(StandardColors::Name::orange, palette), palette);
     case RepositoryChangeIndicator::Tone::clean: return ForegroundStyle::tertiary(palette);
     }
     return {};
 }
 
 // A warning symbol and `text` in the warning colour, against the leading or the trailing edge of `rect`.
-void paintMissing(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, Qt::Edge edge) {
+void paintMissing(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, Qt::Edge edge,
+                  const QPalette& palette) {
     constexpr qreal symbolWidth = 13, gap = 5;
-    const QColor coral = KelvoTheme::coralSignal();
+    const QColor coral = changeColor(RepositoryChangeIndicator::Tone::missing, palette);
     const qreal width = SidebarPainting::textWidth(text, font);
     const qreal textLeft = edge == Qt::LeftEdge ? rect.left() + symbolWidth + gap : rect.right() - width;
     SidebarPainting::text(painter, QRectF(textLeft, rect.top(), width + 1, rect.height()), text, font, coral);
@@ -81,7 +84,7 @@ void paintRowChange(QPainter& painter, const QRectF& rect, const RepositoryItem&
                     const QPalette& palette) {
     const RepositoryChangeIndicator indicator = rowChangeIndicator(repository, isMissing);
     if (indicator.tone == RepositoryChangeIndicator::Tone::missing) {
-        paintMissing(painter, rect, indicator.text, DesignFonts::system(11, QFont::DemiBold), Qt::RightEdge);
+        paintMissing(painter, rect, indicator.text, DesignFonts::system(11, QFont::DemiBold), Qt::RightEdge, palette);
         return;
     }
     if (indicator.tone == RepositoryChangeIndicator::Tone::clean) {
@@ -157,7 +160,7 @@ void paintRow(QPainter& painter, const QRectF& rect, const Look& look, const QPa
         const qreal width = SidebarPainting::textWidth(look.folder->name, font) + 12;
         if (x + 8 + width <= firstLine.right()) {
             SidebarPainting::capsuleBadge(painter, QRectF(x + 8, firstLine.top(), width, firstLine.height()),
-                                          look.folder->name, font, tint, KelvoTheme::withOpacity(tint, 0.12));
+                                          look.folder->name, font, tint, KelvoTheme::withOpacity(tint, 0.12), palette);
             x += 8 + width;
         }
     }
@@ -166,7 +169,8 @@ void paintRow(QPainter& painter, const QRectF& rect, const Look& look, const QPa
         const qreal width = SidebarPainting::textWidth(QStringLiteral("Open"), font) + 10;
         if (x + 8 + width <= firstLine.right())
             SidebarPainting::capsuleBadge(painter, QRectF(x + 8, firstLine.top(), width, firstLine.height()),
-                                          QStringLiteral("Open"), font, secondary, KelvoTheme::withOpacity(primary, 0.07), 5, 1);
+                                          QStringLiteral("Open"), font, secondary, KelvoTheme::withOpacity(primary, 0.07), palette,
+                                          5, 1);
     }
     const QRectF secondLine(textLeft, firstLine.bottom() + 3, right - textLeft, 15);
     x = textLeft + SidebarPainting::text(painter, secondLine, repository.localPath, DesignFonts::monospaced(11), secondary,
@@ -239,7 +243,7 @@ void paintCard(QPainter& painter, const QRectF& rect, const Look& look, const QP
     const RepositoryChangeIndicator change = cardChangeIndicator(repository, look.isMissing);
     if (change.tone == RepositoryChangeIndicator::Tone::missing) {
         // No branch or counts to show: the warning takes the footer.
-        paintMissing(painter, footer, change.text, DesignFonts::system(10.5, QFont::DemiBold), Qt::LeftEdge);
+        paintMissing(painter, footer, change.text, DesignFonts::system(10.5, QFont::DemiBold), Qt::LeftEdge, palette);
         painter.restore();
         return;
     }

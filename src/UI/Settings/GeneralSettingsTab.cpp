@@ -25,13 +25,6 @@ namespace {
 
 const QString autoFetchKey = QStringLiteral("kelvo.autoFetchMinutes");
 
-// The terminals offered, by the names the settings store: the desktop's own and those known by name here.
-const QStringList terminalNames = {"Terminal", "Ghostty", "Warp"};
-// Offered before the first detection has run.
-const QStringList fallbackEditorNames = {"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"};
-const QStringList fallbackDiffToolNames = {"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor",
-                                           "Meld"};
-
 struct PickerRow {
     QString label;
     QVariant value;
@@ -63,27 +56,12 @@ QComboBox* makePicker(const char* objectName, const QString& key, QWidget* paren
     return picker;
 }
 
-// The rows of an application picker: those found on this machine (`installed`) first, marked
-// " (Installed)", then the others; each group in the order of `names`.
-QList<PickerRow> applicationRows(const QStringList& names, const QStringList& installed) {
+// The rows of an application picker: the applications this machine runs, marked " (Installed)". A stored
+// choice among the others gets a row of its own (fillPicker), unmarked.
+QList<PickerRow> applicationRows(const QStringList& runnable) {
     QList<PickerRow> rows;
-    for (const QString& name : names)
-        if (installed.contains(name)) rows.append({name + QStringLiteral(" (Installed)"), name});
-    for (const QString& name : names)
-        if (!installed.contains(name)) rows.append({name, name});
+    for (const QString& name : runnable) rows.append({name + QStringLiteral(" (Installed)"), name});
     return rows;
-}
-
-// The rows of a detected list; the bare `fallbackNames` while nothing was detected yet.
-QList<PickerRow> applicationRows(const QList<ExternalDevApp>& detected, const QStringList& fallbackNames) {
-    if (detected.isEmpty()) return applicationRows(fallbackNames, {});
-    QStringList names;
-    QStringList installed;
-    for (const ExternalDevApp& app : detected) {
-        names.append(app.name);
-        if (app.isInstalled()) installed.append(app.name);
-    }
-    return applicationRows(names, installed);
 }
 
 }  // namespace
@@ -100,8 +78,7 @@ GeneralSettingsTab::GeneralSettingsTab(WorkspaceStore& /*store*/, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SettingsForm::scrolling(form, this));
-    reloadApplicationPickers();
-    showCommandLineToolState();
+    refreshDetections();
     applyColors();
 }
 
@@ -119,8 +96,12 @@ void GeneralSettingsTab::applyColors() {
         label->setPalette(labelPalette);
     }
     QPalette feedPalette = m_updateFeedLabel->palette();
-    feedPalette.setColor(QPalette::WindowText, m_updater.isConfigured() ? KelvoTheme::aquamarine() : secondary);
+    feedPalette.setColor(QPalette::WindowText,
+                         m_updater.isConfigured() ? ForegroundStyle::signal(KelvoTheme::aquamarine(), palette()) : secondary);
     m_updateFeedLabel->setPalette(feedPalette);
+    QPalette installedPalette = m_cliInstalledLabel->palette();
+    installedPalette.setColor(QPalette::WindowText, ForegroundStyle::signal(KelvoTheme::aquamarine(), palette()));
+    m_cliInstalledLabel->setPalette(installedPalette);
 }
 
 void GeneralSettingsTab::changeEvent(QEvent* event) {
@@ -134,11 +115,11 @@ void GeneralSettingsTab::showEvent(QShowEvent* event) {
 }
 
 void GeneralSettingsTab::refreshDetections() {
-    m_detectedEditors = ExternalDevToolsService::detectInstalledEditors();
-    m_detectedDiffTools = ExternalDevToolsService::detectInstalledDiffTools();
-    m_installedTerminals.clear();
-    for (const QString& name : terminalNames)
-        if (applicationLocation(name, ApplicationSearchPaths::ofSession())) m_installedTerminals.append(name);
+    const ApplicationSearchPaths searchPaths = ApplicationSearchPaths::ofSession();
+    m_defaultEditor = PreferredApplications::defaultEditor(ExternalDevToolsService::detectInstalledEditors(searchPaths));
+    m_editors = runnableApplications(ExternalDevToolsService::editorNames(), searchPaths);
+    m_diffTools = runnableApplications(ExternalDevToolsService::diffToolNames(), searchPaths);
+    m_terminals = runnableApplications(PreferredApplications::terminalNames, searchPaths);
     m_cliInstalledPath = KelvoCLIToolInstaller::installedPath();
     reloadApplicationPickers();
     showCommandLineToolState();
@@ -170,14 +151,10 @@ void GeneralSettingsTab::addApplicationsSection(SettingsForm& form) {
 }
 
 void GeneralSettingsTab::reloadApplicationPickers() {
-    // Before the first detection the default editor is looked up on its own.
-    const QString defaultEditor = PreferredApplications::defaultEditor(
-        m_detectedEditors.isEmpty() ? ExternalDevToolsService::detectInstalledEditors() : m_detectedEditors);
-    fillPicker(*m_editorPicker, applicationRows(m_detectedEditors, fallbackEditorNames), PreferredApplications::editorKey,
-               defaultEditor);
-    fillPicker(*m_diffToolPicker, applicationRows(m_detectedDiffTools, fallbackDiffToolNames),
-               PreferredApplications::diffToolKey, PreferredApplications::defaultDiffTool);
-    fillPicker(*m_terminalPicker, applicationRows(terminalNames, m_installedTerminals), PreferredApplications::terminalKey,
+    fillPicker(*m_editorPicker, applicationRows(m_editors), PreferredApplications::editorKey, m_defaultEditor);
+    fillPicker(*m_diffToolPicker, applicationRows(m_diffTools), PreferredApplications::diffToolKey,
+               PreferredApplications::defaultDiffTool);
+    fillPicker(*m_terminalPicker, applicationRows(m_terminals), PreferredApplications::terminalKey,
                PreferredApplications::defaultTerminal);
 }
 
@@ -199,9 +176,6 @@ void GeneralSettingsTab::addCommandLineToolSection(SettingsForm& form) {
     checkmark->setPixmap(symbolPixmap(u"checkmark.circle.fill", QSizeF(13, 13), KelvoTheme::aquamarine(), devicePixelRatioF()));
     installedRow->addWidget(checkmark);
     m_cliInstalledLabel = plainTextLabel(QString(), DesignFonts::system(12, QFont::Medium), "cliInstalledLabel", m_cliInstalledRow);
-    QPalette installedPalette = m_cliInstalledLabel->palette();
-    installedPalette.setColor(QPalette::WindowText, KelvoTheme::aquamarine());
-    m_cliInstalledLabel->setPalette(installedPalette);
     installedRow->addWidget(m_cliInstalledLabel, 1);
     texts->addWidget(m_cliInstalledRow);
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/Models/ToolModels.h"
-
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -15,8 +13,8 @@ class QLabel;
 class SettingsForm;
 class WorkspaceStore;
 
-// The General tab of the settings window: the external editor, terminal and diff tool (those found on this
-// machine first, marked " (Installed)"), the background auto-fetch interval, the `kelvogit` launcher and
+// The General tab of the settings window: the external editor, terminal and diff tool (those this machine
+// runs, marked " (Installed)", and a stored choice among the others as a row of its own), the background auto-fetch interval, the `kelvogit` launcher and
 // software updates. Each picker shows its key's stored value, or the default while the key is absent, and
 // writes the key only when the person picks a row. Showing the tab detects the applications and the
 // launcher again.
@@ -46,9 +44,11 @@ private:
     void uninstallCommandLineTool();
 
     KelvoUpdaterController& m_updater;
-    QList<ExternalDevApp> m_detectedEditors;
-    QList<ExternalDevApp> m_detectedDiffTools;
-    QStringList m_installedTerminals;  // by the names the settings store
+    // What this machine runs, by the names the settings store.
+    QStringList m_editors;
+    QStringList m_diffTools;
+    QStringList m_terminals;
+    QString m_defaultEditor;  // shown while no editor is chosen
     std::optional<QString> m_cliInstalledPath;
     QString m_cliStatusMessage;
 

@@ -192,7 +192,7 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                 const QColor signal = KelvoTheme::coralSignal();
                 countWidth = SidebarPainting::capsuleBadge(*painter, countRect, QString::number(count), countFont,
                                                            conflicted ? signal : secondary,
-                                                           KelvoTheme::withOpacity(conflicted ? signal : primary, 0.1))
+                                                           KelvoTheme::withOpacity(conflicted ? signal : primary, 0.1), palette)
                                  .width();
             }
             break;
@@ -208,14 +208,14 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             if (const int count = int(repository.stashes.size()); count > 0) {
                 countWidth = SidebarPainting::capsuleBadge(*painter, countRect, QString::number(count),
                                                            DesignFonts::system(11, QFont::Medium), secondary,
-                                                           KelvoTheme::withOpacity(primary, 0.08))
+                                                           KelvoTheme::withOpacity(primary, 0.08), palette)
                                  .width();
             }
             break;
         case WorkspaceRow::pullRequests:
             if (content.pullRequestCount > 0) {
                 countWidth = SidebarPainting::capsuleBadge(*painter, countRect, QString::number(content.pullRequestCount),
-                                                           countFont, accent, KelvoTheme::withOpacity(accent, 0.12))
+                                                           countFont, accent, KelvoTheme::withOpacity(accent, 0.12), palette)
                                  .width();
             }
             break;
@@ -256,7 +256,7 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         }
         const QFont badgeFont = DesignFonts::system(9.5, QFont::DemiBold);
         const QRectF badge = SidebarPainting::capsuleBadge(*painter, inner, style.shortBadge, badgeFont, style.color,
-                                                           KelvoTheme::withOpacity(style.color, 0.14));
+                                                           KelvoTheme::withOpacity(style.color, 0.14), palette);
         inner.setRight(badge.left() - 4);
         const qreal middle = inner.center().y();
         SidebarPainting::text(*painter, QRectF(inner.left(), middle - 17, inner.width(), 17), run.name,

@@ -42,7 +42,8 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const bool active = m_store.activeRepositoryID() == repository.id;
     const bool missing = m_store.isRepositoryMissing(repository.id);
     const QRectF frame = QRectF(option.rect).adjusted(0, 2, 0, -2);
-    if (active) ShapePainting::fillAndStrokeInside(*painter, frame, 6, KelvoTheme::withOpacity(accent, 0.11), Qt::transparent, 0);
+    const QColor rowFill = active ? KelvoTheme::withOpacity(accent, 0.11) : QColor(Qt::transparent);
+    if (active) ShapePainting::fillAndStrokeInside(*painter, frame, 6, rowFill, Qt::transparent, 0);
     QRectF inner = frame.adjusted(8, 5, -8, -5);
     SidebarPainting::symbol(*painter, active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("folder.fill"),
                             QRectF(inner.left(), inner.top(), 14, inner.height()), 12,
@@ -53,7 +54,7 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         const QRectF badge = SidebarPainting::capsuleBadge(*painter, inner, QString::number(dirty),
                                                            DesignFonts::system(10.5, QFont::DemiBold), textColor,
                                                            KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.07),
-                                                           5, 1);
+                                                           palette, 5, 1);
         inner.setRight(badge.left() - 8);
     }
     const qreal middle = inner.center().y();
@@ -62,7 +63,7 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                           ForegroundStyle::primary(palette));
     // A missing folder has no branch to show: the warning takes its line.
     if (missing) {
-        const QColor coral = KelvoTheme::coralSignal();
+        const QColor coral = ForegroundStyle::signal(KelvoTheme::coralSignal(), palette, rowFill);
         SidebarPainting::symbol(*painter, QStringLiteral("exclamationmark.triangle.fill"),
                                 QRectF(inner.left(), middle + 1, 11, 14), 9.5, coral);
         SidebarPainting::text(*painter, QRectF(inner.left() + 15, middle + 1, inner.width() - 15, 14), missingFolderText(),

@@ -1,6 +1,7 @@
 #include "UI/Sidebar/SidebarPainting.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
@@ -34,14 +35,15 @@ qreal text(QPainter& painter, const QRectF& rect, const QString& text, const QFo
 }
 
 QRectF capsuleBadge(QPainter& painter, const QRectF& rect, const QString& label, const QFont& font,
-                    const QColor& textColor, const QColor& fill, qreal padding, qreal verticalPadding) {
+                    const QColor& textColor, const QColor& fill, const QPalette& palette, qreal padding,
+                    qreal verticalPadding) {
     const QFontMetricsF metrics(font);
     const QSizeF size(metrics.horizontalAdvance(label) + 2 * padding, metrics.height() + 2 * verticalPadding);
     const QRectF badge(rect.right() - size.width(), rect.center().y() - size.height() / 2, size.width(), size.height());
     ShapePainting::fillCapsule(painter, badge, fill);
     painter.save();
     painter.setFont(font);
-    painter.setPen(textColor);
+    painter.setPen(ForegroundStyle::signal(textColor, palette, fill));
     painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, label);
     painter.restore();
     return badge;

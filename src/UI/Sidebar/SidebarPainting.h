@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRectF>
 #include <QString>
 
@@ -20,9 +21,11 @@ qreal text(QPainter& painter, const QRectF& rect, const QString& text, const QFo
 // The width `text` takes in `font`.
 qreal textWidth(const QString& text, const QFont& font);
 // A count on a capsule, padded `padding` horizontally and `verticalPadding` vertically, right-aligned in
-// `rect` and vertically centred. Returns the capsule's rectangle.
+// `rect` and vertically centred, its text in `textColor` as dark or light as reading it on the fill (over the
+// window or a list of `palette`) takes. Returns the capsule's rectangle.
 QRectF capsuleBadge(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
-                    const QColor& textColor, const QColor& fill, qreal padding = 6, qreal verticalPadding = 1.5);
+                    const QColor& textColor, const QColor& fill, const QPalette& palette, qreal padding = 6,
+                    qreal verticalPadding = 1.5);
 // The highlight of a selectable row: the accent fill and outline when selected (0.18, 0.32) or a drop
 // target (0.24, 0.55, which wins); nothing otherwise.
 void rowHighlight(QPainter& painter, const QRectF& rect, bool selected, bool dropTarget, const QColor& accent);

@@ -83,6 +83,11 @@ void setTextColor(QWidget& widget, const QColor& color) {
     widget.setPalette(palette);
 }
 
+// The card's wash of its status colour, stronger for a failure.
+QColor cardFill(const QColor& tint, GitTransferOperationState::Status status) {
+    return KelvoTheme::withOpacity(tint, status == GitTransferOperationState::Status::failed ? 0.11 : 0.06);
+}
+
 }  // namespace
 
 QString SidebarTransferCardView::percentText(double fraction) {
@@ -178,7 +183,8 @@ void SidebarTransferCardView::follow() {
 
     static_cast<TransferStatusMark*>(m_statusMark)->show(transfer.status, tint());
     static_cast<ElidedLabel*>(m_title)->setFullText(transfer.title);
-    setTextColor(*m_title, failed ? KelvoTheme::coralSignal() : ForegroundStyle::primary(palette()));
+    setTextColor(*m_title, failed ? ForegroundStyle::signal(KelvoTheme::coralSignal(), palette(), cardFill(tint(), transfer.status))
+                                  : ForegroundStyle::primary(palette()));
     m_percent->setVisible(running && transfer.progressFraction.has_value());
     if (transfer.progressFraction) m_percent->setText(percentText(*transfer.progressFraction));
     m_dismiss->setVisible(failed);
@@ -214,7 +220,7 @@ void SidebarTransferCardView::resizeEvent(QResizeEvent* event) {
 void SidebarTransferCardView::paintEvent(QPaintEvent*) {
     if (!m_transfer) return;
     QPainter painter(this);
-    painter.fillRect(rect(), KelvoTheme::withOpacity(tint(), m_transfer->status == Status::failed ? 0.11 : 0.06));
+    painter.fillRect(rect(), cardFill(tint(), m_transfer->status));
 }
 
 void SidebarTransferCardView::mousePressEvent(QMouseEvent* event) {

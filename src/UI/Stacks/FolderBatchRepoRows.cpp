@@ -106,7 +106,8 @@ void FolderBatchRepoRowDelegate::paint(QPainter* painter, const QStyleOptionView
         const QString message = metrics.elidedText(result->message, Qt::ElideRight, rect.width() * 0.45);
         const qreal width = metrics.horizontalAdvance(message);
         painter->setFont(font);
-        painter->setPen(succeeded ? ForegroundStyle::secondary(palette) : KelvoTheme::coralSignal());
+        painter->setPen(succeeded ? ForegroundStyle::secondary(palette)
+                                  : ForegroundStyle::signal(KelvoTheme::coralSignal(), palette));
         painter->drawText(QRectF(right - width, rect.top(), width + 1, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
                           message);
         right -= width + 4;

@@ -58,14 +58,15 @@ qreal drawText(QPainter& painter, const QString& text, const QFont& font, const 
 }
 
 // A small label on a faint capsule of its own colour; answers where it ends.
-qreal drawBadge(QPainter& painter, const QString& text, const QColor& color, qreal x, qreal centreY) {
+qreal drawBadge(QPainter& painter, const QPalette& palette, const QString& text, const QColor& color, qreal x, qreal centreY) {
     const QFont font = DesignFonts::system(10, QFont::DemiBold);
     const QFontMetricsF metrics(font);
     const QRectF capsule(x, centreY - metrics.height() / 2 - 1.5, metrics.horizontalAdvance(text) + 12,
                          metrics.height() + 3);
-    ShapePainting::fillCapsule(painter, capsule, KelvoTheme::withOpacity(color, 0.14));
+    const QColor fill = KelvoTheme::withOpacity(color, 0.14);
+    ShapePainting::fillCapsule(painter, capsule, fill);
     painter.setFont(font);
-    painter.setPen(color);
+    painter.setPen(ForegroundStyle::signal(color, palette, fill));
     painter.drawText(capsule, Qt::AlignCenter, text);
     return capsule.right();
 }
@@ -216,7 +217,7 @@ void StackSheetRowDelegate::paintNode(QPainter& painter, const QRect& rect, cons
     qreal end = drawText(painter, node.branchName, DesignFonts::monospaced(13, QFont::DemiBold),
                          ForegroundStyle::primary(palette), x, nameY, textRight - x);
     const auto badge = [&](const QString& text, const QColor& color) {
-        if (end + 6 < textRight) end = drawBadge(painter, text, color, end + 6, nameY);
+        if (end + 6 < textRight) end = drawBadge(painter, palette, text, color, end + 6, nameY);
     };
     if (node.isTrunk) badge(QStringLiteral("Trunk"), KelvoTheme::aquamarine());
     if (node.isCurrent) badge(QStringLiteral("HEAD"), accent);

@@ -103,8 +103,11 @@ QString RepositoryTabButton::countText() const {
     return m_content.changedFileCount > 0 ? QString::number(m_content.changedFileCount) : QString();
 }
 
+QColor RepositoryTabButton::countFill() const { return KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.07); }
+
 QColor RepositoryTabButton::countColor() const {
-    return m_content.hasConflicts ? KelvoTheme::coralSignal() : ForegroundStyle::secondary(palette());
+    return ForegroundStyle::signal(m_content.hasConflicts ? KelvoTheme::coralSignal() : ForegroundStyle::secondary(palette()),
+                                   palette(), countFill());
 }
 
 QSize RepositoryTabButton::sizeHint() const {
@@ -147,7 +150,7 @@ void RepositoryTabButton::paintEvent(QPaintEvent*) {
              StripColors::tone(m_content.isActive ? StripButton::Tone::primary : StripButton::Tone::secondary, colors),
              parts.nameWidth);
     if (m_content.isMissing)
-        drawText(parts.branch, missingFont(), KelvoTheme::coralSignal(), parts.branchWidth);
+        drawText(parts.branch, missingFont(), ForegroundStyle::signal(KelvoTheme::coralSignal(), colors), parts.branchWidth);
     else
         drawText(parts.branch, branchFont(), StripColors::tone(StripButton::Tone::tertiary, colors), parts.branchWidth);
 
@@ -155,7 +158,7 @@ void RepositoryTabButton::paintEvent(QPaintEvent*) {
         const QFont font = countFont();
         const qreal badgeHeight = QFontMetricsF(font).height() + 2 * badgeVerticalPadding;
         const QRectF badge(x, middle - badgeHeight / 2, parts.badgeWidth, badgeHeight);
-        ShapePainting::fillCapsule(painter, badge, KelvoTheme::withOpacity(ForegroundStyle::primary(colors), 0.07));
+        ShapePainting::fillCapsule(painter, badge, countFill());
         painter.setFont(font);
         painter.setPen(countColor());
         painter.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, countText());

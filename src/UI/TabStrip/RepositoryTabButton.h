@@ -37,6 +37,8 @@ public:
     // The count shown, empty when there is no badge, and its colour.
     QString countText() const;
     QColor countColor() const;
+    // The faint capsule behind the count.
+    QColor countFill() const;
 
     QSize sizeHint() const override;
 

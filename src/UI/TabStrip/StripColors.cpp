@@ -2,7 +2,6 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/TextContrast.h"
 
 namespace StripColors {
 
@@ -23,10 +22,9 @@ QColor designed(StripButton::Tone tone, const QPalette& palette) {
 }  // namespace
 
 QColor tone(StripButton::Tone tone, const QPalette& palette) {
-    // Readable on the strip and on a highlighted tab alike; the fainter tones darken (or lighten) as
-    // little as that takes.
-    const QColor onStrip = TextContrast::readable(designed(tone, palette), palette.color(QPalette::Active, QPalette::Window));
-    return TextContrast::readable(onStrip, controlBackground(palette));
+    // Readable on the strip (the window) and on a highlighted tab (the control background, the text
+    // background) alike; the fainter tones darken (or lighten) as little as that takes.
+    return ForegroundStyle::signal(designed(tone, palette), palette);
 }
 
 QColor controlBackground(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Base); }

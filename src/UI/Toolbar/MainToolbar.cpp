@@ -1,6 +1,8 @@
 #include "UI/Toolbar/MainToolbar.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/ApplicationCommand.h"
+#include "Core/Tools/PreferredApplications.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/AheadBehindBadge.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -10,6 +12,7 @@
 #include "UI/Toolbar/ToolbarGroup.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -153,11 +156,20 @@ MainToolbar::MainToolbar(WorkspaceStore& store, QWidget* parent) : QToolBar(pare
     addEntry(helpWithShortcut(QStringLiteral("Toggle Built-in Terminal"), u"⌃`"),
              QStringLiteral("toggleTerminalAction"), [this] { m_store.toggleEmbeddedTerminal(); });
     m_terminalMenu->addSeparator();
-    // The programs this desktop runs: its own terminal ("Terminal") and the ones known by their names.
-    for (const QString& application : {QStringLiteral("Terminal"), QStringLiteral("Ghostty"), QStringLiteral("Warp")}) {
-        addEntry(QStringLiteral("Open in ") + application, QStringLiteral("openIn%1Action").arg(application),
-                 [this, application] { m_store.openActiveRepoInExternalApp(application); });
+    // The desktop's own terminal ("Terminal") is always offered: with none installed, choosing it says what
+    // was looked for. The terminals known by their names are offered only where they are installed.
+    QHash<QString, QAction*> namedTerminals;
+    for (const QString& application : PreferredApplications::terminalNames) {
+        QAction* entry = addEntry(QStringLiteral("Open in ") + application, QStringLiteral("openIn%1Action").arg(application),
+                                  [this, application] { m_store.openActiveRepoInExternalApp(application); });
+        if (application != PreferredApplications::defaultTerminal) namedTerminals.insert(application, entry);
     }
+    const auto offerInstalledTerminals = [namedTerminals] {
+        const QStringList runnable = runnableApplications(namedTerminals.keys(), ApplicationSearchPaths::ofSession());
+        for (auto it = namedTerminals.cbegin(); it != namedTerminals.cend(); ++it) it.value()->setVisible(runnable.contains(it.key()));
+    };
+    offerInstalledTerminals();
+    connect(m_terminalMenu, &QMenu::aboutToShow, this, offerInstalledTerminals);
     m_terminalMenu->addSeparator();
     addEntry(QStringLiteral("Open in Preferred Code Editor"), QStringLiteral("openInEditorAction"),
              [this] { m_store.openActiveRepoInPreferredEditor(); });

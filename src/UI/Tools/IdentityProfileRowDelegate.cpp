@@ -84,7 +84,7 @@ void IdentityProfileRowDelegate::paint(QPainter* painter, const QStyleOptionView
                           top + (labelHeight - badgeMetrics.height() - 2) / 2,
                           badgeMetrics.horizontalAdvance(format) + 10, badgeMetrics.height() + 2);
         RowPainting::drawCapsuleLabel(*painter, badge, badgeFont, KelvoTheme::aquamarine(),
-                                      KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.14), format);
+                                      KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.14), format, palette);
     }
     const QString line = profile.userName + QStringLiteral(" <") + profile.userEmail + u'>';
     RowPainting::drawElidedText(*painter, QRect(x, top + labelHeight + 2, width, lineHeight), lineFont,

@@ -54,7 +54,8 @@ void SSHKeyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect badge(x, line.center().y() - (typeMetrics.height() + 2) / 2, typeMetrics.horizontalAdvance(key.keyType) + 12,
                       typeMetrics.height() + 2);
     RowPainting::drawCapsuleLabel(*painter, badge, typeFont, ForegroundStyle::secondary(palette),
-                                  KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06), key.keyType);
+                                  KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06), key.keyType,
+                                  palette);
     x = badge.right() + 1 + 8;
 
     if (!key.comment.isEmpty()) {

@@ -86,7 +86,7 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                 detail.path, Qt::ElideMiddle);
     const QRectF badgeRect(left + pathWidth + 6, top + 9 - (badgeMetrics.height() + 2) / 2.0, badgeWidth,
                            badgeMetrics.height() + 2);
-    RowPainting::drawCapsuleLabel(*painter, badgeRect, badgeFont, tint, KelvoTheme::withOpacity(tint, 0.14), badge);
+    RowPainting::drawCapsuleLabel(*painter, badgeRect, badgeFont, tint, KelvoTheme::withOpacity(tint, 0.14), badge, palette);
     if (!detail.branch.isEmpty()) {
         const QFont branchFont = DesignFonts::monospaced(10.5);
         const int branchLeft = int(badgeRect.right()) + 6;

@@ -45,7 +45,7 @@ void UndoActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QString kind = rawValue(action.kind);
     const QRect capsule(x, row.center().y() - (badgeMetrics.height() + 4) / 2,
                         badgeMetrics.horizontalAdvance(kind) + 12, badgeMetrics.height() + 4);
-    RowPainting::drawCapsuleLabel(*painter, capsule, badgeFont, accent, KelvoTheme::withOpacity(accent, 0.12), kind);
+    RowPainting::drawCapsuleLabel(*painter, capsule, badgeFont, accent, KelvoTheme::withOpacity(accent, 0.12), kind, palette);
     x = capsule.right() + 1 + spacing;
 
     int right = row.right() - horizontalPadding;

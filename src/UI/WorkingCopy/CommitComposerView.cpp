@@ -56,6 +56,8 @@ CommitComposerView::CommitComposerView(WorkspaceStore& store, QWidget* parent)
     title->setFont(DesignFonts::system(11.5, QFont::DemiBold));
     title->setForegroundRole(QPalette::PlaceholderText);
     m_templateButton->setMenu(m_templateMenu);
+    // In a narrow column the template's name gives way first, cut with an ellipsis.
+    m_templateButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_templateButton->setToolTip(QStringLiteral("Choose AI commit message template (configure templates in Settings %1)")
                                      .arg(ShortcutText::native(ShortcutText::fromGlyphs(u"\u2318,"))));
     m_reviewButton->setSymbol(QStringLiteral("checkmark.shield"));

@@ -1,7 +1,9 @@
 #include "UI/WorkingCopy/WorkingCopyFileMenu.h"
 
 #include "Core/GitEngine/GitIgnorePatterns.h"
+#include "Core/Platform/ApplicationCommand.h"
 #include "Core/State/WorkspaceStore.h"
+#include "Core/Tools/ExternalDevToolsService.h"
 #include "UI/WorkingCopy/DiscardChangesDialog.h"
 
 #include <QClipboard>
@@ -14,9 +16,6 @@ namespace {
 
 // "&" marks a mnemonic in a menu label; a path's own "&" must show as itself.
 QString menuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
-
-// The editors offered by name; each name is also what the application launcher looks for.
-constexpr const char* namedEditors[] = {"Cursor", "Visual Studio Code", "Xcode", "Zed"};
 
 }  // namespace
 
@@ -71,10 +70,11 @@ QMenu* create(WorkspaceStore& store, const FileChange& file, QWidget* parent) {
     addItem(*editors, QStringLiteral("Preferred Editor"),
             [target, path = file.path] { target->openFileInPreferredEditor(path); });
     editors->addSeparator();
-    for (const char* editor : namedEditors) {
-        addItem(*editors, QString::fromLatin1(editor), [target, path = file.path, name = QString::fromLatin1(editor)] {
-            target->openFileInExternalEditor(path, name);
-        });
+    // The known editors this machine runs; each name is also what the application launcher looks for.
+    for (const QString& editor :
+         runnableApplications(ExternalDevToolsService::editorNames(), ApplicationSearchPaths::ofSession())) {
+        addItem(*editors, menuText(editor),
+                [target, path = file.path, editor] { target->openFileInExternalEditor(path, editor); });
     }
     editors->addSeparator();
     addItem(*editors, QStringLiteral("Default App"),

@@ -65,7 +65,7 @@ TEST(LocalStaticReview, NamesTheCredentialMarkerButNeverRepeatsTheSecret) {
     ASSERT_EQ(result.findings.size(), 1);
     const QString detail = result.findings.first().detail;
     EXPECT_TRUE(detail.startsWith(QStringLiteral("Added line contains 'sk-': const apiKey = \"sk-"))) << detail.toStdString();
-    EXPECT_TRUE(detail.endsWith(QStringLiteral(". Move secrets to Keychain or environment variables before committing.")));
+    EXPECT_TRUE(detail.endsWith(QStringLiteral(". Move secrets to the system keyring or environment variables before committing.")));
     EXPECT_FALSE(detail.contains(QStringLiteral("9f8e7d6c5b4a"))) << detail.toStdString();
 
     // Another secret before the reported marker is masked as well.

@@ -62,7 +62,26 @@ TEST_F(DesktopApplicationLauncherTest, StartsTheTerminalInTheFolderOrNamesWhatIs
     EXPECT_EQ(recordOf("x-terminal-emulator"), folder + "|");
 
     launcher.openInApplication("Ghostty", folder);
-    EXPECT_EQ(failures, QStringList{"Ghostty is not installed"});
+    EXPECT_EQ(failures, QStringList{"Ghostty is not installed (looked for ghostty, com.mitchellh.ghostty)"});
+}
+
+// What is not installed is reported with what was looked for. The desktop's terminal is a kind of program,
+// whatever other desktops call it, never a program called "Terminal".
+TEST_F(DesktopApplicationLauncherTest, AMissingApplicationIsReportedWithWhatWasLookedFor) {
+    const QString terminals = "No terminal is installed (looked for x-terminal-emulator, gnome-terminal, konsole, "
+                              "xfce4-terminal, mate-terminal, lxterminal, kitty, alacritty, foot, xterm, "
+                              "org.gnome.Terminal, org.gnome.Console, org.kde.konsole)";
+    struct Case {
+        const char* appName;
+        QString report;
+    };
+    for (const Case& c : {Case{"Terminal", terminals}, Case{"iTerm2", terminals},
+                          Case{"Warp", "Warp is not installed (looked for warp-terminal, dev.warp.Warp)"},
+                          Case{"Emacs", "Emacs is not installed (no application of that name was found)"}}) {
+        failures.clear();
+        launcher.openInApplication(c.appName, root.filePath("repo folder"));
+        EXPECT_EQ(failures, QStringList{c.report}) << c.appName;
+    }
 }
 
 TEST_F(DesktopApplicationLauncherTest, AProgramThatCannotBeStartedIsReportedWithTheLaunchersError) {

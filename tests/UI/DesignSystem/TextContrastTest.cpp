@@ -6,13 +6,19 @@
 #include "UI/AppearancePalettes.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ButtonTitleColor.h"
+#include "UI/DesignSystem/CapsuleBadge.h"
 #include "UI/DesignSystem/CompactButton.h"
+#include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/ReadablePalette.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/ConflictBannerView.h"
 #include "UI/DiffViewer/DiffHunkCanvas.h"
 #include "UI/DiffViewer/DiffView.h"
+#include "UI/History/BisectStatusBannerView.h"
+#include "UI/WorkingCopy/OperationBannerView.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/TabStrip/StripColors.h"
 
@@ -22,6 +28,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -213,5 +222,120 @@ TEST(TextContrast, ConflictAndHunkButtonsReadAsEnabledAsPainted) {
             }
         }
         EXPECT_EQ(titles, (QStringList{"Unstage Hunk", "Discard", "Stage Hunk"}));
+    }
+}
+
+// Every kind of button, in every tint the views give one, and the signal colours used as text: each title
+// reads at 4.5:1 in the pixels painted, in light and dark, and a tint keeps its hue (it darkens or lightens,
+// it is never swapped for another colour).
+TEST(TextContrast, EveryButtonKindAndSignalTextReadsAsPainted) {
+    enum class Kind { designProminent, designBordered, compactProminent, compactBordered };
+    struct Tint {
+        const char* name;
+        std::function<QColor(const QPalette&)> color;
+    };
+    const auto standard = [](StandardColors::Name name) {
+        return [name](const QPalette& palette) { return StandardColors::color(name, palette); };
+    };
+    const auto fixed = [](QColor color) { return [color](const QPalette&) { return color; }; };
+    const QList<Tint> tints{{"none", {}},
+                            {"green", standard(StandardColors::Name::green)},
+                            {"red", standard(StandardColors::Name::red)},
+                            {"orange", standard(StandardColors::Name::orange)},
+                            {"purple", standard(StandardColors::Name::purple)},
+                            {"coral", fixed(KelvoTheme::coralSignal())},
+                            {"aquamarine", fixed(KelvoTheme::aquamarine())},
+                            {"pull-request green", fixed(QColor(0x28, 0xa7, 0x45))},
+                            {"pull-request purple", fixed(QColor(0xaf, 0x52, 0xde))}};
+    const auto hueOf = [](const QColor& color) { return color.hsvHue(); };
+    const auto expectSameHue = [&](const QColor& painted, const QColor& designed, const std::string& what) {
+        if (designed.hsvSaturationF() < 0.3 || painted.hsvSaturationF() < 0.3) return;
+        const int distance = std::abs(hueOf(painted) - hueOf(designed));
+        EXPECT_LE(std::min(distance, 360 - distance), 12) << what << ": " << painted.name().toStdString() << " for "
+                                                          << designed.name().toStdString();
+    };
+
+    for (const Appearance& appearance : appearances()) {
+        SCOPED_TRACE(appearance.name);
+        const ApplicationPalette palette(appearance.palette);
+        for (const Kind kind : {Kind::designProminent, Kind::designBordered, Kind::compactProminent, Kind::compactBordered}) {
+            for (const Tint& tint : tints) {
+                const std::optional<QColor> color = tint.color ? std::optional(tint.color(appearance.palette)) : std::nullopt;
+                std::unique_ptr<QPushButton> button;
+                if (kind == Kind::designProminent || kind == Kind::designBordered) {
+                    auto design = std::make_unique<DesignButton>(
+                        QStringLiteral("Mark Good"),
+                        kind == Kind::designProminent ? DesignButton::Kind::prominent : DesignButton::Kind::bordered);
+                    design->setTint(color);
+                    button = std::move(design);
+                } else {
+                    auto compact = std::make_unique<CompactButton>(
+                        QStringLiteral("Mark Good"),
+                        kind == Kind::compactProminent ? CompactButton::Look::prominent : CompactButton::Look::bordered,
+                        CompactButton::Size::small);
+                    compact->setTint(color);
+                    button = std::move(compact);
+                }
+                button->resize(button->sizeHint());
+                const PaintedButton painted = paintedButton(button->grab().toImage(), button->rect());
+                const std::string what = std::string(tint.name) + " kind " + std::to_string(int(kind));
+                EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
+                    << what << ": " << painted.title.name().toStdString() << " on " << painted.fill.name().toStdString();
+                if (color) {
+                    const bool prominent = kind == Kind::designProminent || kind == Kind::compactProminent;
+                    expectSameHue(prominent ? painted.fill : painted.title, *color, what);
+                }
+            }
+        }
+
+        // Badges in a signal colour, painted on the window.
+        for (const Tint& tint : tints.mid(1)) {
+            CapsuleBadge badge(DesignFonts::system(10, QFont::Bold), QMarginsF(6, 1.5, 6, 1.5));
+            badge.setBadge(QStringLiteral("Has Conflicts"), tint.color);
+            badge.resize(badge.sizeHint());
+            const QImage image = badge.grab().toImage();
+            // The capsule's middle row, clear of its rounded ends: fill and letters only.
+            const PaintedButton painted = paintedButton(image, QRect(8, 0, image.width() - 16, image.height()));
+            EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
+                << tint.name << " badge: " << painted.title.name().toStdString() << " on " << painted.fill.name().toStdString();
+            expectSameHue(badge.textColor(), badge.tint(), tint.name);
+        }
+
+        // Signal colours as text on the window and on a list.
+        for (const Tint& tint : tints.mid(1)) {
+            const QColor text = ForegroundStyle::signal(tint.color(appearance.palette), appearance.palette);
+            for (const auto ground : {QPalette::Window, QPalette::Base}) {
+                QLabel label(QStringLiteral("Failed"));
+                label.setFont(DesignFonts::system(14, QFont::Bold));
+                label.setAutoFillBackground(true);
+                label.setBackgroundRole(ground);
+                QPalette colors = appearance.palette;
+                colors.setColor(QPalette::WindowText, text);
+                label.setPalette(colors);
+                label.resize(label.sizeHint() + QSize(8, 8));
+                const PaintedButton painted = paintedButton(label.grab().toImage(), label.rect());
+                EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
+                    << tint.name << " text: " << painted.title.name().toStdString() << " on " << painted.fill.name().toStdString();
+            }
+            expectSameHue(text, tint.color(appearance.palette), tint.name);
+        }
+
+        // Banners as the views build them: their tinted grounds under bordered and prominent buttons.
+        WorkspaceStore store;
+        BisectStatusBannerView bisect(store);
+        OperationBannerView operation(store);
+        for (QWidget* banner : {static_cast<QWidget*>(&bisect), static_cast<QWidget*>(&operation)}) {
+            banner->resize(700, 44);
+            banner->show();
+            const QImage image = banner->grab().toImage();
+            const auto buttons = banner->findChildren<QPushButton*>();
+            ASSERT_FALSE(buttons.isEmpty());
+            for (const QPushButton* button : buttons) {
+                const PaintedButton painted = paintedButton(image, button->geometry());
+                EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
+                    << button->text().toStdString() << ": " << painted.title.name().toStdString() << " on "
+                    << painted.fill.name().toStdString();
+            }
+        }
     }
 }

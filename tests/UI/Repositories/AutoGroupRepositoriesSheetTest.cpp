@@ -5,11 +5,14 @@
 #include "UI/DesignSystem/LinkButton.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheet.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "support/PaintedTexts.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +100,34 @@ TEST_F(AutoGroupRepositoriesSheetTest, RootContainersArePreselectedOnlyWhenNothi
     EXPECT_EQ(child<ContentUnavailableView>(sheet, "proposalsEmptyState")->description(),
               "No matching parent folders or shared prefixes were found.");
     EXPECT_FALSE(child<LinkButton>(sheet, "selectAllButton")->isEnabled());
+}
+
+// The names under a proposal take at most two lines; where they need more, the names are cut with an
+// ellipsis and the count of the others still ends the text, as painted.
+TEST_F(AutoGroupRepositoriesSheetTest, TheCountOfTheOthersIsNeverCutFromTheNames) {
+    struct Case {
+        const char* name;
+        QString stem;
+        int repositories;
+        QString more;
+        bool cut;
+    };
+    for (const Case& c : {Case{"short names", "r", 8, " +1 more", false},
+                          Case{"long names", "a-repository-with-a-rather-long-descriptive-name-", 10, " +3 more", true}}) {
+        QList<RepositoryItem> repositories;
+        for (int index = 0; index < c.repositories; ++index)
+            repositories.append(repository(QStringLiteral("/work/big/%1%2").arg(c.stem).arg(index)));
+        store->setRepositories(repositories);
+        AutoGroupRepositoriesSheet sheet(*store);
+        present(sheet);
+        ASSERT_EQ(sheet.proposals().size(), 1) << c.name;
+        const QStringList painted = paintedTexts(*list(sheet)->viewport());
+        const auto last = std::find_if(painted.begin(), painted.end(),
+                                       [&](const QString& text) { return text.endsWith(c.more.trimmed()); });
+        ASSERT_NE(last, painted.end()) << c.name << ": " << painted.join(u'|').toStdString();
+        EXPECT_TRUE(last->endsWith(c.more)) << c.name << ": " << last->toStdString();
+        EXPECT_EQ(last->contains(u'\u2026'), c.cut) << c.name << ": " << last->toStdString();
+    }
 }
 
 TEST_F(AutoGroupRepositoriesSheetTest, ARenamedProposalAppliesUnderItsNewName) {

@@ -5,12 +5,14 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/CommandPalette/QuickActionModal.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
 #include "UI/Sidebar/RepoSwitcherDelegate.h"
 #include "UI/TabStrip/RepositoryTabButton.h"
 #include "UI/TabStrip/RepositoryTabStrip.h"
 #include "support/TempRepo.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -68,7 +70,9 @@ TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFold
     store->refreshAllLibrarySummariesInBackground();
     ASSERT_TRUE(waitFor([&] { return awayBranch() == "main"; }));
     EXPECT_EQ(tab(strip, "away")->content().branch, "main");
-    EXPECT_FALSE(showsColor(switcherRow("away"), KelvoTheme::coralSignal()));
+    // The warning's coral, as dark as reading it on the switcher takes.
+    const QColor warning = ForegroundStyle::signal(KelvoTheme::coralSignal(), QApplication::palette());
+    EXPECT_FALSE(showsColor(switcherRow("away"), warning));
 
     ASSERT_TRUE(QDir(awayRepo.path()).removeRecursively());
     store->refreshAllLibrarySummariesInBackground();
@@ -80,8 +84,8 @@ TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFold
     EXPECT_TRUE(awayTab->countText().isEmpty());
     EXPECT_FALSE(tab(strip, "shown")->content().isMissing);
 
-    EXPECT_TRUE(showsColor(switcherRow("away"), KelvoTheme::coralSignal())) << "the warning in place of the branch";
-    EXPECT_FALSE(showsColor(switcherRow("shown"), KelvoTheme::coralSignal()));
+    EXPECT_TRUE(showsColor(switcherRow("away"), warning)) << "the warning in place of the branch";
+    EXPECT_FALSE(showsColor(switcherRow("shown"), warning));
 
     QuickActionModal palette(*store);
     EXPECT_EQ(paletteSubtitle(palette, "away"), "Ungrouped \u00b7 Folder Missing \u00b7 " + awayRepo.path());

@@ -50,29 +50,23 @@ TEST_F(GeneralSettingsTabTest, AbsentKeysShowTheirDefaultsAndOpeningWritesNothin
     EXPECT_TRUE(tab.findChild<QLabel*>("autoFetchNote")->text().contains("not applied"));
 }
 
-// What this machine has comes first in each list, the rest after it in the table's order.
-TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsFirstAndStoreBareNames) {
+// The pickers offer what this machine runs, under the names it runs them by: no application of another
+// desktop, and no other desktop's name for one here (meld is not "Kaleidoscope"). The choice shown while
+// nothing is stored is a row of its own when it is not installed.
+TEST_F(GeneralSettingsTabTest, PickersOfferWhatThisMachineRunsAndStoreBareNames) {
     programs.addProgram("code");
     programs.addProgram("meld");
     programs.addProgram("warp-terminal");
-    // Only the fake programs: the machine's own terminal would otherwise decide where "Terminal" goes.
+    // Only the fake programs: the machine's own terminal would otherwise be found.
     qputenv("PATH", programs.programFolder().toUtf8());
     GeneralSettingsTab& tab = makeTab();
-    // Before the tab is shown nothing was detected: the fixed names.
-    EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
-              (QStringList{"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "TextEdit"}));
-    EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
-              (QStringList{"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code", "Cursor", "Meld"}));
-    EXPECT_EQ(labelsOf(*picker(tab, "preferredTerminalPicker")), (QStringList{"Terminal", "Ghostty", "Warp"}));
-
-    tab.show();
-    EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
-              (QStringList{"Visual Studio Code (Installed)", "Cursor", "Zed", "Xcode", "Sublime Text", "Nova", "Fleet",
-                           "TextEdit"}));
-    EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
-              (QStringList{"Kaleidoscope (Installed)", "Visual Studio Code (Installed)", "Meld (Installed)",
-                           "Beyond Compare", "FileMerge", "Cursor", "Araxis Merge"}));
-    EXPECT_EQ(labelsOf(*picker(tab, "preferredTerminalPicker")), (QStringList{"Warp (Installed)", "Terminal", "Ghostty"}));
+    for (const bool shown : {false, true}) {
+        if (shown) tab.show();
+        EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")), (QStringList{"Visual Studio Code (Installed)"}));
+        EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
+                  (QStringList{"Visual Studio Code (Installed)", "Meld (Installed)"}));
+        EXPECT_EQ(labelsOf(*picker(tab, "preferredTerminalPicker")), (QStringList{"Warp (Installed)", "Terminal"}));
+    }
 
     QSettings settings;
     struct Case {
@@ -83,10 +77,8 @@ TEST_F(GeneralSettingsTabTest, PickersOfferTheDetectedApplicationsFirstAndStoreB
     };
     for (const Case& c : {Case{"preferredEditorPicker", "Visual Studio Code (Installed)", "kelvo.preferredEditor",
                                "Visual Studio Code"},
-                          Case{"preferredMergeToolPicker", "Kaleidoscope (Installed)", "kelvo.preferredMergeTool",
-                               "Kaleidoscope"},
                           Case{"preferredMergeToolPicker", "Meld (Installed)", "kelvo.preferredMergeTool", "Meld"},
-                          Case{"preferredTerminalPicker", "Ghostty", "kelvo.preferredTerminal", "Ghostty"},
+                          Case{"preferredTerminalPicker", "Terminal", "kelvo.preferredTerminal", "Terminal"},
                           Case{"autoFetchPicker", "Off", "kelvo.autoFetchMinutes", 0},
                           Case{"autoFetchPicker", "Every 30 minutes", "kelvo.autoFetchMinutes", 30}}) {
         pick(*picker(tab, c.picker), c.row);
@@ -115,6 +107,10 @@ TEST_F(GeneralSettingsTabTest, AChoiceTheUserMadeIsKeptWhateverIsInstalled) {
     EXPECT_EQ(picker(tab, "preferredTerminalPicker")->currentData(), "iTerm2");
     EXPECT_EQ(picker(tab, "preferredMergeToolPicker")->currentData(), "Kaleidoscope");
     EXPECT_EQ(settings.value("kelvo.preferredEditor"), "Cursor");
+    // Each stored choice is a row of its own after what is installed.
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
+              (QStringList{"Visual Studio Code (Installed)", "Meld (Installed)", "Kaleidoscope"}));
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")), (QStringList{"Visual Studio Code (Installed)", "Cursor"}));
 }
 
 TEST_F(GeneralSettingsTabTest, TheUpdatesSectionSaysPlainlyWhenChecksAreNotConfigured) {

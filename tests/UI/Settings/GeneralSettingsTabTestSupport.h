@@ -22,11 +22,7 @@ protected:
                                             "kelvo.preferredMergeTool", "kelvo.autoFetchMinutes"};
 
     void SetUp() override {
-        for (const char* variable : {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) saved.append(qgetenv(variable));
-        qputenv("PATH", (programs.programFolder() + ":/usr/bin:/bin").toUtf8());
-        const QString applications = programs.searchPaths().desktopEntryFolders.first();
-        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-        qputenv("XDG_DATA_DIRS", QFileInfo(applications).path().toUtf8());
+        session = std::make_unique<FakeDesktopPrograms::SessionScope>(programs, "/usr/bin:/bin");
         clear();
         store = std::make_unique<WorkspaceStore>();
     }
@@ -35,8 +31,7 @@ protected:
         tab.reset();
         store.reset();
         clear();
-        int index = 0;
-        for (const char* variable : {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) qputenv(variable, saved[index++]);
+        session.reset();
     }
 
     static void clear() {
@@ -52,8 +47,7 @@ protected:
     }
 
     FakeDesktopPrograms programs;
-    QTemporaryDir dataHome;
-    QList<QByteArray> saved;
+    std::unique_ptr<FakeDesktopPrograms::SessionScope> session;
     std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<GeneralSettingsTab> tab;
 };

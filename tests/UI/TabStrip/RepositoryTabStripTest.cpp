@@ -125,8 +125,9 @@ TEST_F(RepositoryTabStripTest, CountsChangedFilesAndSignalsConflicts) {
     for (const Case& c : cases) {
         const RepositoryTabButton* shown = tab(QString::fromLatin1(c.name));
         EXPECT_EQ(shown->countText(), c.count) << c.name;
-        const QColor expected = c.coral ? KelvoTheme::coralSignal() : ForegroundStyle::secondary(shown->palette());
-        EXPECT_EQ(shown->countColor(), expected) << c.name;
+        // Coral or secondary, as dark or light as reading it on its capsule takes.
+        const QColor designed = c.coral ? KelvoTheme::coralSignal() : ForegroundStyle::secondary(shown->palette());
+        EXPECT_EQ(shown->countColor(), ForegroundStyle::signal(designed, shown->palette(), shown->countFill())) << c.name;
     }
 }
 

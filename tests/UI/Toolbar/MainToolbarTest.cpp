@@ -2,6 +2,7 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/Toolbar/MainToolbar.h"
+#include "support/FakeDesktopPrograms.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -173,18 +174,29 @@ TEST_F(MainToolbarTest, ConsoleAndTerminalToggleTheBottomDock) {
     EXPECT_TRUE(store->isActivityConsolePresented());
 }
 
-// The desktop's own programs by their names here: its terminal and its file manager.
-TEST_F(MainToolbarTest, TerminalMenuListsTheOutsideApplications) {
-    const QMenu* menu = toolbar->findChild<QMenu*>(QStringLiteral("terminalMenu"));
+// The desktop's own programs by their names here: its terminal and its file manager, and the terminals
+// known by name only where they are installed, as found when the menu opens.
+TEST_F(MainToolbarTest, TerminalMenuListsTheOutsideApplicationsThisMachineRuns) {
+    QMenu* menu = toolbar->findChild<QMenu*>(QStringLiteral("terminalMenu"));
     ASSERT_NE(menu, nullptr);
-    QStringList entries;
-    for (const QAction* action : menu->actions())
-        entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Toggle Built-in Terminal (Ctrl+`)"), QStringLiteral("—"),
-                                    QStringLiteral("Open in Terminal"), QStringLiteral("Open in Ghostty"),
-                                    QStringLiteral("Open in Warp"), QStringLiteral("—"),
-                                    QStringLiteral("Open in Preferred Code Editor"),
-                                    QStringLiteral("Show in File Manager")}));
+    struct Case {
+        QStringList programs;
+        QStringList terminals;
+    };
+    for (const Case& c : {Case{{}, {"Open in Terminal"}},
+                          Case{{"ghostty"}, {"Open in Terminal", "Open in Ghostty"}},
+                          Case{{"warp-terminal", "xterm"}, {"Open in Terminal", "Open in Warp"}}}) {
+        const FakeDesktopPrograms programs;
+        for (const QString& program : c.programs) programs.addProgram(program);
+        const FakeDesktopPrograms::SessionScope session(programs);
+        emit menu->aboutToShow();
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            if (action->isVisible()) entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        const QStringList expected = QStringList{"Toggle Built-in Terminal (Ctrl+`)", "—"} + c.terminals +
+                                     QStringList{"—", "Open in Preferred Code Editor", "Show in File Manager"};
+        EXPECT_EQ(entries, expected) << c.programs.join(u' ').toStdString();
+    }
 }
 
 TEST_F(MainToolbarTest, FetchTooltipNamesTheRemotesReallyFetched) {

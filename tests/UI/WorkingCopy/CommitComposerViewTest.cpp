@@ -3,12 +3,15 @@
 #include "UI/WorkingCopy/CommitComposerView.h"
 #include "UI/WorkingCopy/CommitDescriptionEditor.h"
 #include "UI/WorkingCopy/CommitSubjectField.h"
+#include "support/PaintedTexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -119,6 +122,39 @@ TEST_F(CommitComposerViewTest, TheChosenTemplateIsSavedAndNamedEverywhere) {
         if (action->isChecked()) checked << action->text();
     EXPECT_EQ(checked, QStringList{templates[0].name});
     EXPECT_EQ(child<QAbstractButton>("templateMenuButton")->text(), templates[0].shortLabel);
+}
+
+// In a column too narrow for the header the template's name gives way, cut with an ellipsis where the cut
+// shows; the other controls stay whole.
+TEST_F(CommitComposerViewTest, ANarrowColumnCutsTheTemplateNameWithAnEllipsis) {
+    QWidget column;
+    auto* composer = new CommitComposerView(*store, &column);
+    column.resize(600, 300);
+    column.show();
+    const QString shortLabel = store->selectedTemplate().shortLabel;
+    auto* templateButton = composer->findChild<QPushButton*>("templateMenuButton");
+    auto* generate = composer->findChild<QPushButton*>("generateButton");
+    struct Case {
+        int width;
+        bool cut;
+    };
+    const int wide = composer->sizeHint().width();
+    const int narrowest = composer->minimumSizeHint().width();
+    ASSERT_LT(narrowest + 20, wide) << "the template's name can give way";
+    for (const Case& c : {Case{wide, false}, Case{(wide + narrowest) / 2, true}, Case{narrowest, true}}) {
+        composer->setGeometry(0, 0, c.width, 200);
+        QApplication::processEvents();
+        const QStringList painted = paintedTexts(*templateButton);
+        ASSERT_EQ(painted.size(), 1) << c.width;
+        if (c.cut) {
+            EXPECT_TRUE(painted[0].endsWith(u'…')) << c.width << ": " << painted[0].toStdString();
+            EXPECT_TRUE(shortLabel.startsWith(painted[0].chopped(1))) << painted[0].toStdString();
+        } else {
+            EXPECT_EQ(painted[0], shortLabel);
+        }
+        EXPECT_GE(generate->width(), generate->sizeHint().width()) << c.width;
+        EXPECT_LE(generate->geometry().right(), c.width) << c.width;
+    }
 }
 
 TEST_F(CommitComposerViewTest, AmendFillsABlankDraftAndGivesItBack) {

@@ -2,6 +2,7 @@
 
 #include "UI/WorkingCopy/DiscardChangesDialog.h"
 #include "UI/WorkingCopy/WorkingCopyFileMenu.h"
+#include "support/FakeDesktopPrograms.h"
 
 #include <QApplication>
 #include <QFile>
@@ -56,6 +57,10 @@ protected:
 };
 
 TEST_F(WorkingCopyFileMenuTest, ListsEveryEntryInOrder) {
+    // The editors offered are the ones this machine runs, in the order of the known editors.
+    const FakeDesktopPrograms programs;
+    for (const char* program : {"zed", "code"}) programs.addProgram(program);
+    const FakeDesktopPrograms::SessionScope session(programs);
     const FileChange conflicted{.path = "docs/Logo.PNG", .status = FileStatus::conflicted};
     EXPECT_EQ(entries(*menuFor(conflicted)),
               (QStringList{"Resolve in 3-Way Conflict Editor\u2026", "-", "Stage File", "Stash Only This File", "-",
@@ -63,7 +68,7 @@ TEST_F(WorkingCopyFileMenuTest, ListsEveryEntryInOrder) {
                            "  Ignore \u201Cdocs/Logo.PNG\u201D", "  Ignore all *.PNG files", "  Ignore folder \u201Cdocs/\u201D",
                            "Ignore in .dockerignore", "  Ignore \u201Cdocs/Logo.PNG\u201D", "  Ignore all *.PNG files",
                            "  Ignore folder \u201Cdocs/\u201D", "-", "Open in Editor", "  Preferred Editor", "  -",
-                           "  Cursor", "  Visual Studio Code", "  Xcode", "  Zed", "  -", "  Default App",
+                           "  Visual Studio Code", "  Zed", "  -", "  Default App",
                            "Open Diff in External Diff Tool", "Copy Relative Path", "-", "Discard Changes\u2026"}));
 
     // A staged file at the root without an extension: no conflict entry, no extension or folder rule.
