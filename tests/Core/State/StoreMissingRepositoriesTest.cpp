@@ -106,6 +106,28 @@ TEST_F(MissingRepositories, ARepositoryWhoseFolderGoesWhileAnotherIsOpenIsMarked
     EXPECT_TRUE(toasts.isEmpty()) << "nobody is looking at it";
 }
 
+// Nothing asks for the library's summaries while a repository is open; showing the library reads them again,
+// and the row of a folder that went meanwhile shows it missing, not what it last was.
+TEST_F(MissingRepositories, ARepositoryWhoseFolderWentShowsMissingOnceTheLibraryIsShownAgain) {
+    const RepositoryItem open = openLoaded();
+    TempRepo away;
+    away.commitFile("b.txt", "b\n", "first");
+    const RepositoryItem background = itemFor(away, "away");
+    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(background); });
+    store->refreshAllLibrarySummariesInBackground();
+    ASSERT_TRUE(waitForLoaded(*store, background.id));
+    store->setScreenMode(AppScreenMode::repositoryWorkspace);
+
+    ASSERT_TRUE(QDir(away.path()).removeRecursively());
+    QTest::qWait(300);
+    EXPECT_FALSE(store->isRepositoryMissing(background.id)) << "nothing has read it yet";
+    store->setScreenMode(AppScreenMode::repositoriesLibrary);
+
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(background.id); }));
+    EXPECT_TRUE(itemNamed(*store, background.id).currentBranch.isEmpty()) << "its last state is not shown";
+    EXPECT_FALSE(store->isRepositoryMissing(open.id));
+}
+
 TEST_F(MissingRepositories, AGitActionOnAMissingFolderSaysTheFolderIsMissing) {
     repository.commitFile("a.txt", "a\n", "first");
     repository.addRemote("origin", "https://example.invalid/repo.git");
