@@ -84,9 +84,9 @@ Judged<QString> runBisectStep(const RepositoryActor& actor, const QStringList& a
     return {combinedOutput(judged.value), judged.hookWarning};
 }
 
-// Ends the session where HEAD already is where it began: git ends a session only after its checkout back
-// succeeded, and this one has nothing left to change, so its hook (which failed, or had its run with the
-// checkout that got there) is not run again.
+// Ends the session where HEAD already is where it began: git ends a session only after its own checkout back
+// succeeded, and this one has nothing left to change, so the hook, which had its run with the checkout that
+// got there, is not run again.
 void endSessionInPlace(const RepositoryActor& actor) {
     actor.cli().run({"-c", "core.hooksPath=/dev/null", "bisect", "reset"}, actor.repositoryURL());
 }
@@ -139,17 +139,21 @@ Judged<QString> RepositoryActor::bisectSkip() const {
 }
 
 std::optional<QString> RepositoryActor::bisectReset() const {
-    // Reached: HEAD back where the session began, the branch (or commit) BISECT_START names.
     const auto start = GitDirectoryFiles::readUTF8Text(QDir(resolveGitDirURL()).filePath(QStringLiteral("BISECT_START")));
     const QString origin = start.value_or(QString()).trimmed();
-    const auto isBack = [this, &origin] {
-        if (origin.isEmpty()) return false;
-        const QString branch = m_cli.run({"symbolic-ref", "--quiet", "HEAD"}, m_repositoryURL, {.allowNonZeroExit = true})
-                                   .stdout.trimmed();
-        return branch.isEmpty() ? commitNamed(*this, QStringLiteral("HEAD")) == origin
-                                : branch == QStringLiteral("refs/heads/") + origin;
-    };
-    const auto judged = runJudgedByState(*this, {"bisect", "reset"}, isBack);
-    if (judged.hookWarning) endSessionInPlace(*this);
-    return judged.hookWarning;
+    if (origin.isEmpty()) {
+        git({"bisect", "reset"});
+        return std::nullopt;
+    }
+    // Back where the session began (the branch or commit BISECT_START names) through the checkouts every
+    // switch goes through, judged by where HEAD is; the session then ends with nothing left to check out.
+    const HeadPosition head = readHeadPosition();
+    std::optional<QString> hookWarning;
+    if (hasLocalBranch(origin)) {
+        if (head.branchName != origin) hookWarning = checkoutBranch(origin);
+    } else if (!head.branchName.isEmpty() || head.sha != origin) {
+        hookWarning = checkoutCommit(origin);
+    }
+    endSessionInPlace(*this);
+    return hookWarning;
 }

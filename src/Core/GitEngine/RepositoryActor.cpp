@@ -148,7 +148,9 @@ std::optional<QString> RepositoryActor::clone(const QString& remoteURL, const QS
         }
     };
     // After "--" neither the address nor the folder can be read as an option ("--upload-pack=...").
-    return runJudgedByState(cli, std::nullopt, {"clone", "--", remoteURL, destination}, isCloned).hookWarning;
+    // Quiet, so what git says on a failure is its error or the checkout hook's own words.
+    return runJudgedByState(cli, std::nullopt, {"clone", "--quiet", "--", remoteURL, destination}, isCloned)
+        .hookWarning;
 }
 
 void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor& cli) {

@@ -74,9 +74,9 @@ QSet<QString> commitsOfLastRebase(const RepositoryActor& actor) {
 
 // Takes back the other branches the last rebase moved ("--update-refs"), each to where it stood before:
 // git notes such a move as "rewritten during rebase" in the branch's own reflog, at a commit the rebase
-// made. A branch moved since is left alone. Answers the branches taken back.
-QStringList undoUpdatedRefs(const RepositoryActor& actor, const QString& rebasedBranch) {
-    const QSet<QString> made = commitsOfLastRebase(actor);
+// made (`made`, read before anything moved HEAD again). A branch moved since is left alone. Answers the
+// branches taken back.
+QStringList undoUpdatedRefs(const RepositoryActor& actor, const QString& rebasedBranch, const QSet<QString>& made) {
     const auto git = [&actor](const QStringList& arguments) {
         return actor.cli().run(arguments, actor.repositoryURL(), {.allowNonZeroExit = true});
     };
@@ -109,8 +109,9 @@ std::optional<ReflogEntry> undoRebase(const RepositoryActor& actor, const Reflog
     const auto branch = localBranchOfRef(newest.message.sliced(returning.size()));
     const auto before = branch ? tipBeforeRebase(actor, *branch, newest.sha) : std::nullopt;
     if (!before || *before == newest.sha) return std::nullopt;
+    const QSet<QString> made = commitsOfLastRebase(actor);
     actor.resetKeepingChanges(*before);
-    const QStringList others = undoUpdatedRefs(actor, *branch);
+    const QStringList others = undoUpdatedRefs(actor, *branch, made);
     const QString action = others.isEmpty() ? QStringLiteral("before rebase")
                                             : QStringLiteral("before rebase, with ") + others.join(QStringLiteral(", "));
     return ReflogEntry{.selector = *branch + QStringLiteral("@{1}"), .sha = *before, .action = action};

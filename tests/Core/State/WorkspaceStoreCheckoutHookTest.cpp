@@ -309,7 +309,9 @@ TEST_F(StoreFailingCheckoutHook, ReportsEveryCheckoutThatHappenedAsDoneWithTheHo
             const QString branch = row.repository.currentBranch();
             EXPECT_EQ(store->activeRepository()->currentBranch, branch.isEmpty() ? detachedHeadText : branch);
         }
-        if (c.undoPointsAdded) EXPECT_EQ(store->undoStack().size(), row.undoPoints + *c.undoPointsAdded);
+        if (c.undoPointsAdded) {
+            EXPECT_EQ(store->undoStack().size(), row.undoPoints + *c.undoPointsAdded);
+        }
     }
 }
 
