@@ -30,6 +30,16 @@ protected:
         return item;
     }
 
+    // `away`, a second repository with one commit, in the library beside the open one, its summary loaded.
+    RepositoryItem addLoadedBackground(const TempRepo& away) {
+        away.commitFile("b.txt", "b\n", "first");
+        const RepositoryItem background = itemFor(away, "away");
+        store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(background); });
+        store->refreshAllLibrarySummariesInBackground();
+        EXPECT_TRUE(waitForLoaded(*store, background.id));
+        return background;
+    }
+
     TempRepo repository;
 };
 
@@ -92,11 +102,7 @@ TEST_F(MissingRepositories, ARepositoryDeletedWhileOpenShowsNothingOfWhatWasTher
 TEST_F(MissingRepositories, ARepositoryWhoseFolderGoesWhileAnotherIsOpenIsMarkedMissingByItsSummary) {
     const RepositoryItem open = openLoaded();
     TempRepo away;
-    away.commitFile("b.txt", "b\n", "first");
-    const RepositoryItem background = itemFor(away, "away");
-    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(background); });
-    store->refreshAllLibrarySummariesInBackground();
-    ASSERT_TRUE(waitForLoaded(*store, background.id));
+    const RepositoryItem background = addLoadedBackground(away);
 
     ASSERT_TRUE(QDir(away.path()).removeRecursively());
     store->refreshAllLibrarySummariesInBackground();
@@ -111,11 +117,7 @@ TEST_F(MissingRepositories, ARepositoryWhoseFolderGoesWhileAnotherIsOpenIsMarked
 TEST_F(MissingRepositories, ARepositoryWhoseFolderWentShowsMissingOnceTheLibraryIsShownAgain) {
     const RepositoryItem open = openLoaded();
     TempRepo away;
-    away.commitFile("b.txt", "b\n", "first");
-    const RepositoryItem background = itemFor(away, "away");
-    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(background); });
-    store->refreshAllLibrarySummariesInBackground();
-    ASSERT_TRUE(waitForLoaded(*store, background.id));
+    const RepositoryItem background = addLoadedBackground(away);
     store->setScreenMode(AppScreenMode::repositoryWorkspace);
 
     ASSERT_TRUE(QDir(away.path()).removeRecursively());
