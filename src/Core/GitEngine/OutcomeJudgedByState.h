@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/GitEngine/GitCLIExecutor.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,11 +10,23 @@
 
 class RepositoryActor;
 
-// Runs git with `arguments` in the actor's repository and judges the outcome by what git left, not by its
-// exit code alone. `isReached` tells whether the repository is in the state the run is for (HEAD on the
-// branch, a worktree listed); it is asked before the run and, when git fails, after it. A failed run that
-// took the repository into that state did its work: what failed came after it, a hook whose exit code git
-// passes through (post-checkout), and the answer is git's failure text as a warning. Any other failure
-// throws GitCLIError as usual; a run that succeeds answers none.
-std::optional<QString> runJudgedByState(const RepositoryActor& actor, const QStringList& arguments,
-                                        const std::function<bool()>& isReached);
+// What work judged by the state git left answers: its value, and the text of the hook that failed after
+// git had done the work (see runJudgedByState), a warning for the person; none when nothing failed.
+template <typename Value>
+struct Judged {
+    Value value{};
+    std::optional<QString> hookWarning;
+};
+
+// Runs git with `arguments` in `folder` (none: the process's own) and judges the outcome by what git left,
+// not by its exit code alone. `isReached` tells whether the repository is in the state the run is for (HEAD
+// on the branch, a worktree listed, the file restored, the clone there); it is asked before the run and,
+// when git fails, after it. A failed run that took the repository into that state did its work: what
+// failed came after it, a hook whose exit code git passes through (post-checkout), and the answer carries
+// git's failure text as a warning, with an empty result. Any other failure throws GitCLIError as usual; a
+// run that succeeds answers git's result and no warning.
+Judged<GitCLIResult> runJudgedByState(const GitCLIExecutor& cli, const std::optional<QString>& folder,
+                                      const QStringList& arguments, const std::function<bool()>& isReached);
+// The same in the actor's repository.
+Judged<GitCLIResult> runJudgedByState(const RepositoryActor& actor, const QStringList& arguments,
+                                      const std::function<bool()>& isReached);

@@ -2,6 +2,7 @@
 #include "Core/GitEngine/GitDirectoryFiles.h"
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitRunPool.h"
+#include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include <QDir>
@@ -64,13 +65,57 @@ QString combinedOutput(const GitCLIResult& result) {
     return (result.stdout + u'\n' + result.stderr).trimmed();
 }
 
+// The commit `name` ("HEAD", "BISECT_EXPECTED_REV") names now; empty when none.
+QString commitNamed(const RepositoryActor& actor, const QString& name) {
+    return actor.cli()
+        .run({"rev-parse", "--verify", "--quiet", name}, actor.repositoryURL(), {.allowNonZeroExit = true})
+        .stdout.trimmed();
+}
+
+// Runs a bisect step that may check out the next commit to test, judged by whether it did: git names that
+// commit in BISECT_EXPECTED_REV before it checks it out, so a step that moved on has a new one there and
+// HEAD at it. A step that ends the search checks nothing out and fails only for its own reasons.
+Judged<QString> runBisectStep(const RepositoryActor& actor, const QStringList& arguments) {
+    const QString expectedBefore = commitNamed(actor, QStringLiteral("BISECT_EXPECTED_REV"));
+    const auto judged = runJudgedByState(actor, arguments, [&actor, &expectedBefore] {
+        const QString expected = commitNamed(actor, QStringLiteral("BISECT_EXPECTED_REV"));
+        return !expected.isEmpty() && expected != expectedBefore && commitNamed(actor, QStringLiteral("HEAD")) == expected;
+    });
+    return {combinedOutput(judged.value), judged.hookWarning};
+}
+
+// Ends the session where HEAD already is where it began: git ends a session only after its own checkout back
+// succeeded, and this one has nothing left to change, so the hook, which had its run with the checkout that
+// got there, is not run again.
+void endSessionInPlace(const RepositoryActor& actor) {
+    actor.cli().run({"-c", "core.hooksPath=/dev/null", "bisect", "reset"}, actor.repositoryURL());
+}
+
 }  // namespace
 
-QString RepositoryActor::bisectStart(const QString& badRef, const QString& goodRef) const {
+Judged<QString> RepositoryActor::bisectStart(const QString& badRef, const QString& goodRef) const {
     // `git bisect start` takes no "--end-of-options", so the refs reach it as the hashes they name.
     const QString bad = resolveBisectRef(badRef);
     const QString good = resolveBisectRef(goodRef);
-    return combinedOutput(git({"bisect", "start", bad, good, "--"}));
+    // In steps: a start given both commits ends the session it began when its own checkout fails, also when
+    // only the post-checkout hook after it did. Marked one by one, the session stays, judged as any step.
+    git({"bisect", "start"});
+    try {
+        git({"bisect", "bad", bad});
+        return runBisectStep(*this, {"bisect", "good", good});
+    } catch (const GitCLIError&) {
+        // Refused (the bad commit marked good too, say): no session is left half begun.
+        try {
+            bisectReset();
+        } catch (const GitCLIError&) {
+            try {
+                endSessionInPlace(*this);
+            } catch (const GitCLIError&) {
+                // The refusal is what the person is told; the session shows as it stands.
+            }
+        }
+        throw;
+    }
 }
 
 QString RepositoryActor::resolveBisectRef(const QString& ref) const {
@@ -83,16 +128,32 @@ QString RepositoryActor::resolveBisectRef(const QString& ref) const {
     return sha;
 }
 
-QString RepositoryActor::bisectMark(bool good, const QString& testedSHA) const {
+Judged<QString> RepositoryActor::bisectMark(bool good, const QString& testedSHA) const {
     QStringList arguments{"bisect", good ? "good" : "bad"};
     if (!testedSHA.isEmpty()) arguments.append(testedSHA);
-    return combinedOutput(git(arguments));
+    return runBisectStep(*this, arguments);
 }
 
-QString RepositoryActor::bisectSkip() const {
-    return combinedOutput(git({"bisect", "skip"}));
+Judged<QString> RepositoryActor::bisectSkip() const {
+    return runBisectStep(*this, {"bisect", "skip"});
 }
 
-void RepositoryActor::bisectReset() const {
-    git({"bisect", "reset"});
+std::optional<QString> RepositoryActor::bisectReset() const {
+    const auto start = GitDirectoryFiles::readUTF8Text(QDir(resolveGitDirURL()).filePath(QStringLiteral("BISECT_START")));
+    const QString origin = start.value_or(QString()).trimmed();
+    if (origin.isEmpty()) {
+        git({"bisect", "reset"});
+        return std::nullopt;
+    }
+    // Back where the session began (the branch or commit BISECT_START names) through the checkouts every
+    // switch goes through, judged by where HEAD is; the session then ends with nothing left to check out.
+    const HeadPosition head = readHeadPosition();
+    std::optional<QString> hookWarning;
+    if (hasLocalBranch(origin)) {
+        if (head.branchName != origin) hookWarning = checkoutBranch(origin);
+    } else if (!head.branchName.isEmpty() || head.sha != origin) {
+        hookWarning = checkoutCommit(origin);
+    }
+    endSessionInPlace(*this);
+    return hookWarning;
 }

@@ -187,7 +187,7 @@ RestackStepResult RepositoryActor::restackBranch(const QString& branch, const QS
             result.message = QStringLiteral("Already up to date with ") + onto;
             return result;
         }
-        checkoutBranch(branch);
+        result.hookWarning = checkoutBranch(branch);
         // Merge commits inside the branch are kept, not flattened away. The parent is named in full: a tag
         // of the same name would win over the bare name.
         const GitCLIResult rebase =

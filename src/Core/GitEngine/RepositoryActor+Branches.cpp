@@ -21,7 +21,7 @@ std::optional<QString> checkoutOntoBranch(const RepositoryActor& actor, const QS
                    .run({"symbolic-ref", "--quiet", "HEAD"}, actor.repositoryURL(), {.allowNonZeroExit = true})
                    .stdout.trimmed() == branchRef;
     };
-    const auto hookFailure = runJudgedByState(actor, arguments, isOnBranch);
+    const auto hookFailure = runJudgedByState(actor, arguments, isOnBranch).hookWarning;
     if (!hookFailure && !isOnBranch())
         throw GitCLIError::invalidArgument(QStringLiteral("Git did not switch to the branch \u201C") + name +
                                            QStringLiteral("\u201D."));

@@ -2,11 +2,15 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitLogArguments.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/GitEngine/StoppedPick.h"
 #include "Core/Models/BranchRef.h"
 #include "Core/Models/ShortCommitID.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 // Revisions and names follow "--end-of-options" wherever the subcommand accepts it. `git reset` and
 // `git checkout` (git 2.39) do not, so there the revision is guarded alone and "--" after it keeps it from
@@ -28,7 +32,26 @@ void RepositoryActor::cherryPick(const QString& sha) const {
 
 void RepositoryActor::revertCommit(const QString& sha) const {
     requireNotOption(sha, "commit");
-    git({"revert", "--no-edit", "--end-of-options", sha});
+    const QString messageFile = QDir(resolveGitDirURL()).filePath(QStringLiteral("MERGE_MSG"));
+    const bool hadMessage = QFileInfo::exists(messageFile);
+    try {
+        git({"revert", "--no-edit", "--end-of-options", sha});
+    } catch (const GitCLIError& error) {
+        // A revert whose change is already undone here ends as cherry-pick's does, said in plain words. Git
+        // stops such a revert in progress only after a conflict resolved to what the branch holds; otherwise
+        // it stops nothing and leaves the revert's message, which the next commit would take up.
+        if (isStoppedWithNothingToCommit(*this, QStringLiteral("REVERT_HEAD")))
+            git({"revert", "--skip"});
+        else if (!hadMessage && QFileInfo::exists(messageFile) &&
+                 git({"rev-parse", "-q", "--verify", "REVERT_HEAD"}, {.allowNonZeroExit = true}).exitCode != 0 &&
+                 git({"diff", "--cached", "--quiet", "HEAD", "--"}, {.allowNonZeroExit = true}).exitCode == 0)
+            git({"revert", "--quit"});
+        else
+            throw;
+        throw GitCLIError::nonZeroExit(
+            error.command(), error.exitCode(),
+            QStringLiteral("The changes of %1 are already undone on this branch; nothing was reverted.").arg(shortCommitID(sha)));
+    }
 }
 
 void RepositoryActor::deleteBranch(const QString& name, bool force) const {
@@ -79,7 +102,7 @@ std::optional<QString> RepositoryActor::checkoutCommit(const QString& sha) const
     return runJudgedByState(*this, {"checkout", "--quiet", sha, "--"}, [this, &target, &read] {
         return !target.isEmpty() && git({"symbolic-ref", "--quiet", "HEAD"}, read).exitCode != 0 &&
                git({"rev-parse", "--verify", "--quiet", "HEAD"}, read).stdout.trimmed() == target;
-    });
+    }).hookWarning;
 }
 
 void RepositoryActor::createTag(const QString& name, const std::optional<QString>& message, const QString& at) const {
@@ -98,9 +121,18 @@ void RepositoryActor::deleteTag(const QString& name) const {
     git({"tag", "-d", "--end-of-options", name});
 }
 
-void RepositoryActor::pushTag(const QString& name, const QString& remote) const {
+bool RepositoryActor::pushTag(const QString& name, const QString& remote) const {
     requireNotOption(name, "tag name");
     requireNotOption(remote, "remote");
     // By its full name, so a branch of the same name neither stands in for it nor makes it ambiguous.
-    git({"push", "--end-of-options", remote, "refs/tags/" + name});
+    const GitCLIResult pushed = git({"push", "--porcelain", "--end-of-options", remote, "refs/tags/" + name});
+    // One line per ref and push address, "<flag>\t<from>:<to>\t<summary>"; "=" marks a ref the remote
+    // already held as it is. Sent unless every address said so.
+    bool sawRef = false;
+    for (const QStringView line : GitOutputText::nonEmptyLines(pushed.stdout)) {
+        if (line.size() < 2 || line[1] != u'\t') continue;
+        sawRef = true;
+        if (line[0] != u'=') return true;
+    }
+    return !sawRef;
 }

@@ -102,12 +102,17 @@ void RepositoryActor::unstageAll() const {
     if (restore.exitCode != 0) git({"reset"});  // as in unstageFile: works without a commit too
 }
 
-void RepositoryActor::discardFile(const QString& path, bool isUntracked) const {
+std::optional<QString> RepositoryActor::discardFile(const QString& path, bool isUntracked) const {
     if (isUntracked) {
         removeItem(pathInsideWorkingTree(m_repositoryURL, path), path);
-        return;
+        return std::nullopt;
     }
-    git({"checkout", "--", literalPathspec(path)});
+    // Reached: the working tree holds what the index does for the path.
+    return runJudgedByState(*this, {"checkout", "--", literalPathspec(path)}, [this, &path] {
+               return git({"diff", "--quiet", "--no-ext-diff", "--", literalPathspec(path)}, {.allowNonZeroExit = true})
+                          .exitCode == 0;
+           })
+        .hookWarning;
 }
 
 void RepositoryActor::applyHunkPatch(const QString& patch, bool cached, bool reverse) const {
@@ -139,7 +144,7 @@ void RepositoryActor::commit(const QString& subject, const QString& body, bool a
     git(arguments);
 }
 
-void RepositoryActor::resolveConflict(const QString& filePath, bool useOurs) const {
+std::optional<QString> RepositoryActor::resolveConflict(const QString& filePath, bool useOurs) const {
     // The window may still show a conflict resolved meanwhile (in a terminal): its result stays. Taking a
     // side would find no stage and remove the file.
     if (git({"ls-files", "--unmerged", "--", literalPathspec(filePath)}).stdout.isEmpty()) {
@@ -150,8 +155,17 @@ void RepositoryActor::resolveConflict(const QString& filePath, bool useOurs) con
     const QString stage = useOurs ? QStringLiteral(":2:") : QStringLiteral(":3:");
     if (git({"cat-file", "-e", stage + filePath}, {.allowNonZeroExit = true}).exitCode != 0) {
         git({"rm", "--quiet", "--", literalPathspec(filePath)});
-        return;
+        return std::nullopt;
     }
-    git({"checkout", useOurs ? QStringLiteral("--ours") : QStringLiteral("--theirs"), "--", literalPathspec(filePath)});
+    // Reached: the file holds that side (as git would store it, through the path's filters).
+    const QString side = git({"rev-parse", "--verify", "--quiet", stage + filePath}).stdout.trimmed();
+    const auto written = runJudgedByState(
+        *this,
+        {"checkout", useOurs ? QStringLiteral("--ours") : QStringLiteral("--theirs"), "--", literalPathspec(filePath)},
+        [this, &filePath, &side] {
+            const GitCLIResult hash = git({"hash-object", "--", filePath}, {.allowNonZeroExit = true});
+            return hash.exitCode == 0 && hash.stdout.trimmed() == side;
+        });
     git({"add", "--", literalPathspec(filePath)});
+    return written.hookWarning;
 }

@@ -85,11 +85,22 @@ void RepositoryActor::applyMatchingLines(const QList<LineSelectionKey>& targets,
 
 void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntracked,
                                          const QList<LineSelectionKey>& targets, int contextLines) const {
-    if (isUntracked) intentToAdd(filePath);
-    const GitCLIResult diff =
-        git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
-            {.allowNonZeroExit = true});
-    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, true, false);
+    // An untracked file shows its lines only once git knows of it: it is marked to be added first, and the
+    // mark goes again when nothing is staged after all, so a refused request leaves the index as it was.
+    const bool marksFile =
+        isUntracked && git({"ls-files", "--", literalPathspec(filePath)}, {.allowNonZeroExit = true}).stdout.isEmpty();
+    if (marksFile) intentToAdd(filePath);
+    try {
+        const GitCLIResult diff =
+            git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
+                {.allowNonZeroExit = true});
+        applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, true, false);
+    } catch (const GitCLIError&) {
+        // Forced: a hunk applied before the failure gave the entry content of its own; the file itself stays.
+        if (marksFile)
+            git({"rm", "--cached", "--force", "--quiet", "--", literalPathspec(filePath)}, {.allowNonZeroExit = true});
+        throw;
+    }
 }
 
 void RepositoryActor::unstageSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,

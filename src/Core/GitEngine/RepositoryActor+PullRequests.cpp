@@ -4,7 +4,7 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitCLIError.h"
 
-QString RepositoryActor::checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const {
+Judged<QString> RepositoryActor::checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const {
     requireNotOption(headRef, "branch name");
     // The name comes from GitHub: it must be a branch name git accepts before it is used as one.
     git({"check-ref-format", "--branch", headRef});
@@ -35,10 +35,11 @@ QString RepositoryActor::checkoutPullRequestHead(qint64 number, const QString& h
     }
     // A local branch of that name may be behind the head (brought forward) or hold work of its own (kept,
     // and nothing is checked out): either way the person never lands on other code than the pull request's.
-    if (!checkoutBranchFastForwarded(*this, branch, startPoint)) {
+    const auto checkedOut = checkoutBranchFastForwarded(*this, branch, startPoint);
+    if (!checkedOut.value) {
         throw GitCLIError::invalidArgument(
             QStringLiteral("Not checked out: \u201C%1\u201D has commits that PR #%2 does not have")
                 .arg(branch, QString::number(number)));
     }
-    return branch;
+    return {branch, checkedOut.hookWarning};
 }

@@ -39,7 +39,7 @@ std::optional<QString> RepositoryActor::addWorktree(const QString& path, const Q
         return std::any_of(worktrees.cbegin(), worktrees.cend(), [&wanted](const WorktreeItem& worktree) {
             return QFileInfo(worktree.path).canonicalFilePath() == wanted;
         });
-    });
+    }).hookWarning;
 }
 
 void RepositoryActor::removeWorktree(const QString& path, bool force) const {

@@ -134,9 +134,23 @@ QString RepositoryActor::validateRepository(const QString& folder, const GitCLIE
     return topLevel;
 }
 
-void RepositoryActor::clone(const QString& remoteURL, const QString& destination, const GitCLIExecutor& cli) {
+std::optional<QString> RepositoryActor::clone(const QString& remoteURL, const QString& destination,
+                                              const GitCLIExecutor& cli) {
+    // Reached: the folder is the top level of a repository. Git removes what it made of a clone that
+    // failed; a clone whose checkout hook failed after it stays whole.
+    const auto isCloned = [&destination, &cli] {
+        if (!QFileInfo(destination).isDir()) return false;
+        try {
+            return QFileInfo(validateRepository(destination, cli)).canonicalFilePath() ==
+                   QFileInfo(destination).canonicalFilePath();
+        } catch (const GitCLIError&) {
+            return false;
+        }
+    };
     // After "--" neither the address nor the folder can be read as an option ("--upload-pack=...").
-    cli.run({"clone", "--", remoteURL, destination});
+    // Quiet, so what git says on a failure is its error or the checkout hook's own words.
+    return runJudgedByState(cli, std::nullopt, {"clone", "--quiet", "--", remoteURL, destination}, isCloned)
+        .hookWarning;
 }
 
 void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor& cli) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/Models/AnalyticsCIModels.h"
 #include "Core/Models/BranchComparison.h"
 #include "Core/Models/CommitModels.h"
@@ -87,7 +88,10 @@ public:
 
     // --- Repository actor and full snapshot (RepositoryActor.cpp) ---
     static QString validateRepository(const QString& folder, const GitCLIExecutor& cli);
-    static void clone(const QString& remoteURL, const QString& destination, const GitCLIExecutor& cli);
+    // A clone that git completed counts as done when the post-checkout hook fails after it: the answer is
+    // then the hook's text, a warning; otherwise none.
+    static std::optional<QString> clone(const QString& remoteURL, const QString& destination,
+                                        const GitCLIExecutor& cli);
     static void initRepository(const QString& folder, const GitCLIExecutor& cli);
     // Called on the loading thread with the history, as soon as it is read and before the other reads
     // are awaited, so the history can be shown while the rest of the snapshot loads.
@@ -111,11 +115,13 @@ public:
     // Each step answers with git's combined output: standard output, a line feed, standard error, trimmed.
     // The start resolves both refs to commits first (a ref git cannot resolve is refused with a clear
     // text) and hands git their hashes. A mark names the commit that was tested, when known, so a mark
-    // that arrives after git moved on never marks a commit nobody looked at.
-    virtual QString bisectStart(const QString& badRef, const QString& goodRef) const;
-    virtual QString bisectMark(bool good, const QString& testedSHA) const;
-    virtual QString bisectSkip() const;
-    virtual void bisectReset() const;
+    // that arrives after git moved on never marks a commit nobody looked at. A step that took HEAD to the
+    // commit bisect chose, or back where the session began, is done when the post-checkout hook fails after
+    // it: the hook's text then comes with it as a warning (see runJudgedByState).
+    virtual Judged<QString> bisectStart(const QString& badRef, const QString& goodRef) const;
+    virtual Judged<QString> bisectMark(bool good, const QString& testedSHA) const;
+    virtual Judged<QString> bisectSkip() const;
+    virtual std::optional<QString> bisectReset() const;
 
     // --- Linked worktrees (RepositoryActor+Worktrees.cpp) ---
     // The worktrees as git lists them, the main one first; never throws (a refused listing is empty).
@@ -206,7 +212,8 @@ public:
     virtual std::optional<QString> checkoutCommit(const QString& sha) const;
     virtual void createTag(const QString& name, const std::optional<QString>& message, const QString& at) const;
     virtual void deleteTag(const QString& name) const;
-    virtual void pushTag(const QString& name, const QString& remote) const;
+    // Answers false when the remote already held the tag as it is here, so nothing was sent.
+    virtual bool pushTag(const QString& name, const QString& remote) const;
     virtual QString exportCommitPatch(const QString& sha) const;
 
     // --- Remote configuration (RepositoryActor+Remotes.cpp) ---
@@ -231,12 +238,15 @@ public:
     virtual void unstageFile(const QString& path) const;
     virtual void stageAll() const;
     virtual void unstageAll() const;
-    virtual void discardFile(const QString& path, bool isUntracked) const;
+    // Restoring a tracked file from the index is done when its post-checkout hook fails after it: the
+    // answer is then the hook's text, a warning; otherwise none.
+    virtual std::optional<QString> discardFile(const QString& path, bool isUntracked) const;
     virtual void applyHunkPatch(const QString& patch, bool cached, bool reverse) const;
     virtual void commit(const QString& subject, const QString& body, bool amend) const;
     // Keeps git's "ours" (index stage 2) whole when `useOurs`, else "theirs" (stage 3); a side without its
-    // stage deleted the file, and taking it removes the file.
-    virtual void resolveConflict(const QString& filePath, bool useOurs) const;
+    // stage deleted the file, and taking it removes the file. A side written before the post-checkout
+    // hook failed is staged all the same; the answer is then the hook's text, a warning.
+    virtual std::optional<QString> resolveConflict(const QString& filePath, bool useOurs) const;
 
     // --- Branch switching, merge and rebase (RepositoryActor+Branches.cpp) ---
     // A checkout is judged by where HEAD is afterwards: when git switched but the post-checkout hook failed
@@ -276,8 +286,8 @@ public:
     // a remote-tracking branch of that name is at `headSHA` and that local branch is missing or follows it;
     // else in the local branch "pr/<number>", from that remote-tracking branch or (a fork's pull request)
     // from GitHub's "pull/<number>/head" ref of origin. A name that is no valid branch name is refused.
-    // Returns the local branch checked out.
-    virtual QString checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const;
+    // Returns the local branch checked out, with the warning of a post-checkout hook that failed after it.
+    virtual Judged<QString> checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const;
 
     // --- Stash operations (RepositoryActor+Stash.cpp) ---
     virtual void stashSave(const QString& message, bool includeUntracked) const;

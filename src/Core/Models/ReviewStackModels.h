@@ -148,6 +148,8 @@ struct RestackStepResult {
     QString ontoBranch{};  // the branch it was rebased onto
     bool succeeded = false;
     QString message{};     // the success text or the error text
+    // The text of the post-checkout hook that failed after the branch was checked out for the step.
+    std::optional<QString> hookWarning{};
 
     bool operator==(const RestackStepResult&) const = default;
 };

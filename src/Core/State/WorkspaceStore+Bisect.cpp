@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/State/BackgroundWork.h"
+#include "Core/State/OutcomeTexts.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ void WorkspaceStore::startBisect(const QString& badRef, const QString& goodRef) 
     if (!activeRepository() || m_isRunningBisectStep) return;
     runBisectStep(
         [badRef, goodRef](const RepositoryActor& actor) {
-            const QString output = actor.bisectStart(badRef, goodRef);
-            return BisectStepOutcome{output, actor.detectBisectState(output)};
+            const auto step = actor.bisectStart(badRef, goodRef);
+            return BisectStepOutcome{step.value, actor.detectBisectState(step.value), step.hookWarning};
         },
         [](const QString& output) {
             return ToastMessage{.title = firstLine(output, QStringLiteral("Bisect started")),
@@ -30,8 +31,8 @@ void WorkspaceStore::markBisect(bool good) {
     // The mark names the commit the person looked at, as the last state read from git shows it.
     runBisectStep(
         [good, tested = m_bisectState.currentSHA](const RepositoryActor& actor) {
-            const QString output = actor.bisectMark(good, tested);
-            return BisectStepOutcome{output, actor.detectBisectState(output)};
+            const auto step = actor.bisectMark(good, tested);
+            return BisectStepOutcome{step.value, actor.detectBisectState(step.value), step.hookWarning};
         },
         [good](const QString& output) {
             const bool foundCulprit = output.contains(QStringLiteral("is the first bad commit"));
@@ -46,8 +47,8 @@ void WorkspaceStore::skipBisectCommit() {
     if (!activeRepository() || m_isRunningBisectStep) return;
     runBisectStep(
         [](const RepositoryActor& actor) {
-            const QString output = actor.bisectSkip();
-            return BisectStepOutcome{output, actor.detectBisectState(output)};
+            const auto step = actor.bisectSkip();
+            return BisectStepOutcome{step.value, actor.detectBisectState(step.value), step.hookWarning};
         },
         [](const QString& output) {
             return ToastMessage{.title = firstLine(output, QStringLiteral("Skipped commit")),
@@ -60,8 +61,8 @@ void WorkspaceStore::resetBisect() {
     if (!activeRepository() || m_isRunningBisectStep) return;
     runBisectStep(
         [](const RepositoryActor& actor) {
-            actor.bisectReset();
-            return BisectStepOutcome{QString(), BisectState::inactive()};
+            const auto hookWarning = actor.bisectReset();
+            return BisectStepOutcome{QString(), BisectState::inactive(), hookWarning};
         },
         [](const QString&) {
             return ToastMessage{.title = QStringLiteral("Exited git bisect and restored original HEAD"),
@@ -89,7 +90,9 @@ void WorkspaceStore::runBisectStep(std::function<BisectStepOutcome(const Reposit
                   // The state carrying git's words is shown until the refresh reads it again from git's files.
                   if (isActiveRepository(repositoryID)) setBisectState(outcome.state);
                   return refreshChangedRepository(repositoryID)
-                      .then(this, [this, toast = successToast(outcome.output), finish] {
+                      .then(this, [this, toast = OutcomeTexts::withHookWarning(successToast(outcome.output),
+                                                                               outcome.hookWarning),
+                                   finish] {
                           finish();
                           showToast(toast.title, toast.symbol);
                       });

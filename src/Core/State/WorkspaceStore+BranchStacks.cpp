@@ -3,6 +3,7 @@
 #include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -78,28 +79,38 @@ void WorkspaceStore::restackAllBranches() {
     const QUuid repositoryID = repository->id;
     // The branches whose tip the run moved; one that already contained its parent is not counted.
     const auto moved = std::make_shared<std::atomic<int>>(0);
+    // The words of the last post-checkout hook that failed after one of the run's checkouts.
+    const auto hookWarning = std::make_shared<std::optional<QString>>();
     setIsRestacking(true);
     m_restackLogs.remove(repositoryID);
     showActiveRestackLog();
 
-    const auto finish = [this, repositoryID, moved](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
-        refreshChangedRepository(repositoryID).then(this, [this, repositoryID, ending, failure, moved] {
+    const auto finish = [this, repositoryID, moved, hookWarning](RestackEnding ending,
+                                                               const std::optional<RestackStepResult>& failure) {
+        refreshChangedRepository(repositoryID).then(this, [this, repositoryID, ending, failure, moved, hookWarning] {
             if (isActiveRepository(repositoryID)) refreshBranchStack();
+            const auto show = [this, hookWarning](const ToastMessage& toast, bool isError) {
+                const ToastMessage shown = OutcomeTexts::withHookWarning(toast, *hookWarning);
+                showToast(shown.title, shown.symbol, isError);
+            };
             switch (ending) {
                 case RestackEnding::completed:
-                    showToast(QStringLiteral("Restacked ") + QString::number(moved->load()) +
-                                  QStringLiteral(" stacked branch(es) cleanly!"),
-                              QStringLiteral("checkmark.seal.fill"));
+                    show({.title = QStringLiteral("Restacked ") + QString::number(moved->load()) +
+                                   QStringLiteral(" stacked branch(es) cleanly!"),
+                          .symbol = QStringLiteral("checkmark.seal.fill")},
+                         false);
                     break;
                 case RestackEnding::pausedOnConflict:
-                    showToast(QStringLiteral(
-                                  "Restack paused on conflict \u2014 resolve in KelvoMerge 3-Way and Continue Rebase."),
-                              warningSymbol, /*isError*/ true);
+                    show({.title = QStringLiteral(
+                              "Restack paused on conflict \u2014 resolve in KelvoMerge 3-Way and Continue Rebase."),
+                          .symbol = warningSymbol},
+                         true);
                     break;
                 case RestackEnding::failed:
-                    showToast(QStringLiteral("Restack stopped on ") + failure->branchName + QStringLiteral(": ") +
-                                  failure->message,
-                              warningSymbol, /*isError*/ true);
+                    show({.title = QStringLiteral("Restack stopped on ") + failure->branchName + QStringLiteral(": ") +
+                                   failure->message,
+                          .symbol = warningSymbol},
+                         true);
                     break;
             }
             setIsRestacking(false);
@@ -111,7 +122,8 @@ void WorkspaceStore::restackAllBranches() {
     // to where it started, as a completed run does.
     const auto step = std::make_shared<std::function<void(qsizetype)>>();
     // The function holds itself only weakly; each pending step's continuation keeps it alive.
-    *step = [this, repositoryID, actor, candidates, start, moved, finish, weakStep = std::weak_ptr(step)](qsizetype index) {
+    *step = [this, repositoryID, actor, candidates, start, moved, finish, hookWarning,
+             weakStep = std::weak_ptr(step)](qsizetype index) {
         const StackedBranchNode& node = candidates[index];
         runInBackground(m_gitPool, [actor, moved, branch = node.branchName, onto = *node.parentBranchName] {
             // Read quietly: the step itself never throws, and reports what went wrong.
@@ -127,8 +139,13 @@ void WorkspaceStore::restackAllBranches() {
             if (tip() != before) ++*moved;
             return result;
         })
-            .then(this, [this, repositoryID, actor, candidates, start, finish, self = weakStep.lock(),
-                         index](const RestackStepResult& result) {
+            .then(this, [this, repositoryID, actor, candidates, start, finish, hookWarning, self = weakStep.lock(),
+                         index](RestackStepResult result) {
+                // The step's checkout was done when its hook failed: the log and the run's toast say so.
+                if (result.hookWarning) {
+                    *hookWarning = result.hookWarning;
+                    result.message = OutcomeTexts::withHookWarning({.title = result.message}, result.hookWarning).title;
+                }
                 // Kept with its repository: the sheet of another one opened meanwhile shows that one's log.
                 m_restackLogs[repositoryID].append(result);
                 if (isActiveRepository(repositoryID)) showActiveRestackLog();
@@ -138,18 +155,21 @@ void WorkspaceStore::restackAllBranches() {
                 }
                 runInBackground(m_gitPool, [actor, start = *start, succeeded = result.succeeded] {
                     if (!succeeded && actor->detectOperationState() == RepositoryOperationState::rebasing)
-                        return RestackEnding::pausedOnConflict;
+                        return Judged<RestackEnding>{RestackEnding::pausedOnConflict, std::nullopt};
+                    std::optional<QString> returnWarning;
                     try {
                         if (!start.branchName.isEmpty())
-                            actor->checkoutBranch(start.branchName);
+                            returnWarning = actor->checkoutBranch(start.branchName);
                         else if (!start.sha.isEmpty())
-                            actor->checkoutCommit(start.sha);
+                            returnWarning = actor->checkoutCommit(start.sha);
                     } catch (const GitCLIError&) {
                         // Not back where it started (git refused the checkout): the refresh shows where.
                     }
-                    return succeeded ? RestackEnding::completed : RestackEnding::failed;
-                }).then(this, [finish, result](RestackEnding ending) {
-                    finish(ending, result.succeeded ? std::nullopt : std::optional(result));
+                    return Judged<RestackEnding>{succeeded ? RestackEnding::completed : RestackEnding::failed,
+                                                 returnWarning};
+                }).then(this, [finish, result, hookWarning](const Judged<RestackEnding>& ending) {
+                    if (ending.hookWarning) *hookWarning = ending.hookWarning;
+                    finish(ending.value, result.succeeded ? std::nullopt : std::optional(result));
                 });
             });
     };

@@ -3,6 +3,7 @@
 #include "Core/GitEngine/FileSystemError.h"
 #include "Core/State/CloneDestination.h"
 #include "Core/State/LocalPath.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <QFileInfo>
 
@@ -30,17 +31,28 @@ QFuture<void> WorkspaceStore::cloneRepository(const QString& remoteURL, const QS
 
     // Busy until the clone is in the library or its failure is reported.
     GitOperationToken busy = beginGitOperation();
-    return runInBackground(m_gitPool, [address, destination] { RepositoryActor::clone(address, destination, resolvedGit()); })
+    return runInBackground(m_gitPool,
+                           [address, destination] { return RepositoryActor::clone(address, destination, resolvedGit()); })
         .then(this,
-              [this, destination, logicalFolderID, busy](QFuture<void> cloned) {
+              [this, destination, folderName, logicalFolderID, busy](QFuture<std::optional<QString>> cloned) {
+                  std::optional<QString> hookWarning;
                   try {
-                      cloned.waitForFinished();  // rethrows git's failure
+                      hookWarning = cloned.result();  // rethrows git's failure
                   } catch (const GitCLIError& error) {
                       showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture();
                   }
                   return addLocalRepositoryIntoFolder(destination, logicalFolderID)
-                      .then(this, [busy](AddRepositoryOutcome) {});
+                      .then(this, [this, busy, folderName, hookWarning](const AddRepositoryOutcome& outcome) {
+                          // The library's own toast says it was added; a hook that failed after the clone
+                          // is told over it.
+                          if (!outcome.succeeded() || !hookWarning) return;
+                          const ToastMessage shown = OutcomeTexts::withHookWarning(
+                              ToastMessage{.title = QStringLiteral("Cloned ") + folderName,
+                                           .symbol = QStringLiteral("checkmark.seal.fill")},
+                              hookWarning);
+                          showToast(shown.title, shown.symbol);
+                      });
               })
         .unwrap();
 }

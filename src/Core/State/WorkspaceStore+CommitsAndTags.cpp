@@ -100,9 +100,12 @@ void WorkspaceStore::pushTag(const TagItem& tag) {
     if (!repository) return;
     // A push changes no local ref: nothing to reload.
     runGitAction(repository->id,
-                 [actor = actorFor(*repository), name = tag.name] { actor->pushTag(name, QStringLiteral("origin")); },
-                 {.afterSuccess = false}, [] {},
-                 [name = tag.name] {
+                 [actor = actorFor(*repository), name = tag.name] { return actor->pushTag(name, QStringLiteral("origin")); },
+                 {.afterSuccess = false}, [](bool) {},
+                 [name = tag.name](bool pushed) {
+                     if (!pushed)
+                         return successToast(QStringLiteral("Tag %1 is already on origin").arg(name),
+                                             QStringLiteral("checkmark.circle"));
                      return successToast(QStringLiteral("Pushed tag %1 to origin").arg(name),
                                          QStringLiteral("arrow.up.circle.fill"));
                  });

@@ -77,18 +77,23 @@ FolderBatchRepoResult pullOneIfClean(const BatchTarget& target) {
 // failure: creating a new branch from HEAD would hide that the existing one was never switched to. A name
 // that is no branch is never checked out: git would detach HEAD on a tag or a commit of that name.
 FolderBatchRepoResult switchOne(const BatchTarget& target, const QString& name, bool createIfMissing) {
+    // A switch done before the post-checkout hook failed succeeded; the hook's words go with it.
+    const auto switched = [&target](const QString& message, const std::optional<QString>& hookWarning) {
+        return resultFor(target, Status::succeeded,
+                         OutcomeTexts::withHookWarning(ToastMessage{.title = message}, hookWarning).title);
+    };
     try {
         if (target.actor->hasLocalBranch(name) || target.actor->hasRemoteTrackingBranch(name)) {
-            target.actor->checkoutBranch(name);
-            return resultFor(
-                target, Status::succeeded,
-                (createIfMissing ? QStringLiteral("Switched to existing ") : QStringLiteral("Switched to ")) + name);
+            const auto hookWarning = target.actor->checkoutBranch(name);
+            return switched(
+                (createIfMissing ? QStringLiteral("Switched to existing ") : QStringLiteral("Switched to ")) + name,
+                hookWarning);
         }
         if (!createIfMissing)
             return resultFor(target, Status::failed,
                              QStringLiteral("No branch named \u201C") + name + QStringLiteral("\u201D"));
-        target.actor->createBranch(name, /*checkout*/ true);
-        return resultFor(target, Status::succeeded, QStringLiteral("Created & checked out ") + name);
+        return switched(QStringLiteral("Created & checked out ") + name,
+                        target.actor->createBranch(name, /*checkout*/ true));
     } catch (const GitCLIError& error) {
         return resultFor(target, Status::failed, error.errorDescription());
     }

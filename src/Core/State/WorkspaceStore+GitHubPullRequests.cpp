@@ -2,6 +2,7 @@
 
 #include "Core/GitHub/GitHubError.h"
 #include "Core/GitHub/GitHubKeychainStore.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <QPointer>
 
@@ -112,8 +113,8 @@ void WorkspaceStore::checkoutPullRequestBranch(const GitHubPullRequest& pullRequ
                                                               pullRequest.head.sha);
                     })
         .then(this,
-              [this, repositoryID, number = pullRequest.number](QFuture<QString> checkedOut) {
-                  QString branch;
+              [this, repositoryID, number = pullRequest.number](QFuture<Judged<QString>> checkedOut) {
+                  Judged<QString> branch;
                   try {
                       branch = checkedOut.result();  // rethrows git's failure
                   } catch (const GitCLIError& error) {
@@ -125,9 +126,12 @@ void WorkspaceStore::checkoutPullRequestBranch(const GitHubPullRequest& pullRequ
                                                                       : QtFuture::makeReadyFuture();
                   // The toast names the branch HEAD is on: the head's own, or the pull request's "pr/N".
                   return reload.then(this, [this, number, branch] {
-                      showToast(QStringLiteral("Checked out PR #") + QString::number(number) + QStringLiteral(" (") +
-                                    branch + QLatin1Char(')'),
-                                QStringLiteral("arrow.triangle.pull"));
+                      const ToastMessage shown = OutcomeTexts::withHookWarning(
+                          ToastMessage{.title = QStringLiteral("Checked out PR #") + QString::number(number) +
+                                                QStringLiteral(" (") + branch.value + QLatin1Char(')'),
+                                       .symbol = QStringLiteral("arrow.triangle.pull")},
+                          branch.hookWarning);
+                      showToast(shown.title, shown.symbol);
                   });
               })
         .unwrap();

@@ -3,6 +3,7 @@
 #include "Core/GitHub/GitHubError.h"
 #include "Core/GitHub/GitHubKeychainStore.h"
 #include "Core/State/CloneDestination.h"
+#include "Core/State/OutcomeTexts.h"
 #include "Core/State/PublishToNewRemote.h"
 
 #include <QPointer>
@@ -91,21 +92,27 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                                 const QString destination = cloneDestinationPath(destinationParent, created.repository.name);
                                 return runInBackground(m_gitPool,
                                                        [url = created.remoteURL, destination] {
-                                                           RepositoryActor::clone(
+                                                           return RepositoryActor::clone(
                                                                url, destination,
                                                                GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
                                                        })
                                     .then(this,
-                                          [this, destination, logicalFolderID] {
-                                              return addRealLocalRepository(destination, logicalFolderID);
+                                          [this, destination, logicalFolderID,
+                                           webAddress](const std::optional<QString>& hookWarning) {
+                                              return addRealLocalRepository(destination, logicalFolderID)
+                                                  .then(this, [this, webAddress,
+                                                               hookWarning](const AddRepositoryOutcome& outcome) {
+                                                      // A clone the library did not take has already been reported.
+                                                      if (!outcome.succeeded()) return;
+                                                      const ToastMessage shown = OutcomeTexts::withHookWarning(
+                                                          ToastMessage{.title = QStringLiteral("Created & cloned ") +
+                                                                                webAddress,
+                                                                       .symbol = QStringLiteral("checkmark.seal.fill")},
+                                                          hookWarning);
+                                                      showToast(shown.title, shown.symbol);
+                                                  });
                                           })
-                                    .unwrap()
-                                    .then(this, [this, webAddress](const AddRepositoryOutcome& outcome) {
-                                        // A clone the library did not take has already been reported.
-                                        if (outcome.succeeded())
-                                            showToast(QStringLiteral("Created & cloned ") + webAddress,
-                                                      QStringLiteral("checkmark.seal.fill"));
-                                    });
+                                    .unwrap();
                             })
                       .unwrap()
                       .onFailed(this, [this](const GitHubError& error) {

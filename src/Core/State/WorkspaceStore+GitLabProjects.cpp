@@ -6,6 +6,7 @@
 #include "Core/State/CloneDestination.h"
 #include "Core/State/GitLabStepOutcome.h"
 #include "Core/State/GitLabTokenRead.h"
+#include "Core/State/OutcomeTexts.h"
 #include "Core/State/PublishToNewRemote.h"
 
 #include <QCollator>
@@ -118,19 +119,24 @@ QFuture<bool> WorkspaceStore::cloneGitLabProject(const GitLabProject& project, c
     const QString destination = cloneDestinationPath(destinationParent, project.name);
     return runInBackground(m_gitPool,
                            [remoteURL, destination] {
-                               RepositoryActor::clone(remoteURL, destination,
-                                                      GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
+                               return RepositoryActor::clone(remoteURL, destination,
+                                                             GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
                            })
         .then(this,
-              [this, busy, destination, logicalFolderID, path = project.pathWithNamespace](QFuture<void> cloned) {
-                  if (const auto failure = gitLabStepFailure(cloned)) {
+              [this, busy, destination, logicalFolderID,
+               path = project.pathWithNamespace](QFuture<std::optional<QString>> cloned) {
+                  if (const auto failure = gitLabStepFailure(QFuture<void>(cloned))) {
                       showToast(*failure, failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture(false);
                   }
                   return addRealLocalRepository(destination, logicalFolderID)
-                      .then(this, [this, busy, path](const AddRepositoryOutcome& outcome) {
+                      .then(this, [this, busy, path, hookWarning = cloned.result()](const AddRepositoryOutcome& outcome) {
                           if (!outcome.succeeded()) return false;  // its failure is reported already
-                          showToast(QStringLiteral("Created & cloned GitLab project ") + path, successSymbol);
+                          const ToastMessage shown = OutcomeTexts::withHookWarning(
+                              ToastMessage{.title = QStringLiteral("Created & cloned GitLab project ") + path,
+                                           .symbol = successSymbol},
+                              hookWarning);
+                          showToast(shown.title, shown.symbol);
                           return true;
                       });
               })

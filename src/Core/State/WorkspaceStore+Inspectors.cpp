@@ -1,9 +1,13 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
+#include "Core/State/OutcomeTexts.h"
 #include "Core/State/QuietLoad.h"
+
+#include <QSet>
 
 namespace {
 
@@ -25,17 +29,16 @@ std::optional<QString> positionLeftByCheckout(const ReflogEntry& entry) {
 
 // Moves HEAD back to `previous`, the reflog entry before the newest one. After a checkout the branch that
 // was left is checked out again, or the commit HEAD was detached at: resetting would move the branch
-// checked out now onto the commit of the branch that was left.
-void returnTo(const RepositoryActor& actor, const ReflogEntry& newest, const ReflogEntry& previous) {
+// checked out now onto the commit of the branch that was left. The answer is the text of a post-checkout
+// hook that failed after such a checkout.
+std::optional<QString> returnTo(const RepositoryActor& actor, const ReflogEntry& newest, const ReflogEntry& previous) {
     if (newest.action == u"checkout") {
         const auto left = positionLeftByCheckout(newest);
-        if (left && actor.hasLocalBranch(*left))
-            actor.checkoutBranch(*left);
-        else
-            actor.checkoutCommit(previous.sha);
-        return;
+        if (left && actor.hasLocalBranch(*left)) return actor.checkoutBranch(*left);
+        return actor.checkoutCommit(previous.sha);
     }
     actor.reset(previous.sha, GitResetMode::mixed);
+    return std::nullopt;
 }
 
 // Whether `entry` is the end of a rebase (a pull's included), "<action> (<step>)": "rebase (finish)".
@@ -55,18 +58,63 @@ std::optional<QString> tipBeforeRebase(const RepositoryActor& actor, const QStri
     return actor.resolveCommit(branchRef + QStringLiteral("@{1}"));
 }
 
-// Undoes a finished rebase with `git reset --keep`, which refuses rather than lose a change made since.
-// The answer is the position gone back to; none when there is nothing to undo (an aborted rebase moved
-// nothing).
+// How far back HEAD's reflog is read for the commits one rebase made.
+constexpr int rebaseReflogLimit = 2000;
+
+// The commits HEAD went through during the rebase whose finish is HEAD's newest reflog entry.
+QSet<QString> commitsOfLastRebase(const RepositoryActor& actor) {
+    QSet<QString> commits;
+    for (const ReflogEntry& entry : actor.loadReflog(rebaseReflogLimit)) {
+        if (!entry.action.contains(u"rebase")) break;
+        commits.insert(entry.sha);
+        if (isRebaseStep(entry, u"start")) break;
+    }
+    return commits;
+}
+
+// Takes back the other branches the last rebase moved ("--update-refs"), each to where it stood before:
+// git notes such a move as "rewritten during rebase" in the branch's own reflog, at a commit the rebase
+// made (`made`, read before anything moved HEAD again). A branch moved since is left alone. Answers the
+// branches taken back.
+QStringList undoUpdatedRefs(const RepositoryActor& actor, const QString& rebasedBranch, const QSet<QString>& made) {
+    const auto git = [&actor](const QStringList& arguments) {
+        return actor.cli().run(arguments, actor.repositoryURL(), {.allowNonZeroExit = true});
+    };
+    QStringList takenBack;
+    const QString listing = git({"for-each-ref", "--format=%(objectname)%1f%(refname)", "refs/heads/"}).stdout;
+    for (const QStringView line : GitOutputText::nonEmptyLines(listing)) {
+        const auto fields = GitOutputText::fields(line);
+        if (fields.size() != 2 || !made.contains(fields[0].toString())) continue;
+        const QString ref = fields[1].toString();
+        const auto branch = localBranchOfRef(ref);
+        if (!branch || *branch == rebasedBranch) continue;
+        const QString reason =
+            git({"log", "--walk-reflogs", "-n", "1", "--format=%gs", ref, "--"}).stdout.trimmed();
+        if (reason != u"rewritten during rebase") continue;
+        const auto before = actor.resolveCommit(ref + QStringLiteral("@{1}"));
+        if (!before) continue;
+        // Only from the tip the rebase left: git refuses when the branch moved meanwhile.
+        if (git({"update-ref", "-m", "undo rebase", ref, *before, fields[0].toString()}).exitCode == 0)
+            takenBack.append(*branch);
+    }
+    return takenBack;
+}
+
+// Undoes a finished rebase with `git reset --keep`, which refuses rather than lose a change made since, and
+// takes back the other branches it moved. The answer is the position gone back to; none when there is
+// nothing to undo (an aborted rebase moved nothing).
 std::optional<ReflogEntry> undoRebase(const RepositoryActor& actor, const ReflogEntry& newest) {
     static const QString returning = QStringLiteral("returning to ");
     if (!isRebaseStep(newest, u"finish") || !newest.message.startsWith(returning)) return std::nullopt;
     const auto branch = localBranchOfRef(newest.message.sliced(returning.size()));
     const auto before = branch ? tipBeforeRebase(actor, *branch, newest.sha) : std::nullopt;
     if (!before || *before == newest.sha) return std::nullopt;
+    const QSet<QString> made = commitsOfLastRebase(actor);
     actor.resetKeepingChanges(*before);
-    return ReflogEntry{
-        .selector = *branch + QStringLiteral("@{1}"), .sha = *before, .action = QStringLiteral("before rebase")};
+    const QStringList others = undoUpdatedRefs(actor, *branch, made);
+    const QString action = others.isEmpty() ? QStringLiteral("before rebase")
+                                            : QStringLiteral("before rebase, with ") + others.join(QStringLiteral(", "));
+    return ReflogEntry{.selector = *branch + QStringLiteral("@{1}"), .sha = *before, .action = action};
 }
 
 } // namespace
@@ -136,24 +184,30 @@ void WorkspaceStore::undoLastGitAction() {
     if (!repository) return;
     const auto actor = actorFor(*repository);
     runInBackground(m_gitPool,
-                    [actor]() -> std::optional<ReflogEntry> {
+                    [actor]() -> std::optional<Judged<ReflogEntry>> {
                         const QList<ReflogEntry> entries = actor->loadReflog(reflogUndoLimit);
                         if (entries.size() < 2) return std::nullopt;
-                        if (isRebaseStep(entries[0], u"finish") || isRebaseStep(entries[0], u"abort"))
-                            return undoRebase(*actor, entries[0]);
-                        returnTo(*actor, entries[0], entries[1]);
-                        return entries[1];
+                        if (isRebaseStep(entries[0], u"finish") || isRebaseStep(entries[0], u"abort")) {
+                            const auto restored = undoRebase(*actor, entries[0]);
+                            if (!restored) return std::nullopt;
+                            return Judged<ReflogEntry>{*restored, std::nullopt};
+                        }
+                        const auto hookWarning = returnTo(*actor, entries[0], entries[1]);
+                        return Judged<ReflogEntry>{entries[1], hookWarning};
                     })
         .then(this,
-              [this, repositoryID = repository->id](const std::optional<ReflogEntry>& restored) {
+              [this, repositoryID = repository->id](const std::optional<Judged<ReflogEntry>>& restored) {
                   if (!restored) {
                       showToast(QStringLiteral("Nothing to undo in Git reflog"), QStringLiteral("arrow.uturn.backward"));
                       return;
                   }
-                  finishGitAction(repositoryID, true, [entry = *restored] {
-                      return ToastMessage{.title = QStringLiteral("Undid to %1 (%2: %3)")
-                                                       .arg(entry.selector, entry.shortSHA(), entry.action),
-                                          .symbol = QStringLiteral("arrow.uturn.backward.circle.fill")};
+                  finishGitAction(repositoryID, true, [restored = *restored] {
+                      const ReflogEntry& entry = restored.value;
+                      return OutcomeTexts::withHookWarning(
+                          ToastMessage{.title = QStringLiteral("Undid to %1 (%2: %3)")
+                                                    .arg(entry.selector, entry.shortSHA(), entry.action),
+                                       .symbol = QStringLiteral("arrow.uturn.backward.circle.fill")},
+                          restored.hookWarning);
                   });
               })
         .onFailed(this, [this](const GitCLIError& error) {

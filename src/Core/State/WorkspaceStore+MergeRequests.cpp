@@ -6,6 +6,7 @@
 #include "Core/GitLab/GitLabService.h"
 #include "Core/State/GitLabStepOutcome.h"
 #include "Core/State/GitLabTokenRead.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <algorithm>
 
@@ -16,8 +17,9 @@ const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
 // Checks out the merge request's source branch, or the request's head in a branch of its own: when no
 // branch of that name on "origin" is at the request's head (a fork's branch), or when the local branch of
 // that name does not follow origin's (the person's own). A local branch that is behind is brought forward;
-// one with work of its own is kept, and nothing is checked out. Returns the branch checked out.
-QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequest& mergeRequest) {
+// one with work of its own is kept, and nothing is checked out. Returns the branch checked out, with the
+// warning of a post-checkout hook that failed after the checkout.
+Judged<QString> checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequest& mergeRequest) {
     const QString& branch = mergeRequest.sourceBranch;
     requireNotOption(branch, QStringLiteral("branch name"));
     const auto git = [&actor](const QStringList& arguments, bool allowNonZeroExit = false) {
@@ -41,12 +43,13 @@ QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequ
         git({"fetch", "--write-fetch-head", "origin", QStringLiteral("refs/merge-requests/%1/head").arg(mergeRequest.iid)});
         startPoint = git({"rev-parse", "--verify", "FETCH_HEAD^{commit}"}).stdout.trimmed();
     }
-    if (!checkoutBranchFastForwarded(actor, localBranch, startPoint)) {
+    const auto checkedOut = checkoutBranchFastForwarded(actor, localBranch, startPoint);
+    if (!checkedOut.value) {
         throw GitCLIError::invalidArgument(
             QStringLiteral("Not checked out: \u201C%1\u201D has commits that !%2 does not have")
                 .arg(localBranch, QString::number(mergeRequest.iid)));
     }
-    return localBranch;
+    return {localBranch, checkedOut.hookWarning};
 }
 
 }  // namespace
@@ -156,15 +159,18 @@ void WorkspaceStore::checkoutMergeRequestBranch(const GitLabMergeRequest& mergeR
     if (!repository) return;
     const auto actor = actorFor(*repository);
     runInBackground(m_gitPool, [actor, mergeRequest] { return checkOutMergeRequest(*actor, mergeRequest); })
-        .then(this, [this, repositoryID = repository->id, iid = mergeRequest.iid](QFuture<QString> checkedOut) {
+        .then(this, [this, repositoryID = repository->id, iid = mergeRequest.iid](QFuture<Judged<QString>> checkedOut) {
             const auto branch = gitLabStepOutcome(checkedOut);
             if (!branch.value) {
                 showToast(branch.failure, failureSymbol, /*isError*/ true);
                 return;
             }
-            refreshChangedRepository(repositoryID).then(this, [this, iid, name = *branch.value] {
-                showToast(QStringLiteral("Checked out !%1 (%2)").arg(iid).arg(name),
-                          QStringLiteral("arrow.triangle.branch"));
+            refreshChangedRepository(repositoryID).then(this, [this, iid, checkout = *branch.value] {
+                const ToastMessage shown = OutcomeTexts::withHookWarning(
+                    ToastMessage{.title = QStringLiteral("Checked out !%1 (%2)").arg(iid).arg(checkout.value),
+                                 .symbol = QStringLiteral("arrow.triangle.branch")},
+                    checkout.hookWarning);
+                showToast(shown.title, shown.symbol);
             });
         });
 }

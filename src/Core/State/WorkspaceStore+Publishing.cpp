@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore.h"
 
+#include "Core/GitEngine/BranchUpstream.h"
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/State/OutcomeTexts.h"
 
@@ -27,6 +28,8 @@ void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::option
     auto push = [actor, name, remote, publishing,
                  forceWithLease](const RepositoryActor::ProgressHandler& onProgress) -> std::optional<QString> {
         if (actor->pushSpecificBranch(name, remote, publishing, forceWithLease, onProgress)) return std::nullopt;
+        // Publishing a branch the remote already holds sends nothing, yet sets the upstream it was for.
+        if (publishing && configuredUpstream(*actor, name)) return std::nullopt;
         return OutcomeTexts::nothingToPush(name, remote);
     };
     runTrackedTransfer(title, commandSummary, QStringLiteral("arrow.up.to.line.circle"), successTitle, push);

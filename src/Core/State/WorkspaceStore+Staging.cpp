@@ -3,6 +3,7 @@
 #include "Core/GitEngine/FileSystemError.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <QFileInfo>
 
@@ -51,12 +52,29 @@ std::optional<FileChange> WorkspaceStore::activeWorkingCopyFile(const QUuid& fil
 void WorkspaceStore::runIndexOperation(const RepositoryItem& repository,
                                        std::function<void(const RepositoryActor&)> work,
                                        std::optional<IndexOperationToast> success) {
+    runCheckoutIndexOperation(
+        repository,
+        [work = std::move(work)](const RepositoryActor& actor) {
+            work(actor);
+            return std::optional<QString>();
+        },
+        std::move(success));
+}
+
+void WorkspaceStore::runCheckoutIndexOperation(const RepositoryItem& repository,
+                                               std::function<std::optional<QString>(const RepositoryActor&)> work,
+                                               std::optional<IndexOperationToast> success) {
     const auto actor = actorFor(repository);
-    runInBackground(m_gitPool, [actor, work = std::move(work)] { work(*actor); })
+    runInBackground(m_gitPool, [actor, work = std::move(work)] { return work(*actor); })
         .then(this,
-              [this, repositoryID = repository.id, success = std::move(success)] {
-                  refreshChangedRepository(repositoryID).then(this, [this, success] {
-                      if (success) showToast(success->title, success->symbol);
+              [this, repositoryID = repository.id, success = std::move(success)](const std::optional<QString>& hookWarning) {
+                  refreshChangedRepository(repositoryID).then(this, [this, success, hookWarning] {
+                      if (!success && !hookWarning) return;
+                      const ToastMessage shown = OutcomeTexts::withHookWarning(
+                          ToastMessage{.title = success ? success->title : QStringLiteral("Done"),
+                                       .symbol = success ? success->symbol : QString()},
+                          hookWarning);
+                      showToast(shown.title, shown.symbol);
                   });
               })
         .onFailed(this, [this](const GitCLIError& error) { showToast(error.errorDescription(), failureSymbol, true); })
@@ -113,11 +131,11 @@ void WorkspaceStore::discardFile(const FileChange& file) {
     // An unstaged new file is one marked to be added ("git add -N"): the index holds an empty placeholder for
     // it, so restoring from the index would empty the file. It goes as an untracked file goes, placeholder
     // first.
-    runIndexOperation(
+    runCheckoutIndexOperation(
         *repository,
         [path = file.path, status = file.status](const RepositoryActor& actor) {
             if (status == FileStatus::added) actor.unstageFile(path);
-            actor.discardFile(path, status == FileStatus::untracked || status == FileStatus::added);
+            return actor.discardFile(path, status == FileStatus::untracked || status == FileStatus::added);
         },
         discarded);
 }
@@ -216,14 +234,14 @@ void WorkspaceStore::toggleSingleLine(const QUuid& fileID, const DiffLine& line)
 void WorkspaceStore::resolveConflict(const FileChange& file, ConflictSide side) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runIndexOperation(
+    runCheckoutIndexOperation(
         *repository,
         [path = file.path, side](const RepositoryActor& actor) {
             // Read when git runs: the snapshot's state may be older than the operation on disk. A mailbox
             // being applied stops as a rebase does, but onto the user's branch: its sides are a merge's.
             const RepositoryOperationState state =
                 actor.isApplyingMailbox() ? RepositoryOperationState::merging : actor.detectOperationState();
-            actor.resolveConflict(path, isGitsOurs(side, state));
+            return actor.resolveConflict(path, isGitsOurs(side, state));
         },
         IndexOperationToast{QStringLiteral("Resolved %1 using %2").arg(file.fileName(), label(side)),
                             QStringLiteral("checkmark.circle.fill")});
@@ -232,8 +250,8 @@ void WorkspaceStore::resolveConflict(const FileChange& file, ConflictSide side) 
 void WorkspaceStore::resolveConflictWithStage(const QString& path, bool oursStage) {
     const auto repository = activeRepository();
     if (!repository) return;
-    runIndexOperation(
-        *repository, [path, oursStage](const RepositoryActor& actor) { actor.resolveConflict(path, oursStage); },
+    runCheckoutIndexOperation(
+        *repository, [path, oursStage](const RepositoryActor& actor) { return actor.resolveConflict(path, oursStage); },
         IndexOperationToast{QStringLiteral("Resolved %1 using %2")
                                 .arg(QFileInfo(path).fileName(),
                                      oursStage ? QStringLiteral("Ours (:2)") : QStringLiteral("Theirs (:3)")),

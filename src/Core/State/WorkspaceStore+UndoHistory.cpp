@@ -3,6 +3,7 @@
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/State/BackgroundWork.h"
+#include "Core/State/OutcomeTexts.h"
 
 #include <memory>
 
@@ -27,10 +28,12 @@ std::optional<QString> movedSince(const RepositoryActor& actor, const GitUndoAct
     return QStringLiteral("Undo skipped: the repository is no longer on ") + there;
 }
 
-// What a reversal said: the toast, and whether it refused to run rather than succeeded.
+// What a reversal said: the toast, whether it refused to run rather than succeeded, and the text of a
+// post-checkout hook that failed after a switch back.
 struct UndoOutcome {
     QString message;
     bool refused = false;
+    std::optional<QString> hookWarning{};
 };
 
 // Runs the git that takes the repository back to before the recorded action and returns the toast that
@@ -49,16 +52,17 @@ std::optional<UndoOutcome> reverse(const RepositoryActor& actor, const GitUndoAc
         if (auto refused = refusal()) return refused;
         actor.reset(sha, GitResetMode::soft);
         return UndoOutcome{QStringLiteral("Undid commit (changes restored to staged)")};
-    case GitUndoAction::Kind::checkout:
+    case GitUndoAction::Kind::checkout: {
         if (record.previousBranchName && !record.previousBranchName->isEmpty()) {
             if (auto refused = refusal()) return refused;
-            actor.checkoutBranch(*record.previousBranchName);
-            return UndoOutcome{QStringLiteral("Switched back to ") + *record.previousBranchName};
+            const auto hookWarning = actor.checkoutBranch(*record.previousBranchName);
+            return UndoOutcome{QStringLiteral("Switched back to ") + *record.previousBranchName, false, hookWarning};
         }
         if (sha.isEmpty()) return std::nullopt;
         if (auto refused = refusal()) return refused;
-        actor.checkoutCommit(sha);
-        return UndoOutcome{QStringLiteral("Returned to ") + shortCommitID(sha)};
+        const auto hookWarning = actor.checkoutCommit(sha);
+        return UndoOutcome{QStringLiteral("Returned to ") + shortCommitID(sha), false, hookWarning};
+    }
     case GitUndoAction::Kind::deleteBranch:
         if (!record.affectedBranchName || sha.isEmpty()) return std::nullopt;
         actor.restoreBranch(*record.affectedBranchName, sha);
@@ -130,7 +134,12 @@ void WorkspaceStore::performSmartUndo() {
                       showToast(outcome->message, failureSymbol, true);
                       return finish();
                   }
-                  if (outcome) showToast(outcome->message, QStringLiteral("arrow.uturn.backward.circle.fill"));
+                  if (outcome) {
+                      const ToastMessage shown = OutcomeTexts::withHookWarning(
+                          {.title = outcome->message, .symbol = QStringLiteral("arrow.uturn.backward.circle.fill")},
+                          outcome->hookWarning);
+                      showToast(shown.title, shown.symbol);
+                  }
                   refreshChangedRepository(repositoryID).then(this, finish);
               })
         .onFailed(this,

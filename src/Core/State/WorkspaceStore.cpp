@@ -18,6 +18,11 @@ WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearReviewLists);
     // So is a restack run's log.
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::showActiveRestackLog);
+    // The library reads its repositories again each time it is shown, so a row shows what is there now:
+    // a folder that went meanwhile shows as missing rather than as it last was.
+    connect(this, &WorkspaceStore::screenModeChanged, this, [this] {
+        if (screenMode() == AppScreenMode::repositoriesLibrary) refreshAllLibrarySummariesInBackground();
+    });
     QMetaObject::invokeMethod(this, [this] { restoreGitLabSessionOnLaunch(); }, Qt::QueuedConnection);
 }
 

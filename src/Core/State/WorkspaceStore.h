@@ -598,6 +598,11 @@ private:
     };
     void runIndexOperation(const RepositoryItem& repository, std::function<void(const RepositoryActor&)> work,
                            std::optional<IndexOperationToast> success);
+    // As runIndexOperation, for work that checks files out: git may finish it before its post-checkout hook
+    // fails, and `work` then answers the hook's text, which the success toast carries as a warning.
+    void runCheckoutIndexOperation(const RepositoryItem& repository,
+                                   std::function<std::optional<QString>(const RepositoryActor&)> work,
+                                   std::optional<IndexOperationToast> success);
     std::optional<FileChange> activeWorkingCopyFile(const QUuid& fileID) const;
     // Selections
     // The history shown, where the selected commit is looked for first: a git search's results, else the
@@ -654,6 +659,7 @@ private:
     struct BisectStepOutcome {
         QString output;
         BisectState state;
+        std::optional<QString> hookWarning;  // the post-checkout hook failed after the step was done
     };
     void runBisectStep(std::function<BisectStepOutcome(const RepositoryActor&)> step,
                        std::function<ToastMessage(const QString& output)> successToast,

@@ -33,6 +33,16 @@ bool hasControlCharacter(const QString& text) {
     });
 }
 
+// `text` as a terminal shows it literally: a control character (an escape sequence in a folder's name)
+// becomes U+FFFD rather than acting on the screen.
+QByteArray literalTerminalText(QString text) {
+    for (QChar& character : text) {
+        const char16_t code = character.unicode();
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0)) character = QChar::ReplacementCharacter;
+    }
+    return text.toUtf8();
+}
+
 QString shellQuoted(QString path) { return u'\'' + path.replace(u'\'', QStringLiteral("'\\''")) + u'\''; }
 
 }  // namespace
@@ -43,7 +53,7 @@ KelvoTerminalSession::KelvoTerminalSession(const QString& workingDirectory, qrea
       m_process(std::make_unique<PseudoTerminalProcess>()),
       m_view(new TerminalView(*m_screen)) {
     const QString expanded = expandedLocalPath(workingDirectory);
-    m_currentDirectory = !expanded.isEmpty() && QFileInfo::exists(expanded) ? expanded : QDir::homePath();
+    m_currentDirectory = expanded.isEmpty() ? QDir::homePath() : expanded;
     m_title = folderName(m_currentDirectory);
     m_view->resize(800, 220);
     updateFontSize(fontSize);
@@ -80,6 +90,17 @@ TerminalView* KelvoTerminalSession::terminalView() const { return m_view; }
 qint64 KelvoTerminalSession::processID() const { return m_process->processID(); }
 
 void KelvoTerminalSession::startProcess() {
+    // A shell started elsewhere would look as if it ran in the folder asked for: the terminal says it is gone.
+    if (!QFileInfo(m_currentDirectory).isDir()) {
+        m_process->terminate();
+        setIsRunning(false);
+        m_screen->feed("\r\n" + literalTerminalText(QStringLiteral("The folder %1 is missing: no shell was started. "
+                                                                     "Move the folder back or reconnect its disk, "
+                                                                     "then open a new terminal.")
+                                                          .arg(m_currentDirectory)) +
+                       "\r\n");
+        return;
+    }
     const auto environment = QProcessEnvironment::systemEnvironment();
     const QString program = LoginShell::program(environment);
     m_shellReportsDirectory = false;

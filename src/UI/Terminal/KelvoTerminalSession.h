@@ -20,7 +20,8 @@ class KelvoTerminalSession final : public QObject {
     Q_OBJECT
 
 public:
-    // A start folder that does not exist (after "~" expansion) gives a session in the home folder.
+    // No start folder gives a session in the home folder. A start folder that does not exist (after "~"
+    // expansion) starts no shell: the terminal says the folder is missing.
     KelvoTerminalSession(const QString& workingDirectory, qreal fontSize, QObject* parent = nullptr);
     ~KelvoTerminalSession() override;
 
@@ -32,7 +33,8 @@ public:
     // The shell's process id while it runs, else 0.
     qint64 processID() const;
 
-    // Starts the login shell in `currentDirectory`, ending any shell still running.
+    // Starts the login shell in `currentDirectory`, ending any shell still running; where that folder is
+    // missing, the terminal says so and no shell starts.
     void startProcess();
     void startIfNeeded();
     void stop();

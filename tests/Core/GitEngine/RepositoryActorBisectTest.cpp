@@ -81,7 +81,7 @@ TEST(RepositoryActorBisect, StartsFromResolvedRefsAndMarksTheTestedCommit) {
 
     EXPECT_THROW(actor.bisectStart("HEAD", "no-such-ref"), GitCLIError);
     EXPECT_FALSE(repo.fileExists(".git/BISECT_START"));
-    const QString output = actor.bisectStart("HEAD", "v-good");
+    const QString output = actor.bisectStart("HEAD", "v-good").value;
     EXPECT_TRUE(output.startsWith("Bisecting:")) << output.toStdString();
     EXPECT_TRUE(QString::fromUtf8(repo.readFile(".git/BISECT_LOG")).contains("# good: [" + good + "]"));
 

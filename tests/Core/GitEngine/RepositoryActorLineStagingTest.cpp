@@ -296,3 +296,25 @@ TEST(RepositoryActorLineStaging, FailuresBeforeTheDiffApplyNothing) {
     EXPECT_THROW(actorWithoutGit(repo).stageSpecificLines("f", false, keys, 3), GitCLIError);
     EXPECT_EQ(repo.showIndexFile("f"), "a\nb");
 }
+
+// Lines of an untracked file that changed since they were shown: the request is refused, and the index is as
+// it was, with no entry for the file, not even one marked to be added.
+TEST(RepositoryActorLineStaging, ARefusedStageOfAnUntrackedFilesLinesLeavesTheIndexAsItWas) {
+    TempRepo repo;
+    repo.commitFile("a.txt", "a\n", "base");
+    repo.writeFile("new.txt", "one\ntwo\n");
+    const RepositoryActor actor = actorFor(repo);
+    Key gone;
+    gone.kind = Kind::addition;
+    gone.newLineNumber = 1;
+    gone.content = "shown before";
+    const QString indexBefore = repo.git({"ls-files", "--stage"});
+    const QString stagedBefore = repo.git({"diff", "--cached", "--name-status"});
+
+    EXPECT_THROW(actor.stageSpecificLines("new.txt", /*isUntracked*/ true, {gone}, 3), GitCLIError);
+
+    EXPECT_EQ(repo.git({"ls-files", "--stage"}), indexBefore);
+    EXPECT_EQ(repo.git({"diff", "--cached", "--name-status"}), stagedBefore);
+    EXPECT_EQ(repo.statusPorcelain(), "?? new.txt");
+    EXPECT_EQ(repo.readFile("new.txt"), "one\ntwo\n");
+}

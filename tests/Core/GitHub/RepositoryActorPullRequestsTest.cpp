@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(PullRequestCheckout, ChecksOutTheHeadBranchByNameWhenTheRemoteHoldsTheHeadCommit) {
-    EXPECT_EQ(actor.checkoutPullRequestHead(3, "feature", featureTip), QStringLiteral("feature"));
+    EXPECT_EQ(actor.checkoutPullRequestHead(3, "feature", featureTip).value, QStringLiteral("feature"));
     EXPECT_EQ(clone.currentBranch(), QStringLiteral("feature"));
     EXPECT_EQ(clone.head(), featureTip);
 }
@@ -49,7 +49,7 @@ TEST_F(PullRequestCheckout, NeverMovesALocalBranchThatFollowsAnotherRemotesBranc
     clone.git({"fetch", "contributor"});
     const QString ownMain = clone.head();
 
-    EXPECT_EQ(actor.checkoutPullRequestHead(9, "main", forkTip), QStringLiteral("pr/9"));
+    EXPECT_EQ(actor.checkoutPullRequestHead(9, "main", forkTip).value, QStringLiteral("pr/9"));
     EXPECT_EQ(clone.git({"rev-parse", "refs/heads/main"}), ownMain);
     EXPECT_EQ(clone.currentBranch(), QStringLiteral("pr/9"));
     EXPECT_EQ(clone.head(), forkTip);
@@ -57,7 +57,7 @@ TEST_F(PullRequestCheckout, NeverMovesALocalBranchThatFollowsAnotherRemotesBranc
 
 TEST_F(PullRequestCheckout, FetchesAForksHeadIntoABranchOfItsOwn) {
     // "main" exists on origin, but not at the pull request's head: the fork's main is another branch.
-    EXPECT_EQ(actor.checkoutPullRequestHead(7, "main", forkTip), QStringLiteral("pr/7"));
+    EXPECT_EQ(actor.checkoutPullRequestHead(7, "main", forkTip).value, QStringLiteral("pr/7"));
     EXPECT_EQ(clone.currentBranch(), QStringLiteral("pr/7"));
     EXPECT_EQ(clone.head(), forkTip);
 }
@@ -89,7 +89,7 @@ TEST_F(PullRequestCheckout, FastForwardsALocalBranchThatIsBehindTheHead) {
             followHeadBranch(clone, c);
             if (checkedOut) clone.checkout(c.localBranch);
 
-            EXPECT_EQ(actor.checkoutPullRequestHead(c.number, c.headRef, head), QString(c.localBranch)) << qPrintable(label);
+            EXPECT_EQ(actor.checkoutPullRequestHead(c.number, c.headRef, head).value, QString(c.localBranch)) << qPrintable(label);
             EXPECT_EQ(clone.currentBranch(), QString(c.localBranch)) << qPrintable(label);
             EXPECT_EQ(clone.head(), head) << qPrintable(label);
 

@@ -30,6 +30,16 @@ protected:
         return item;
     }
 
+    // `away`, a second repository with one commit, in the library beside the open one, its summary loaded.
+    RepositoryItem addLoadedBackground(const TempRepo& away) {
+        away.commitFile("b.txt", "b\n", "first");
+        const RepositoryItem background = itemFor(away, "away");
+        store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(background); });
+        store->refreshAllLibrarySummariesInBackground();
+        EXPECT_TRUE(waitForLoaded(*store, background.id));
+        return background;
+    }
+
     TempRepo repository;
 };
 
@@ -92,11 +102,7 @@ TEST_F(MissingRepositories, ARepositoryDeletedWhileOpenShowsNothingOfWhatWasTher
 TEST_F(MissingRepositories, ARepositoryWhoseFolderGoesWhileAnotherIsOpenIsMarkedMissingByItsSummary) {
     const RepositoryItem open = openLoaded();
     TempRepo away;
-    away.commitFile("b.txt", "b\n", "first");
-    const RepositoryItem background = itemFor(away, "away");
-    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(background); });
-    store->refreshAllLibrarySummariesInBackground();
-    ASSERT_TRUE(waitForLoaded(*store, background.id));
+    const RepositoryItem background = addLoadedBackground(away);
 
     ASSERT_TRUE(QDir(away.path()).removeRecursively());
     store->refreshAllLibrarySummariesInBackground();
@@ -104,6 +110,24 @@ TEST_F(MissingRepositories, ARepositoryWhoseFolderGoesWhileAnotherIsOpenIsMarked
     EXPECT_TRUE(itemNamed(*store, background.id).currentBranch.isEmpty()) << "its last state is not shown";
     EXPECT_FALSE(store->isRepositoryMissing(open.id));
     EXPECT_TRUE(toasts.isEmpty()) << "nobody is looking at it";
+}
+
+// Nothing asks for the library's summaries while a repository is open; showing the library reads them again,
+// and the row of a folder that went meanwhile shows it missing, not what it last was.
+TEST_F(MissingRepositories, ARepositoryWhoseFolderWentShowsMissingOnceTheLibraryIsShownAgain) {
+    const RepositoryItem open = openLoaded();
+    TempRepo away;
+    const RepositoryItem background = addLoadedBackground(away);
+    store->setScreenMode(AppScreenMode::repositoryWorkspace);
+
+    ASSERT_TRUE(QDir(away.path()).removeRecursively());
+    QTest::qWait(300);
+    EXPECT_FALSE(store->isRepositoryMissing(background.id)) << "nothing has read it yet";
+    store->setScreenMode(AppScreenMode::repositoriesLibrary);
+
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(background.id); }));
+    EXPECT_TRUE(itemNamed(*store, background.id).currentBranch.isEmpty()) << "its last state is not shown";
+    EXPECT_FALSE(store->isRepositoryMissing(open.id));
 }
 
 TEST_F(MissingRepositories, AGitActionOnAMissingFolderSaysTheFolderIsMissing) {

@@ -59,6 +59,7 @@ TEST_F(WorkspaceStoreBisect, WalksALinearHistoryDownToTheCulpritThenRestoresHead
 TEST_F(WorkspaceStoreBisect, ASecondMarkWhileAStepRunsIsIgnored) {
     toastAfter([&] { store->startBisect("HEAD", shas.first()); });
     const QString tested = store->bisectState().currentSHA;
+    const qsizetype startLogSize = QString::fromUtf8(repo.readFile(".git/BISECT_LOG")).size();
 
     store->markBisect(true);
     EXPECT_TRUE(store->isRunningBisectStep());
@@ -67,7 +68,8 @@ TEST_F(WorkspaceStoreBisect, ASecondMarkWhileAStepRunsIsIgnored) {
     ASSERT_TRUE(waitFor([&] { return !store->isRunningBisectStep(); }));
     settle(*store);
 
-    const QString log = QString::fromUtf8(repo.readFile(".git/BISECT_LOG"));
+    // The marks made after the start, whose own marks begin the log.
+    const QString log = QString::fromUtf8(repo.readFile(".git/BISECT_LOG")).mid(startLogSize - 1);
     EXPECT_EQ(log.count(QStringLiteral("\ngit bisect good ")) + log.count(QStringLiteral("\ngit bisect bad ")) +
                   log.count(QStringLiteral("\ngit bisect skip ")),
               1)

@@ -79,6 +79,26 @@ TEST_F(CommitsAndTagsTest, ACherryPickOfAChangeAlreadyOnTheBranchSaysSoAndLeaves
     EXPECT_EQ(repo.logSubjects(), (QStringList{"Same work on main", "Base"}));
 }
 
+// Git stops such a revert with its raw "nothing to commit" and leaves the revert's message behind for the next
+// commit to take up; it gets cherry-pick's plain words, and nothing is left.
+TEST_F(CommitsAndTagsTest, ARevertOfAChangeAlreadyUndoneSaysSoAndLeavesNothingBehind) {
+    const QString sha = repo.commitFile("b.txt", "b\n", "Add b");
+    repo.git({"revert", "--no-edit", sha});
+    refreshAndWait(*store);
+    const QStringList history = repo.logSubjects();
+
+    const ToastMessage toast = toastAfter([&] { store->revertCommit(commitAt(sha)); });
+
+    expectFailure(toast);
+    EXPECT_EQ(toast.title,
+              QStringLiteral("The changes of %1 are already undone on this branch; nothing was reverted.").arg(sha.left(7)));
+    for (const char* leftover : {"MERGE_MSG", "REVERT_HEAD", "AUTO_MERGE"})
+        EXPECT_FALSE(repo.fileExists(QStringLiteral(".git/") + leftover)) << leftover;
+    EXPECT_EQ(repo.logSubjects(), history);
+    EXPECT_TRUE(repo.statusPorcelain().isEmpty());
+    EXPECT_EQ(store->activeOperationState(), RepositoryOperationState::normal);
+}
+
 TEST_F(CommitsAndTagsTest, RevertsACommitWithGitsDefaultMessage) {
     const QString sha = repo.commitFile("b.txt", "b\n", "Add b");
     refreshAndWait(*store);
@@ -184,6 +204,18 @@ TEST_F(CommitsAndTagsTest, PushesATagToOrigin) {
     repo.addRemote("origin", remote.path());
     expectSuccess(toastAfter([&] { store->pushTag(TagItem{.name = QStringLiteral("v1")}); }),
                   QStringLiteral("Pushed tag v1 to origin"), QStringLiteral("arrow.up.circle.fill"));
+    EXPECT_EQ(remote.tags(), QStringList{"v1"});
+
+    // Pushed again, it is already there: said so, rather than claimed sent. With a second push address that
+    // lacks it, it is sent there, and pushed.
+    expectSuccess(toastAfter([&] { store->pushTag(TagItem{.name = QStringLiteral("v1")}); }),
+                  QStringLiteral("Tag v1 is already on origin"), QStringLiteral("checkmark.circle"));
+    TempRepo mirror(TempRepo::Kind::bare);
+    repo.git({"config", "--add", "remote.origin.pushurl", remote.path()});
+    repo.git({"config", "--add", "remote.origin.pushurl", mirror.path()});
+    expectSuccess(toastAfter([&] { store->pushTag(TagItem{.name = QStringLiteral("v1")}); }),
+                  QStringLiteral("Pushed tag v1 to origin"), QStringLiteral("arrow.up.circle.fill"));
+    EXPECT_EQ(mirror.tags(), QStringList{"v1"});
     EXPECT_EQ(remote.tags(), QStringList{"v1"});
 }
 

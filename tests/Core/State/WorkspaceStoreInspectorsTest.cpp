@@ -219,3 +219,26 @@ TEST_F(ReflogUndoTest, UndoesARebaseToTheBranchTipItReplaced) {
         EXPECT_EQ(repo.statusPorcelain(), QString()) << "no rebased change left behind in the working tree";
     }
 }
+
+// A rebase made with "--update-refs" moves the branches stacked inside the rebased one too; undoing it takes
+// every one of them back, and says which.
+TEST_F(ReflogUndoTest, UndoesARebaseThatUpdatedOtherBranchesForAllOfThem) {
+    repo.git({"checkout", "--quiet", "-B", "main", base});
+    repo.commitFile("a.txt", "main\n", "Main edits a");
+    repo.git({"checkout", "--quiet", "-B", "topic", base});
+    const QString lowerBefore = repo.commitFile("t1.txt", "1\n", "Topic one");
+    repo.createBranch("lower");
+    repo.commitFile("t2.txt", "2\n", "Topic two");
+    const QString topicBefore = tipOf("topic");
+    repo.git({"rebase", "--quiet", "--update-refs", "main"});
+    ASSERT_NE(tipOf("lower"), lowerBefore) << "the rebase moved the stacked branch";
+
+    const ToastMessage toast = undo();
+
+    EXPECT_EQ(tipOf("topic"), topicBefore);
+    EXPECT_EQ(tipOf("lower"), lowerBefore);
+    expectSuccess(toast, QStringLiteral("Undid to topic@{1} (%1: before rebase, with lower)").arg(topicBefore.left(7)),
+                  QStringLiteral("arrow.uturn.backward.circle.fill"));
+    EXPECT_EQ(repo.currentBranch(), QStringLiteral("topic"));
+    EXPECT_EQ(repo.statusPorcelain(), QString());
+}

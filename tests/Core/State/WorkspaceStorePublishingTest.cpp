@@ -119,6 +119,22 @@ TEST_F(WorkspaceStorePublishing, PublishingABranchSetsItsUpstream) {
     EXPECT_EQ(recording.toastTitles(), QStringList{"Published “feature” to origin"});
 }
 
+// The remote holds the branch already, so git sends nothing; what publishing is for, the upstream, is set
+// all the same, and that is what the person is told.
+TEST_F(WorkspaceStorePublishing, PublishingABranchTheRemoteAlreadyHoldsSetsItsUpstreamAndSaysPublished) {
+    PublishingFixture fixture;
+    fixture.work.git({"push", "--quiet", "origin", "feature"});
+    ASSERT_TRUE(fixture.upstreamOf("feature").isEmpty());
+    TransferRecording recording(fixture.store);
+
+    fixture.store.publishOrPushBranch(Branch{.name = "feature"}, std::nullopt, false);
+    ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
+
+    EXPECT_EQ(fixture.upstreamOf("feature"), "origin/feature");
+    EXPECT_EQ(transferStatus(fixture.store), Status::succeeded);
+    EXPECT_EQ(recording.toastTitles(), QStringList{"Published “feature” to origin"});
+}
+
 TEST_F(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstream) {
     PublishingFixture fixture;
     fixture.work.git({"push", "--quiet", "origin", "feature:other"});

@@ -3,7 +3,9 @@
 #include "UI/Terminal/KelvoTerminalSession.h"
 #include "UI/Terminal/TerminalView.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -51,9 +53,34 @@ TEST_F(KelvoTerminalSessionTest, StartsInTheFolderItWasGivenOrElseTheHomeFolder)
     const KelvoTerminalSession existing(files.path(), 12);
     EXPECT_EQ(existing.currentDirectory(), files.path());
     EXPECT_EQ(existing.title(), QFileInfo(files.path()).fileName());
-    const KelvoTerminalSession missing(files.filePath("gone"), 12);
-    EXPECT_EQ(missing.currentDirectory(), QDir::homePath());
+    const KelvoTerminalSession none(QString(), 12);
+    EXPECT_EQ(none.currentDirectory(), QDir::homePath());
+    EXPECT_FALSE(none.isRunning());
+}
+
+// A terminal opened for a repository whose folder has gone starts no shell anywhere else: it says so.
+TEST_F(KelvoTerminalSessionTest, AFolderThatIsMissingStartsNoShellAndTheTerminalSaysSo) {
+    const QString gone = files.filePath("gone");
+    KelvoTerminalSession missing(gone, 12);
+    EXPECT_EQ(missing.currentDirectory(), gone);
+
+    missing.startProcess();
+
     EXPECT_FALSE(missing.isRunning());
+    EXPECT_EQ(missing.processID(), 0);
+    QTest::qWait(300);
+    EXPECT_FALSE(QFileInfo::exists(files.filePath("report"))) << "no shell started";
+    // What the terminal shows, read as a person selecting all of it would.
+    TerminalView& view = *missing.terminalView();
+    const QPointF start(0, 0);
+    const QPointF end(view.width() - 1, view.height() - 1);
+    QMouseEvent press(QEvent::MouseButtonPress, start, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    QMouseEvent move(QEvent::MouseMove, end, end, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    const QString shown = view.selectedText().remove(u'\n');
+    EXPECT_TRUE(shown.contains(QStringLiteral("The folder ") + gone + QStringLiteral(" is missing: no shell was started.")))
+        << shown.toStdString();
 }
 
 TEST_F(KelvoTerminalSessionTest, TakesTheTitleAndFolderTheShellReports) {
