@@ -3,6 +3,7 @@
 #include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
+#include "Core/State/WorkFailure.h"
 
 #include <algorithm>
 #include <atomic>
@@ -84,7 +85,10 @@ void WorkspaceStore::restackAllBranches() {
 
     const auto finish = [this, repositoryID, moved](RestackEnding ending, const std::optional<RestackStepResult>& failure) {
         refreshChangedRepository(repositoryID).then(this, [this, repositoryID, ending, failure, moved] {
-            if (isActiveRepository(repositoryID)) refreshBranchStack();
+            reloadIfShown(repositoryID, [this] {
+                refreshBranchStack();
+                return QtFuture::makeReadyFuture();
+            });
             switch (ending) {
                 case RestackEnding::completed:
                     showToast(QStringLiteral("Restacked ") + QString::number(moved->load()) +
@@ -148,8 +152,17 @@ void WorkspaceStore::restackAllBranches() {
                         // Not back where it started (git refused the checkout): the refresh shows where.
                     }
                     return succeeded ? RestackEnding::completed : RestackEnding::failed;
-                }).then(this, [finish, result](RestackEnding ending) {
-                    finish(ending, result.succeeded ? std::nullopt : std::optional(result));
+                }).then(this, [finish, result](QFuture<RestackEnding> done) {
+                    const QString failure = workFailureDescription(QFuture<void>(done));
+                    if (failure.isEmpty()) {
+                        finish(done.result(), result.succeeded ? std::nullopt : std::optional(result));
+                        return;
+                    }
+                    // Where the run stands could not be read: it stopped, and the reload shows where.
+                    RestackStepResult stopped = result;
+                    if (stopped.succeeded) stopped.message = failure;
+                    stopped.succeeded = false;
+                    finish(RestackEnding::failed, stopped);
                 });
             });
     };
@@ -157,8 +170,14 @@ void WorkspaceStore::restackAllBranches() {
     // Changes to tracked files would be carried from branch to branch or stop a checkout halfway.
     runInBackground(m_gitPool, [actor] {
         return std::pair{actor->quickDirtyAndBranchSummary().trackedChangeCount, actor->readHeadPosition()};
-    }).then(this, [this, step, start](const std::pair<int, HeadPosition>& before) {
-        const auto& [trackedChanges, position] = before;
+    }).then(this, [this, step, start](QFuture<std::pair<int, HeadPosition>> read) {
+        // Nothing has moved yet: git's words, and the run is over.
+        if (const QString failure = workFailureDescription(QFuture<void>(read)); !failure.isEmpty()) {
+            showToast(failure, warningSymbol, /*isError*/ true);
+            setIsRestacking(false);
+            return;
+        }
+        const auto& [trackedChanges, position] = read.result();
         if (trackedChanges > 0) {
             showToast(QStringLiteral("Commit or stash your changes before restacking."), warningSymbol,
                       /*isError*/ true);

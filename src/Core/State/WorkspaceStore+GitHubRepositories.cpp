@@ -73,9 +73,7 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                                                            })
                                         .then(this,
                                               [this, repositoryID = publishing->id] {
-                                                  return m_activeRepositoryID == repositoryID
-                                                             ? refreshActiveRepository(/*silent*/ true)
-                                                             : QtFuture::makeReadyFuture();
+                                                  return refreshChangedRepository(repositoryID);
                                               })
                                         .unwrap()
                                         .then(this, [this, name = publishing->name, webAddress] {
@@ -97,7 +95,8 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                                                        })
                                     .then(this,
                                           [this, destination, logicalFolderID] {
-                                              return addRealLocalRepository(destination, logicalFolderID);
+                                              // The folder chosen when the person asked, "Ungrouped" too.
+                                              return addLocalRepositoryIntoFolder(destination, logicalFolderID);
                                           })
                                     .unwrap()
                                     .then(this, [this, webAddress](const AddRepositoryOutcome& outcome) {
