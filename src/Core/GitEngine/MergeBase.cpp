@@ -7,3 +7,9 @@ std::optional<QString> mergeBase(const GitCLIExecutor& cli, const QString& folde
     const QString sha = output ? QString::fromLatin1(*output).trimmed() : QString();
     return sha.isEmpty() ? std::nullopt : std::optional(sha);
 }
+
+std::optional<QString> comparisonOldSide(const GitCLIExecutor& cli, const QString& folder, const QString& base,
+                                         const QString& compare, bool useThreeDot) {
+    if (!useThreeDot) return base;
+    return mergeBase(cli, folder, base, compare);
+}

@@ -51,6 +51,19 @@ BinaryImagePair imagePair(const GitCLIExecutor::BoundedRawData& before, const Gi
     return {before.bytes, after.bytes, before.isTooLarge || after.isTooLarge};
 }
 
+// The image at `relativePath` in `revision` and in `afterRevision`, read side by side; an empty revision is
+// an absent side.
+BinaryImagePair imagesBetween(const GitCLIExecutor& cli, const QString& folder, const QString& beforeRevision,
+                              const QString& afterRevision, const QString& relativePath) {
+    const auto start = [&](const QString& revision) {
+        if (revision.isEmpty()) return QtFuture::makeReadyFuture(GitCLIExecutor::BoundedRawData{});
+        return startImageSideRead(cli, folder, {"show", "--end-of-options", revision + ":" + relativePath});
+    };
+    auto before = start(beforeRevision);
+    auto after = start(afterRevision);
+    return imagePair(before.result(), after.result());
+}
+
 // What a commit or stash changed, as its history shows it: a merge against its first parent (without that
 // option git lists nothing for a merge, and a stash is a merge of its base and its index), a moved file as
 // one rename, whatever diff.renames says.
@@ -130,7 +143,10 @@ BinaryImagePair RepositoryActor::loadBinaryImageDiff(const QString& relativePath
 }
 
 BinaryImagePair RepositoryActor::loadCommitBinaryImageDiff(const QString& sha, const QString& relativePath) const {
-    auto before = startImageSideRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + "^:" + relativePath});
-    auto after = startImageSideRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + ":" + relativePath});
-    return imagePair(before.result(), after.result());
+    return imagesBetween(m_cli, m_repositoryURL, sha + u'^', sha, relativePath);
+}
+
+BinaryImagePair RepositoryActor::loadCompareBinaryImageDiff(const QString& beforeSHA, const QString& afterSHA,
+                                                            const QString& relativePath) const {
+    return imagesBetween(m_cli, m_repositoryURL, beforeSHA, afterSHA, relativePath);
 }

@@ -179,6 +179,10 @@ public:
                                               bool ignoreWhitespace = false) const;
     virtual BinaryImagePair loadStashBinaryImageDiff(int index, const QString& relativePath) const;
     virtual BinaryImagePair loadCommitBinaryImageDiff(const QString& sha, const QString& relativePath) const;
+    // The image at `relativePath` in two commits given as full hashes (a comparison's old and new side); an
+    // empty hash is an absent side.
+    virtual BinaryImagePair loadCompareBinaryImageDiff(const QString& beforeSHA, const QString& afterSHA,
+                                                       const QString& relativePath) const;
 
     // --- Whole old and new texts of a file, for the rich previews (RepositoryActor+RichDiffTexts.cpp) ---
     // Each side is the file's text as strict UTF-8, or empty when it is absent, unreadable or not UTF-8;

@@ -4,6 +4,7 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/CountedFlag.h"
 #include "Core/State/OutcomeTexts.h"
+#include "Core/State/WorkFailure.h"
 
 #include <algorithm>
 #include <atomic>
@@ -88,7 +89,10 @@ void WorkspaceStore::restackAllBranches() {
     const auto finish = [this, repositoryID, moved, hookWarning](RestackEnding ending,
                                                                const std::optional<RestackStepResult>& failure) {
         refreshChangedRepository(repositoryID).then(this, [this, repositoryID, ending, failure, moved, hookWarning] {
-            if (isActiveRepository(repositoryID)) refreshBranchStack();
+            reloadIfShown(repositoryID, [this] {
+                refreshBranchStack();
+                return QtFuture::makeReadyFuture();
+            });
             const auto show = [this, hookWarning](const ToastMessage& toast, bool isError) {
                 const ToastMessage shown = OutcomeTexts::withHookWarning(toast, *hookWarning);
                 showToast(shown.title, shown.symbol, isError);
@@ -167,9 +171,19 @@ void WorkspaceStore::restackAllBranches() {
                     }
                     return Judged<RestackEnding>{succeeded ? RestackEnding::completed : RestackEnding::failed,
                                                  returnWarning};
-                }).then(this, [finish, result, hookWarning](const Judged<RestackEnding>& ending) {
-                    if (ending.hookWarning) *hookWarning = ending.hookWarning;
-                    finish(ending.value, result.succeeded ? std::nullopt : std::optional(result));
+                }).then(this, [finish, result, hookWarning](QFuture<Judged<RestackEnding>> done) {
+                    const QString failure = workFailureDescription(QFuture<void>(done));
+                    if (failure.isEmpty()) {
+                        const Judged<RestackEnding> ending = done.result();
+                        if (ending.hookWarning) *hookWarning = ending.hookWarning;
+                        finish(ending.value, result.succeeded ? std::nullopt : std::optional(result));
+                        return;
+                    }
+                    // Where the run stands could not be read: it stopped, and the reload shows where.
+                    RestackStepResult stopped = result;
+                    if (stopped.succeeded) stopped.message = failure;
+                    stopped.succeeded = false;
+                    finish(RestackEnding::failed, stopped);
                 });
             });
     };
@@ -177,8 +191,14 @@ void WorkspaceStore::restackAllBranches() {
     // Changes to tracked files would be carried from branch to branch or stop a checkout halfway.
     runInBackground(m_gitPool, [actor] {
         return std::pair{actor->quickDirtyAndBranchSummary().trackedChangeCount, actor->readHeadPosition()};
-    }).then(this, [this, step, start](const std::pair<int, HeadPosition>& before) {
-        const auto& [trackedChanges, position] = before;
+    }).then(this, [this, step, start](QFuture<std::pair<int, HeadPosition>> read) {
+        // Nothing has moved yet: git's words, and the run is over.
+        if (const QString failure = workFailureDescription(QFuture<void>(read)); !failure.isEmpty()) {
+            showToast(failure, warningSymbol, /*isError*/ true);
+            setIsRestacking(false);
+            return;
+        }
+        const auto& [trackedChanges, position] = read.result();
         if (trackedChanges > 0) {
             showToast(QStringLiteral("Commit or stash your changes before restacking."), warningSymbol,
                       /*isError*/ true);

@@ -79,7 +79,11 @@ QFuture<void> WorkspaceStore::initNewLocalRepository(const QString& folder,
 QFuture<AddRepositoryOutcome> WorkspaceStore::addRealLocalRepository(const QString& folder,
                                                                      const std::optional<QUuid>& logicalFolderID) {
     // The folder shown now, when the person asked: the library may show another one once git has answered.
-    return addLocalRepositoryIntoFolder(folder, logicalFolderID ? logicalFolderID : m_libraryFilter.folderID());
+    return addLocalRepositoryIntoFolder(folder, folderForAddedRepository(logicalFolderID));
+}
+
+std::optional<QUuid> WorkspaceStore::folderForAddedRepository(const std::optional<QUuid>& chosen) const {
+    return chosen ? chosen : m_libraryFilter.folderID();
 }
 
 QFuture<AddRepositoryOutcome>

@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/GitEngine/MergeBase.h"
 #include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 
@@ -95,16 +96,35 @@ QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
     setSelectedCompareFileID(file.id);
     const LoadTicket ticket = m_compareHunkLoads.begin(repository->id);
     const RefComparisonResult& result = *m_compareResult;
+    // An image or drawing is shown as the two compared commits hold it, never as the working copy does.
+    const bool isImage = file.supportsVisualImageDiff();
+    const auto origin = diffPreviewOrigin(DiffSource::comparison, file.path);
+    if (!isImage) setImageDiff(DiffSource::comparison, std::nullopt, std::nullopt);
+    struct Loaded {
+        QList<DiffHunk> hunks;
+        std::optional<BinaryImagePair> images;
+    };
     QFuture<void> read = runInBackground(m_gitPool,
                            [actor = actorFor(*repository), base = result.baseCommitSHA,
                             compare = result.compareCommitSHA, useThreeDot = result.useThreeDot, path = file.path,
-                            oldPath = file.oldPath, context = m_diffContextLines, ignoreWhitespace = m_ignoreWhitespace] {
-                               return actor->loadCompareFileDiff(base, compare, useThreeDot, path, oldPath, context,
-                                                                 ignoreWhitespace);
+                            oldPath = file.oldPath, context = m_diffContextLines, ignoreWhitespace = m_ignoreWhitespace,
+                            isImage] {
+                               Loaded loaded;
+                               if (isImage) {
+                                   const auto old = comparisonOldSide(actor->cli(), actor->repositoryURL(), base,
+                                                                      compare, useThreeDot);
+                                   loaded.images = actor->loadCompareBinaryImageDiff(old.value_or(QString()), compare,
+                                                                                     path);
+                               }
+                               loaded.hunks = actor->loadCompareFileDiff(base, compare, useThreeDot, path, oldPath,
+                                                                         context, ignoreWhitespace);
+                               return loaded;
                            })
         .then(this,
-              [this, ticket](const QList<DiffHunk>& hunks) {
-                  if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) setSelectedCompareFileHunks(hunks);
+              [this, ticket, origin](const Loaded& loaded) {
+                  if (!m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) return;
+                  if (loaded.images) setImageDiff(DiffSource::comparison, origin, loaded.images);
+                  setSelectedCompareFileHunks(loaded.hunks);
               })
         .onFailed(this, [this, ticket] {
             if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) setSelectedCompareFileHunks({});

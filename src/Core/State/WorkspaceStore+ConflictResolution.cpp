@@ -29,17 +29,21 @@ QFuture<bool> WorkspaceStore::saveResolvedConflict(const QString& path, const QS
     return runInBackground(m_gitPool, [actor, path, resolvedContent, stageFile] {
                actor->saveResolvedConflict(path, resolvedContent, stageFile);
            })
-        .then(this, [this, path](QFuture<void> done) -> QFuture<bool> {
+        .then(this, [this, path, repositoryID = repository->id](QFuture<void> done) -> QFuture<bool> {
             const QString failure = workFailureDescription(done);
             if (!failure.isEmpty()) {
                 showToast(failure, QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
                 return QtFuture::makeReadyFuture(false);
             }
-            static const std::optional<QString> closed;  // named: GCC misreads a temporary as uninitialised
-            setConflictResolverFilePath(closed);
-            setActiveConflictDocument(std::nullopt);
+            // The resolver closes only while it still shows this file of this repository: one opened since in
+            // another repository keeps its choices.
+            if (isActiveRepository(repositoryID) && m_conflictResolverFilePath == path) {
+                static const std::optional<QString> closed;  // named: GCC misreads a temporary as uninitialised
+                setConflictResolverFilePath(closed);
+                setActiveConflictDocument(std::nullopt);
+            }
             const QString fileName = QFileInfo(path).fileName();
-            return refreshActiveRepository(/*silent*/ true).then(this, [this, fileName] {
+            return refreshChangedRepository(repositoryID).then(this, [this, fileName] {
                 showToast(QStringLiteral("Resolved & staged ") + fileName, QStringLiteral("checkmark.shield.fill"));
                 return true;
             });

@@ -27,12 +27,42 @@ QString WorkspaceStore::richDiffSource(DiffSource source) const {
     return {};
 }
 
+std::optional<DiffPreviewOrigin> WorkspaceStore::diffPreviewOrigin(DiffSource source, const QString& path) const {
+    const QString sourceName = richDiffSource(source);
+    if (!m_activeRepositoryID || sourceName.isEmpty()) return std::nullopt;
+    return DiffPreviewOrigin{.repositoryID = *m_activeRepositoryID, .source = sourceName, .path = path};
+}
+
+std::optional<RichDiffTexts> WorkspaceStore::shownRichDiffTexts(DiffSource source, const QString& path) const {
+    const auto texts = m_richDiffTexts.constFind(source);
+    if (texts == m_richDiffTexts.cend() || diffPreviewOrigin(source, path) != texts->origin) return std::nullopt;
+    return *texts;
+}
+
+std::optional<ImageDiffSides> WorkspaceStore::shownImageDiff(DiffSource source, const QString& path) const {
+    const auto images = m_imageDiffs.constFind(source);
+    if (images == m_imageDiffs.cend() || diffPreviewOrigin(source, path) != images->origin) return std::nullopt;
+    return *images;
+}
+
+void WorkspaceStore::setImageDiff(DiffSource source, const std::optional<DiffPreviewOrigin>& origin,
+                                  const std::optional<BinaryImagePair>& images) {
+    if (!origin || !images) {
+        if (m_imageDiffs.contains(source)) mutateImageDiffs([&](ImageDiffsBySource& all) { all.remove(source); });
+        return;
+    }
+    const ImageDiffSides sides{
+        .origin = *origin, .before = images->before, .after = images->after, .isTooLarge = images->isTooLarge};
+    if (m_imageDiffs.value(source) != sides) mutateImageDiffs([&](ImageDiffsBySource& all) { all.insert(source, sides); });
+}
+
 void WorkspaceStore::loadRichDiffTexts(const FileChange& file, DiffSource source) {
     const auto repository = activeRepository();
     if (!repository || RichDiffKind::detect(file.fileName()).kind() == RichDiffKind::Kind::none) return;
-    const QString sourceName = richDiffSource(source);
-    if (sourceName.isEmpty()) return;
-    const LoadTicket ticket = m_richDiffLoads.begin(repository->id);
+    const auto origin = diffPreviewOrigin(source, file.path);
+    if (!origin) return;
+    // Each source has its own requests: the working copy's reload never turns the comparison's away.
+    const LoadTicket ticket = m_richDiffLoads[source].begin(repository->id);
     const auto actor = actorFor(*repository);
     std::function<RepositoryActor::BeforeAndAfterText()> load;
     switch (source) {
@@ -42,7 +72,7 @@ void WorkspaceStore::loadRichDiffTexts(const FileChange& file, DiffSource source
         load = [actor, base = m_compareResult->baseCommitSHA, compare = m_compareResult->compareCommitSHA,
                 useThreeDot = m_compareResult->useThreeDot, path = file.path] {
             const std::optional<QString> old =
-                useThreeDot ? mergeBase(actor->cli(), actor->repositoryURL(), base, compare) : base;
+                comparisonOldSide(actor->cli(), actor->repositoryURL(), base, compare, useThreeDot);
             return actor->loadCompareBeforeAndAfterText(old.value_or(QString()), compare, path);
         };
         break;
@@ -61,12 +91,11 @@ void WorkspaceStore::loadRichDiffTexts(const FileChange& file, DiffSource source
         break;
     }
     runInBackground(m_gitPool, std::move(load))
-        .then(this, [this, ticket, sourceName, path = file.path](const RepositoryActor::BeforeAndAfterText& texts) {
-            if (!m_richDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-            setActiveRichDiffBeforeText(texts.before);
-            setActiveRichDiffAfterText(texts.after);
-            setActiveRichDiffSource(sourceName);
-            setActiveRichDiffPath(path);
+        .then(this, [this, ticket, source, origin = *origin](const RepositoryActor::BeforeAndAfterText& texts) {
+            if (!m_richDiffLoads[source].isCurrent(ticket, m_activeRepositoryID)) return;
+            const RichDiffTexts loaded{.origin = origin, .before = texts.before, .after = texts.after};
+            if (m_richDiffTexts.value(source) != loaded)
+                mutateRichDiffTexts([&](RichDiffTextsBySource& all) { all.insert(source, loaded); });
         });
 }
 

@@ -99,6 +99,12 @@ FolderBatchRepoResult switchOne(const BatchTarget& target, const QString& name, 
     }
 }
 
+QList<QUuid> idsOf(const QList<RepositoryItem>& repositories) {
+    QList<QUuid> ids;
+    for (const RepositoryItem& repository : repositories) ids.append(repository.id);
+    return ids;
+}
+
 QList<BatchTarget> batchTargets(WorkspaceStore& store, const QList<RepositoryItem>& repositories) {
     QList<BatchTarget> targets;
     for (const RepositoryItem& repository : repositories) targets.append({repository.name, store.actorFor(repository)});
@@ -122,15 +128,17 @@ GitOperationToken WorkspaceStore::beginFolderBatch() {
     return raiseCountedFlag(this, m_runningFolderBatches, [this](bool raised) { setIsRunningFolderBatch(raised); });
 }
 
-QFuture<void> WorkspaceStore::finishFolderBatch(const LogicalFolder& folder,
+QFuture<void> WorkspaceStore::finishFolderBatch(const QList<QUuid>& repositoryIDs,
                                                 const QList<FolderBatchRepoResult>& results,
                                                 std::function<void()> report) {
     setLastFolderBatchResults(results);
-    refreshAllLibrarySummariesInBackground();
-    const auto active = activeRepository();
-    const bool activeInFolder = active && active->logicalFolderID == folder.id;
-    QFuture<void> refreshed = activeInFolder ? refreshActiveRepository(true) : QtFuture::makeReadyFuture();
-    return refreshed.then(this, std::move(report));
+    // The repositories the batch ran in, as they were when it started, whichever is shown or filed where now.
+    QFuture<void> shownReloaded = QtFuture::makeReadyFuture();
+    for (const QUuid& id : repositoryIDs) {
+        QFuture<void> reloaded = refreshChangedRepository(id);
+        if (isActiveRepository(id)) shownReloaded = reloaded;
+    }
+    return shownReloaded.then(this, std::move(report));
 }
 
 void WorkspaceStore::batchFetchFolder(const LogicalFolder& folder) {
@@ -146,8 +154,8 @@ void WorkspaceStore::batchFetchFolder(const LogicalFolder& folder) {
                   QStringLiteral(" in ") + folder.name + QStringLiteral("\u2026"),
               QStringLiteral("arrow.down.circle"));
     auto fetched = walk(m_gitPool, batchTargets(*this, repos), fetchOne);
-    fetched.then(this, [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
-        finishFolderBatch(folder, results, [this, folder, results, busy] {
+    fetched.then(this, [this, folder, ids = idsOf(repos), busy](const QList<FolderBatchRepoResult>& results) {
+        finishFolderBatch(ids, results, [this, folder, results, busy] {
             const qsizetype fetched = countOf(results, Status::succeeded);
             const qsizetype failed = countOf(results, Status::failed);
             const qsizetype skipped = countOf(results, Status::skipped);
@@ -175,8 +183,8 @@ void WorkspaceStore::batchPullCleanReposInFolder(const LogicalFolder& folder) {
     showToast(QStringLiteral("Pulling clean repositories in ") + folder.name + QStringLiteral("\u2026"),
               QStringLiteral("arrow.down.to.line"));
     auto pulled = walk(m_gitPool, batchTargets(*this, repos), pullOneIfClean);
-    pulled.then(this, [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
-        finishFolderBatch(folder, results, [this, folder, results, busy] {
+    pulled.then(this, [this, folder, ids = idsOf(repos), busy](const QList<FolderBatchRepoResult>& results) {
+        finishFolderBatch(ids, results, [this, folder, results, busy] {
             const qsizetype upToDate = countOf(results, Status::succeeded, upToDateMessage);
             const qsizetype pulled = countOf(results, Status::succeeded) - upToDate;
             const qsizetype failed = countOf(results, Status::failed);
@@ -211,8 +219,8 @@ QFuture<QList<FolderBatchRepoResult>> WorkspaceStore::batchBranchOperationInFold
                     return switchOne(target, name, createIfMissing);
                 })
         .then(this,
-              [this, folder, busy](const QList<FolderBatchRepoResult>& results) {
-                  return finishFolderBatch(folder, results, [busy] {}).then([results] { return results; });
+              [this, ids = idsOf(selected), busy](const QList<FolderBatchRepoResult>& results) {
+                  return finishFolderBatch(ids, results, [busy] {}).then([results] { return results; });
               })
         .unwrap();
 }

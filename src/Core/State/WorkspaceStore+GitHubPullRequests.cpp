@@ -121,11 +121,8 @@ void WorkspaceStore::checkoutPullRequestBranch(const GitHubPullRequest& pullRequ
                       showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture();
                   }
-                  // The repository changed on disk; reload it when it is still the one shown.
-                  auto reload = m_activeRepositoryID == repositoryID ? refreshActiveRepository(/*silent*/ true)
-                                                                      : QtFuture::makeReadyFuture();
                   // The toast names the branch HEAD is on: the head's own, or the pull request's "pr/N".
-                  return reload.then(this, [this, number, branch] {
+                  return refreshChangedRepository(repositoryID).then(this, [this, number, branch] {
                       const ToastMessage shown = OutcomeTexts::withHookWarning(
                           ToastMessage{.title = QStringLiteral("Checked out PR #") + QString::number(number) +
                                                 QStringLiteral(" (") + branch.value + QLatin1Char(')'),
@@ -140,9 +137,11 @@ void WorkspaceStore::checkoutPullRequestBranch(const GitHubPullRequest& pullRequ
 void WorkspaceStore::mergePullRequest(const GitHubPullRequest& pullRequest, GitHubMergeMethod method) {
     const auto identifier = activeGitHubRepository();
     if (!identifier) return;
+    const QUuid repositoryID = *m_activeRepositoryID;
     GitOperationToken busy = beginGitOperation();
     GitHubKeychainStore::loadToken().then(
-        QtFuture::Launch::Sync, [store = QPointer(this), identifier = *identifier, pullRequest, method, busy](const QString& token) {
+        QtFuture::Launch::Sync, [store = QPointer(this), identifier = *identifier, repositoryID, pullRequest, method,
+                                 busy](const QString& token) {
             if (!store) return;
             const GitHubService service = store->m_githubService;
             runInBackground(store->m_gitPool,
@@ -150,17 +149,18 @@ void WorkspaceStore::mergePullRequest(const GitHubPullRequest& pullRequest, GitH
                                 service.mergePullRequest(identifier.owner, identifier.repo, pullRequest.number, method,
                                                          token);
                             })
-                .then(store.data(), [store, pullRequest, method, busy](QFuture<void> merged) {
+                .then(store.data(), [store, repositoryID, pullRequest, method, busy](QFuture<void> merged) {
                     try {
                         merged.waitForFinished();
                     } catch (const GitHubError& error) {
                         store->showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                         return;
                     }
-                    store->refreshPullRequests(/*silent*/ true)
-                        .then(QtFuture::Launch::Sync, [store, pullRequest, method, busy] {
+                    // The list and the repository merged in; another repository shown by then keeps its list.
+                    store->reloadIfShown(repositoryID, [store] { return store->refreshPullRequests(/*silent*/ true); })
+                        .then(QtFuture::Launch::Sync, [store, repositoryID, pullRequest, method, busy] {
                             if (!store) return;
-                            store->refreshActiveRepository(/*silent*/ true).then(store.data(), [store, pullRequest, method, busy] {
+                            store->refreshChangedRepository(repositoryID).then(store.data(), [store, pullRequest, method, busy] {
                                 store->showToast(QStringLiteral("Merged PR #") + QString::number(pullRequest.number) +
                                                      QStringLiteral(" (") + rawValue(method) + QLatin1Char(')'),
                                                  QStringLiteral("checkmark.seal.fill"));
@@ -196,7 +196,7 @@ void WorkspaceStore::createPullRequest(const QString& title, const QString& body
                         store->showToast(error.errorDescription(), failureSymbol, /*isError*/ true);
                         return;
                     }
-                    store->refreshPullRequests(/*silent*/ true)
+                    store->reloadIfShown(repositoryID, [store] { return store->refreshPullRequests(/*silent*/ true); })
                         .then(QtFuture::Launch::Sync, [store, created, repositoryID, busy] {
                             if (!store) return;
                             // Selected only in the list it belongs to.

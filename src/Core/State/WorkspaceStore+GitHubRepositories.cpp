@@ -74,9 +74,7 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                                                            })
                                         .then(this,
                                               [this, repositoryID = publishing->id] {
-                                                  return m_activeRepositoryID == repositoryID
-                                                             ? refreshActiveRepository(/*silent*/ true)
-                                                             : QtFuture::makeReadyFuture();
+                                                  return refreshChangedRepository(repositoryID);
                                               })
                                         .unwrap()
                                         .then(this, [this, name = publishing->name, webAddress] {
@@ -99,7 +97,8 @@ QFuture<void> WorkspaceStore::createGitHubRepository(const QString& name, const 
                                     .then(this,
                                           [this, destination, logicalFolderID,
                                            webAddress](const std::optional<QString>& hookWarning) {
-                                              return addRealLocalRepository(destination, logicalFolderID)
+                                              // The folder chosen when the person asked, "Ungrouped" too.
+                                              return addLocalRepositoryIntoFolder(destination, logicalFolderID)
                                                   .then(this, [this, webAddress,
                                                                hookWarning](const AddRepositoryOutcome& outcome) {
                                                       // A clone the library did not take has already been reported.

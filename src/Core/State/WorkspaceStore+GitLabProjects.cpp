@@ -96,10 +96,7 @@ QFuture<bool> WorkspaceStore::publishToGitLabProject(const RepositoryItem& repos
                       showToast(*failure, failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture(false);
                   }
-                  QFuture<void> refreshed = m_activeRepositoryID == repositoryID
-                                                ? refreshActiveRepository(/*silent*/ true)
-                                                : QtFuture::makeReadyFuture();
-                  return refreshed.then(this, [this, busy, name, path] {
+                  return refreshChangedRepository(repositoryID).then(this, [this, busy, name, path] {
                       showToast(QStringLiteral("Published ") + name + QStringLiteral(" to GitLab (") + path + u')',
                                 successSymbol);
                       return true;
@@ -129,7 +126,8 @@ QFuture<bool> WorkspaceStore::cloneGitLabProject(const GitLabProject& project, c
                       showToast(*failure, failureSymbol, /*isError*/ true);
                       return QtFuture::makeReadyFuture(false);
                   }
-                  return addRealLocalRepository(destination, logicalFolderID)
+                  // The folder chosen when the person asked, none meaning ungrouped.
+                  return addLocalRepositoryIntoFolder(destination, logicalFolderID)
                       .then(this, [this, busy, path, hookWarning = cloned.result()](const AddRepositoryOutcome& outcome) {
                           if (!outcome.succeeded()) return false;  // its failure is reported already
                           const ToastMessage shown = OutcomeTexts::withHookWarning(

@@ -108,9 +108,12 @@ QFuture<void> WorkspaceStore::loadCommitsForSidebarSelection() {
 
 void WorkspaceStore::loadMoreCommits() {
     mutateHistoryCommitLimit([](int& limit) { limit += commitsPerPage; });
-    // The refresh finds the scoped branch or tag again among the reloaded ones.
-    refreshActiveRepository(false).then(this, [this] {
-        if (m_scopedCommits) loadCommitsForSidebarSelection();
+    const auto repository = activeRepository();
+    if (!repository) return;
+    // The refresh finds the scoped branch or tag again among the reloaded ones; the scope is that
+    // repository's, so another one shown by then keeps its own history and selection.
+    refreshChangedRepository(repository->id, /*silent*/ false).then(this, [this, repositoryID = repository->id] {
+        if (isActiveRepository(repositoryID) && m_scopedCommits) loadCommitsForSidebarSelection();
     });
 }
 
@@ -138,7 +141,7 @@ void WorkspaceStore::revealCommitInHistory(const QString& sha) {
     }
     mutateHistoryCommitLimit([](int& limit) { limit += commitsPerPage; });
     const QUuid repositoryID = repository->id;
-    refreshActiveRepository(true).then(this, [this, sha, repositoryID] {
+    refreshChangedRepository(repositoryID).then(this, [this, sha, repositoryID] {
         // The user moved on to another repository: the jump belongs to the one it started in.
         if (m_activeRepositoryID == repositoryID) revealCommitInHistory(sha);
     });

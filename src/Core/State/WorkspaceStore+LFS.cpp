@@ -4,10 +4,19 @@
 
 namespace {
 
+// The LFS status of `repositoryID`, reloaded while that repository is shown.
+std::function<QFuture<void>()> reloadStatus(WorkspaceStore& store, const QUuid& repositoryID) {
+    return [&store, repositoryID] {
+        return store.reloadIfShown(repositoryID, [&store] { return store.refreshLFSStatus(); });
+    };
+}
+
 // Tracking changes .gitattributes, so the repository is read again after the status.
-std::function<QFuture<void>()> reloadStatusAndRepository(WorkspaceStore& store) {
-    return [&store] {
-        return store.refreshLFSStatus().then(&store, [&store] { return store.refreshActiveRepository(true); }).unwrap();
+std::function<QFuture<void>()> reloadStatusAndRepository(WorkspaceStore& store, const QUuid& repositoryID) {
+    return [&store, repositoryID, status = reloadStatus(store, repositoryID)] {
+        return status()
+            .then(&store, [&store, repositoryID] { return store.refreshChangedRepository(repositoryID); })
+            .unwrap();
     };
 }
 
@@ -41,7 +50,7 @@ bool WorkspaceStore::lfsStatusBelongsToActiveRepository() const {
 QFuture<void> WorkspaceStore::lfsPull() {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
-    return runToolStep([actor = actorFor(*repository)] { actor->lfsPull(); }, [this] { return refreshLFSStatus(); },
+    return runToolStep([actor = actorFor(*repository)] { actor->lfsPull(); }, reloadStatus(*this, repository->id),
                        {.title = QStringLiteral("Pulled Git LFS objects"),
                         .symbol = QStringLiteral("arrow.down.circle.fill")},
                        beginGitOperation())
@@ -51,7 +60,7 @@ QFuture<void> WorkspaceStore::lfsPull() {
 QFuture<void> WorkspaceStore::lfsPrune() {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
-    return runToolStep([actor = actorFor(*repository)] { actor->lfsPrune(); }, [this] { return refreshLFSStatus(); },
+    return runToolStep([actor = actorFor(*repository)] { actor->lfsPrune(); }, reloadStatus(*this, repository->id),
                        {.title = QStringLiteral("Pruned old Git LFS cache objects"), .symbol = QStringLiteral("trash")},
                        beginGitOperation())
         .then([](bool) {});
@@ -63,7 +72,7 @@ QFuture<void> WorkspaceStore::lfsTrack(const QString& pattern) {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
     return runToolStep([actor = actorFor(*repository), trimmed] { actor->lfsTrack(trimmed); },
-                       reloadStatusAndRepository(*this),
+                       reloadStatusAndRepository(*this, repository->id),
                        {.title = QStringLiteral("Git LFS now tracks \u201C") + trimmed + QStringLiteral("\u201D"),
                         .symbol = QStringLiteral("externaldrive.badge.plus")},
                        std::nullopt)
@@ -75,7 +84,7 @@ QFuture<void> WorkspaceStore::lfsUntrack(const QString& pattern) {
     // A pattern listed for another repository is not untracked in this one.
     if (!repository || !lfsStatusBelongsToActiveRepository()) return QtFuture::makeReadyFuture();
     return runToolStep([actor = actorFor(*repository), pattern] { actor->lfsUntrack(pattern); },
-                       reloadStatusAndRepository(*this),
+                       reloadStatusAndRepository(*this, repository->id),
                        {.title = QStringLiteral("Untracked \u201C") + pattern + QStringLiteral("\u201D from Git LFS"),
                         .symbol = QStringLiteral("minus.circle")},
                        std::nullopt)

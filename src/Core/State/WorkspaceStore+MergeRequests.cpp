@@ -199,10 +199,7 @@ QFuture<void> WorkspaceStore::mergeSelectedMergeRequest(bool squash, bool remove
                                     return QtFuture::makeReadyFuture();
                                 }
                                 // The list shown is that repository's only while it is still active.
-                                QFuture<void> listed = isActiveRepository(repositoryID)
-                                                                 ? refreshMergeRequests(/*silent*/ true)
-                                                                 : QtFuture::makeReadyFuture();
-                                return listed
+                                return reloadIfShown(repositoryID, [this] { return refreshMergeRequests(/*silent*/ true); })
                                     .then(this, [this, repositoryID] { return refreshChangedRepository(repositoryID); })
                                     .unwrap()
                                     .then(this, [this, iid, busy] {
@@ -247,15 +244,13 @@ QFuture<bool> WorkspaceStore::createMergeRequest(const QString& title, const QSt
                                 const auto isOwnList = [this, repositoryID, project] {
                                     return isActiveRepository(repositoryID) && m_mergeRequestsProject == project;
                                 };
-                                QFuture<void> listed = isActiveRepository(repositoryID)
-                                                                 ? refreshMergeRequests(/*silent*/ true)
-                                                                 : QtFuture::makeReadyFuture();
-                                return listed.then(this, [this, isOwnList, busy, request = *created.value] {
-                                    if (isOwnList()) setSelectedMRID(request.id);
-                                    showToast(QStringLiteral("Created Merge Request !%1").arg(request.iid),
-                                              QStringLiteral("checkmark.seal.fill"));
-                                    return true;
-                                });
+                                return reloadIfShown(repositoryID, [this] { return refreshMergeRequests(/*silent*/ true); })
+                                    .then(this, [this, isOwnList, busy, request = *created.value] {
+                                        if (isOwnList()) setSelectedMRID(request.id);
+                                        showToast(QStringLiteral("Created Merge Request !%1").arg(request.iid),
+                                                  QStringLiteral("checkmark.seal.fill"));
+                                        return true;
+                                    });
                             })
                       .unwrap();
               });

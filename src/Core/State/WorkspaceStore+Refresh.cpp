@@ -44,9 +44,11 @@ void WorkspaceStore::configureWatcherAndRefreshActiveRepo() {
     if (!repository) return;
 
     // The monitor calls back on its own thread. The store stops it (and waits for a running callback)
-    // before it goes away, so the callback only has to hop to the main thread.
-    auto monitor = std::make_unique<FSEventsMonitor>(watcherDebounceInterval, [this] {
-        QMetaObject::invokeMethod(this, [this] { refreshActiveRepository(/*silent*/ true); }, Qt::QueuedConnection);
+    // before it goes away, so the callback only has to hop to the main thread. A change reported just
+    // before another repository was opened is still this one's.
+    auto monitor = std::make_unique<FSEventsMonitor>(watcherDebounceInterval, [this, repositoryID = repository->id] {
+        QMetaObject::invokeMethod(this, [this, repositoryID] { refreshChangedRepository(repositoryID); },
+                                  Qt::QueuedConnection);
     });
     monitor->start(expandedLocalPath(repository->localPath));
     setFsMonitor(std::move(monitor));
@@ -239,7 +241,12 @@ QFuture<void> WorkspaceStore::loadLibrarySummary(const QUuid& repositoryID) {
         });
 }
 
-QFuture<void> WorkspaceStore::refreshChangedRepository(const QUuid& repositoryID) {
-    if (isActiveRepository(repositoryID)) return refreshActiveRepository(/*silent*/ true);
+QFuture<void> WorkspaceStore::refreshChangedRepository(const QUuid& repositoryID, bool silent) {
+    if (isActiveRepository(repositoryID)) return refreshActiveRepository(silent);
     return loadLibrarySummary(repositoryID);
+}
+
+QFuture<void> WorkspaceStore::reloadIfShown(const QUuid& repositoryID, const std::function<QFuture<void>()>& reload) {
+    if (!isActiveRepository(repositoryID)) return QtFuture::makeReadyFuture();
+    return reload();
 }

@@ -64,18 +64,19 @@ std::optional<RemoteAction> remoteAction(const QString& name, const QString& bra
     return std::nullopt;
 }
 
-// How a change of the remote list ends: the list reloaded, then the repository, then the toast; a failure
-// is an error toast and reloads nothing. The toast may quote typed text, which never shows a credential.
-void reportRemoteListChange(WorkspaceStore& store, QFuture<void> change, const QString& successTitle,
-                            const QString& successSymbol) {
+// How a change of the remote list of `repositoryID` ends: its list reloaded (while it is shown), then the
+// repository, then the toast; a failure is an error toast and reloads nothing. The toast may quote typed
+// text, which never shows a credential.
+void reportRemoteListChange(WorkspaceStore& store, const QUuid& repositoryID, QFuture<void> change,
+                            const QString& successTitle, const QString& successSymbol) {
     const QString title = maskURLCredentials(successTitle);
     change
         .then(&store,
-              [&store, title, successSymbol] {
-                  store.loadActiveRemotes().then(&store, [&store, title, successSymbol] {
-                      store.refreshActiveRepository(true).then(
-                          &store, [&store, title, successSymbol] { store.showToast(title, successSymbol); });
-                  });
+              [&store, repositoryID, title, successSymbol] {
+                  store.reloadIfShown(repositoryID, [&store] { return store.loadActiveRemotes(); })
+                      .then(&store, [&store, repositoryID] { return store.refreshChangedRepository(repositoryID); })
+                      .unwrap()
+                      .then(&store, [&store, title, successSymbol] { store.showToast(title, successSymbol); });
               })
         .onFailed(&store, [&store](const GitCLIError& error) {
             store.showToast(error.errorDescription(), QStringLiteral("exclamationmark.triangle.fill"), true);
@@ -164,7 +165,7 @@ void WorkspaceStore::addRemote(const QString& name, const QString& url) {
                                               trimmedURL = TextLines::trimmedSpacesAndTabs(url)] {
         actor->addRemote(trimmedName, trimmedURL);
     });
-    reportRemoteListChange(*this, std::move(change), QStringLiteral("Added remote ") + quoted(name),
+    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("Added remote ") + quoted(name),
                            QStringLiteral("cloud.fill"));
 }
 
@@ -172,7 +173,7 @@ void WorkspaceStore::removeRemote(const QString& name) {
     const auto repository = activeRepository();
     if (!repository) return;
     auto change = runInBackground(m_gitPool, [actor = actorFor(*repository), name] { actor->removeRemote(name); });
-    reportRemoteListChange(*this, std::move(change), QStringLiteral("Removed remote ") + quoted(name),
+    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("Removed remote ") + quoted(name),
                            QStringLiteral("trash"));
 }
 
@@ -183,6 +184,6 @@ void WorkspaceStore::updateRemoteURL(const QString& name, const QString& url) {
                                               trimmedURL = TextLines::trimmedSpacesAndTabs(url)] {
         actor->setRemoteURL(name, trimmedURL);
     });
-    reportRemoteListChange(*this, std::move(change), QStringLiteral("Updated URL for ") + quoted(name),
+    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("Updated URL for ") + quoted(name),
                            QStringLiteral("checkmark.circle.fill"));
 }

@@ -53,12 +53,6 @@ void WorkspaceStore::mutateCommit(const QUuid& commitID, const std::function<voi
     });
 }
 
-void WorkspaceStore::setImageDiff(const std::optional<BinaryImagePair>& images) {
-    setActiveImageDiffBefore(images ? images->before : std::nullopt);
-    setActiveImageDiffAfter(images ? images->after : std::nullopt);
-    setIsActiveImageDiffTooLarge(images && images->isTooLarge);
-}
-
 // --- Working copy ---
 
 void WorkspaceStore::selectWorkingCopyFile(const QUuid& fileID) {
@@ -70,11 +64,12 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
     const auto repository = activeRepository();
     const auto file = selectedWorkingCopyFile();
     if (!repository || !file) {
-        setImageDiff(std::nullopt);
+        setImageDiff(DiffSource::workingCopy, std::nullopt, std::nullopt);
         return QtFuture::makeReadyFuture();
     }
     const bool isImage = file->supportsVisualImageDiff();
-    if (!isImage) setImageDiff(std::nullopt);
+    const auto origin = diffPreviewOrigin(DiffSource::workingCopy, file->path);
+    if (!isImage) setImageDiff(DiffSource::workingCopy, std::nullopt, std::nullopt);
     const LoadTicket ticket = m_workingCopyDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     QFuture<void> read = runInBackground(m_gitPool,
@@ -90,9 +85,9 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
                                }
                                return loaded;
                            })
-        .then(this, [this, ticket, fileID = file->id](const LoadedFileDiff& loaded) {
+        .then(this, [this, ticket, origin, fileID = file->id](const LoadedFileDiff& loaded) {
             if (!m_workingCopyDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-            if (loaded.images) setImageDiff(loaded.images);
+            if (loaded.images) setImageDiff(DiffSource::workingCopy, origin, loaded.images);
             if (!loaded.hunks) return;
             const auto index = activeRepositoryIndex();
             if (!index || !elementWithID(std::as_const(m_repositories)[*index].workingCopyFiles, fileID)) return;
@@ -154,7 +149,8 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
     const auto file = elementWithID(commit->changedFiles, fileID);
     if (!file) return QtFuture::makeReadyFuture();
     const bool isImage = file->supportsVisualImageDiff();
-    if (!isImage) setImageDiff(std::nullopt);
+    const auto origin = diffPreviewOrigin(DiffSource::commit, file->path);
+    if (!isImage) setImageDiff(DiffSource::commit, std::nullopt, std::nullopt);
     // A commit never changes, so its file's hunks are loaded once per list of changed files.
     const bool needsHunks = !file->isBinaryImage && (reloadHunks || file->hunks.isEmpty());
     if (!isImage && !needsHunks) return QtFuture::makeReadyFuture();
@@ -171,9 +167,9 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
                                }
                                return loaded;
                            })
-        .then(this, [this, ticket, commitID, fileID](const LoadedFileDiff& loaded) {
+        .then(this, [this, ticket, origin, commitID, fileID](const LoadedFileDiff& loaded) {
             if (!m_commitFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-            if (loaded.images) setImageDiff(loaded.images);
+            if (loaded.images) setImageDiff(DiffSource::commit, origin, loaded.images);
             if (!loaded.hunks) return;
             const auto commit = findCommit(commitID);
             if (!commit || !elementWithID(commit->changedFiles, fileID)) return;
@@ -235,7 +231,8 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
     const auto file = elementWithID(stash->files, fileID);
     if (!file) return QtFuture::makeReadyFuture();
     const bool isImage = file->supportsVisualImageDiff();
-    if (!isImage) setImageDiff(std::nullopt);
+    const auto origin = diffPreviewOrigin(DiffSource::stash, file->path);
+    if (!isImage) setImageDiff(DiffSource::stash, std::nullopt, std::nullopt);
     const LoadTicket ticket = m_stashFileDiffLoads.begin(repository->id);
     const auto actor = actorFor(*repository);
     QFuture<void> read = runInBackground(m_gitPool,
@@ -250,9 +247,9 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
                                }
                                return loaded;
                            })
-        .then(this, [this, ticket, stashID, fileID](const LoadedFileDiff& loaded) {
+        .then(this, [this, ticket, origin, stashID, fileID](const LoadedFileDiff& loaded) {
             if (!m_stashFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-            if (loaded.images) setImageDiff(loaded.images);
+            if (loaded.images) setImageDiff(DiffSource::stash, origin, loaded.images);
             if (!loaded.hunks) return;
             const auto index = activeRepositoryIndex();
             if (!index) return;

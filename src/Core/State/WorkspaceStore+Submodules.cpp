@@ -56,7 +56,7 @@ void WorkspaceStore::runSubmoduleAction(std::function<void(const RepositoryActor
         .then(this,
               [this, repository = *repository, refreshesRepository, success, busy] {
                   QFuture<void> refreshed =
-                      refreshesRepository ? refreshActiveRepository(true) : QtFuture::makeReadyFuture();
+                      refreshesRepository ? refreshChangedRepository(repository.id) : QtFuture::makeReadyFuture();
                   return refreshed.then(this, [this, repository] { return loadSubmoduleDetailsFor(repository); })
                       .unwrap()
                       .then(this, [this, success, busy] { showToast(success.title, success.symbol); });

@@ -68,7 +68,7 @@ void WorkspaceStore::syncInitialSelectionsForActiveRepo() {
         setSelectedCommitID(std::nullopt);
         setSelectedCommitFileID(std::nullopt);
         setSelectedStashID(std::nullopt);
-        setImageDiff(std::nullopt);
+        setImageDiffs({});
         return;
     }
     // From the state loaded last, before any refresh: the first unstaged file, the newest commit and its

@@ -54,7 +54,9 @@ QFuture<void> WorkspaceStore::pruneWorktrees() {
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture();
     return runToolStep([actor = actorFor(*repository)] { actor->pruneWorktrees(); },
-                       [this] { return refreshWorktrees(); },
+                       [this, repositoryID = repository->id] {
+                           return reloadIfShown(repositoryID, [this] { return refreshWorktrees(); });
+                       },
                        {.title = QStringLiteral("Pruned stale worktree metadata"), .symbol = QStringLiteral("sparkles")},
                        std::nullopt)
         .then([](bool) {});
@@ -67,7 +69,9 @@ QFuture<void> WorkspaceStore::removeWorktree(const WorktreeItem& worktree, bool 
         return QtFuture::makeReadyFuture();
     return runToolStep([actor = actorFor(*repository), path = worktree.path,
                         force] { actor->removeWorktree(path, force); },
-                       [this] { return refreshWorktrees(); },
+                       [this, repositoryID = repository->id] {
+                           return reloadIfShown(repositoryID, [this] { return refreshWorktrees(); });
+                       },
                        {.title = QStringLiteral("Removed worktree ") + worktree.folderName(),
                         .symbol = QStringLiteral("trash")},
                        std::nullopt)
@@ -81,20 +85,24 @@ QFuture<void> WorkspaceStore::addWorktree(const QString& path, const QString& br
     const GitOperationToken busy = beginGitOperation();
     // git reads a relative path from the repository's folder; the library step must find the same folder.
     const QString folder = QDir(expandedLocalPath(repository->localPath)).absoluteFilePath(path);
+    // Its library folder is settled now: the library may show another one once git has answered.
+    const std::optional<QUuid> libraryFolder = folderForAddedRepository(repository->logicalFolderID);
     return runCheckoutToolStep(
                [actor = actorFor(*repository), path, branch, createNewBranch, baseRef] {
                    return actor->addWorktree(path, branch, createNewBranch, baseRef);
                },
-               [this] {
-                   return refreshWorktrees().then(this, [this] { return refreshActiveRepository(true); }).unwrap();
+               [this, repositoryID = repository->id] {
+                   return reloadIfShown(repositoryID, [this] { return refreshWorktrees(); })
+                       .then(this, [this, repositoryID] { return refreshChangedRepository(repositoryID); })
+                       .unwrap();
                },
                {.title = QStringLiteral("Created worktree for ") + branch,
                 .symbol = QStringLiteral("square.split.2x1")},
                busy)
         .then(this,
-              [this, busy, folder, openInKelvoGit, libraryFolder = repository->logicalFolderID](bool created) {
+              [this, busy, folder, openInKelvoGit, libraryFolder](bool created) {
                   if (!created || !openInKelvoGit) return QtFuture::makeReadyFuture();
-                  return addRealLocalRepository(folder, libraryFolder)
+                  return addLocalRepositoryIntoFolder(folder, libraryFolder)
                       .then(this, [this, busy](const AddRepositoryOutcome&) { return refreshWorktrees(); })
                       .unwrap();
               })

@@ -44,6 +44,7 @@
 #include "Core/Platform/SaveFileChooser.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/BranchActionPrompt.h"
+#include "Core/State/DiffPreviewContent.h"
 #include "Core/State/GitOperationToken.h"
 #include "Core/State/LoadTickets.h"
 #include "Core/State/OvertakenLoads.h"
@@ -99,10 +100,9 @@ public:
     KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedCommitFileID, SelectedCommitFileID, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedStashID, SelectedStashID, std::nullopt)
     KELVO_STORE_PROPERTY(std::optional<QUuid>, selectedStashFileID, SelectedStashFileID, std::nullopt)
-    KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffBefore, ActiveImageDiffBefore, std::nullopt)
-    KELVO_STORE_PROPERTY(std::optional<QByteArray>, activeImageDiffAfter, ActiveImageDiffAfter, std::nullopt)
-    // A side of the image shown is larger than a preview reads (BinaryImagePair::maxBytes), so it is absent.
-    KELVO_STORE_PROPERTY(bool, isActiveImageDiffTooLarge, IsActiveImageDiffTooLarge, false)
+    // The image sides each kind of diff view last read (DiffPreviewContent.h); a view reads its own through
+    // shownImageDiff.
+    KELVO_STORE_PROPERTY(ImageDiffsBySource, imageDiffs, ImageDiffs, {})
     KELVO_STORE_PROPERTY(LibraryFilter, libraryFilter, LibraryFilter, LibraryFilter::all())
     KELVO_STORE_PROPERTY(QString, librarySearchQuery, LibrarySearchQuery, {})
     KELVO_STORE_PROPERTY(bool, libraryUsesGrid, LibraryUsesGrid, false)
@@ -174,11 +174,9 @@ public:
     KELVO_STORE_PROPERTY(bool, isSearchingHistory, IsSearchingHistory, false)
     KELVO_STORE_PROPERTY(bool, isBottomDockPresented, IsBottomDockPresented, false)
     KELVO_STORE_PROPERTY(BottomDockTab, activeBottomDockTab, ActiveBottomDockTab, BottomDockTab::terminal)
-    KELVO_STORE_PROPERTY(QString, activeRichDiffBeforeText, ActiveRichDiffBeforeText, {})
-    KELVO_STORE_PROPERTY(QString, activeRichDiffAfterText, ActiveRichDiffAfterText, {})
-    KELVO_STORE_PROPERTY(QString, activeRichDiffPath, ActiveRichDiffPath, {})
-    // What the rich texts were read from (richDiffSource), so a preview never shows another source's texts.
-    KELVO_STORE_PROPERTY(QString, activeRichDiffSource, ActiveRichDiffSource, {})
+    // The rich texts each kind of diff view last read (DiffPreviewContent.h); a view reads its own through
+    // shownRichDiffTexts.
+    KELVO_STORE_PROPERTY(RichDiffTextsBySource, richDiffTexts, RichDiffTexts, {})
     KELVO_STORE_PROPERTY(std::optional<GitTransferOperationState>, activeTransferOperation, ActiveTransferOperation,
                          std::nullopt)
     KELVO_STORE_PROPERTY(bool, isTransferOutputSheetPresented, IsTransferOutputSheetPresented, false)
@@ -230,10 +228,15 @@ public:
     // details. The future finishes once the result and those details are applied, dropped or reported; it
     // never holds an error.
     QFuture<void> refreshActiveRepository(bool silent);
-    // Reloads a repository that work changed after a wait: whole (as above, silently) when it is the active
-    // one, else its library summary, so its badge and its record follow what git now holds. The future
-    // finishes once that is applied, dropped or failed; it never holds an error.
-    QFuture<void> refreshChangedRepository(const QUuid& repositoryID);
+    // Reloads a repository that work changed after a wait: whole (as above; `silent` unless the person asked
+    // for the reload) when it is the active one, else its library summary, so its badge and its record
+    // follow what git now holds. The future finishes once that is applied, dropped or failed; it never
+    // holds an error.
+    QFuture<void> refreshChangedRepository(const QUuid& repositoryID, bool silent = true);
+    // Runs `reload` (a reload of a list the store keeps for the shown repository: its remotes, worktrees,
+    // LFS status, pull requests) only while `repositoryID` is still the one shown; else nothing.
+    // Work that waited reloads such a list of the repository it ran in this way.
+    QFuture<void> reloadIfShown(const QUuid& repositoryID, const std::function<QFuture<void>()>& reload);
     // Replaces `activeRemotes` with the active repository's remotes; a failure leaves them as they were.
     QFuture<void> loadActiveRemotes();
     // Loads a short summary of every repository but the active one, each applied in place when it arrives.
@@ -329,8 +332,9 @@ public:
     void createPullRequest(const QString& title, const QString& body, const QString& baseBranch, bool draft);
 
     // Creates a repository on GitHub (for `organization`, else the user), then either makes it the origin
-    // of the active repository and pushes its branch there, or clones it into `destinationParent` and adds
-    // the clone to the library. Reports with a toast; the future finishes once it has.
+    // of the active repository and pushes its branch there (and reloads that repository), or clones it into
+    // `destinationParent` and adds the clone to the library in `logicalFolderID` as chosen when the work
+    // started (none: ungrouped). Reports with a toast; the future finishes once it has.
     QFuture<void> createGitHubRepository(const QString& name, const QString& description, bool isPrivate,
                                          const std::optional<QString>& organization, bool useSSH,
                                          const QString& destinationParent, const std::optional<QUuid>& logicalFolderID,
@@ -613,7 +617,6 @@ private:
     // A commit's hunks are loaded once, unless `reloadHunks` asks again (after a change of the diff settings).
     QFuture<void> loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID, bool reloadHunks = false);
     QFuture<void> loadDiffForStashFile(const QUuid& stashID, const QUuid& fileID);
-    void setImageDiff(const std::optional<BinaryImagePair>& images);
     LoadTickets m_workingCopyDiffLoads;
     LoadTickets m_commitDetailLoads;
     LoadTickets m_commitFileDiffLoads;
@@ -1026,6 +1029,8 @@ public:
     void applyAutoGroupProposals(const QList<AutoGroupProposal>& proposals);
 
 private:
+    // The library folder a repository added now goes in: `chosen`, else the folder the library shows.
+    std::optional<QUuid> folderForAddedRepository(const std::optional<QUuid>& chosen) const;
     // As addRealLocalRepository, filed in exactly `logicalFolderID` (none: no folder).
     QFuture<AddRepositoryOutcome> addLocalRepositoryIntoFolder(const QString& folder,
                                                                const std::optional<QUuid>& logicalFolderID);
@@ -1147,8 +1152,9 @@ public:
     QFuture<bool> createMergeRequest(const QString& title, const QString& description, const QString& sourceBranch,
                                      const QString& targetBranch, bool removeSourceBranch, bool squash);
     // Creates the project (name and description trimmed; a blank name does nothing), then publishes the
-    // repository active at the call to it, or clones it into `destinationParent` and adds the clone to the
-    // library.
+    // repository active at the call to it (and reloads that repository), or clones it into
+    // `destinationParent` and adds the clone to the library in `logicalFolderID` as chosen when the work
+    // started (none: ungrouped).
     QFuture<bool> createGitLabProject(const QString& name, const QString& description, const QString& visibility,
                                       std::optional<qint64> namespaceID, bool useSSH,
                                       const QString& destinationParent, const std::optional<QUuid>& logicalFolderID,
@@ -1221,9 +1227,9 @@ private:
     // still running.
     GitOperationToken beginBranchStackDetection();
     GitOperationToken beginFolderBatch();
-    // Stores the results, refreshes the library's summaries and, when it belongs to the folder, the active
-    // repository; `report` runs after that refresh, then the batch ends.
-    QFuture<void> finishFolderBatch(const LogicalFolder& folder, const QList<FolderBatchRepoResult>& results,
+    // Stores the results and reloads each repository the batch ran in (refreshChangedRepository); `report`
+    // runs once the shown one among them is reloaded, then the batch ends.
+    QFuture<void> finishFolderBatch(const QList<QUuid>& repositoryIDs, const QList<FolderBatchRepoResult>& results,
                                     std::function<void()> report);
 
     LoadTickets m_branchStackLoads;
@@ -1280,14 +1286,20 @@ private:
 
     // --- Diff viewing (WorkspaceStore+DiffViewing.cpp) ---
 public:
-    // What a diff view's rich texts are read from now, as text naming it: "workingCopy"; "commit:" or
+    // What a diff view's previews are read from now, as text naming it: "workingCopy"; "commit:" or
     // "stash:" and the hash of the selected commit or stash; "compare:" and the commits the comparison's
     // result was read between. Empty when the source has nothing selected (no commit, stash or result).
     QString richDiffSource(DiffSource source) const;
-    // Reads the whole old and new texts of `file` from `source` into `activeRichDiffBeforeText` and
-    // `activeRichDiffAfterText`, then the source's name and last its path. Nothing for a file without a rich
-    // preview, without an active repository or when the source has nothing selected; a load that finishes
-    // after a newer one started is dropped.
+    // What a preview of `path` in a view of `source` is read for now: the active repository and
+    // richDiffSource(source). None without an active repository or when the source has nothing selected.
+    std::optional<DiffPreviewOrigin> diffPreviewOrigin(DiffSource source, const QString& path) const;
+    // The texts and images a view of `source` shows for `path`: those last read for that source, while they
+    // were read for diffPreviewOrigin(source, path); else none.
+    std::optional<RichDiffTexts> shownRichDiffTexts(DiffSource source, const QString& path) const;
+    std::optional<ImageDiffSides> shownImageDiff(DiffSource source, const QString& path) const;
+    // Reads the whole old and new texts of `file` from `source` into that source's entry of `richDiffTexts`.
+    // Nothing for a file without a rich preview, without an active repository or when the source has
+    // nothing selected; a load that finishes after a newer one for the same source started is dropped.
     void loadRichDiffTexts(const FileChange& file, DiffSource source);
     // Loads the diff a view of `source` shows again with the current whitespace and context settings: the
     // selected working-copy, commit, stash or comparison file's.
@@ -1298,7 +1310,10 @@ public:
     bool isLoadingDiff(const QUuid& fileID) const { return m_diffReadsUnderWay.contains(fileID); }
 
 private:
-    LoadTickets m_richDiffLoads;
+    QMap<DiffSource, LoadTickets> m_richDiffLoads;
+    // Stores `images` read for `origin` as the images of `source`; none (or no origin) drops that source's.
+    void setImageDiff(DiffSource source, const std::optional<DiffPreviewOrigin>& origin,
+                      const std::optional<BinaryImagePair>& images);
     // The reads of each file's diff under way; reads of one file may overlap, as a reload overtakes a load.
     using DiffReadCounts = QHash<QUuid, int>;
     KELVO_STORE_PRIVATE_UNCOMPARED_PROPERTY(DiffReadCounts, diffReadsUnderWay, DiffReadsUnderWay, {})
@@ -1324,9 +1339,9 @@ private:
     // +InteractiveRebase.cpp); `openConflictResolver` and `openInteractiveRebase` are declared with the
     // sheet openers.
 public:
-    // Writes the resolved text and stages it when asked; on success closes the resolver, reloads and says
-    // so. Resolves to whether it was saved: a failed write or "add" is an error toast and keeps the
-    // resolver open with its document.
+    // Writes the resolved text and stages it when asked; on success closes the resolver while it still shows
+    // that file of that repository, reloads the repository and says so. Resolves to whether it was saved: a
+    // failed write or "add" is an error toast and keeps the resolver open with its document.
     QFuture<bool> saveResolvedConflict(const QString& path, const QString& resolvedContent, bool stageFile);
     // Runs the planned rebase above `baseSHA` holding the busy flag, then closes the planner unless one was
     // opened since in another repository, and reloads the repository it ran in. A stop on conflicts in it

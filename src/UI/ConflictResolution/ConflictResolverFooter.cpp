@@ -64,5 +64,7 @@ void ConflictResolverFooter::showState() {
     m_status->setPalette(colors);
     m_symbol->setPixmap(symbolPixmap(warns ? u"exclamationmark.triangle.fill" : u"checkmark.seal.fill", QSizeF(13, 13),
                                      color, devicePixelRatioF()));
-    m_save->setEnabled(m_session.canSave());
+    // While a save runs, the sheet waits for it: cancelling then would leave the file half resolved.
+    m_save->setEnabled(m_session.canSave() && !m_session.isSaving());
+    m_cancel->setEnabled(!m_session.isSaving());
 }

@@ -214,8 +214,15 @@ void ConflictResolverSession::resolveNextWithAI(int index) {
 }
 
 QFuture<bool> ConflictResolverSession::save() {
-    if (!canSave()) return QtFuture::makeReadyFuture(false);
-    return m_store.saveResolvedConflict(m_filePath, finalContentToSave(), /*stageFile*/ true);
+    if (!canSave() || m_isSaving) return QtFuture::makeReadyFuture(false);
+    m_isSaving = true;
+    emit changed();
+    QFuture<bool> saved = m_store.saveResolvedConflict(m_filePath, finalContentToSave(), /*stageFile*/ true);
+    whenFinished(this, saved, [this](bool) {
+        m_isSaving = false;
+        emit changed();
+    });
+    return saved;
 }
 
 void ConflictResolverSession::takeWholeSide(bool ours) {

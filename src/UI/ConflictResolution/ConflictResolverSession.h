@@ -81,8 +81,11 @@ public:
     void resolveBlockWithAI(int segmentIndex);
     void resolveAllWithAI();
 
-    // Writes and stages the output; resolves to whether it was saved.
+    // Writes and stages the output; resolves to whether it was saved. A second call while one runs does
+    // nothing.
     QFuture<bool> save();
+    // From save() until the store has answered: the footer offers neither Save nor Cancel meanwhile.
+    bool isSaving() const { return m_isSaving; }
     // Takes one index stage whole through the store (git's :2 when `ours`, else :3) and asks the sheet to
     // close.
     void takeWholeSide(bool ours);
@@ -114,5 +117,6 @@ private:
     QSet<QUuid> m_resolvingBlockIDs;
     QHash<QUuid, AIRationale> m_aiRationales;
     bool m_isResolvingAllWithAI = false;
+    bool m_isSaving = false;
     qreal m_fontSize = 12;
 };

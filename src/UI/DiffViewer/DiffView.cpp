@@ -97,16 +97,8 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
     connect(&m_store, &WorkspaceStore::selectedCommitIDChanged, this, [this] {
         if (m_showRichPreview) loadRichTexts();
     });
-    // The comparison sheet's preview reads its texts into the store's one pair while it is open; once it
-    // closes, a preview of another source reads its own again.
-    connect(&m_store, &WorkspaceStore::isCompareSheetPresentedChanged, this, [this] {
-        if (m_showRichPreview && !m_store.isCompareSheetPresented() && !hasRichTexts()) loadRichTexts();
-    });
-    for (const auto signal : {&WorkspaceStore::activeImageDiffBeforeChanged, &WorkspaceStore::activeImageDiffAfterChanged,
-                              &WorkspaceStore::isActiveImageDiffTooLargeChanged,
-                              &WorkspaceStore::activeRichDiffPathChanged, &WorkspaceStore::activeRichDiffSourceChanged,
-                              &WorkspaceStore::activeRichDiffBeforeTextChanged,
-                              &WorkspaceStore::activeRichDiffAfterTextChanged})
+    // Each view reads its own source's texts and images, kept apart from every other view's.
+    for (const auto signal : {&WorkspaceStore::imageDiffsChanged, &WorkspaceStore::richDiffTextsChanged})
         connect(&m_store, signal, this, &DiffView::updateContent);
     connect(&m_store, &WorkspaceStore::diffReadsUnderWayChanged, this, &DiffView::updateContent);
 
@@ -168,7 +160,8 @@ void DiffView::update() {
 void DiffView::updateContent() {
     if (!m_file) return;
     const RichDiffKind kind = RichDiffKind::detect(m_file->fileName());
-    if (showsVisualImage() && m_store.isActiveImageDiffTooLarge()) {
+    const auto images = showsVisualImage() ? m_store.shownImageDiff(m_source, m_file->path) : std::nullopt;
+    if (images && images->isTooLarge) {
         // Its bytes were never read: an image past the preview bound would only exhaust memory.
         if (!m_imageTooLarge) {
             m_imageTooLarge = new ContentUnavailableView(
@@ -184,17 +177,16 @@ void DiffView::updateContent() {
             m_imageView = new VisualImageDiffView(m_content);
             m_content->addWidget(m_imageView);
         }
-        m_imageView->setImages(*m_file, m_store.activeImageDiffBefore(), m_store.activeImageDiffAfter());
+        m_imageView->setImages(*m_file, images ? images->before : std::nullopt, images ? images->after : std::nullopt);
         m_content->setCurrentWidget(m_imageView);
     } else if (m_showRichPreview && kind.kind() != RichDiffKind::Kind::none) {
-        // Texts the store loaded for another path, or from another source, never reach the preview.
-        const bool loaded = hasRichTexts();
+        // Texts the store loaded for another repository, path or selection never reach the preview.
+        const auto texts = m_store.shownRichDiffTexts(m_source, m_file->path);
         if (!m_richView) {
             m_richView = new RichDiffPreviewView(m_content);
             m_content->addWidget(m_richView);
         }
-        m_richView->setContent(kind, loaded ? m_store.activeRichDiffBeforeText() : QString(),
-                               loaded ? m_store.activeRichDiffAfterText() : QString());
+        m_richView->setContent(kind, texts ? texts->before : QString(), texts ? texts->after : QString());
         m_content->setCurrentWidget(m_richView);
     } else if (m_file->hunks.isEmpty()) {
         // Until its hunks are read, a file is not known to have none.
@@ -221,12 +213,6 @@ void DiffView::setShowRichPreview(bool on) {
     }
     update();
     if (on) loadRichTexts();
-}
-
-bool DiffView::hasRichTexts() const {
-    const QString source = m_store.richDiffSource(m_source);
-    return m_file && !source.isEmpty() && m_store.activeRichDiffPath() == m_file->path &&
-           m_store.activeRichDiffSource() == source;
 }
 
 void DiffView::loadRichTexts() {

@@ -54,8 +54,6 @@ private:
     void setSvgShowsCode(bool showsCode);
     void setShowRichPreview(bool on);
     bool allowsStagingActions() const { return m_source == DiffSource::workingCopy; }
-    // Whether the store holds the rich texts of this view's file, read from its source.
-    bool hasRichTexts() const;
     void loadRichTexts();
     void reloadShownDiff();
     void runSelectedLinesAction();

@@ -211,9 +211,15 @@ void StackedBranchesSheet::checkout(const StackedBranchNode& node) {
         repository->branches.cbegin(), repository->branches.cend(),
         [&node](const Branch& candidate) { return !candidate.isRemote && candidate.name == node.branchName; });
     if (branch == repository->branches.cend()) return;
-    // The stack is read again once the checkout is through, so the new current branch shows at once.
+    // The stack is read again once the checkout is through, so the new current branch shows at once; the
+    // stack of a repository opened meanwhile is that one's.
     WorkspaceStore* store = &m_store;
-    m_store.checkoutBranch(*branch).then(store, [store] { store->refreshBranchStack(); });
+    m_store.checkoutBranch(*branch).then(store, [store, repositoryID = repository->id] {
+        store->reloadIfShown(repositoryID, [store] {
+            store->refreshBranchStack();
+            return QtFuture::makeReadyFuture();
+        });
+    });
 }
 
 void StackedBranchesSheet::compare(const StackedBranchNode& node) {

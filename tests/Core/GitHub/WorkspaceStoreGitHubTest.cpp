@@ -381,6 +381,29 @@ TEST_F(StoreGitHub, CreatesAndClonesIntoTheLibraryOnlyReportingSuccessWhenAdded)
     EXPECT_FALSE(store->isRunningGitOperation());
 }
 
+// The clone is filed where the person chose when asking, also when the library shows another folder by the
+// time it is added: a folder stays that folder, and "Ungrouped" (none) stays none.
+TEST_F(StoreGitHub, FilesTheCloneInTheLibraryFolderChosenWhenAsked) {
+    TempRepo source(TempRepo::Kind::bare);
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(5, "made", source.path().toUtf8()), 201));
+    storeToken("tok");
+    const LogicalFolder chosen{.name = "Chosen"}, shownLater{.name = "Shown later"};
+    store->setLogicalFolders({chosen, shownLater});
+    for (const std::optional<QUuid>& folder : {std::optional<QUuid>(), std::optional<QUuid>(chosen.id)}) {
+        SCOPED_TRACE(folder ? "a folder" : "ungrouped");
+        QTemporaryDir parent(TestEnvironment::homeDirectory() + "/gh-XXXXXX");
+        store->setLibraryFilter(LibraryFilter::all());
+        QFuture<void> created =
+            store->createGitHubRepository("made", "", true, std::nullopt, false, parent.path(), folder, false);
+        store->setLibraryFilter(LibraryFilter::folder(shownLater.id));
+        finish(created);
+        ASSERT_TRUE(QFileInfo::exists(parent.path() + "/made/.git"));
+        const RepositoryItem added = store->repositories().first();
+        EXPECT_EQ(added.name, "made");
+        EXPECT_EQ(added.logicalFolderID, folder);
+    }
+}
+
 TEST_F(StoreGitHub, RefusesACloneAddressThatIsNotGitHubs) {
     server.route("POST", "/user/repos",
                  FakeHttpServer::Response::json(repositoryJSON(6, "evil", "--upload-pack=touch /tmp/x"), 201));

@@ -1,10 +1,34 @@
 #include "StoreActionsFixture.h"
 
+#include "Core/GitEngine/FileSystemError.h"
 #include "support/ConflictingBranches.h"
 
 #include <QTemporaryDir>
 
 namespace {
+
+// Real git, except that the read before a restack or the return to its starting branch after it fails.
+class FailingRestackActor final : public RepositoryActor {
+public:
+    enum class Failing { readBefore, returnAfter };
+    FailingRestackActor(const QString& folder, Failing failing)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())), m_failing(failing) {}
+
+    DirtyAndBranchSummary quickDirtyAndBranchSummary() const override {
+        if (m_failing == Failing::readBefore)
+            throw GitCLIError::nonZeroExit("git status", 128, "fatal: index file corrupt\n");
+        return RepositoryActor::quickDirtyAndBranchSummary();
+    }
+    std::optional<QString> checkoutBranch(const QString& name) const override {
+        if (m_failing == Failing::returnAfter && name == u"main")
+            throw FileSystemError(folder(), QStringLiteral("The working tree could not be written."));
+        return RepositoryActor::checkoutBranch(name);
+    }
+
+private:
+    QString folder() const { return repositoryURL(); }
+    Failing m_failing;
+};
 
 // The active repository holds the stack main → a → b; `main` has moved on by two commits since `a` began.
 class WorkspaceStoreBranchStacksTest : public StoreActionsFixture {
@@ -203,3 +227,23 @@ TEST_F(WorkspaceStoreBranchStacksTest, PushSkipsABranchOnlyBehindItsRemoteAndSto
 }
 
 }  // namespace
+
+// Whichever read fails, the run ends: the flag drops and the failure is said, so the sheet can be used again.
+TEST_F(WorkspaceStoreBranchStacksTest, ARestackWhoseReadFailsEndsAndSaysSo) {
+    buildStaleStack();
+    for (const auto failing : {FailingRestackActor::Failing::readBefore, FailingRestackActor::Failing::returnAfter}) {
+        SCOPED_TRACE(failing == FailingRestackActor::Failing::readBefore ? "the read before" : "the return after");
+        store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) {
+            actors.insert(repositoryID, std::make_shared<FailingRestackActor>(repo.path(), failing));
+        });
+        detect();
+        const qsizetype before = toasts.size();
+        store.restackAllBranches();
+        ASSERT_TRUE(waitFor([&] { return !store.isRestacking() && toasts.size() > before; }));
+        EXPECT_TRUE(toasts.last().isError);
+        EXPECT_TRUE(toasts.last().title.contains(failing == FailingRestackActor::Failing::readBefore
+                                                     ? QStringLiteral("index file corrupt")
+                                                     : QStringLiteral("could not be written")))
+            << toasts.last().title.toStdString();
+    }
+}

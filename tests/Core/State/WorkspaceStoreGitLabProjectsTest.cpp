@@ -55,6 +55,32 @@ TEST_F(WorkspaceStoreGitLabProjects, CreatesAndClonesAProjectIntoTheLibrary) {
     EXPECT_FALSE(store.isRunningGitOperation());
 }
 
+// The clone is filed where the person chose when asking, also when the library shows another folder by the
+// time it is added: a folder stays that folder, and none (Ungrouped) stays none.
+TEST_F(WorkspaceStoreGitLabProjects, FilesTheCloneInTheLibraryFolderChosenWhenAsked) {
+    const LogicalFolder chosen{.name = "Chosen"}, shownLater{.name = "Shown later"};
+    store.setLogicalFolders({chosen, shownLater});
+    signInDirectly();
+    for (const std::optional<QUuid>& folder : {std::optional<QUuid>(), std::optional<QUuid>(chosen.id)}) {
+        SCOPED_TRACE(folder ? "a folder" : "ungrouped");
+        TempRepo bare(TempRepo::Kind::bare);
+        gitlab.enqueue("POST", api("/projects"),
+                       FakeHttpServer::Response::json(
+                           projectJSON("team/app", QUrl::fromLocalFile(bare.path()).toString(), "s"), 201));
+        QTemporaryDir parent;
+        store.setLibraryFilter(LibraryFilter::all());
+        QFuture<bool> created = store.createGitLabProject("app", "", "private", std::nullopt, /*useSSH*/ false,
+                                                          parent.path(), folder, /*publishActiveLocalRepo*/ false);
+        store.setLibraryFilter(LibraryFilter::folder(shownLater.id));
+        ASSERT_TRUE(waitFor([&] { return created.isFinished(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(created.result());
+        const RepositoryItem added = store.repositories().first();
+        EXPECT_TRUE(QFileInfo(parent.filePath("app/.git")).isDir());
+        EXPECT_EQ(added.name, "app");
+        EXPECT_EQ(added.logicalFolderID, folder);
+    }
+}
+
 TEST_F(WorkspaceStoreGitLabProjects, PublishesTheActiveRepositoryToTheNewProject) {
     TempRepo bare(TempRepo::Kind::bare);
     repo.commitFile("a.txt", "a\n", "Start");

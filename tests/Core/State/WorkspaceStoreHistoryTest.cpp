@@ -1,5 +1,9 @@
 #include "StoreActionsFixture.h"
 
+#include <QSemaphore>
+
+#include <atomic>
+
 namespace {
 
 QStringList subjects(const QList<Commit>& commits) {
@@ -27,6 +31,27 @@ std::optional<Branch> branchNamed(const RepositoryItem& repository, const QStrin
     }
     return std::nullopt;
 }
+
+// Real git whose full loads wait, once held, until the test lets them go.
+class HeldLoadActor final : public RepositoryActor {
+public:
+    explicit HeldLoadActor(const QString& folder)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())) {}
+
+    RepositorySnapshot loadFullSnapshot(int commitLimit, const HistoryReady& historyReady) const override {
+        m_gate.acquire();
+        RepositorySnapshot snapshot = RepositoryActor::loadFullSnapshot(commitLimit, historyReady);
+        ++m_finished;
+        return snapshot;
+    }
+    // Lets every held load go, this one and any started later.
+    void release() const { m_gate.release(1000); }
+    int finishedLoads() const { return m_finished; }
+
+private:
+    mutable QSemaphore m_gate;
+    mutable std::atomic<int> m_finished{0};
+};
 
 } // namespace
 
@@ -161,4 +186,39 @@ TEST_F(WorkspaceStoreHistory, LoadingMoreRaisesTheLimitBy250AndReloadsTheScope) 
             << expected;
         EXPECT_EQ(store.selectedCommitID(), store.scopedCommits()->first().id) << "the branch's first commit";
     }
+}
+
+// More history asked for in one repository, another opened and a commit chosen in one of its branches
+// before that history arrives: the other repository keeps its branch's history and the commit chosen.
+TEST_F(WorkspaceStoreHistory, LoadingMoreActsOnlyOnTheRepositoryItWasAskedIn) {
+    repo.commitFile("a.txt", "1\n", "base");
+    writeLongBranch(repo, "long", 3);
+    reload();
+    store.setSidebarSelection(RepoSidebarDestination::localBranch(branchNamed(repository(), "long", false)->id));
+    ASSERT_TRUE(finishes(store.loadCommitsForSidebarSelection()));
+    TempRepo other;
+    other.commitFile("b.txt", "1\n", "b base");
+    writeLongBranch(other, "two", 2);
+    const RepositoryItem otherItem = itemFor(other, "other");
+    store.mutateRepositories([&](QList<RepositoryItem>& items) { items.append(otherItem); });
+    const auto held = std::make_shared<HeldLoadActor>(repo.path());
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(repositoryID, held); });
+
+    store.loadMoreCommits();
+    store.openRepository(otherItem.id);
+    ASSERT_TRUE(waitFor([&] { return branchNamed(itemNamed(store, otherItem.id), "two", false).has_value(); }));
+    store.setSidebarSelection(
+        RepoSidebarDestination::localBranch(branchNamed(itemNamed(store, otherItem.id), "two", false)->id));
+    ASSERT_TRUE(finishes(store.loadCommitsForSidebarSelection()));
+    ASSERT_EQ(subjects(*store.scopedCommits()), (QStringList{"c2", "c1"}));
+    const QUuid chosen = store.scopedCommits()->last().id;
+    store.selectCommit(chosen);
+
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return held->finishedLoads() == 1; }));
+    EXPECT_FALSE(waitFor([&] { return store.selectedCommitID() != chosen; }, std::chrono::milliseconds(1500)))
+        << "the other repository's chosen commit stays chosen";
+    ASSERT_TRUE(store.scopedCommits());
+    EXPECT_EQ(subjects(*store.scopedCommits()), (QStringList{"c2", "c1"}));
+    EXPECT_EQ(store.activeRepositoryID(), otherItem.id);
 }

@@ -10,13 +10,12 @@ class RichDiffTextsTest : public StoreActionTest {
 protected:
     // The texts the store loads for `path` from the place shown now; empty texts when none arrive.
     std::pair<QString, QString> loadedTexts(const QString& path, DiffSource source) {
-        store->setActiveRichDiffPath({});
+        store->setRichDiffTexts({});
         store->loadRichDiffTexts(FileChange{.path = path}, source);
-        const bool loaded = waitFor([&] {
-            return store->activeRichDiffPath() == path && store->activeRichDiffSource() == store->richDiffSource(source);
-        });
+        const bool loaded = waitFor([&] { return store->shownRichDiffTexts(source, path).has_value(); });
         EXPECT_TRUE(loaded) << "no texts for " << path.toStdString();
-        return {store->activeRichDiffBeforeText(), store->activeRichDiffAfterText()};
+        const auto texts = store->shownRichDiffTexts(source, path);
+        return texts ? std::pair{texts->before, texts->after} : std::pair<QString, QString>{};
     }
 
     void compare(bool useThreeDot) {
@@ -87,5 +86,72 @@ TEST_F(RichDiffTextsTest, ComparesTheVersionsOfThePlaceTheFileIsShownIn) {
         const auto [before, after] = loadedTexts("conf.yaml", c.source);
         EXPECT_EQ(before.toStdString(), c.before.toStdString());
         EXPECT_EQ(after.toStdString(), c.after.toStdString());
+    }
+}
+
+// Another repository shown with a file of the same path: what was read in the first is never its preview,
+// texts or images, until its own are read.
+TEST_F(RichDiffTextsTest, PreviewsBelongToTheRepositoryTheyWereReadIn) {
+    const QByteArray pngA = QByteArray::fromHex("89504e470d0a1a0a") + "side a";
+    const QByteArray pngB = QByteArray::fromHex("89504e470d0a1a0a") + "side b";
+    repo.commitFile("conf.yaml", "a: 1\n", "Base");
+    repo.writeFile("conf.yaml", "a: in a\n");
+    repo.writeFile("logo.png", pngA);
+    TempRepo other;
+    other.commitFile("conf.yaml", "b: 1\n", "Base");
+    other.writeFile("conf.yaml", "b: in b\n");
+    other.writeFile("logo.png", pngB);
+    const RepositoryItem otherItem = itemFor(other, "other");
+    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(otherItem); });
+    refreshAndWait(*store);
+
+    const auto selectLogo = [&] {
+        const QList<FileChange> files = itemNamed(*store, *store->activeRepositoryID()).workingCopyFiles;
+        for (const FileChange& file : files)
+            if (file.path == "logo.png") store->selectWorkingCopyFile(file.id);
+        return waitFor([&] { return store->shownImageDiff(DiffSource::workingCopy, "logo.png").has_value(); });
+    };
+    ASSERT_EQ(loadedTexts("conf.yaml", DiffSource::workingCopy).second, "a: in a\n");
+    ASSERT_TRUE(selectLogo());
+    ASSERT_EQ(store->shownImageDiff(DiffSource::workingCopy, "logo.png")->after, pngA);
+
+    store->openRepository(otherItem.id);
+    EXPECT_FALSE(store->shownRichDiffTexts(DiffSource::workingCopy, "conf.yaml")) << "a's texts in b";
+    EXPECT_FALSE(store->shownImageDiff(DiffSource::workingCopy, "logo.png")) << "a's image in b";
+    ASSERT_TRUE(waitFor([&] { return !itemNamed(*store, otherItem.id).workingCopyFiles.isEmpty(); }));
+    EXPECT_EQ(loadedTexts("conf.yaml", DiffSource::workingCopy).second, "b: in b\n");
+    ASSERT_TRUE(selectLogo());
+    EXPECT_EQ(store->shownImageDiff(DiffSource::workingCopy, "logo.png")->after, pngB);
+}
+
+// The comparison's image preview shows the image as the compared commits hold it, and reading it leaves
+// the working copy's preview of the same file as it was.
+TEST_F(RichDiffTextsTest, TheComparisonPreviewsTheComparedImages) {
+    const QByteArray header = QByteArray::fromHex("89504e470d0a1a0a");
+    repo.commitFile("logo.png", header + "base", "Base");
+    repo.createBranch("topic");
+    repo.checkout("topic");
+    repo.commitFile("logo.png", header + "topic", "Topic");
+    repo.checkout("main");
+    repo.commitFile("logo.png", header + "main", "Main moves on");
+    repo.writeFile("logo.png", header + "working");
+    refreshAndWait(*store);
+    ASSERT_TRUE(waitFor([&] { return store->shownImageDiff(DiffSource::workingCopy, "logo.png").has_value(); }));
+
+    struct Case {
+        bool useThreeDot;
+        QByteArray before;
+    };
+    for (const Case& c : {Case{false, header + "main"}, Case{true, header + "base"}}) {
+        SCOPED_TRACE(c.useThreeDot ? "three-dot: since the merge base" : "two-dot: between the tips");
+        compare(c.useThreeDot);
+        ASSERT_TRUE(waitFor([&] { return store->shownImageDiff(DiffSource::comparison, "logo.png").has_value(); }));
+        const ImageDiffSides compared = *store->shownImageDiff(DiffSource::comparison, "logo.png");
+        EXPECT_EQ(compared.before, c.before);
+        EXPECT_EQ(compared.after, header + "topic");
+        const auto working = store->shownImageDiff(DiffSource::workingCopy, "logo.png");
+        ASSERT_TRUE(working) << "the working copy's preview stays";
+        EXPECT_EQ(working->before, header + "main");
+        EXPECT_EQ(working->after, header + "working");
     }
 }

@@ -147,17 +147,19 @@ TEST_F(WorkspaceStoreSelections, ImagesLoadTheirBytesAndTextClearsThem) {
 
     const FileChange png = entryWithHunks("logo.png", false);
     ASSERT_TRUE(png.isBinaryImage);
-    EXPECT_FALSE(store.activeImageDiffBefore()) << "HEAD has no such file";
-    EXPECT_EQ(store.activeImageDiffAfter(), pngBytes);
+    const auto pngSides = store.shownImageDiff(DiffSource::workingCopy, "logo.png");
+    ASSERT_TRUE(pngSides);
+    EXPECT_FALSE(pngSides->before) << "HEAD has no such file";
+    EXPECT_EQ(pngSides->after, pngBytes);
     EXPECT_TRUE(png.hunks.isEmpty());
 
     const FileChange svg = entryWithHunks("icon.svg", false);
-    EXPECT_EQ(store.activeImageDiffAfter(), svgBytes);
+    ASSERT_TRUE(store.shownImageDiff(DiffSource::workingCopy, "icon.svg"));
+    EXPECT_EQ(store.shownImageDiff(DiffSource::workingCopy, "icon.svg")->after, svgBytes);
     EXPECT_FALSE(svg.hunks.isEmpty()) << "an SVG file is text as well";
 
     store.selectWorkingCopyFile(entry("a.txt", false).id);
-    EXPECT_FALSE(store.activeImageDiffBefore()) << "cleared before the text's diff arrives";
-    EXPECT_FALSE(store.activeImageDiffAfter());
+    EXPECT_FALSE(store.imageDiffs().contains(DiffSource::workingCopy)) << "cleared before the text's diff arrives";
     EXPECT_TRUE(waitFor([&] { return !entry("a.txt", false).hunks.isEmpty(); }));
 }
 
@@ -190,7 +192,7 @@ TEST_F(WorkspaceStoreSelections, LateWorkingCopyResultsAreDropped) {
     store.setActiveRepositoryID(other.id);
     heldImage->release();
     ASSERT_TRUE(finishes(image));
-    EXPECT_FALSE(store.activeImageDiffAfter());
+    EXPECT_FALSE(store.imageDiffs().contains(DiffSource::workingCopy));
 }
 
 TEST_F(WorkspaceStoreSelections, CommitDetailsLoadOntoTheCommitAndItsFirstFile) {

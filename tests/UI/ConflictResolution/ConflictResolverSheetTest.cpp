@@ -31,6 +31,8 @@ TEST_F(ConflictResolverTest, ResolvingEveryBlockEnablesSaveWhichWritesAndStages)
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(find<QLabel>("conflictStatusLabel")->text(), "2 / 2 resolved");
     save->click();
+    EXPECT_FALSE(find<QPushButton>("cancelButton")->isEnabled()) << "a save under way cannot be cancelled";
+    EXPECT_FALSE(save->isEnabled()) << "nor started twice";
     EXPECT_TRUE(waitFor([&] { return !store->conflictResolverFilePath().has_value(); }));
     EXPECT_EQ(repo.readFile("src/main.c"), theirs);
     EXPECT_EQ(repo.showIndexFile("src/main.c") + "\n", QString::fromUtf8(theirs));

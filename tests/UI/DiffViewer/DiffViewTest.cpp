@@ -116,7 +116,9 @@ TEST_F(DiffViewTest, SaysItIsLoadingUntilTheDiffArrives) {
     }
 }
 
-TEST_F(DiffViewTest, TheWorkingCopysPreviewComesBackWhenTheComparisonCloses) {
+// The working copy's view behind the comparison sheet and the sheet's own view each keep their texts,
+// whichever of them reads again.
+TEST_F(DiffViewTest, EachViewsPreviewKeepsTheTextsOfItsOwnSource) {
     repo.commitFile("conf.yaml", "a: 1\n", "Base");
     repo.createBranch("topic");
     repo.checkout("topic");
@@ -124,37 +126,41 @@ TEST_F(DiffViewTest, TheWorkingCopysPreviewComesBackWhenTheComparisonCloses) {
     repo.checkout("main");
     repo.writeFile("conf.yaml", "a: working\n");
     refreshAndWait(*store);
-    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
-    view.resize(900, 500);
-    view.show();
-    view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
-    const auto showsWorkingCopyTexts = [&] {
-        return store->activeRichDiffPath() == "conf.yaml" && store->activeRichDiffSource() == "workingCopy" &&
-               store->activeRichDiffBeforeText() == "a: 1\n" && store->activeRichDiffAfterText() == "a: working\n";
+    const auto shows = [&](DiffSource source, const QString& after) {
+        const auto texts = store->shownRichDiffTexts(source, "conf.yaml");
+        return texts && texts->after == after;
     };
-    ASSERT_TRUE(waitFor(showsWorkingCopyTexts));
+    DiffView working(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
+    working.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
+    ASSERT_TRUE(waitFor([&] { return shows(DiffSource::workingCopy, "a: working\n"); }));
 
-    // The comparison sheet opens over the window, and its preview reads the compared texts of that path.
     store->setCompareBaseRef("main");
     store->setCompareTargetRef("topic");
     store->setIsCompareSheetPresented(true);
     store->runComparison();
     ASSERT_TRUE(waitFor([&] { return !store->isLoadingComparison() && store->compareResult(); }));
-    store->loadRichDiffTexts(FileChange{.path = "conf.yaml"}, DiffSource::comparison);
-    ASSERT_TRUE(waitFor([&] { return store->activeRichDiffAfterText() == "a: topic\n"; }));
+    DiffView compared(*store, store->compareResult()->changedFiles.value(0), DiffSource::comparison);
+    compared.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
+    ASSERT_TRUE(waitFor([&] { return shows(DiffSource::comparison, "a: topic\n"); }));
+    EXPECT_TRUE(shows(DiffSource::workingCopy, "a: working\n")) << "the comparison's read left the working copy's";
 
-    store->setIsCompareSheetPresented(false);
-    EXPECT_TRUE(waitFor(showsWorkingCopyTexts));
+    // The file changes on disk while the sheet is open: the working copy's view reads it again.
+    repo.writeFile("conf.yaml", "a: edited\n");
+    refreshAndWait(*store);
+    working.setFile(store->selectedWorkingCopyFile());
+    ASSERT_TRUE(waitFor([&] { return shows(DiffSource::workingCopy, "a: edited\n"); }));
+    EXPECT_TRUE(shows(DiffSource::comparison, "a: topic\n")) << "the sheet keeps the compared texts";
 }
 
 TEST_F(DiffViewTest, AnImagePastThePreviewBoundSaysSoInsteadOfComparing) {
     DiffView view(*store, FileChange{.path = "art/huge.png", .isBinaryImage = true}, DiffSource::workingCopy);
     view.resize(900, 500);
-    store->setIsActiveImageDiffTooLarge(true);
+    const DiffPreviewOrigin origin = *store->diffPreviewOrigin(DiffSource::workingCopy, "art/huge.png");
+    store->setImageDiffs({{DiffSource::workingCopy, ImageDiffSides{.origin = origin, .isTooLarge = true}}});
     ASSERT_NE(view.findChild<QWidget*>("diffImageTooLarge"), nullptr);
     EXPECT_TRUE(view.findChild<QWidget*>("diffImageTooLarge")->isVisibleTo(&view));
 
-    store->setIsActiveImageDiffTooLarge(false);
+    store->setImageDiffs({{DiffSource::workingCopy, ImageDiffSides{.origin = origin, .isTooLarge = false}}});
     EXPECT_FALSE(view.findChild<QWidget*>("diffImageTooLarge")->isVisibleTo(&view));
     EXPECT_TRUE(view.findChild<VisualImageDiffView*>()->isVisibleTo(&view));
 }

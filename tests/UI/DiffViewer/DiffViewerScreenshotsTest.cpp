@@ -114,13 +114,21 @@ protected:
         }
     }
 
+    // What a working-copy preview of `path` is read for, in a repository made the shown one for it.
+    static DiffPreviewOrigin workingCopyOrigin(WorkspaceStore& store, const QString& path) {
+        if (!store.activeRepositoryID()) {
+            const RepositoryItem shown{.name = "shots", .localPath = "/nonexistent-screenshots"};
+            store.setRepositories({shown});
+            store.setActiveRepositoryID(shown.id);
+        }
+        return *store.diffPreviewOrigin(DiffSource::workingCopy, path);
+    }
+
     static void showRich(WorkspaceStore& store, DiffView& view, const FileChange& file, const QString& before,
                          const QString& after) {
         view.setFile(file);
-        store.setActiveRichDiffBeforeText(before);
-        store.setActiveRichDiffAfterText(after);
-        store.setActiveRichDiffSource(store.richDiffSource(DiffSource::workingCopy));
-        store.setActiveRichDiffPath(file.path);
+        store.setRichDiffTexts({{DiffSource::workingCopy,
+                                 RichDiffTexts{.origin = workingCopyOrigin(store, file.path), .before = before, .after = after}}});
         view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
     }
 };
@@ -140,8 +148,10 @@ TEST_F(DiffViewerScreenshots, SideBySide) {
 
 TEST_F(DiffViewerScreenshots, Image) {
     render([](WorkspaceStore& store, DiffView& view) {
-        store.setActiveImageDiffBefore(png(QColor(230, 80, 60), QSize(160, 120)));
-        store.setActiveImageDiffAfter(png(QColor(40, 170, 120), QSize(200, 150)));
+        store.setImageDiffs({{DiffSource::workingCopy,
+                              ImageDiffSides{.origin = workingCopyOrigin(store, "Assets/badge.png"),
+                                             .before = png(QColor(230, 80, 60), QSize(160, 120)),
+                                             .after = png(QColor(40, 170, 120), QSize(200, 150))}}});
         view.setFile(FileChange{.path = "Assets/badge.png", .isBinaryImage = true});
     }, "image");
 }
