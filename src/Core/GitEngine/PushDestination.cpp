@@ -97,11 +97,17 @@ PushDestination configuredPushDestination(const RepositoryActor& actor, const QS
 
 PushDestination namedPushDestination(const RepositoryActor& actor, const QString& branch, const QString& remote) {
     // Git's answer for a push of the branch to `remote` as "current" makes it: remote.<remote>.push first.
-    const QList<QString> field =
-        branchFields(actor, branch, {"%(push:remoteref)", "%(push)"},
-                     withConfiguration({{QStringLiteral("branch.") + branch + QStringLiteral(".pushRemote"), remote},
-                                        {"push.default", "current"}}));
-    return {remote, field[0].isEmpty() ? fullBranchRef(branch) : field[0], field[1]};
+    const QList<QString> field = branchFields(
+        actor, branch, {"%(push:remoteref)", "%(push)", "%(upstream:remotename)", "%(upstream:remoteref)", "%(upstream)"},
+        withConfiguration({{QStringLiteral("branch.") + branch + QStringLiteral(".pushRemote"), remote},
+                           {"push.default", "current"}}));
+    if (!field[0].isEmpty()) return {remote, field[0], field[1]};
+    // push.default "upstream" names the upstream's branch whatever remote is named; its remote-tracking ref
+    // follows it only on the upstream's own remote.
+    const QString mode = configuredPushDefault(actor);
+    if ((mode == u"upstream" || mode == u"tracking") && !field[3].isEmpty())
+        return {remote, field[3], field[2] == remote ? field[4] : QString()};
+    return {remote, fullBranchRef(branch), field[1]};
 }
 
 QString configuredPushDefault(const RepositoryActor& actor) {

@@ -22,8 +22,8 @@ struct PushDestination {
 // name and push.default keeps a push to its own name, or nothing names a destination.
 PushDestination configuredPushDestination(const RepositoryActor& actor, const QString& branch);
 
-// Where "git push <remote> <branch>" sends `branch`: the ref remote.<remote>.push maps it to, else the
-// branch of its own name.
+// Where "git push <remote> <branch>" sends `branch`: the ref remote.<remote>.push maps it to, else its
+// upstream's branch where push.default is "upstream", else the branch of its own name.
 PushDestination namedPushDestination(const RepositoryActor& actor, const QString& branch, const QString& remote);
 
 // push.default as configured; empty when it is not set ("simple").

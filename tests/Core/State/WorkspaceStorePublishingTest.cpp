@@ -142,7 +142,9 @@ TEST_F(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameFollow
         EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/other"}), c.pushed ? fixture.work.head() : before);
         EXPECT_FALSE(fixture.originHas("feature")) << "no second branch of the local name";
         EXPECT_EQ(fixture.upstreamOf("feature"), "origin/other");
-        if (c.pushed) EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “feature” to origin"});
+        if (c.pushed) {
+            EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “feature” to origin"});
+        }
     }
 }
 
@@ -158,8 +160,10 @@ TEST_F(WorkspaceStorePublishing, PushingABranchGoesToTheRemoteGitsConfigurationN
     const QString tip = fixture.work.commitFile("c.txt", "three\n", "More feature work");
     fixture.work.checkout("main");
     refreshAndWait(fixture.store);
+    const auto repository = fixture.store.activeRepository();
+    ASSERT_TRUE(repository);
     std::optional<Branch> feature;
-    for (const Branch& branch : fixture.store.activeRepository()->branches)
+    for (const Branch& branch : repository->branches)
         if (!branch.isRemote && branch.name == "feature") feature = branch;
     ASSERT_TRUE(feature);
     TransferRecording recording(fixture.store);

@@ -207,7 +207,9 @@ TEST_F(RemotesTest, PushingABranchWithoutUpstreamPublishesItToTheOnlyRemote) {
     EXPECT_EQ(upstreamOf("feature"), QStringLiteral("upstream/feature"));
 }
 
-TEST_F(RemotesTest, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstream) {
+// Git pushes onto an upstream of another name where push.default says so.
+TEST_F(RemotesTest, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstreamWhenPushDefaultSaysSo) {
+    repo.git({"config", "push.default", "upstream"});
     repo.createBranch("local-name");
     repo.checkout("local-name");
     repo.git({"push", "--quiet", "origin", "local-name:remote-name"});
