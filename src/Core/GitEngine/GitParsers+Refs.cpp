@@ -100,6 +100,7 @@ QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames) 
             .lastCommitShortSHA = field[2].toString(),
             .upstreamRemote = optionalField(field, 5),
             .upstreamRemoteRef = optionalField(field, 6),
+            .pushRemote = optionalField(field, 7),
         });
     }
     return branches;
@@ -175,7 +176,7 @@ QList<GitRemote> parseRemotes(QStringView output) {
     QList<GitRemote> remotes;
     QHash<QString, qsizetype> positionByName;
     QList<QString> fetchURLs;
-    QList<QString> pushURLs;
+    QList<QStringList> pushURLs;  // every one: a remote may push to several URLs
     for (const QStringView line : nonEmptyLines(output)) {
         // "<name>\t<url> (fetch)" or "(push)". A remote's name holds no blank or tab, but a URL or a local
         // path may hold blanks, so the URL is what lies between the tab and the kind.
@@ -183,28 +184,24 @@ QList<GitRemote> parseRemotes(QStringView output) {
         if (tab <= 0) continue;
         const QString name = line.first(tab).toString();
         QStringView location = line.sliced(tab + 1);
-        QList<QString>* urls = nullptr;
-        if (location.endsWith(u" (fetch)")) {
-            location.chop(8);
-            urls = &fetchURLs;
-        } else if (location.endsWith(u" (push)")) {
-            location.chop(7);
-            urls = &pushURLs;
-        }
         qsizetype position = positionByName.value(name, -1);
         if (position < 0) {
             position = remotes.size();
             positionByName.insert(name, position);
             remotes.append(GitRemote(name, {}, {}));
             fetchURLs.append(QString());
-            pushURLs.append(QString());
+            pushURLs.append(QStringList());
         }
-        if (urls) (*urls)[position] = location.toString();
+        if (location.endsWith(u" (fetch)")) {
+            fetchURLs[position] = location.chopped(8).toString();
+        } else if (location.endsWith(u" (push)")) {
+            pushURLs[position].append(location.chopped(7).toString());
+        }
     }
     for (qsizetype index = 0; index < remotes.size(); ++index) {
         GitRemote& remote = remotes[index];
-        remote.fetchURL = !fetchURLs[index].isEmpty() ? fetchURLs[index] : pushURLs[index];
-        remote.pushURL = !pushURLs[index].isEmpty() ? pushURLs[index] : remote.fetchURL;
+        remote.fetchURL = !fetchURLs[index].isEmpty() ? fetchURLs[index] : pushURLs[index].value(0);
+        remote.pushURLs = !pushURLs[index].isEmpty() ? pushURLs[index] : QStringList{remote.fetchURL};
     }
     return remotes;
 }

@@ -19,7 +19,8 @@ namespace GitParsers {
 // Local and remote-tracking branches, in output order; a remote's symbolic HEAD is left out.
 //   for-each-ref
 //   --format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)
-//            %1f%(upstream:remotename)%1f%(upstream:remoteref)   (one argument; the last two fields may be left out)
+//            %1f%(upstream:remotename)%1f%(upstream:remoteref)%1f%(push:remotename)
+//            (one argument; the last three fields may be left out)
 //   refs/heads refs/remotes
 // A branch is remote-tracking exactly when its full name is under refs/remotes/; its names are taken from
 // the full name. Git's short name is not asked for: it would be wrong for an ambiguous ref ("heads/origin/x"

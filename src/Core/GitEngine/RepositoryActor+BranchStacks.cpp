@@ -2,7 +2,7 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitOutputText.h"
-#include "Core/GitEngine/PushTarget.h"
+#include "Core/GitEngine/PushDestination.h"
 #include "Core/Models/BranchRef.h"
 
 #include <QHash>
@@ -209,14 +209,19 @@ RestackStepResult RepositoryActor::restackBranch(const QString& branch, const QS
 
 RepositoryActor::LeasePushOutcome RepositoryActor::pushBranchWithLease(const QString& branch) const {
     requireNotOption(branch, "branch name");
-    // Onto the branch of origin it tracks, whatever its name there, as a single branch's push goes.
-    const PushTarget target = pushTarget(*this, branch, QStringLiteral("origin"));
+    // Where git's configuration sends the branch, as a plain push of it would; a branch without an upstream
+    // is published.
+    const bool publishing = !hasUpstream(*this, branch);
+    const PushDestination destination = publishing
+                                            ? namedPushDestination(*this, branch, publishingRemote(*this, branch))
+                                            : configuredPushDestination(*this, branch);
     const bool remoteContainsTip =
-        git({"merge-base", "--is-ancestor", fullBranchRef(branch), target.trackingRef}, {.allowNonZeroExit = true})
-            .exitCode == 0;
+        !destination.trackingRef.isEmpty() &&
+        git({"merge-base", "--is-ancestor", fullBranchRef(branch), destination.trackingRef}, {.allowNonZeroExit = true})
+                .exitCode == 0;
     if (remoteContainsTip) return LeasePushOutcome::alreadyOnRemote;
     // The lease refuses to overwrite remote commits this repository has not integrated.
-    git(QStringList{"push"} + leasedForce(*this, branch, target) +
-        QStringList{"-u", "--end-of-options", target.remote, pushRefspec(branch, target)});
+    git(QStringList{"push"} + (publishing ? QStringList{"-u"} : QStringList{}) +
+        pushToDestination(*this, branch, destination, /*forceWithLease*/ true));
     return LeasePushOutcome::pushed;
 }

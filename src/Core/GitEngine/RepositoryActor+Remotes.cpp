@@ -1,6 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Refs.h"
 
 QList<GitRemote> RepositoryActor::loadRemotes() const {
@@ -20,13 +21,25 @@ void RepositoryActor::removeRemote(const QString& name) const {
     git({"remote", "remove", "--end-of-options", name});
 }
 
-void RepositoryActor::setRemoteURL(const QString& name, const QString& url) const {
+QStringList RepositoryActor::setRemoteURL(const QString& name, const QString& url) const {
     requireNotOption(name, "remote");
     requireNotOption(url, "remote URL");
-    git({"remote", "set-url", "--end-of-options", name, url});
-    // A push URL of its own would keep pushes going to the old address: it takes the new one too (all of
-    // them, where several are set).
+    const auto configured = [this](const QString& key) {
+        const GitCLIResult read =
+            git({"config", "--local", "--get-all", "--end-of-options", key}, {.allowNonZeroExit = true});
+        QStringList values;
+        for (const QStringView line : GitOutputText::nonEmptyLines(read.stdout)) values.append(line.toString());
+        return values;
+    };
     const QString pushURLKey = QStringLiteral("remote.") + name + QStringLiteral(".pushurl");
-    const GitCLIResult pushURLs = git({"config", "--local", "--get-all", pushURLKey}, {.allowNonZeroExit = true});
-    if (pushURLs.exitCode == 0) git({"config", "--local", "--replace-all", pushURLKey, url});
+    const QString oldURL = configured(QStringLiteral("remote.") + name + QStringLiteral(".url")).value(0);
+    const QStringList pushURLs = configured(pushURLKey);
+    git({"remote", "set-url", "--end-of-options", name, url});
+    // A push URL that was the old URL only spelled out where pushes went; it moves with the URL. The others
+    // were set apart on purpose (a guard such as "no_push", mirrors) and stay.
+    if (!oldURL.isEmpty() && pushURLs.contains(oldURL))
+        git({"config", "--local", "--fixed-value", "--replace-all", "--end-of-options", pushURLKey, url, oldURL});
+    QStringList kept = pushURLs;
+    kept.removeAll(oldURL);
+    return kept;
 }

@@ -2,55 +2,66 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitOutputText.h"
-#include "Core/GitEngine/PushTarget.h"
+#include "Core/GitEngine/PushDestination.h"
 #include "Core/Models/BranchRef.h"
+
+#include <algorithm>
 
 // Every transfer streams git's progress lines, from both of its output streams, to the caller's handler
 // when there is one. Remote and branch names follow "--end-of-options"; branches go in full, on both sides.
 
 namespace {
 
-// A push that names no branch pushes what push.default says, and "matching" would send every branch the
-// remote also has (a forced push replacing them with older local copies): only the current branch goes.
-const QStringList pushOfCurrentBranch{QStringLiteral("-c"), QStringLiteral("push.default=simple"),
-                                      QStringLiteral("push"), QStringLiteral("--progress")};
-
-// A forced push that names no branch leases what git's own lease covers, a branch pushed to its upstream of
+// A forced push that names nothing leases what git's own lease covers, a branch pushed to its upstream of
 // the same name, and "--force-if-includes" asks that the remote's tip was once in the branch.
 const QStringList gitsOwnLease{QStringLiteral("--force-with-lease"), QStringLiteral("--force-if-includes")};
 
-// The refspec and, for a forced push, the lease of a push of `branch` to `remote`: onto the upstream when
-// it is a branch of that remote under another name, so the push updates the branch it tracks instead of
-// creating one of the local name beside it.
-QStringList branchPush(const RepositoryActor& actor, const QString& branch, const QString& remote,
-                       bool forceWithLease) {
-    if (branch.isEmpty()) return {"--end-of-options", remote, branch};  // git names what is missing
-    const PushTarget target = pushTarget(actor, branch, remote);
-    const QStringList lease = forceWithLease ? leasedForce(actor, branch, target) : QStringList{};
-    return lease + QStringList{"--end-of-options", remote, pushRefspec(branch, target)};
+// "push --progress" that names nothing, so git's configuration decides where it goes. Under
+// push.default=matching git would send every branch the remote also has (a forced push replacing them with
+// older local copies): there the push keeps to the current branch as "simple" does.
+QStringList plainPush(const RepositoryActor& actor) {
+    QStringList arguments;
+    if (configuredPushDefault(actor) == u"matching") arguments << "-c" << "push.default=simple";
+    return arguments << "push" << "--progress";
 }
 
-// The remote a branch without an upstream is published to: "origin" when there is one, otherwise the first
-// remote, and "origin" again when there are none (git then names the problem).
-QString publishingRemote(const RepositoryActor& actor) {
-    QList<GitRemote> remotes;
+// The lease of a plain forced push of the current branch `branch`: on the destination git reads for it.
+// Where git has none, git refuses the push itself, in its own words.
+QStringList leaseOfPlainPush(const RepositoryActor& actor, const QString& branch) {
+    if (branch.isEmpty()) return gitsOwnLease;
+    PushDestination destination;
     try {
-        remotes = actor.loadRemotes();
+        destination = configuredPushDestination(actor, branch);
     } catch (const GitCLIError&) {
-        // Without the list the conventional name is the best guess.
+        return gitsOwnLease;
     }
-    const QString origin = QStringLiteral("origin");
-    for (const GitRemote& remote : remotes)
-        if (remote.name == origin) return origin;
-    return remotes.isEmpty() ? origin : remotes.first().name;
+    return leasedForce(actor, branch, destination);
 }
 
-// Whether a push that git finished sent anything: with nothing to update on the remote it says so
-// ("Everything up-to-date", in the C locale every run has) and sends nothing.
+// The push of the named branch `branch` to `remote` (after "push" and its options): publishing, to where
+// "git push <remote> <branch>" sends it, with "-u"; otherwise where git's configuration sends it when that
+// is `remote`, else where "git push <remote> <branch>" sends it.
+QStringList namedBranchPush(const RepositoryActor& actor, const QString& branch, const QString& remote,
+                            bool publishing, bool forceWithLease) {
+    if (publishing)
+        return QStringList{"-u"} +
+               pushToDestination(actor, branch, namedPushDestination(actor, branch, remote), forceWithLease);
+    const PushDestination destination = configuredPushRemote(actor, branch) == remote
+                                            ? configuredPushDestination(actor, branch)
+                                            : namedPushDestination(actor, branch, remote);
+    return pushToDestination(actor, branch, destination, forceWithLease);
+}
+
+// Whether a push that git finished sent anything. Git reports each URL it pushed to: "To <url>" above the
+// refs it updated there, or "Everything up-to-date" when that URL already held them all. Only when no URL
+// took anything (in the C locale every run has) was nothing sent.
 bool sentAnything(const GitCLIResult& pushed) {
     QString lines = pushed.stderr;
     lines.replace(u'\r', u'\n');  // progress lines end at carriage returns
-    return !GitOutputText::nonEmptyLines(lines).contains(QStringView(u"Everything up-to-date"));
+    const auto reported = GitOutputText::nonEmptyLines(lines);
+    const bool someURLTookRefs =
+        std::any_of(reported.cbegin(), reported.cend(), [](QStringView line) { return line.startsWith(u"To "); });
+    return someURLTookRefs || !reported.contains(QStringView(u"Everything up-to-date"));
 }
 
 }  // namespace
@@ -85,41 +96,41 @@ void RepositoryActor::pullWithOptions(const QString& remote, const std::optional
 }
 
 bool RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const ProgressHandler& onProgress) const {
-    QStringList arguments = pushOfCurrentBranch;
-    if (forceUnconditional) arguments << "--force";
-
-    // On a detached HEAD there is no branch to name, and git refuses the push. A branch of this repository
-    // as the upstream is what a plain push updates.
-    const QString branch = localBranchOfRef(git({"symbolic-ref", "--quiet", "HEAD"}, {.allowNonZeroExit = true})
-                                                .stdout.trimmed())
-                               .value_or(QString());
-    const auto upstream = branch.isEmpty() ? std::nullopt : upstreamOf(*this, branch);
+    const QString branch = readHeadPosition().branchName;
     const bool leased = forceWithLease && !forceUnconditional;
-    if (upstream && upstream->remote != u".")
-        arguments << branchPush(*this, branch, upstream->remote, leased);
-    else if (!upstream && !branch.isEmpty())
-        arguments << "-u" << branchPush(*this, branch, publishingRemote(*this), leased);
-    else if (leased)
-        arguments << gitsOwnLease;
+    // A branch with an upstream goes by a plain push: git applies pushRemote, remote.pushDefault,
+    // remote.<name>.push and push.default, and refuses in its own words where they name no destination. On a
+    // detached HEAD git names what is missing.
+    if (branch.isEmpty() || hasUpstream(*this, branch)) {
+        QStringList arguments = plainPush(*this);
+        if (forceUnconditional) arguments << "--force";
+        if (leased) arguments << leaseOfPlainPush(*this, branch);
+        return sentAnything(gitStreaming(arguments, onProgress));
+    }
+    QStringList arguments{"push", "--progress"};
+    if (forceUnconditional) arguments << "--force";
+    arguments << namedBranchPush(*this, branch, publishingRemote(*this, branch), /*publishing*/ true, leased);
     return sentAnything(gitStreaming(arguments, onProgress));
 }
 
 bool RepositoryActor::pushWithOptions(const QString& remote, const QString& branch, bool setUpstream,
                                       bool forceWithLease, bool pushTags, const ProgressHandler& onProgress) const {
-    QStringList arguments = pushOfCurrentBranch;
-    if (setUpstream) arguments << "-u";
-    if (pushTags) arguments << "--tags";
     // A branch is never passed without the remote before it.
     if (!remote.isEmpty() && !branch.isEmpty()) {
         requireNotOption(remote, "remote");
         requireNotOption(branch, "branch name");
-        arguments << branchPush(*this, branch, remote, forceWithLease);
-    } else {
-        if (forceWithLease) arguments << gitsOwnLease;
-        if (!remote.isEmpty()) {
-            requireNotOption(remote, "remote");
-            arguments << "--end-of-options" << remote;
-        }
+        QStringList arguments{"push", "--progress"};
+        if (pushTags) arguments << "--tags";
+        arguments << namedBranchPush(*this, branch, remote, setUpstream, forceWithLease);
+        return sentAnything(gitStreaming(arguments, onProgress));
+    }
+    QStringList arguments = plainPush(*this);
+    if (setUpstream) arguments << "-u";
+    if (pushTags) arguments << "--tags";
+    if (forceWithLease) arguments << gitsOwnLease;
+    if (!remote.isEmpty()) {
+        requireNotOption(remote, "remote");
+        arguments << "--end-of-options" << remote;
     }
     return sentAnything(gitStreaming(arguments, onProgress));
 }
@@ -128,8 +139,13 @@ bool RepositoryActor::pushSpecificBranch(const QString& branch, const QString& t
                                          bool forceWithLease, const ProgressHandler& onProgress) const {
     requireNotOption(toRemote, "remote");
     requireNotOption(branch, "branch name");
+    if (branch.isEmpty())  // git names what is missing
+        return sentAnything(gitStreaming({"push", "--progress", "--end-of-options", toRemote, branch}, onProgress));
+    // The checked-out branch pushed where its configuration sends it is the plain push.
+    if (!setUpstream && branch == readHeadPosition().branchName && hasUpstream(*this, branch) &&
+        configuredPushRemote(*this, branch) == toRemote)
+        return push(forceWithLease, false, onProgress);
     QStringList arguments{"push", "--progress"};
-    if (setUpstream) arguments << "-u";
-    arguments << branchPush(*this, branch, toRemote, forceWithLease);
+    arguments << namedBranchPush(*this, branch, toRemote, setUpstream, forceWithLease);
     return sentAnything(gitStreaming(arguments, onProgress));
 }

@@ -204,7 +204,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     auto unstagedCounts = inTurn(read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh));
     auto branches = inTurn(read({"for-each-ref",
                                  "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
-                                 "%1f%(upstream:track)%1f%(upstream:remotename)%1f%(upstream:remoteref)",
+                                 "%1f%(upstream:track)%1f%(upstream:remotename)%1f%(upstream:remoteref)%1f%(push:remotename)",
                                  "refs/heads", "refs/remotes"}));
     auto tags = inTurn(read({"for-each-ref", "--sort=-creatordate",
                              "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"

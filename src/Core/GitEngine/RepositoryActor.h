@@ -224,7 +224,9 @@ public:
     virtual QList<GitRemote> loadRemotes() const;
     virtual void addRemote(const QString& name, const QString& url) const;
     virtual void removeRemote(const QString& name) const;
-    virtual void setRemoteURL(const QString& name, const QString& url) const;
+    // Points the remote at `url`. A push URL that was the old URL moves with it; the others (a guard such as
+    // "no_push", mirrors) stay as they were and are the answer.
+    virtual QStringList setRemoteURL(const QString& name, const QString& url) const;
 
     // --- Reflog, file history and blame (RepositoryActor+Inspectors.cpp) ---
     virtual QList<ReflogEntry> loadReflog(int limit) const;
@@ -269,12 +271,14 @@ public:
     virtual std::optional<QString> checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName) const;
 
     // --- Fetch, pull and push (RepositoryActor+Transfers.cpp) ---
-    // Git's progress lines from both output streams reach `onProgress` on the calling thread. A branch whose
-    // upstream on the remote pushed to has another name is pushed onto that upstream, never to a new branch
-    // of its local name; push() publishes a current branch without an upstream with "-u".
+    // Git's progress lines from both output streams reach `onProgress` on the calling thread. A push goes
+    // where git's own configuration sends it (pushRemote, remote.pushDefault, remote.<name>.push,
+    // push.default): push() runs a plain "git push" for a current branch with an upstream, and a push that
+    // must name a branch or a remote names the destination git reads for it, refusing where git would.
+    // push() publishes a current branch without an upstream with "-u".
     // `fetch --all` with no remote succeeds having fetched nothing: fetchAll() then runs nothing and
-    // answers false. The pushes answer whether git sent anything: false when it found every ref it was to
-    // push already on the remote ("Everything up-to-date").
+    // answers false. The pushes answer whether git sent anything: false when every URL pushed to already
+    // held what it was to receive ("Everything up-to-date").
     virtual bool fetchAll(const ProgressHandler& onProgress = {}) const;
     virtual void pull(bool rebase, const ProgressHandler& onProgress = {}) const;
     virtual void pullWithOptions(const QString& remote, const std::optional<QString>& branch, bool rebase, bool ffOnly,
@@ -373,11 +377,11 @@ public:
     // `onto` is left as it is. Never throws: a refused checkout or a failed rebase is a result that did not
     // succeed, and a rebase stopped on a conflict stays in progress for the conflict resolver.
     virtual RestackStepResult restackBranch(const QString& branch, const QString& onto) const;
-    // Pushes `branch` to "origin" with a lease that refuses to overwrite work on the remote this repository
-    // has not seen, and sets "origin" as its upstream: onto the branch of origin it follows, whatever its
-    // name there, else onto the branch of its own name. A branch whose tip the remote-tracking branch already
-    // contains is not pushed (`alreadyOnRemote`), so a shared branch that is merely behind its remote is never
-    // rewound. Throws git's error.
+    // Pushes `branch` with a lease that refuses to overwrite work on the remote this repository has not seen:
+    // to where git's configuration sends it, refused in plain words where git would refuse; a branch without
+    // an upstream is published with "-u" to the default remote. A branch whose tip the destination's
+    // remote-tracking branch already contains is not pushed (`alreadyOnRemote`), so a shared branch that is
+    // merely behind its remote is never rewound. Throws git's error.
     enum class LeasePushOutcome { pushed, alreadyOnRemote };
     virtual LeasePushOutcome pushBranchWithLease(const QString& branch) const;
 

@@ -10,7 +10,7 @@ size_t qHash(const Branch& branch, size_t seed) {
     return qHashMulti(seed, branch.id, branch.name, branch.isRemote, qHashOptional(branch.remoteName, seed),
                       branch.isCurrent, branch.ahead, branch.behind, qHashOptional(branch.upstream, seed),
                       branch.lastCommitShortSHA, qHashOptional(branch.upstreamRemote, seed),
-                      qHashOptional(branch.upstreamRemoteRef, seed));
+                      qHashOptional(branch.upstreamRemoteRef, seed), qHashOptional(branch.pushRemote, seed));
 }
 
 size_t qHash(const TagItem& tag, size_t seed) {
@@ -62,10 +62,10 @@ size_t qHash(const StashEntry& stash, size_t seed) {
 // ---- GitRemote
 
 GitRemote::GitRemote(QString name, QString fetchURL, QString pushURL)
-    : m_id(name), name(std::move(name)), fetchURL(std::move(fetchURL)), pushURL(std::move(pushURL)) {}
+    : m_id(name), name(std::move(name)), fetchURL(std::move(fetchURL)), pushURLs{std::move(pushURL)} {}
 
 size_t qHash(const GitRemote& remote, size_t seed) {
-    return qHashMulti(seed, remote.id(), remote.name, remote.fetchURL, remote.pushURL);
+    return qHashMulti(seed, remote.id(), remote.name, remote.fetchURL, remote.pushURLs);
 }
 
 // ---- ReflogEntry, BlameLine

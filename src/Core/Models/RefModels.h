@@ -13,6 +13,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QUuid>
 
@@ -36,6 +37,9 @@ struct Branch {
     // "remotes/origin/main".
     std::optional<QString> upstreamRemote{};
     std::optional<QString> upstreamRemoteRef{};
+    // The remote a push of this local branch goes to, as git's configuration decides it (the branch's
+    // pushRemote, remote.pushDefault, else the upstream's remote); none when nothing names one.
+    std::optional<QString> pushRemote{};
 
     bool operator==(const Branch&) const = default;
 };
@@ -98,7 +102,8 @@ private:
 public:
     QString name;
     QString fetchURL;
-    QString pushURL;
+    // Every URL a push goes to, in git's order: the push URLs of its own, else the fetch URL.
+    QStringList pushURLs;
 
     GitRemote() = default;
     GitRemote(QString name, QString fetchURL, QString pushURL);

@@ -35,7 +35,7 @@ std::optional<QString> pullJudgedByHead(const RepositoryActor& actor, const QStr
 std::optional<RemoteAction> remoteAction(const QString& name, const QString& branch, const Branch* current) {
     using Progress = RepositoryActor::ProgressHandler;
     const QString source = current && current->upstream ? *current->upstream : QString();
-    const QString pushRemote = current && current->upstreamRemote ? *current->upstreamRemote : QString();
+    const QString pushRemote = current && current->pushRemote ? *current->pushRemote : QString();
     if (name == u"Fetch")
         return RemoteAction{QStringLiteral("Fetching remotes"), QStringLiteral("git fetch --all --prune --progress"),
                             QStringLiteral("arrow.down.circle"), QStringLiteral("Fetched all remotes"),
@@ -65,14 +65,14 @@ std::optional<RemoteAction> remoteAction(const QString& name, const QString& bra
 }
 
 // How a change of the remote list of `repositoryID` ends: its list reloaded (while it is shown), then the
-// repository, then the toast; a failure is an error toast and reloads nothing. The toast may quote typed
-// text, which never shows a credential.
-void reportRemoteListChange(WorkspaceStore& store, const QUuid& repositoryID, QFuture<void> change,
-                            const QString& successTitle, const QString& successSymbol) {
-    const QString title = maskURLCredentials(successTitle);
+// repository, then the toast the change answered with; a failure is an error toast and reloads nothing. The
+// toast may quote typed text, which never shows a credential.
+void reportRemoteListChange(WorkspaceStore& store, const QUuid& repositoryID, QFuture<QString> change,
+                            const QString& successSymbol) {
     change
         .then(&store,
-              [&store, repositoryID, title, successSymbol] {
+              [&store, repositoryID, successSymbol](const QString& successTitle) {
+                  const QString title = maskURLCredentials(successTitle);
                   store.reloadIfShown(repositoryID, [&store] { return store.loadActiveRemotes(); })
                       .then(&store, [&store, repositoryID] { return store.refreshChangedRepository(repositoryID); })
                       .unwrap()
@@ -162,19 +162,22 @@ void WorkspaceStore::addRemote(const QString& name, const QString& url) {
     if (!repository) return;
     auto change = runInBackground(m_gitPool, [actor = actorFor(*repository),
                                               trimmedName = TextLines::trimmedSpacesAndTabs(name),
-                                              trimmedURL = TextLines::trimmedSpacesAndTabs(url)] {
+                                              trimmedURL = TextLines::trimmedSpacesAndTabs(url),
+                                              title = QStringLiteral("Added remote ") + quoted(name)] {
         actor->addRemote(trimmedName, trimmedURL);
+        return title;
     });
-    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("Added remote ") + quoted(name),
-                           QStringLiteral("cloud.fill"));
+    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("cloud.fill"));
 }
 
 void WorkspaceStore::removeRemote(const QString& name) {
     const auto repository = activeRepository();
     if (!repository) return;
-    auto change = runInBackground(m_gitPool, [actor = actorFor(*repository), name] { actor->removeRemote(name); });
-    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("Removed remote ") + quoted(name),
-                           QStringLiteral("trash"));
+    auto change = runInBackground(m_gitPool, [actor = actorFor(*repository), name] {
+        actor->removeRemote(name);
+        return QStringLiteral("Removed remote ") + quoted(name);
+    });
+    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("trash"));
 }
 
 void WorkspaceStore::updateRemoteURL(const QString& name, const QString& url) {
@@ -182,8 +185,13 @@ void WorkspaceStore::updateRemoteURL(const QString& name, const QString& url) {
     if (!repository) return;
     auto change = runInBackground(m_gitPool, [actor = actorFor(*repository), name,
                                               trimmedURL = TextLines::trimmedSpacesAndTabs(url)] {
-        actor->setRemoteURL(name, trimmedURL);
+        // Push URLs set apart from the old URL (a guard, mirrors) stay, and the toast names them.
+        const QStringList kept = actor->setRemoteURL(name, trimmedURL);
+        QString title = QStringLiteral("Updated URL for ") + quoted(name);
+        if (!kept.isEmpty())
+            title += (kept.size() == 1 ? QStringLiteral("; kept push URL ") : QStringLiteral("; kept push URLs ")) +
+                     kept.join(QStringLiteral(", "));
+        return title;
     });
-    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("Updated URL for ") + quoted(name),
-                           QStringLiteral("checkmark.circle.fill"));
+    reportRemoteListChange(*this, repository->id, std::move(change), QStringLiteral("checkmark.circle.fill"));
 }

@@ -1,8 +1,10 @@
 #include "Core/State/WorkspaceStore.h"
 
 QString WorkspaceStore::pushRemote(const Branch& branch) const {
-    // The remote git names for the upstream; a branch of this repository (".") is on no remote.
-    if (branch.upstreamRemote && *branch.upstreamRemote != u".") return *branch.upstreamRemote;
+    // The remote git's configuration pushes to (a record read without it: its upstream's); a branch of this
+    // repository (".") is on no remote.
+    const std::optional<QString>& remote = branch.pushRemote ? branch.pushRemote : branch.upstreamRemote;
+    if (remote && *remote != u".") return *remote;
     const QString origin = QStringLiteral("origin");
     for (const GitRemote& remote : m_activeRemotes)
         if (remote.name == origin) return origin;

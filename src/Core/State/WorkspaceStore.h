@@ -268,7 +268,8 @@ public:
     // Removes the transfer record, whatever its state; a running transfer still runs to its end.
     void dismissTransferOperation();
     // Pushes one local branch as a tracked transfer; a branch without an upstream is published (its
-    // upstream set). The remote: `toRemote`, else the upstream's, else the default remote.
+    // upstream set). The remote: `toRemote`, else the one git's configuration pushes it to, else the
+    // default remote.
     void publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote, bool forceWithLease);
     // Sets the upstream of a local branch to `upstreamRef` ("origin/feature"), or clears it without one.
     void setBranchUpstream(const Branch& branch, const std::optional<QString>& upstreamRef);
@@ -797,8 +798,8 @@ public:
     void stashSingleFile(const FileChange& file);
 
     // --- Remotes (WorkspaceStore+Remotes.cpp) ---
-    // Fetch, pull and push run as tracked transfers (runTrackedTransfer). A branch whose upstream on the
-    // remote pushed to has another name is pushed onto that upstream.
+    // Fetch, pull and push run as tracked transfers (runTrackedTransfer). A push goes where git's own
+    // configuration sends it.
     // `action` is "Fetch", "Pull", "PullRebase" or "Push", compared exactly; any other text does nothing.
     void performRemoteAction(const QString& action);
     // The push after the user chose between a force push with lease and an unconditional one.
@@ -1407,9 +1408,10 @@ private:
     KELVO_STORE_PROPERTY(bool, isForcePushConfirmationPresented, IsForcePushConfirmationPresented, false)
 
 public:
-    // Where a push of `branch` goes when the caller names no remote: its upstream's remote (never a part of
-    // the upstream's short name), else the default remote ("origin" when the active repository has one,
-    // else its first remote, else "origin").
+    // Where a push of `branch` goes when the caller names no remote: the remote git's configuration pushes
+    // it to (its pushRemote, remote.pushDefault, its upstream's remote; never a part of the upstream's short
+    // name), else the default remote ("origin" when the active repository has one, else its first remote,
+    // else "origin").
     QString pushRemote(const Branch& branch) const;
     // That remote for the branch checked out in the active repository; none without an active repository.
     std::optional<QString> activeBranchRemote() const;

@@ -31,9 +31,9 @@ RemoteRowDelegate::RemoteRowDelegate(const RecordListModel<GitRemote>& model,
 
 QStringList RemoteRowDelegate::urlLines(const GitRemote& remote) {
     QStringList lines{maskURLCredentials(remote.fetchURL)};
-    // Pushes that go elsewhere than fetches would otherwise go unseen.
-    if (!remote.pushURL.isEmpty() && remote.pushURL != remote.fetchURL)
-        lines.append(QStringLiteral("Push: ") + maskURLCredentials(remote.pushURL));
+    // Pushes that go elsewhere than fetches, or to several places, would otherwise go unseen.
+    if (remote.pushURLs == QStringList{remote.fetchURL}) return lines;
+    for (const QString& pushURL : remote.pushURLs) lines.append(QStringLiteral("Push: ") + maskURLCredentials(pushURL));
     return lines;
 }
 

@@ -12,7 +12,7 @@ namespace {
 const QStringList branchListing{
     "for-each-ref",
     "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)"
-    "%1f%(upstream:remotename)%1f%(upstream:remoteref)",
+    "%1f%(upstream:remotename)%1f%(upstream:remoteref)%1f%(push:remotename)",
     "refs/heads", "refs/remotes"};
 const QStringList tagListing{
     "for-each-ref",
@@ -59,27 +59,32 @@ TEST(BranchParser, ReadsWhereTheUpstreamLivesFromGitNotFromItsShortName) {
     repo.createBranch("feature/x");
     repo.createBranch("on-local");
     repo.git({"branch", "--quiet", "--set-upstream-to=feature/x", "on-local"});
+    // Pushes of teamwork go to origin, whatever its upstream says.
+    repo.git({"config", "branch.teamwork.pushRemote", "origin"});
 
     struct Case {
         QString name;
         QString upstream;  // the short name, kept as git shows it
         QString remote;
         QString remoteRef;
+        QString pushRemote;
     };
     const QList<Branch> branches = GitParsers::parseBranches(repo.git(branchListing));
-    for (const Case& c : {Case{"main", "remotes/origin/main", "origin", "refs/heads/main"},
-                          Case{"teamwork", "team/up/shared", "team/up", "refs/heads/shared"},
-                          Case{"on-local", "feature/x", ".", "refs/heads/feature/x"}}) {
+    for (const Case& c : {Case{"main", "remotes/origin/main", "origin", "refs/heads/main", "origin"},
+                          Case{"teamwork", "team/up/shared", "team/up", "refs/heads/shared", "origin"},
+                          Case{"on-local", "feature/x", ".", "refs/heads/feature/x", "."}}) {
         const Branch* branch = findBranch(branches, c.name, false);
         ASSERT_NE(branch, nullptr) << c.name.toStdString();
         EXPECT_EQ(branch->upstream, c.upstream) << c.name.toStdString();
         EXPECT_EQ(branch->upstreamRemote, c.remote) << c.name.toStdString();
         EXPECT_EQ(branch->upstreamRemoteRef, c.remoteRef) << c.name.toStdString();
+        EXPECT_EQ(branch->pushRemote, c.pushRemote) << c.name.toStdString();
     }
     const Branch* untracked = findBranch(branches, "feature/x", false);
     ASSERT_NE(untracked, nullptr);
     EXPECT_EQ(untracked->upstreamRemote, std::nullopt);
     EXPECT_EQ(untracked->upstreamRemoteRef, std::nullopt);
+    EXPECT_EQ(untracked->pushRemote, std::nullopt);
 }
 
 TEST(BranchParser, ReadsEachKindOfBranchLine) {
@@ -412,12 +417,14 @@ TEST(RemoteParser, CombinesFetchAndPushLines) {
         "nokind\tsomething else\n"
         "no tab here (fetch)\n";
     const QList<GitRemote> remotes = GitParsers::parseRemotes(output);
+    GitRemote twice("twice", "first", "first");
+    twice.pushURLs = QStringList{"first", "second"};  // a push goes to each of them
     const QList<GitRemote> expected{
         GitRemote("origin", "https://example.com/a.git", "git@example.com:a.git"),
         GitRemote("upstream", "https://example.com/u.git", "https://example.com/u.git"),
         GitRemote("pushonly", "ssh://host/p.git", "ssh://host/p.git"),
         GitRemote("local", "/home/me/My Repos/project", "/home/me/My Repos/project"),
-        GitRemote("twice", "second", "second"),
+        twice,
         GitRemote("nokind", "", ""),
     };
     EXPECT_EQ(remotes, expected);
@@ -432,12 +439,12 @@ TEST(RemoteParser, KeepsALocalPathWithBlanksFromARealRepository) {
     repo.addRemote("origin", remotePath);
     repo.addRemote("mirror", "https://example.com/mirror.git");
     repo.git({"remote", "set-url", "--push", "mirror", folder.filePath("push target")});
+    repo.git({"remote", "set-url", "--add", "--push", "mirror", "no_push"});
 
     const QList<GitRemote> remotes = GitParsers::parseRemotes(repo.git({"remote", "-v"}));
-    const QList<GitRemote> expected{
-        GitRemote("mirror", "https://example.com/mirror.git", folder.filePath("push target")),
-        GitRemote("origin", remotePath, remotePath),
-    };
+    GitRemote mirror("mirror", "https://example.com/mirror.git", {});
+    mirror.pushURLs = QStringList{folder.filePath("push target"), "no_push"};
+    const QList<GitRemote> expected{mirror, GitRemote("origin", remotePath, remotePath)};
     EXPECT_EQ(remotes, expected);
 }
 

@@ -104,11 +104,13 @@ TEST_F(RepositoryActorTransfersTest, PublishesToOriginEvenWhenAnotherRemoteComes
     EXPECT_TRUE(first.branches().isEmpty());
 }
 
-TEST_F(RepositoryActorTransfersTest, PushesToAnUpstreamOfTheSameNameOrOfAnotherName) {
+TEST_F(RepositoryActorTransfersTest, PushesToAnUpstreamOfTheSameNameOrOfAnotherNameWhenPushDefaultSaysSo) {
     const QString onMain = local.commitFile("main.txt", "main\n", "main work");
     actor.push(false, false);
     EXPECT_EQ(remoteHead("main"), onMain);
 
+    // Git pushes onto an upstream of another name only when push.default is "upstream".
+    local.git({"config", "push.default", "upstream"});
     local.git({"checkout", "--quiet", "-b", "work", "--track", "origin/main"});
     const QString onWork = local.commitFile("work.txt", "work\n", "work on the tracked branch");
 
@@ -202,8 +204,10 @@ TEST_F(RepositoryActorTransfersTest, ALeasedPushNeverReplacesWorkThatWasFetchedB
     }
 }
 
-// Git's own lease with "--force-if-includes" (2.39) refuses every push onto a remote branch of another name.
+// Git's own lease with "--force-if-includes" (2.39) refuses every push onto a remote branch of another name,
+// where push.default=upstream sends one.
 TEST_F(RepositoryActorTransfersTest, ALeasedPushOfARewrittenBranchReachesItsUpstreamOfAnotherName) {
+    local.git({"config", "push.default", "upstream"});
     struct Case {
         const char* route;
         std::function<void()> push;

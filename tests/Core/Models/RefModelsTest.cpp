@@ -25,7 +25,7 @@ TEST(GitRemote, IdentityIsTheNameItWasBuiltWith) {
     EXPECT_EQ(QSet<GitRemote>({remote, same}).size(), 1);
 
     GitRemote completed = remote;
-    completed.pushURL = "https://example.test/push.git";
+    completed.pushURLs = QStringList{"https://example.test/push.git"};
     completed.name = "upstream";
     EXPECT_EQ(completed.id(), "origin");
     EXPECT_NE(completed, remote);

@@ -221,8 +221,9 @@ TEST_F(StoreBranchesSharingTagNames, EveryOperationActsOnTheBranchAndNotOnTheTag
              EXPECT_EQ(r.headRef(), "refs/heads/remote-only");
              EXPECT_EQ(r.upstreamRef("remote-only"), "refs/remotes/origin/remote-only");
          }},
-        {"the stack push updates the remote branch a branch follows under another name",
+        {"the stack push updates the remote branch a branch follows under another name, as push.default says",
          [](TaggedRepository& r) {
+             r.repo.git({"config", "push.default", "upstream"});
              r.taggedBranch("local-name");
              r.repo.git({"push", "--quiet", "origin", "refs/heads/local-name:refs/heads/remote-name"});
              r.repo.git({"branch", "--set-upstream-to=refs/remotes/origin/remote-name", "local-name"});

@@ -135,22 +135,63 @@ TEST_F(WorkspaceStorePublishing, PublishingABranchTheRemoteAlreadyHoldsSetsItsUp
     EXPECT_EQ(recording.toastTitles(), QStringList{"Published “feature” to origin"});
 }
 
-TEST_F(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstream) {
+// Git pushes onto an upstream of another name only when push.default says so; otherwise it refuses.
+TEST_F(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameFollowsPushDefault) {
+    struct Case {
+        const char* pushDefault;  // none: git's own default
+        bool pushed;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"upstream", true}}) {
+        PublishingFixture fixture;
+        fixture.work.git({"push", "--quiet", "origin", "feature:other"});
+        fixture.work.git({"branch", "--set-upstream-to=origin/other", "feature"});
+        if (c.pushDefault) fixture.work.git({"config", "push.default", c.pushDefault});
+        fixture.work.checkout("feature");
+        const QString before = fixture.origin.git({"rev-parse", "refs/heads/other"});
+        fixture.work.commitFile("c.txt", "three\n", "More feature work");
+        TransferRecording recording(fixture.store);
+
+        fixture.store.publishOrPushBranch(Branch{.name = "feature", .upstream = "origin/other"}, std::nullopt, false);
+        ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
+
+        EXPECT_EQ(transferStatus(fixture.store), c.pushed ? Status::succeeded : Status::failed) << c.pushDefault;
+        EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/other"}), c.pushed ? fixture.work.head() : before);
+        EXPECT_FALSE(fixture.originHas("feature")) << "no second branch of the local name";
+        EXPECT_EQ(fixture.upstreamOf("feature"), "origin/other");
+        if (c.pushed) {
+            EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “feature” to origin"});
+        }
+    }
+}
+
+// The branch as git reads it knows where its pushes go: the transfer names that remote, and the push lands there.
+TEST_F(WorkspaceStorePublishing, PushingABranchGoesToTheRemoteGitsConfigurationNames) {
     PublishingFixture fixture;
-    fixture.work.git({"push", "--quiet", "origin", "feature:other"});
-    fixture.work.git({"branch", "--set-upstream-to=origin/other", "feature"});
+    TempRepo fork(TempRepo::Kind::bare);
+    fixture.work.addRemote("fork", fork.path());
+    fixture.work.git({"push", "--quiet", "-u", "origin", "feature"});
+    const QString onOrigin = fixture.work.git({"rev-parse", "feature"});
+    fixture.work.git({"config", "remote.pushDefault", "fork"});
     fixture.work.checkout("feature");
-    fixture.work.commitFile("c.txt", "three\n", "More feature work");
+    const QString tip = fixture.work.commitFile("c.txt", "three\n", "More feature work");
+    fixture.work.checkout("main");
+    refreshAndWait(fixture.store);
+    const auto repository = fixture.store.activeRepository();
+    ASSERT_TRUE(repository);
+    std::optional<Branch> feature;
+    for (const Branch& branch : repository->branches)
+        if (!branch.isRemote && branch.name == "feature") feature = branch;
+    ASSERT_TRUE(feature);
     TransferRecording recording(fixture.store);
 
-    fixture.store.publishOrPushBranch(Branch{.name = "feature", .upstream = "origin/other"}, std::nullopt, false);
+    fixture.store.publishOrPushBranch(*feature, std::nullopt, false);
+    EXPECT_EQ(fixture.store.activeTransferOperation()->title, "Pushing feature → fork");
     ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
 
     EXPECT_EQ(transferStatus(fixture.store), Status::succeeded);
-    EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/other"}), fixture.work.head());
-    EXPECT_FALSE(fixture.originHas("feature")) << "no second branch of the local name";
-    EXPECT_EQ(fixture.upstreamOf("feature"), "origin/other");
-    EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “feature” to origin"});
+    EXPECT_EQ(fork.git({"rev-parse", "refs/heads/feature"}), tip);
+    EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/feature"}), onOrigin) << "the upstream is left alone";
+    EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “feature” to fork"});
 }
 
 TEST_F(WorkspaceStorePublishing, ANameReadAsAnOptionIsRefusedWithAToast) {

@@ -1,6 +1,8 @@
 #include "StoreActionTestSupport.h"
 #include "TransferTestSupport.h"
 
+#include "Core/State/PublishToNewRemote.h"
+
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -205,7 +207,9 @@ TEST_F(RemotesTest, PushingABranchWithoutUpstreamPublishesItToTheOnlyRemote) {
     EXPECT_EQ(upstreamOf("feature"), QStringLiteral("upstream/feature"));
 }
 
-TEST_F(RemotesTest, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstream) {
+// Git pushes onto an upstream of another name where push.default says so.
+TEST_F(RemotesTest, PushingABranchWhoseUpstreamHasAnotherNameUpdatesThatUpstreamWhenPushDefaultSaysSo) {
+    repo.git({"config", "push.default", "upstream"});
     repo.createBranch("local-name");
     repo.checkout("local-name");
     repo.git({"push", "--quiet", "origin", "local-name:remote-name"});
@@ -436,24 +440,47 @@ TEST_F(RemotesTest, ChangesTheRemoteListAndReloadsItBeforeTheRepository) {
     EXPECT_EQ(remoteNames(), QStringList{"origin"});
 }
 
-// Pushes go where the edited URL says, whether the remote had a push URL of its own, several, or none.
-TEST_F(RemotesTest, EditingARemotesURLMovesItsPushURLsWithIt) {
+// A push URL that was the old URL moves with the edit. One set apart on purpose (the "no_push" guard,
+// mirrors) stays where it points, and the toast says which stayed.
+TEST_F(RemotesTest, EditingARemotesURLMovesOnlyThePushURLsThatWereTheOldURL) {
+    const QString old = origin.path();
+    const QString edited = other.path();
     struct Case {
         const char* what;
         QStringList pushURLs;  // set before the edit
+        QStringList after;     // where pushes go after it
+        QString toast;
     };
-    const QString edited = other.path();
-    for (const Case& c : {Case{"no push URL of its own", {}}, Case{"a push URL of its own", {"/old-push.git"}},
-                          Case{"two push URLs", {"/old-push.git", "/mirror.git"}}}) {
-        repo.git({"remote", "set-url", "origin", origin.path()});
+    const QString updated = QStringLiteral("Updated URL for “origin”");
+    for (const Case& c :
+         {Case{"no push URL of its own", {}, {edited}, updated},
+          Case{"a push URL that was the old URL", {old}, {edited}, updated},
+          Case{"the no_push guard", {"no_push"}, {"no_push"}, updated + "; kept push URL no_push"},
+          Case{"two mirrors", {"/mirror-a.git", "/mirror-b.git"}, {"/mirror-a.git", "/mirror-b.git"},
+               updated + "; kept push URLs /mirror-a.git, /mirror-b.git"},
+          Case{"the old URL and a mirror", {old, "/mirror-a.git"}, {edited, "/mirror-a.git"},
+               updated + "; kept push URL /mirror-a.git"}}) {
+        repo.git({"remote", "set-url", "origin", old});
         repo.runGit({"config", "--unset-all", "remote.origin.pushurl"});
         for (const QString& url : c.pushURLs) repo.git({"config", "--add", "remote.origin.pushurl", url});
 
-        expectSuccess(toastAfter([&] { store->updateRemoteURL(QStringLiteral("origin"), edited); }),
-                      QStringLiteral("Updated URL for “origin”"), QStringLiteral("checkmark.circle.fill"));
+        expectSuccess(toastAfter([&] { store->updateRemoteURL(QStringLiteral("origin"), edited); }), c.toast,
+                      QStringLiteral("checkmark.circle.fill"));
         EXPECT_EQ(repo.git({"remote", "get-url", "origin"}), edited) << c.what;
-        EXPECT_EQ(repo.git({"remote", "get-url", "--push", "--all", "origin"}), edited) << c.what << ": one push URL, the new one";
+        EXPECT_EQ(repo.git({"remote", "get-url", "--push", "--all", "origin"}), c.after.join('\n')) << c.what;
     }
+}
+
+// Publishing onto an existing origin points its URL at the new repository; the push URLs set apart stay.
+TEST_F(RemotesTest, PublishingOntoAnExistingOriginKeepsItsOwnPushURLs) {
+    TempRepo published(TempRepo::Kind::bare);
+    repo.git({"config", "--add", "remote.origin.pushurl", "no_push"});
+    const RepositoryItem item = *store->activeRepository();
+
+    EXPECT_THROW(publishToNewRemote(*store->actorFor(item), item, published.path()), GitCLIError)
+        << "the guard keeps pushes from going anywhere";
+    EXPECT_EQ(repo.git({"remote", "get-url", "origin"}), published.path());
+    EXPECT_EQ(repo.git({"remote", "get-url", "--push", "--all", "origin"}), "no_push");
 }
 
 TEST_F(RemotesTest, AChangeGitRefusesShowsGitsMessageAndReloadsNothing) {

@@ -135,7 +135,7 @@ TEST_F(RemotesManagerSheetTest, EditsOneRowAtATimeAndSavesTheTrimmedURL) {
     EXPECT_EQ(repo->git({"remote", "get-url", "origin"}), "/one.git") << "the first edit was never saved";
 }
 
-TEST_F(RemotesManagerSheetTest, ARowShowsAPushURLThatDiffersUntilAnEditMovesPushesToTheNewURL) {
+TEST_F(RemotesManagerSheetTest, ARowShowsEveryPushURLThatDiffersAndAnEditKeepsThem) {
     repo->addRemote("origin", "/fetch.git");
     repo->git({"remote", "set-url", "--push", "origin", "https://ada:s3cret@example.com/push.git"});
     activate(*repo);
@@ -157,9 +157,18 @@ TEST_F(RemotesManagerSheetTest, ARowShowsAPushURLThatDiffersUntilAnEditMovesPush
     QTest::mouseClick(editedURLField(sheet)->parentWidget()->findChild<QPushButton*>("saveURLButton"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(repo->git({"remote", "get-url", "origin"}), "/moved.git");
-    EXPECT_EQ(repo->git({"remote", "get-url", "--push", "origin"}), "/moved.git") << "pushes follow the edit";
-    ASSERT_TRUE(waitFor([&] { return RemoteRowDelegate::urlLines(store->activeRemotes().value(0)).size() == 1; }));
-    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(), RemoteRowDelegate::rowHeight);
+    EXPECT_EQ(repo->git({"remote", "get-url", "--push", "origin"}), "https://ada:s3cret@example.com/push.git")
+        << "a push URL set apart stays";
+    EXPECT_EQ(toasts.last().title,
+              QStringLiteral("Updated URL for \u201Corigin\u201D; kept push URL https://***@example.com/push.git"));
+
+    // A second push URL (a mirror) shows on a line of its own.
+    repo->git({"remote", "set-url", "--add", "--push", "origin", "/mirror.git"});
+    store->loadActiveRemotes();
+    ASSERT_TRUE(waitFor([&] { return RemoteRowDelegate::urlLines(store->activeRemotes().value(0)).size() == 3; }));
+    EXPECT_EQ(RemoteRowDelegate::urlLines(store->activeRemotes().value(0)).last(), "Push: /mirror.git");
+    EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).height(),
+              RemoteRowDelegate::rowHeight + 2 * RemoteRowDelegate::pushURLLineHeight);
 }
 
 TEST_F(RemotesManagerSheetTest, RemoveTakesEffectWithoutConfirmation) {
