@@ -100,6 +100,7 @@ QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames) 
             .lastCommitShortSHA = field[2].toString(),
             .upstreamRemote = optionalField(field, 5),
             .upstreamRemoteRef = optionalField(field, 6),
+            .gitShortName = field.size() > 7 ? field[7].toString() : QString(),
         });
     }
     return branches;

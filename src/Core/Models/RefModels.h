@@ -36,6 +36,13 @@ struct Branch {
     // "remotes/origin/main".
     std::optional<QString> upstreamRemote{};
     std::optional<QString> upstreamRemoteRef{};
+    // Git's shortest name that it reads as this branch, as it answered when the branches were listed
+    // (`%(refname:short)`): "heads/foo" while a tag, "refs/foo" or ".git/FOO" of the same name would win
+    // over the plain one. Empty when unknown.
+    QString gitShortName{};
+
+    QString fullRef() const;   // "refs/heads/x" or "refs/remotes/origin/x"
+    QString revision() const;  // how a git command that takes any revision must be given it (BranchRef.h)
 
     bool operator==(const Branch&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitLab/GitLabKeychainStore.h"
 #include "Core/GitLab/GitLabService.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/GitLabStepOutcome.h"
 #include "Core/State/GitLabTokenRead.h"
 
@@ -28,7 +29,7 @@ QString checkOutMergeRequest(const RepositoryActor& actor, const GitLabMergeRequ
     // A name the server sent must be a valid branch name before git reads it as one.
     git({"check-ref-format", "--branch", branch});
     actor.fetchAll();
-    const QString headSource = QStringLiteral("refs/remotes/origin/") + branch;
+    const QString headSource = fullRemoteBranchRef(QStringLiteral("origin"), branch);
     const GitCLIResult remoteTip =
         git({"rev-parse", "--verify", "--quiet", "--end-of-options", headSource + "^{commit}"}, /*allowNonZeroExit*/ true);
     const bool isOnOrigin = remoteTip.exitCode == 0 &&

@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/OutcomeTexts.h"
 
 void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote,
@@ -43,7 +44,8 @@ void WorkspaceStore::setBranchUpstream(const Branch& branch, const std::optional
               [this, repositoryID = repository->id, name, upstreamRef] {
                   refreshChangedRepository(repositoryID).then(this, [this, name, upstreamRef] {
                       if (upstreamRef && !upstreamRef->isEmpty())
-                          showToast(QStringLiteral("“") + name + QStringLiteral("” now tracks ") + *upstreamRef,
+                          showToast(QStringLiteral("“") + name + QStringLiteral("” now tracks ") +
+                                        plainRefName(*upstreamRef),
                                     QStringLiteral("link"));
                       else
                           showToast(QStringLiteral("Cleared upstream tracking for “") + name + QStringLiteral("”"),
