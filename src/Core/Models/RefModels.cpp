@@ -15,8 +15,7 @@ size_t qHash(const Branch& branch, size_t seed) {
 }
 
 QString Branch::fullRef() const {
-    if (!isRemote) return fullBranchRef(name);
-    return remoteName ? fullRemoteBranchRef(*remoteName, name) : QStringLiteral("refs/remotes/") + name;
+    return isRemote ? fullRemoteBranchRef(remoteName.value_or(QStringLiteral("origin")), name) : fullBranchRef(name);
 }
 
 QString Branch::revision() const { return revisionOfRef(fullRef(), gitShortName); }

@@ -15,6 +15,7 @@ protected:
                 branch.isRemote = true;
                 branch.remoteName = name.section(u'/', 0, 0);
                 branch.name = name.section(u'/', 1);
+                branch.gitShortName.clear();  // asked of git for local branches only
                 if (branch.remoteName == u"noremote") branch.remoteName = std::nullopt;
             }
             item.branches.append(branch);
@@ -162,5 +163,5 @@ TEST_F(CompareTest, TheMenusOfferLocalThenRemoteBranchesThenTags) {
     // The branch a tag shares its name with is offered in full: the bare name is the tag's. Remote branches
     // are offered in full: a local branch or tag "origin/main" would win over the bare name.
     EXPECT_EQ(store->availableCompareRefs(),
-              (QStringList{"refs/heads/main", "topic", "refs/remotes/origin/main", "refs/remotes/loose", "v1", "main"}));
+              (QStringList{"refs/heads/main", "topic", "refs/remotes/origin/main", "refs/remotes/origin/loose", "v1", "main"}));
 }
