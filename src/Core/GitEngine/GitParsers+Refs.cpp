@@ -101,6 +101,7 @@ QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames) 
             .upstreamRemote = optionalField(field, 5),
             .upstreamRemoteRef = optionalField(field, 6),
             .pushRemote = optionalField(field, 7),
+            .gitShortName = field.size() > 8 ? field[8].toString() : QString(),
         });
     }
     return branches;

@@ -19,12 +19,12 @@ namespace GitParsers {
 // Local and remote-tracking branches, in output order; a remote's symbolic HEAD is left out.
 //   for-each-ref
 //   --format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)%1f%(upstream:track)
-//            %1f%(upstream:remotename)%1f%(upstream:remoteref)%1f%(push:remotename)
-//            (one argument; the last three fields may be left out)
+//            %1f%(upstream:remotename)%1f%(upstream:remoteref)%1f%(push:remotename)%1f%(refname:short)
+//            (one argument; the fields after %(upstream:track) may be left out)
 //   refs/heads refs/remotes
 // A branch is remote-tracking exactly when its full name is under refs/remotes/; its names are taken from
-// the full name. Git's short name is not asked for: it would be wrong for an ambiguous ref ("heads/origin/x"
-// is not the branch's name), and finding it costs git a look-up of every ref under each of its prefixes.
+// the full name. Git's short name is no branch name ("heads/origin/x" while a tag "origin/x" exists): it is
+// kept as `gitShortName`, which tells how git must be given the branch.
 // A remote name may hold "/": a remote-tracking branch belongs to the longest of `remoteNames` (the
 // configured remotes) its name begins with, else to the part of its name before the first "/".
 QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames = {});

@@ -28,30 +28,37 @@ std::optional<QString> checkoutOntoBranch(const RepositoryActor& actor, const QS
     return hookFailure;
 }
 
-// The one remote-tracking branch of the name `name` ("refs/remotes/origin/<name>"); none when no remote or
-// several have one.
-std::optional<QString> soleRemoteTrackingBranch(const RepositoryActor& actor, const QString& name) {
+// The remote-tracking branches of the name `name` ("refs/remotes/origin/<name>"), at most two.
+QStringList remoteTrackingBranches(const RepositoryActor& actor, const QString& name) {
     const QString listing = actor.cli()
                                 .run({"for-each-ref", "--count=2", "--format=%(refname)",
                                       QStringLiteral("refs/remotes/*/") + name},
                                      actor.repositoryURL(), {.allowNonZeroExit = true})
                                 .stdout;
-    const QStringList refs = listing.split(u'\n', Qt::SkipEmptyParts);
-    if (refs.size() != 1) return std::nullopt;
-    return refs.first();
+    return listing.split(u'\n', Qt::SkipEmptyParts);
 }
 
 }  // namespace
 
 std::optional<QString> RepositoryActor::checkoutBranch(const QString& name) const {
     requireNotOption(name, "branch name");
-    // A branch that is only on a remote is made from it, as git's own checkout would, but named in full:
-    // given the bare name, git takes a tag of that name first and detaches HEAD on it.
+    // Given a name that is no local branch, git checks out whatever else the name reads as (a tag, refs/stash,
+    // a commit) and detaches HEAD there. A branch that is only on one remote is made from it, as git's own
+    // checkout would, but named in full; anything else is refused before HEAD moves.
     if (!hasLocalBranch(name)) {
-        if (const auto remoteBranch = soleRemoteTrackingBranch(*this, name))
-            return checkoutOntoBranch(*this, {"checkout", "--quiet", "-b", name, "--track", *remoteBranch, "--"},
+        const QStringList remoteBranches = remoteTrackingBranches(*this, name);
+        if (remoteBranches.size() == 1)
+            return checkoutOntoBranch(*this,
+                                      {"checkout", "--quiet", "-b", name, "--track", remoteBranches.first(), "--"},
                                       name);
+        throw GitCLIError::invalidArgument(
+            remoteBranches.isEmpty()
+                ? QStringLiteral("There is no branch \u201C%1\u201D.").arg(name)
+                : QStringLiteral("\u201C%1\u201D is a branch of more than one remote: check out the remote branch "
+                                 "you mean.")
+                      .arg(name));
     }
+    // Git's checkout takes a local branch of the name before any other ref, and stays on it.
     return checkoutOntoBranch(*this, {"checkout", "--quiet", name, "--"}, name);
 }
 
@@ -98,6 +105,6 @@ std::optional<QString> RepositoryActor::checkoutTrackingRemoteBranch(const QStri
     // The remote-tracking branch in full: a local branch or a tag named "<remote>/<branch>" would win over it.
     return checkoutOntoBranch(*this,
                               {"checkout", "--quiet", "-b", branchName, "--track",
-                               QStringLiteral("refs/remotes/") + remote + u'/' + branchName, "--"},
+                               fullRemoteBranchRef(remote, branchName), "--"},
                               branchName);
 }

@@ -174,7 +174,7 @@ RepositorySnapshot RepositoryActor::loadSummarySnapshot(int commitLimit) const {
 
 RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringList& configArguments,
                                                  const HistoryReady& historyReady) const {
-    // Nine reads; each is a background read, so none takes index.lock from a command the user runs
+    // Ten reads; each is a background read, so none takes index.lock from a command the user runs
     // meanwhile, nor rewrites the index and wakes the folder watcher into another load.
     auto read = [this, &configArguments](const QStringList& arguments,
                                          const QHash<QString, QString>& extraEnvironment = singleThreadedIndex) {
@@ -191,7 +191,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
                 return commits;
             });
     // When the history is shown on its own (a repository just opened), the other reads run one after
-    // another while it is read: on a machine of two cores the eight at once (the submodule script a dozen
+    // another while it is read: on a machine of two cores the nine at once (the submodule script a dozen
     // processes more) would share the history's processor for most of its run, and its rows would come
     // far later than the read alone takes. Once the history is in, the rest start together. A reload is
     // shown only as a whole, so its reads all start together.
@@ -202,10 +202,15 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     auto status = inTurn(startStatusRead(m_cli, m_repositoryURL, configArguments));
     auto stagedCounts = inTurn(read({"diff", "--cached", "--numstat", "-z", "--no-color"}));
     auto unstagedCounts = inTurn(read({"diff", "--numstat", "-z", "--no-color"}, singleThreadedIndexWithoutRefresh));
-    auto branches = inTurn(read({"for-each-ref",
-                                 "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
-                                 "%1f%(upstream:track)%1f%(upstream:remotename)%1f%(upstream:remoteref)%1f%(push:remotename)",
-                                 "refs/heads", "refs/remotes"}));
+    // Git's shortest name for a ref costs it a look-up per ref and rule, and only a local branch may go to
+    // git by its plain name (remote-tracking branches always go in full), so only local branches ask for it;
+    // only a local branch has a push remote too.
+    const QString branchFormat = QStringLiteral(
+        "--format=%(refname)%1f%(HEAD)%1f%(objectname:short)%1f%(upstream:short)"
+        "%1f%(upstream:track)%1f%(upstream:remotename)%1f%(upstream:remoteref)");
+    auto localBranches = inTurn(read(
+        {"for-each-ref", branchFormat + QStringLiteral("%1f%(push:remotename)%1f%(refname:short)"), "refs/heads"}));
+    auto remoteBranches = inTurn(read({"for-each-ref", branchFormat, "refs/remotes"}));
     auto tags = inTurn(read({"for-each-ref", "--sort=-creatordate",
                              "--format=%(refname:lstrip=2)%1f%(objectname:short)%1f%(creatordate:iso-strict)"
                              "%1f%(contents:subject)",
@@ -226,7 +231,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     // Without the status there is no snapshot; its error is thrown once every other read has ended.
     const ReadOutcome statusOutcome = status.result();
     if (const auto* error = std::get_if<GitCLIError>(&statusOutcome)) {
-        for (QFuture<QString>* other : {&stagedCounts, &unstagedCounts, &branches, &tags, &submodules, &stashes, &remoteList})
+        for (QFuture<QString>* other : {&stagedCounts, &unstagedCounts, &localBranches, &remoteBranches, &tags, &submodules, &stashes, &remoteList})
             other->waitForFinished();
         throw *error;
     }
@@ -247,7 +252,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
         remoteNames.append(remote.name);
         if (remote.name == u"origin") snapshot.remoteURL = remote.fetchURL;
     }
-    snapshot.branches = GitParsers::parseBranches(branches.result(), remoteNames);
+    snapshot.branches = GitParsers::parseBranches(localBranches.result() + remoteBranches.result(), remoteNames);
     snapshot.tags = GitParsers::parseTags(tags.result());
     snapshot.submodules = GitParsers::parseSubmodules(submodules.result());
     snapshot.stashes = GitParsers::parseStashes(stashes.result());

@@ -8,25 +8,45 @@ namespace {
 
 const QString localBranchPrefix = QStringLiteral("refs/heads/");
 
+// Git reads a name of a full hash's length made of hex digits as that object, before any ref of the name.
+bool looksLikeFullHash(const QString& name) {
+    if (name.size() != 40 && name.size() != 64) return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar character) {
+        return (character >= u'0' && character <= u'9') || (character >= u'a' && character <= u'f');
+    });
+}
+
 }  // namespace
 
 QString fullBranchRef(const QString& branchName) { return localBranchPrefix + branchName; }
+
+QString fullRemoteBranchRef(const QString& remote, const QString& branchName) {
+    return QStringLiteral("refs/remotes/") + remote + u'/' + branchName;
+}
 
 std::optional<QString> localBranchOfRef(const QString& fullRef) {
     if (!fullRef.startsWith(localBranchPrefix) || fullRef.size() == localBranchPrefix.size()) return std::nullopt;
     return fullRef.sliced(localBranchPrefix.size());
 }
 
-QString unambiguousBranchRef(const QString& branchName, bool tagOfTheNameExists) {
-    return tagOfTheNameExists ? fullBranchRef(branchName) : branchName;
+QString plainRefName(const QString& ref) {
+    if (!ref.startsWith(u"refs/")) return ref;
+    const qsizetype kindEnd = ref.indexOf(u'/', 5);
+    return kindEnd < 0 || kindEnd == ref.size() - 1 ? ref : ref.sliced(kindEnd + 1);
 }
 
-QString unambiguousBranchRef(const QString& branchName, const QList<TagItem>& tags) {
-    return unambiguousBranchRef(
-        branchName, std::any_of(tags.begin(), tags.end(), [&](const TagItem& tag) { return tag.name == branchName; }));
+QString revisionOfRef(const QString& fullRef, const QString& gitsShortName) {
+    const QString plain = plainRefName(fullRef);
+    return gitsShortName == plain && plain != fullRef && !looksLikeFullHash(plain) ? plain : fullRef;
 }
 
-QString checkoutRef(const QString& currentBranch, const QList<TagItem>& tags) {
+QString localBranchRevision(const QString& name, const QList<Branch>& branches) {
+    const auto listed = std::find_if(branches.cbegin(), branches.cend(),
+                                     [&](const Branch& branch) { return !branch.isRemote && branch.name == name; });
+    return listed != branches.cend() ? listed->revision() : fullBranchRef(name);
+}
+
+QString checkoutRef(const QString& currentBranch, const QList<Branch>& branches) {
     const auto branch = checkedOutBranch(currentBranch);
-    return branch ? unambiguousBranchRef(*branch, tags) : QStringLiteral("HEAD");
+    return branch ? localBranchRevision(*branch, branches) : QStringLiteral("HEAD");
 }

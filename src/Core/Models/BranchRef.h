@@ -7,21 +7,35 @@
 
 #include <optional>
 
+// How refs are named to git. Git reads a bare name by its first rule that finds a ref: "<name>" itself
+// (HEAD, ORIG_HEAD, FETCH_HEAD), then refs/<name> (refs/stash), a tag, a local branch, a remote-tracking
+// branch; a full-length hash is read as the commit before any of them. So a branch reaches git by its plain
+// name only where git itself says that name means this branch, else in full; a commit as its full hash.
+
 // The full name of the local branch `branchName` ("refs/heads/main"), which git reads as that branch and
-// nothing else: in refspecs, and wherever a bare name could be taken for a tag or a path.
+// nothing else: in refspecs, and wherever a bare name could be taken for another ref or a path.
 QString fullBranchRef(const QString& branchName);
+
+// The full name of the remote-tracking branch `branchName` of `remote` ("refs/remotes/origin/main").
+QString fullRemoteBranchRef(const QString& remote, const QString& branchName);
 
 // The local branch a full ref names ("refs/heads/main" gives "main"); none for any other ref. Git's own short
 // form is no branch name to hand back: while a tag "main" exists it is "heads/main".
 std::optional<QString> localBranchOfRef(const QString& fullRef);
 
-// How to name the local branch `branchName` to a git command that takes any revision. Git reads a bare name
-// as a tag before a branch, so while a tag of the same name exists (a release branch that moved on from its
-// tag) the branch is named in full; otherwise the name stays as it is, and so does every text made of it
-// (git's merge message, an archive's file name).
-QString unambiguousBranchRef(const QString& branchName, bool tagOfTheNameExists);
-QString unambiguousBranchRef(const QString& branchName, const QList<TagItem>& tags);
+// The name people know the ref `ref` by: a full ref without its "refs/<kind>/" ("refs/remotes/origin/x" gives
+// "origin/x"); any other text as it is. For texts made for people (toasts, git's merge message, file names).
+QString plainRefName(const QString& ref);
+
+// How a git command that takes any revision must be given the ref `fullRef`, from `gitsShortName`, git's own
+// shortest name for it (`%(refname:short)`, empty when unknown): the plain name where git reads that as this
+// ref, so texts git makes of it (the merge message) stay plain; else the full ref.
+QString revisionOfRef(const QString& fullRef, const QString& gitsShortName);
+
+// The local branch `name` named as `revisionOfRef` names it, by what git answered when `branches` were listed;
+// in full when it is not among them.
+QString localBranchRevision(const QString& name, const QList<Branch>& branches);
 
 // What git takes for the checkout `currentBranch` shows (see CheckedOutBranch.h): its branch, named as
-// `unambiguousBranchRef` names it, else "HEAD".
-QString checkoutRef(const QString& currentBranch, const QList<TagItem>& tags);
+// `localBranchRevision` names it, else "HEAD".
+QString checkoutRef(const QString& currentBranch, const QList<Branch>& branches);

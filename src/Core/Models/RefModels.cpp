@@ -1,5 +1,6 @@
 #include "Core/Models/RefModels.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/Models/ModelHashing.h"
 #include "Core/Models/RawValueLookup.h"
@@ -10,8 +11,15 @@ size_t qHash(const Branch& branch, size_t seed) {
     return qHashMulti(seed, branch.id, branch.name, branch.isRemote, qHashOptional(branch.remoteName, seed),
                       branch.isCurrent, branch.ahead, branch.behind, qHashOptional(branch.upstream, seed),
                       branch.lastCommitShortSHA, qHashOptional(branch.upstreamRemote, seed),
-                      qHashOptional(branch.upstreamRemoteRef, seed), qHashOptional(branch.pushRemote, seed));
+                      qHashOptional(branch.upstreamRemoteRef, seed), qHashOptional(branch.pushRemote, seed),
+                      branch.gitShortName);
 }
+
+QString Branch::fullRef() const {
+    return isRemote ? fullRemoteBranchRef(remoteName.value_or(QStringLiteral("origin")), name) : fullBranchRef(name);
+}
+
+QString Branch::revision() const { return revisionOfRef(fullRef(), gitShortName); }
 
 size_t qHash(const TagItem& tag, size_t seed) {
     return qHashMulti(seed, tag.id, tag.name, tag.commitSHA, tag.date, qHashOptional(tag.message, seed));

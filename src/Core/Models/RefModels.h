@@ -40,6 +40,13 @@ struct Branch {
     // The remote a push of this local branch goes to, as git's configuration decides it (the branch's
     // pushRemote, remote.pushDefault, else the upstream's remote); none when nothing names one.
     std::optional<QString> pushRemote{};
+    // Git's shortest name that it reads as this branch, as it answered when the branches were listed
+    // (`%(refname:short)`): "heads/foo" while a tag, "refs/foo" or ".git/FOO" of the same name would win
+    // over the plain one. Empty when unknown.
+    QString gitShortName{};
+
+    QString fullRef() const;   // "refs/heads/x" or "refs/remotes/origin/x"
+    QString revision() const;  // how a git command that takes any revision must be given it (BranchRef.h)
 
     bool operator==(const Branch&) const = default;
 };

@@ -158,13 +158,14 @@ void WorkspaceStore::deleteRemoteBranch(const Branch& branch) {
                  });
 }
 
-void WorkspaceStore::mergeBranch(const QString& name) {
+void WorkspaceStore::mergeBranch(const QString& revision) {
     const auto repository = activeRepository();
     if (!repository) return;
+    const QString name = plainRefName(revision);
     runGitAction(repository->id,
-        [actor = actorFor(*repository), name] {
+        [actor = actorFor(*repository), revision] {
             const HeadPosition before = actor->readHeadPosition();
-            actor->mergeBranch(name);
+            actor->mergeBranch(revision);
             return HeadMove{before, actor->readHeadPosition()};
         },
         {.afterSuccess = true, .afterFailure = true},
@@ -188,13 +189,14 @@ void WorkspaceStore::mergeBranch(const QString& name) {
         });
 }
 
-void WorkspaceStore::rebaseOnto(const QString& name) {
+void WorkspaceStore::rebaseOnto(const QString& revision) {
     const auto repository = activeRepository();
     if (!repository) return;
+    const QString name = plainRefName(revision);
     runGitAction(repository->id,
-        [actor = actorFor(*repository), name] {
+        [actor = actorFor(*repository), revision] {
             const HeadPosition before = actor->readHeadPosition();
-            actor->rebaseOnto(name);
+            actor->rebaseOnto(revision);
             return HeadMove{before, actor->readHeadPosition()};
         },
         {.afterSuccess = true, .afterFailure = true}, [](const HeadMove&) {},

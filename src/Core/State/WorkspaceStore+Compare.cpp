@@ -18,15 +18,16 @@ bool isTrunkName(const QString& name) {
 void WorkspaceStore::openCompareSheet(const std::optional<QString>& baseRef, const std::optional<QString>& compareRef) {
     const auto repository = activeRepository();
     if (!repository) return;
-    // Branches are named as git must read them: a tag of the same name would win over the bare name.
+    // Branches are named as git must read them: a tag, refs/stash or ORIG_HEAD of the same name would win
+    // over the bare name.
     QStringList localBranches;
     std::optional<QString> trunk;
     for (const Branch& branch : repository->branches) {
         if (branch.isRemote) continue;
-        localBranches.append(unambiguousBranchRef(branch.name, repository->tags));
+        localBranches.append(branch.revision());
         if (!trunk && isTrunkName(branch.name)) trunk = localBranches.last();
     }
-    const QString current = checkoutRef(repository->currentBranch, repository->tags);
+    const QString current = checkoutRef(repository->currentBranch, repository->branches);
 
     const QString base = baseRef.value_or(trunk.value_or(current));
     QString compare = current;
@@ -137,12 +138,7 @@ QStringList WorkspaceStore::availableCompareRefs() const {
     if (!repository) return {};
     QStringList local;
     QStringList remote;
-    for (const Branch& branch : repository->branches) {
-        if (branch.isRemote)
-            remote.append(branch.remoteName.value_or(QStringLiteral("origin")) + u'/' + branch.name);
-        else
-            local.append(unambiguousBranchRef(branch.name, repository->tags));
-    }
+    for (const Branch& branch : repository->branches) (branch.isRemote ? remote : local).append(branch.revision());
     QStringList tags;
     for (const TagItem& tag : repository->tags) tags.append(tag.name);
     return local + remote + tags;

@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/FileSystemError.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 
 #include <QFileInfo>
@@ -74,7 +75,8 @@ void WorkspaceStore::exportRepositoryArchive(const QString& ref, const QString& 
     if (!repository || !m_saveFileChooser) return;
     const auto actor = actorFor(*repository);
     const QString extension = format == QStringLiteral("tar.gz") ? QStringLiteral("tar.gz") : QStringLiteral("zip");
-    QString refPart = ref;
+    // The file is named for people: a branch given in full ("refs/heads/v1") by its plain name.
+    QString refPart = plainRefName(ref);
     refPart.replace(u'/', u'-');
     const auto path = m_saveFileChooser->chooseSaveLocation(
         {.proposedFileName = repository->name + u'-' + refPart + u'.' + extension});

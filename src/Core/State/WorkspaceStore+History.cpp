@@ -1,6 +1,5 @@
 #include "Core/State/WorkspaceStore.h"
 
-#include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/ElementWithID.h"
 
@@ -27,15 +26,8 @@ std::optional<QString> scopedRef(const RepoSidebarDestination& destination, cons
     const QUuid id = destination.payloadID().value_or(QUuid());
     switch (destination.kind()) {
     case RepoSidebarDestination::Kind::localBranch:
-        if (const auto branch = elementWithID(repository.branches, id)) {
-            return fullBranchRef(branch->name);
-        }
-        return std::nullopt;
     case RepoSidebarDestination::Kind::remoteBranch:
-        if (const auto branch = elementWithID(repository.branches, id)) {
-            return QStringLiteral("refs/remotes/%1/%2")
-                .arg(branch->remoteName.value_or(QStringLiteral("origin")), branch->name);
-        }
+        if (const auto branch = elementWithID(repository.branches, id)) return branch->fullRef();
         return std::nullopt;
     case RepoSidebarDestination::Kind::tag:
         if (const auto tag = elementWithID(repository.tags, id)) return QStringLiteral("refs/tags/") + tag->name;

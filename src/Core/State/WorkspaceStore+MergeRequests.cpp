@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitLab/GitLabKeychainStore.h"
 #include "Core/GitLab/GitLabService.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/GitLabStepOutcome.h"
 #include "Core/State/GitLabTokenRead.h"
 #include "Core/State/OutcomeTexts.h"
@@ -30,7 +31,7 @@ Judged<QString> checkOutMergeRequest(const RepositoryActor& actor, const GitLabM
     // A name the server sent must be a valid branch name before git reads it as one.
     git({"check-ref-format", "--branch", branch});
     actor.fetchAll();
-    const QString headSource = QStringLiteral("refs/remotes/origin/") + branch;
+    const QString headSource = fullRemoteBranchRef(QStringLiteral("origin"), branch);
     const GitCLIResult remoteTip =
         git({"rev-parse", "--verify", "--quiet", "--end-of-options", headSource + "^{commit}"}, /*allowNonZeroExit*/ true);
     const bool isOnOrigin = remoteTip.exitCode == 0 &&

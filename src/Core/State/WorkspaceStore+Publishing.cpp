@@ -2,6 +2,7 @@
 
 #include "Core/GitEngine/BranchUpstream.h"
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/State/OutcomeTexts.h"
 
 void WorkspaceStore::publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote,
@@ -46,7 +47,8 @@ void WorkspaceStore::setBranchUpstream(const Branch& branch, const std::optional
               [this, repositoryID = repository->id, name, upstreamRef] {
                   refreshChangedRepository(repositoryID).then(this, [this, name, upstreamRef] {
                       if (upstreamRef && !upstreamRef->isEmpty())
-                          showToast(QStringLiteral("“") + name + QStringLiteral("” now tracks ") + *upstreamRef,
+                          showToast(QStringLiteral("“") + name + QStringLiteral("” now tracks ") +
+                                        plainRefName(*upstreamRef),
                                     QStringLiteral("link"));
                       else
                           showToast(QStringLiteral("Cleared upstream tracking for “") + name + QStringLiteral("”"),

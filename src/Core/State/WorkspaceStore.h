@@ -271,7 +271,8 @@ public:
     // upstream set). The remote: `toRemote`, else the one git's configuration pushes it to, else the
     // default remote.
     void publishOrPushBranch(const Branch& branch, const std::optional<QString>& toRemote, bool forceWithLease);
-    // Sets the upstream of a local branch to `upstreamRef` ("origin/feature"), or clears it without one.
+    // Sets the upstream of a local branch to `upstreamRef`, or clears it without one. The ref comes in full
+    // ("refs/remotes/origin/feature"): git reads "origin/feature" as a local branch or tag of that name first.
     void setBranchUpstream(const Branch& branch, const std::optional<QString>& upstreamRef);
     // Creates the local branch `branchName` tracking `remote`/`branchName` and checks it out.
     void checkoutTrackingRemoteBranch(const QString& remote, const QString& branchName);
@@ -757,10 +758,11 @@ public:
     void renameBranch(const Branch& branch, const QString& newName);
     // On the branch's remote, "origin" when it names none.
     void deleteRemoteBranch(const Branch& branch);
-    // Merges `name` into the checked-out branch.
-    void mergeBranch(const QString& name);
-    // Rebases the checked-out branch onto `name`.
-    void rebaseOnto(const QString& name);
+    // Merges `revision` into the checked-out branch: a local branch's name, which git is asked how to read,
+    // or any other revision in full ("refs/remotes/origin/x", a full hash). Toasts name it plainly.
+    void mergeBranch(const QString& revision);
+    // Rebases the checked-out branch onto `revision`, given as to mergeBranch.
+    void rebaseOnto(const QString& revision);
     // A branch row's drop: `draggedText` is the dragged row's branch id. Accepted (the prompt set) when it
     // names another local branch of the active repository.
     bool dropBranch(const QString& draggedText, const Branch& target);

@@ -23,9 +23,9 @@ QString pathInChosenFolder(const QString& chosenFolder, const QString& branchNam
     return component.isEmpty() ? chosenFolder : QDir(chosenFolder).filePath(component);
 }
 
-std::optional<QString> newBranchBaseRef(const QString& currentBranch, const QList<TagItem>& tags) {
+std::optional<QString> newBranchBaseRef(const QString& currentBranch, const QList<Branch>& branches) {
     if (currentBranch.isEmpty()) return std::nullopt;
-    return checkoutRef(currentBranch, tags);
+    return checkoutRef(currentBranch, branches);
 }
 
 }  // namespace WorktreePaths

@@ -20,9 +20,9 @@ std::optional<QString> suggestedSiblingPath(const QString& repositoryLocalPath, 
 // empty branch. Blanks stay: the person sees and can edit the result.
 QString pathInChosenFolder(const QString& chosenFolder, const QString& branchName);
 
-// The start point of a new branch: the current branch (named in full while one of `tags` bears its name),
-// "HEAD" when the repository is detached (the status names that "Detached HEAD", which is no ref), none when
-// it is unknown.
-std::optional<QString> newBranchBaseRef(const QString& currentBranch, const QList<TagItem>& tags);
+// The start point of a new branch: the current branch (named as `checkoutRef` names it from the listed
+// `branches`), "HEAD" when the repository is detached (the status names that "Detached HEAD", which is no
+// ref), none when it is unknown.
+std::optional<QString> newBranchBaseRef(const QString& currentBranch, const QList<Branch>& branches);
 
 }  // namespace WorktreePaths

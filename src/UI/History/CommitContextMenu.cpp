@@ -18,8 +18,9 @@ QMenu* buildCommitContextMenu(WorkspaceStore& store, const Commit& commit, QWidg
     add(QStringLiteral("Copy Commit SHA (%1)").arg(shortSHA), [&store, sha] { copyCommitSHA(store, sha); });
     add(QStringLiteral("Copy Commit Patch"), [&store, commit] { store.copyCommitPatch(commit); });
     add(QStringLiteral("Save Commit as .patch File\u2026"), [&store, sha] { store.exportCommitPatch(sha); });
+    // The full hash: git reads a branch or tag named like the short one before the commit.
     add(QStringLiteral("Compare with HEAD\u2026"),
-        [&store, shortSHA] { store.openCompareSheet(shortSHA, QStringLiteral("HEAD")); });
+        [&store, sha] { store.openCompareSheet(sha, QStringLiteral("HEAD")); });
     add(QStringLiteral("Export Archive (.zip)\u2026"),
         [&store, sha] { store.exportRepositoryArchive(sha, QStringLiteral("zip")); });
     add(QStringLiteral("Explain Commit with AI\u2026"), [&store, sha] { store.explainCommit(sha); });

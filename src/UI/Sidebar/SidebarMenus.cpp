@@ -11,10 +11,10 @@ QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + Q
 
 const QString copySymbol = QStringLiteral("doc.on.clipboard");
 
-// The active repository's tags, which decide how a branch is named to git.
-QList<TagItem> activeTags(const WorkspaceStore& store) {
+// The active repository's branches, which carry how git is to be given each of them.
+QList<Branch> activeBranches(const WorkspaceStore& store) {
     const auto repository = store.activeRepository();
-    return repository ? repository->tags : QList<TagItem>();
+    return repository ? repository->branches : QList<Branch>();
 }
 
 QList<Entry> trackingSubmenu(WorkspaceStore& store, const Branch& branch, const QList<Branch>& branches) {
@@ -29,9 +29,8 @@ QList<Entry> trackingSubmenu(WorkspaceStore& store, const Branch& branch, const 
     for (const Branch& remote : branches) {
         if (!remote.isRemote) continue;
         if (listed++ == SidebarMenus::trackingBranchLimit) break;
-        const QString ref = remote.remoteName.value_or(QStringLiteral("origin")) + u'/' + remote.name;
-        entries.append(Entry::item(QStringLiteral("Track ") + ref,
-                                   [&store, branch, ref] { store.setBranchUpstream(branch, ref); }));
+        entries.append(Entry::item(QStringLiteral("Track ") + plainRefName(remote.fullRef()),
+                                   [&store, branch, ref = remote.fullRef()] { store.setBranchUpstream(branch, ref); }));
     }
     return entries;
 }
@@ -117,15 +116,14 @@ QList<SidebarMenuEntry> branchMenu(WorkspaceStore& store, const SidebarMenuServi
             Entry::item(QStringLiteral("Rebase ") + quoted(currentBranch) + QStringLiteral(" onto ") + quoted(name),
                         [&store, name] { store.rebaseOnto(name); }),
             Entry::item(QStringLiteral("Compare with ") + quoted(currentBranch) + QStringLiteral("\u2026"),
-                        [&store, name, currentBranch] {
-                            const QList<TagItem> tags = activeTags(store);
-                            store.openCompareSheet(unambiguousBranchRef(name, tags), checkoutRef(currentBranch, tags));
+                        [&store, branch, currentBranch] {
+                            store.openCompareSheet(branch.revision(), checkoutRef(currentBranch, activeBranches(store)));
                         }),
             Entry::divider(),
         };
     }
-    entries.append(Entry::item(QStringLiteral("Export Archive (.zip)\u2026"), [&store, name] {
-        store.exportRepositoryArchive(unambiguousBranchRef(name, activeTags(store)), QStringLiteral("zip"));
+    entries.append(Entry::item(QStringLiteral("Export Archive (.zip)\u2026"), [&store, branch] {
+        store.exportRepositoryArchive(branch.revision(), QStringLiteral("zip"));
     }));
     if (!isCurrent) {
         entries += {Entry::divider(),
@@ -142,6 +140,7 @@ QList<SidebarMenuEntry> remoteBranchMenu(WorkspaceStore& store, const SidebarMen
                                          const QString& currentBranch) {
     const QString& name = branch.name;
     const QString ref = remoteName + u'/' + name;
+    const QString fullRef = fullRemoteBranchRef(remoteName, name);
     return {
         Entry::item(QStringLiteral("Track & Checkout ") + quoted(name),
                     [&store, remoteName, name] { store.checkoutTrackingRemoteBranch(remoteName, name); }),
@@ -150,11 +149,12 @@ QList<SidebarMenuEntry> remoteBranchMenu(WorkspaceStore& store, const SidebarMen
         Entry::item(QStringLiteral("Pull with Rebase onto ") + quoted(ref),
                     [&store, remoteName, name] { store.pullWithOptions(remoteName, name, true, false); }),
         Entry::divider(),
+        // In full: a local branch or a tag named "<remote>/<branch>" would win over the remote's branch.
         Entry::item(QStringLiteral("Merge ") + quoted(ref) + QStringLiteral(" into ") + quoted(currentBranch),
-                    [&store, ref] { store.mergeBranch(ref); }),
+                    [&store, fullRef] { store.mergeBranch(fullRef); }),
         Entry::item(QStringLiteral("Compare with ") + quoted(currentBranch) + QStringLiteral("\u2026"),
-                    [&store, ref, currentBranch] {
-                        store.openCompareSheet(ref, checkoutRef(currentBranch, activeTags(store)));
+                    [&store, fullRef, currentBranch] {
+                        store.openCompareSheet(fullRef, checkoutRef(currentBranch, activeBranches(store)));
                     }),
         Entry::item(QStringLiteral("Copy Remote Branch Name"),
                     [&store, copy = services.copyText, ref] {
@@ -200,7 +200,7 @@ QList<SidebarMenuEntry> tagMenu(WorkspaceStore& store, const TagItem& tag, const
                     [&store, tag] { store.pushTag(tag); }),
         Entry::item(QStringLiteral("Compare with ") + currentBranch + QStringLiteral("\u2026"),
                     [&store, name, currentBranch] {
-                        store.openCompareSheet(name, checkoutRef(currentBranch, activeTags(store)));
+                        store.openCompareSheet(name, checkoutRef(currentBranch, activeBranches(store)));
                     }),
         Entry::item(QStringLiteral("Export Archive (.zip)\u2026"),
                     [&store, name] { store.exportRepositoryArchive(name, QStringLiteral("zip")); }),

@@ -225,10 +225,10 @@ void StackedBranchesSheet::checkout(const StackedBranchNode& node) {
 void StackedBranchesSheet::compare(const StackedBranchNode& node) {
     if (!node.parentBranchName) return;
     const auto repository = m_store.activeRepository();
-    const QList<TagItem> tags = repository ? repository->tags : QList<TagItem>();
+    const QList<Branch> branches = repository ? repository->branches : QList<Branch>();
     reject();
-    m_store.openCompareSheet(unambiguousBranchRef(*node.parentBranchName, tags),
-                             unambiguousBranchRef(node.branchName, tags));
+    m_store.openCompareSheet(localBranchRevision(*node.parentBranchName, branches),
+                             localBranchRevision(node.branchName, branches));
 }
 
 void StackedBranchesSheet::confirmPush() {

@@ -35,8 +35,7 @@ ArchiveExportPane::ArchiveExportPane(WorkspaceStore& store, QWidget* parent) : Q
     if (repository) {
         for (const Branch& branch : repository->branches)
             if (!branch.isRemote)
-                m_refPicker->addItem(QStringLiteral("Branch: ") + branch.name,
-                                     unambiguousBranchRef(branch.name, repository->tags));
+                m_refPicker->addItem(QStringLiteral("Branch: ") + branch.name, branch.revision());
         for (const TagItem& tag : repository->tags) m_refPicker->addItem(QStringLiteral("Tag: ") + tag.name, tag.name);
     }
     m_customRef = new QLineEdit(source);
@@ -72,7 +71,7 @@ ArchiveExportPane::ArchiveExportPane(WorkspaceStore& store, QWidget* parent) : Q
     column->addWidget(exportButton, 0, Qt::AlignLeft);
     column->addStretch();
 
-    showRef(repository ? checkoutRef(repository->currentBranch, repository->tags) : QStringLiteral("HEAD"));
+    showRef(repository ? checkoutRef(repository->currentBranch, repository->branches) : QStringLiteral("HEAD"));
 }
 
 QString ArchiveExportPane::archiveRef() const { return m_customRef->text(); }

@@ -228,7 +228,7 @@ void WorktreesManagerSheet::createWorktree() {
     if (!m_create->isEnabled()) return;
     const auto repository = m_store.activeRepository();
     const auto baseRef =
-        repository ? WorktreePaths::newBranchBaseRef(repository->currentBranch, repository->tags) : std::nullopt;
+        repository ? WorktreePaths::newBranchBaseRef(repository->currentBranch, repository->branches) : std::nullopt;
     // The path goes to git as typed, with only a leading "~" expanded.
     m_store
         .addWorktree(expandedLocalPath(m_destination->text()), formBranch(), createsNewBranch(), baseRef,

@@ -2,6 +2,7 @@
 
 #include "Core/State/WorktreePaths.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -88,15 +89,23 @@ struct TaggedRepository {
         return commit;
     }
 
-    // A local branch `name`, with a tag of its name on the base commit, one commit beyond that commit.
-    QString taggedBranch(const QString& name) {
-        repo.git({"branch", name, base});
-        repo.git({"tag", name, base});
+    // A local branch `name` one commit ("<name> work") beyond the base commit.
+    QString branchBeyondBase(const QString& name) {
         const QString tree = repo.git({"rev-parse", base + "^{tree}"});
         const QString commit = repo.git({"commit-tree", tree, "-p", base, "-m", name + " work"});
         repo.git({"update-ref", "refs/heads/" + name, commit});
         reload();
         return commit;
+    }
+
+    // A local branch `name`, with a tag of its name on the base commit, one commit beyond that commit.
+    QString taggedBranch(const QString& name) {
+        repo.git({"tag", name, base});
+        return branchBeyondBase(name);
+    }
+
+    bool headContains(const QString& commit) const {
+        return repo.runGit({"merge-base", "--is-ancestor", commit, "HEAD"}).exitCode == 0;
     }
 
     // Runs `action` and waits until its toast is shown and no git operation runs.
@@ -196,7 +205,7 @@ TEST_F(StoreBranchesSharingTagNames, EveryOperationActsOnTheBranchAndNotOnTheTag
          [](TaggedRepository& r) {
              QTemporaryDir folder;
              ASSERT_TRUE(folder.isValid());
-             const auto base = WorktreePaths::newBranchBaseRef(r.active().currentBranch, r.active().tags);
+             const auto base = WorktreePaths::newBranchBaseRef(r.active().currentBranch, r.active().branches);
              awaitFuture(r.store.addWorktree(folder.filePath("tree"), "in-tree", true, base, false));
              r.repo.runGit({"worktree", "remove", "--force", folder.filePath("tree")});
          },
@@ -242,6 +251,72 @@ TEST_F(StoreBranchesSharingTagNames, EveryOperationActsOnTheBranchAndNotOnTheTag
              EXPECT_EQ(r.originTip("local-name"), QString()) << "no branch of the local name made beside it";
              EXPECT_EQ(r.upstreamRef("local-name"), "refs/remotes/origin/remote-name");
          }},
+        {"merging the branch stash merges the branch, not the stash entry refs/stash holds",
+         [](TaggedRepository& r) {
+             const QString branchWork = r.branchBeyondBase("stash");
+             r.repo.writeFile("foo.txt", "changed\n");
+             r.repo.stash("unfinished");
+             r.reload();
+             r.settled([&] { r.store.mergeBranch("stash"); });
+             EXPECT_TRUE(r.headContains(branchWork));
+         },
+         [](TaggedRepository& r) {
+             EXPECT_FALSE(r.headContains(r.repo.git({"rev-parse", "refs/stash"})));
+             EXPECT_EQ(r.headRef(), "refs/heads/foo");
+         }},
+        {"rebasing onto the branch ORIG_HEAD rebases onto the branch, not the commit .git/ORIG_HEAD names",
+         [](TaggedRepository& r) {
+             const QString branchWork = r.branchBeyondBase("ORIG_HEAD");
+             r.repo.writeFile(".git/ORIG_HEAD", r.tip("main").toUtf8() + "\n");
+             r.settled([&] { r.store.rebaseOnto("ORIG_HEAD"); });
+             EXPECT_TRUE(r.headContains(branchWork));
+         },
+         [](TaggedRepository& r) {
+             EXPECT_FALSE(r.headContains(r.tip("main")));
+             EXPECT_EQ(r.headRef(), "refs/heads/foo");
+         }},
+        {"merging a branch named like a full hash merges the branch, not that commit",
+         [](TaggedRepository& r) {
+             const QString branchWork = r.branchBeyondBase(r.tip("main"));
+             r.settled([&] { r.store.mergeBranch(r.tip("main")); });
+             EXPECT_TRUE(r.headContains(branchWork));
+         },
+         [](TaggedRepository& r) { EXPECT_FALSE(r.headContains(r.tip("main"))); }},
+        {"the compare list names origin/x so that git reads the remote branch, beside a local branch and a tag "
+         "of that name",
+         [](TaggedRepository& r) {
+             r.commitOnOrigin("x", "remote x work", "foo");
+             r.repo.git({"fetch", "--quiet", "origin"});
+             r.taggedBranch("origin/x");
+         },
+         [](TaggedRepository& r) {
+             QSet<QString> read;
+             for (const QString& ref : r.store.availableCompareRefs())
+                 read.insert(r.repo.git({"rev-parse", "--verify", "--end-of-options", ref + "^{commit}"}));
+             EXPECT_TRUE(read.contains(r.repo.git({"rev-parse", "refs/remotes/origin/x"}))) << "the remote branch";
+             EXPECT_TRUE(read.contains(r.tip("origin/x"))) << "the local branch";
+             EXPECT_TRUE(read.contains(r.base)) << "the tag";
+         }},
+        {"the folder batch switch refuses a branch two remotes have, and HEAD stays on its branch",
+         [](TaggedRepository& r) {
+             r.commitOnOrigin("twice", "twice work", "main");
+             TempRepo upstream(TempRepo::Kind::bare);
+             r.repo.addRemote("upstream", upstream.path());
+             r.repo.git({"fetch", "--quiet", "origin"});
+             r.repo.git({"push", "--quiet", "upstream", "refs/remotes/origin/twice:refs/heads/twice"});
+             r.repo.git({"fetch", "--quiet", "upstream"});
+             r.repo.git({"tag", "twice", r.base});
+             LogicalFolder folder{.name = "Work"};
+             r.store.mutateRepositories([&](QList<RepositoryItem>& list) { list[0].logicalFolderID = folder.id; });
+             for (const bool createIfMissing : {false, true}) {
+                 const auto results = awaitFuture(
+                     r.store.batchBranchOperationInFolder(folder, {r.repositoryID}, "twice", createIfMissing));
+                 ASSERT_EQ(results.size(), 1);
+                 EXPECT_EQ(results[0].status, FolderBatchRepoResult::Status::failed) << results[0].message.toStdString();
+                 EXPECT_EQ(r.headRef(), "refs/heads/foo") << "create allowed: " << createIfMissing;
+             }
+         },
+         [](TaggedRepository& r) { EXPECT_EQ(r.tip("twice"), QString()) << "no branch made"; }},
         {"the stack shows each branch's tip",
          [](TaggedRepository& r) {
              r.store.openStackedBranchesSheet();

@@ -5,15 +5,17 @@ namespace {
 class CompareTest : public StoreActionTest {
 protected:
     // Sets the active repository's listed branches (local unless given as "remote/name") and current branch.
+    // A local branch carries git's short name for it as git lists it: "heads/<name>" while a tag shares it.
     void list(const QStringList& branches, const QString& current, const QStringList& tags = {}) {
         RepositoryItem item = active();
         item.branches.clear();
         for (const QString& name : branches) {
-            Branch branch{.name = name};
+            Branch branch{.name = name, .gitShortName = tags.contains(name) ? "heads/" + name : name};
             if (name.contains(u'/')) {
                 branch.isRemote = true;
                 branch.remoteName = name.section(u'/', 0, 0);
                 branch.name = name.section(u'/', 1);
+                branch.gitShortName.clear();  // asked of git for local branches only
                 if (branch.remoteName == u"noremote") branch.remoteName = std::nullopt;
             }
             item.branches.append(branch);
@@ -158,7 +160,8 @@ TEST_F(CompareTest, OnlyTheLatestComparisonIsStored) {
 
 TEST_F(CompareTest, TheMenusOfferLocalThenRemoteBranchesThenTags) {
     list({"main", "origin/main", "noremote/loose", "topic"}, "main", {"v1", "main"});
-    // The branch a tag shares its name with is offered in full: the bare name is the tag's.
+    // The branch a tag shares its name with is offered in full: the bare name is the tag's. Remote branches
+    // are offered in full: a local branch or tag "origin/main" would win over the bare name.
     EXPECT_EQ(store->availableCompareRefs(),
-              (QStringList{"refs/heads/main", "topic", "origin/main", "origin/loose", "v1", "main"}));
+              (QStringList{"refs/heads/main", "topic", "refs/remotes/origin/main", "refs/remotes/origin/loose", "v1", "main"}));
 }

@@ -132,7 +132,7 @@ TEST_F(WorkspaceStoreExports, ABranchAndATagOfTheSameNameEachArchiveTheirOwnFile
         QString ref;
         bool holdsBranchFile;
     };
-    for (const Case& c : {Case{unambiguousBranchRef("v1", active().tags), true}, Case{"v1", false}}) {
+    for (const Case& c : {Case{localBranchRevision("v1", active().branches), true}, Case{"v1", false}}) {
         SCOPED_TRACE(c.ref.toStdString());
         const QString path = destination("v1.zip");
         chooser->answers = {path};
@@ -143,7 +143,7 @@ TEST_F(WorkspaceStoreExports, ABranchAndATagOfTheSameNameEachArchiveTheirOwnFile
         EXPECT_TRUE(bytes.contains("src/main.c"));
         EXPECT_EQ(bytes.contains("branch-only.txt"), c.holdsBranchFile);
     }
-    EXPECT_EQ(unambiguousBranchRef("main", active().tags), "main") << "a name no tag bears stays as it is";
+    EXPECT_EQ(localBranchRevision("main", active().branches), "main") << "a name no other ref bears stays as it is";
 }
 
 TEST_F(WorkspaceStoreExports, AWorkingCopyPatchNeedsAChangeAndIsProposedByRepositoryName) {

@@ -29,7 +29,8 @@ TEST(WorktreePaths, AChosenFolderTakesTheBranchAsOneMoreComponent) {
 }
 
 TEST(WorktreePaths, ANewBranchStartsAtTheCurrentBranchOrAtHeadWhenDetached) {
-    EXPECT_EQ(WorktreePaths::newBranchBaseRef("main", {}), "main");
+    EXPECT_EQ(WorktreePaths::newBranchBaseRef("main", {Branch{.name = "main", .gitShortName = "main"}}), "main");
+    EXPECT_EQ(WorktreePaths::newBranchBaseRef("main", {}), "refs/heads/main") << "not listed: named in full";
     EXPECT_EQ(WorktreePaths::newBranchBaseRef("Detached HEAD", {}), "HEAD");
     EXPECT_EQ(WorktreePaths::newBranchBaseRef("", {}), std::nullopt);
 }

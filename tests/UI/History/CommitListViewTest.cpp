@@ -159,6 +159,17 @@ TEST_F(CommitListViewTest, LoadMoreClosesAFullPageOfShownCommits) {
     EXPECT_FALSE(model.hasLoadMoreRow()) << "250 shown no longer fill the raised limit";
 }
 
+TEST_F(CommitListViewTest, ComparingWithHeadReadsTheCommitWhereABranchBearsItsShortHash) {
+    const Commit oldest = store->filteredCommits().last();
+    // Git reads a branch of that name before it reads the name as an abbreviated hash.
+    repo.git({"branch", oldest.sha.left(7)});
+    std::unique_ptr<QMenu> menu(buildCommitContextMenu(*store, oldest, nullptr));
+    item(*menu, "Compare with HEAD\u2026")->trigger();
+    ASSERT_TRUE(waitFor([&] { return store->compareResult().has_value() && !store->isLoadingComparison(); }));
+    EXPECT_EQ(store->compareResult()->baseCommitSHA, oldest.sha);
+    EXPECT_EQ(store->compareResult()->compareCommitSHA, repo.head());
+}
+
 TEST_F(CommitListViewTest, TheMenuOffersFifteenActionsInFourGroups) {
     const Commit commit = store->filteredCommits()[1];
     const QString shortSHA = commit.sha.left(7);

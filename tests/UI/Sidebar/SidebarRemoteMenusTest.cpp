@@ -7,6 +7,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using Kind = SidebarRow::Kind;
@@ -66,12 +69,70 @@ TEST_F(SidebarRemoteMenus, OnADetachedHeadComparingComparesWithHead) {
     const Branch login = groups()[1].branches[0];
     choose(SidebarMenus::remoteBranchMenu(*store, services, "origin", login, "Detached HEAD"),
            "Compare with “Detached HEAD”…");
-    EXPECT_EQ(store->compareBaseRef(), "origin/feature/login");
+    EXPECT_EQ(store->compareBaseRef(), "refs/remotes/origin/feature/login");
     EXPECT_EQ(store->compareTargetRef(), "HEAD");
 
     choose(SidebarMenus::tagMenu(*store, TagItem{.name = "v1.0"}, "Detached HEAD"), "Compare with Detached HEAD…");
     EXPECT_EQ(store->compareBaseRef(), "v1.0");
     EXPECT_EQ(store->compareTargetRef(), "HEAD");
+}
+
+// The remote branch origin/x beside a local branch and a tag both named "origin/x", on the commit main is
+// at: git reads the bare "origin/x" as the tag, so an entry that hands it over bare acts on the tag.
+TEST_F(SidebarRemoteMenus, EntriesForARemoteBranchActOnItBesideALocalBranchAndATagOfItsName) {
+    struct Case {
+        const char* entry;
+        std::function<void(const TempRepo& work, const QString& remoteWork)> check;
+    };
+    const QList<Case> cases{
+        {"Merge “origin/x” into “main”",
+         [](const TempRepo& work, const QString& remoteWork) {
+             EXPECT_TRUE(waitFor([&] { return work.head() == remoteWork; })) << "main fast-forwarded onto origin/x";
+         }},
+        {"Compare with “main”…",
+         [this](const TempRepo&, const QString& remoteWork) {
+             ASSERT_TRUE(waitFor([&] { return store->compareResult() && !store->isLoadingComparison(); }));
+             EXPECT_EQ(store->compareResult()->baseCommitSHA, remoteWork);
+         }},
+        {"Track origin/x",
+         [](const TempRepo& work, const QString&) {
+             EXPECT_TRUE(waitFor([&] { return work.runGit({"config", "branch.main.merge"}).exitCode == 0; }));
+             EXPECT_EQ(work.git({"config", "branch.main.remote"}), "origin");
+             EXPECT_EQ(work.git({"config", "branch.main.merge"}), "refs/heads/x");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        TempRepo server(TempRepo::Kind::bare), work;
+        work.commitFile("a.txt", "a\n", "First");
+        work.addRemote("origin", server.path());
+        work.createBranch("x");
+        work.checkout("x");
+        const QString remoteWork = work.commitFile("x.txt", "x\n", "remote x work");
+        work.git({"push", "--quiet", "origin", "main", "x"});
+        work.checkout("main");
+        work.git({"branch", "--quiet", "-D", "x"});
+        work.git({"fetch", "--quiet", "origin"});
+        work.git({"branch", "origin/x"});
+        work.git({"tag", "origin/x"});
+        const RepositoryItem repository{.name = "work", .localPath = work.path(), .currentBranch = "main"};
+        store->setRepositories({repository});
+        store->openRepository(repository.id);
+        ASSERT_TRUE(waitFor([&] {
+            return store->activeRepository() && store->activeRepository()->branches.size() == 4 &&
+                   !store->activeRemotes().isEmpty();
+        }));
+        const QList<Branch> branches = store->activeRepository()->branches;
+        const auto listed = [&](const QString& name, bool isRemote) {
+            return *std::find_if(branches.cbegin(), branches.cend(), [&](const Branch& branch) {
+                return branch.name == name && branch.isRemote == isRemote;
+            });
+        };
+        choose(SidebarMenus::remoteBranchMenu(*store, services, "origin", listed("x", true), "main") +
+                   SidebarMenus::branchMenu(*store, services, listed("main", false), "main", branches),
+               c.entry);
+        c.check(work, remoteWork);
+    }
 }
 
 TEST_F(SidebarRemoteMenus, ARemoteOffersItsWebPageWithoutCredentialsOnlyWhenItHasOne) {

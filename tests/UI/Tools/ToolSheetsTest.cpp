@@ -22,7 +22,11 @@ protected:
     void SetUp() override {
         SheetTest::SetUp();
         repo.commitFile("a.txt", "one\n", "Start");
-        item = RepositoryItem{.name = "app", .localPath = repo.path(), .currentBranch = "main"};
+        // main as git lists it: its short name is its plain name.
+        item = RepositoryItem{.name = "app",
+                              .localPath = repo.path(),
+                              .currentBranch = "main",
+                              .branches = {Branch{.name = "main", .isCurrent = true, .gitShortName = "main"}}};
         store->setRepositories({item});
         store->setActiveRepositoryID(item.id);
     }
