@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,12 +39,6 @@ private:
     QString logPath() const { return m_folder.filePath(QStringLiteral("arguments")); }
     QTemporaryDir m_folder;
 };
-
-QStringList subjects(const QList<Commit>& commits) {
-    QStringList texts;
-    for (const Commit& commit : commits) texts << commit.subject;
-    return texts;
-}
 
 // `count` commits on main, "c1" the oldest, each adding one line "needle <n>" to notes.txt.
 void writeNeedleHistory(const TempRepo& repo, int count) {

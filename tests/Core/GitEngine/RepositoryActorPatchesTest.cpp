@@ -4,6 +4,7 @@
 #include "Core/GitEngine/CommitPatchReads.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-RepositoryActor actorFor(const TempRepo& repo) {
-    return RepositoryActor(repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
-}
 
 std::optional<QString> failureOf(const std::function<void()>& action) {
     try {
