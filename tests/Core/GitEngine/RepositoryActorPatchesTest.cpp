@@ -13,15 +13,6 @@
 
 namespace {
 
-std::optional<QString> failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GitCLIError& error) {
-        return error.errorDescription();
-    }
-    return std::nullopt;
-}
-
 QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);
     QFile file(path);
