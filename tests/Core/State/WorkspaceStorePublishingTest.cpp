@@ -7,7 +7,6 @@
 
 #include <QSignalSpy>
 
-using Status = GitTransferOperationState::Status;
 
 namespace {
 
@@ -98,7 +97,7 @@ TEST_F(WorkspaceStorePublishing, ChoosesTheRemoteAndWordsTheTransfer) {
         EXPECT_EQ(store.activeTransferOperation()->commandSummary, c.commandSummary) << c.name;
         EXPECT_EQ(store.activeTransferOperation()->symbol, "arrow.up.to.line.circle") << c.name;
         ASSERT_TRUE(waitFor([&] { return idle(store); })) << c.name;
-        EXPECT_EQ(transferStatus(store), Status::failed) << c.name;
+        EXPECT_EQ(transferStatus(store), GitTransferOperationState::Status::failed) << c.name;
     }
 }
 
@@ -113,7 +112,7 @@ TEST_F(WorkspaceStorePublishing, PublishingABranchSetsItsUpstream) {
     EXPECT_TRUE(fixture.store.isRunningGitOperation());
     ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
 
-    EXPECT_EQ(transferStatus(fixture.store), Status::succeeded);
+    EXPECT_EQ(transferStatus(fixture.store), GitTransferOperationState::Status::succeeded);
     EXPECT_EQ(fixture.upstreamOf("feature"), "origin/feature");
     EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/feature"}), fixture.work.git({"rev-parse", "feature"}));
     EXPECT_EQ(recording.toastTitles(), QStringList{"Published “feature” to origin"});
@@ -130,7 +129,7 @@ TEST_F(WorkspaceStorePublishing, PushingABranchWhoseUpstreamHasAnotherNameUpdate
     fixture.store.publishOrPushBranch(Branch{.name = "feature", .upstream = "origin/other"}, std::nullopt, false);
     ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
 
-    EXPECT_EQ(transferStatus(fixture.store), Status::succeeded);
+    EXPECT_EQ(transferStatus(fixture.store), GitTransferOperationState::Status::succeeded);
     EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/other"}), fixture.work.head());
     EXPECT_FALSE(fixture.originHas("feature")) << "no second branch of the local name";
     EXPECT_EQ(fixture.upstreamOf("feature"), "origin/other");
@@ -144,7 +143,7 @@ TEST_F(WorkspaceStorePublishing, ANameReadAsAnOptionIsRefusedWithAToast) {
     fixture.store.publishOrPushBranch(Branch{.name = "--delete"}, std::nullopt, false);
     ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
 
-    ASSERT_EQ(transferStatus(fixture.store), Status::failed);
+    ASSERT_EQ(transferStatus(fixture.store), GitTransferOperationState::Status::failed);
     const auto message = fixture.store.activeTransferOperation()->errorMessage;
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->contains("--delete")) << message->toStdString();
@@ -221,7 +220,7 @@ TEST_F(WorkspaceStorePublishing, PushesToTheUpstreamsRemoteWhenItsShortNameIsAmb
     fixture.store.publishOrPushBranch(*main, std::nullopt, false);
     ASSERT_TRUE(waitFor([&] { return idle(fixture.store); }));
 
-    EXPECT_EQ(transferStatus(fixture.store), Status::succeeded);
+    EXPECT_EQ(transferStatus(fixture.store), GitTransferOperationState::Status::succeeded);
     EXPECT_EQ(fixture.origin.git({"rev-parse", "refs/heads/main"}), fixture.work.head());
     EXPECT_EQ(recording.toastTitles(), QStringList{"Pushed “main” to origin"});
 }

@@ -14,7 +14,6 @@ const QByteArray base = "a\nb\nc\nd\ne\nf\ng\nh\ni\n";
 const QByteArray ours = "a\nB1\nc\nd\ne\nf\ng\nH1\ni\n";
 const QByteArray theirs = "a\nB2\nc\nd\ne\nf\ng\nH2\ni\n";
 
-using Mode = ConflictResolverSession::Mode;
 using Choice = ConflictResolutionChoice;
 
 }  // namespace
@@ -40,7 +39,7 @@ TEST_F(ConflictResolverTest, TheEditorModeSavesWhatIsTypedAndFollowsEveryKeystro
     mergeConflict("notes.txt", base, ours, theirs);
     openSheet("notes.txt");
     sheet->session().setBlockChoice(Choice::ours, 1);
-    sheet->session().setMode(Mode::fullEditor);
+    sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
     auto* editor = find<QPlainTextEdit>("mergedResultEditor");
     ASSERT_TRUE(editor);
     // The editor starts from the choices made: the unresolved second block keeps its markers.
