@@ -2,7 +2,6 @@
 
 namespace {
 
-using Severity = AICodeReviewFinding::Severity;
 
 const QString diff = QStringLiteral("--- a/a.js\n+++ b/a.js\n@@ -1 +1 @@\n-old\n+console.log(x)\n");
 
@@ -45,10 +44,10 @@ TEST_F(ModelPathTest, ReviewReadsTheModelsFindingsAsGiven) {
     EXPECT_TRUE(result.usedLLM);
     EXPECT_EQ(result.summary, QString()) << "an empty summary stays empty";
     ASSERT_EQ(result.findings.size(), 4);
-    const QList<QPair<Severity, QString>> expected{{Severity::critical, "a.js"},
-                                                  {Severity::warning, "Working Copy"},
-                                                  {Severity::suggestion, "Working Copy"},
-                                                  {Severity::suggestion, ""}};
+    const QList<QPair<AICodeReviewFinding::Severity, QString>> expected{{AICodeReviewFinding::Severity::critical, "a.js"},
+                                                  {AICodeReviewFinding::Severity::warning, "Working Copy"},
+                                                  {AICodeReviewFinding::Severity::suggestion, "Working Copy"},
+                                                  {AICodeReviewFinding::Severity::suggestion, ""}};
     for (qsizetype i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.findings[i].severity, expected[i].first) << i;
         EXPECT_EQ(result.findings[i].file, expected[i].second) << i;

@@ -20,9 +20,9 @@ namespace {
 
 // A stand-in for git: a shell script that records its argument vector, environment, working folder,
 // standard input and session, then runs `extraScript` (which may use "$record", the record folder).
-class RecordingGit {
+class FullRecordingGit {
 public:
-    explicit RecordingGit(const QByteArray& extraScript = {}) {
+    explicit FullRecordingGit(const QByteArray& extraScript = {}) {
         const QByteArray script = "#!/bin/sh\n"
                                   "record='" + QFile::encodeName(m_folder.path()) + "'\n"
                                   "printf '%s\\0' \"$@\" > \"$record/argv\"\n"
@@ -125,7 +125,7 @@ TEST_F(GitCLIExecutorTest, PassesTheArgumentVectorExactlyWithoutAShell) {
     const QStringList arguments{"log", "--format=%H %s", "two words", "", "$HOME", "`id`", "; rm -rf /", "'single'",
                                 "\"double\"", "line\nbreak", QString::fromUtf16(u"\u00fcn\u00efc\u00f8de"), "*",
                                 "--", "-x"};
-    RecordingGit fake;
+    FullRecordingGit fake;
     TempRepo folder(TempRepo::Kind::empty);
     GitCLIExecutor(fake.path()).run(arguments, folder.path());
 
@@ -145,7 +145,7 @@ TEST_F(GitCLIExecutorTest, PinsTheEnvironment) {
     ScopedVariable indexFile("GIT_INDEX_FILE", "/elsewhere/.git/index");
     ScopedVariable language("LC_ALL", "de_DE.UTF-8");
     ScopedVariable inherited("KELVO_INHERITED", "kept");
-    RecordingGit fake;
+    FullRecordingGit fake;
     const GitCLIExecutor executor(fake.path());
 
     {
@@ -306,7 +306,7 @@ TEST_F(GitCLIExecutorTest, DecodesInvalidUTF8WithReplacementAndReadsRawBytesExac
 
 TEST_F(GitCLIExecutorTest, ABoundedReadStopsAProgramThatWritesWithoutEnd) {
     // Never ends by itself: only the bound ends the read.
-    RecordingGit fake("exec /usr/bin/yes\n");
+    FullRecordingGit fake("exec /usr/bin/yes\n");
     const auto read = GitCLIExecutor(fake.path()).runBoundedRawData({"show", "HEAD:endless"}, std::nullopt, 1 << 20);
     EXPECT_FALSE(read.bytes);
     EXPECT_TRUE(read.isTooLarge);
@@ -314,7 +314,7 @@ TEST_F(GitCLIExecutorTest, ABoundedReadStopsAProgramThatWritesWithoutEnd) {
 
 TEST_F(GitCLIExecutorTest, ReturnsOnceGitExitsEvenWhenAProcessItLeftHoldsThePipes) {
     // Like an ssh control master: started by git, inherits its output pipes and outlives it.
-    RecordingGit fake("/bin/sleep 30 &\necho $! > \"$record/sleeper\"\necho done\necho warning >&2\n");
+    FullRecordingGit fake("/bin/sleep 30 &\necho $! > \"$record/sleeper\"\necho done\necho warning >&2\n");
     QElapsedTimer clock;
     clock.start();
     const GitCLIResult result = GitCLIExecutor(fake.path()).run({"fetch"});

@@ -19,7 +19,7 @@ QString lines(std::initializer_list<const char*> texts) {
 
 // A compact picture of the segments: "common:<text>" or "conflict:<index>:<start>-<end>:<ours label>:<theirs
 // label>:<ours>|<base or ->|<theirs>", so a whole parse compares in one expectation.
-QStringList describe(const QList<ConflictSegment>& segments) {
+QStringList describeSegments(const QList<ConflictSegment>& segments) {
     QStringList pictures;
     for (const ConflictSegment& segment : segments) {
         if (const auto* common = std::get_if<ConflictSegment::Common>(&segment.content)) {
@@ -110,7 +110,7 @@ TEST(ConflictMarkerParser, SplitsTextIntoCommonRunsAndBlocks) {
     };
     for (const Case& c : cases) {
         const QList<ConflictSegment> segments = GitParsers::parseConflictMarkers(c.text);
-        EXPECT_EQ(describe(segments), c.segments) << c.what;
+        EXPECT_EQ(describeSegments(segments), c.segments) << c.what;
     }
 }
 

@@ -8,11 +8,11 @@
 
 namespace {
 
-using Kind = DiffLine::Kind;
+using LineKind = DiffLine::Kind;
 
 // A diff line as the tests write it: "+B", "-b", " a"; the numbers as (old, new).
 struct Line {
-    Kind kind;
+    LineKind kind;
     std::optional<int> oldNumber;
     std::optional<int> newNumber;
     QString content;
@@ -21,7 +21,7 @@ struct Line {
 };
 
 std::ostream& operator<<(std::ostream& stream, const Line& line) {
-    const char prefix = line.kind == Kind::addition ? '+' : line.kind == Kind::deletion ? '-' : ' ';
+    const char prefix = line.kind == LineKind::addition ? '+' : line.kind == LineKind::deletion ? '-' : ' ';
     return stream << prefix << line.content.toStdString() << " (" << (line.oldNumber ? *line.oldNumber : -1) << ", "
                   << (line.newNumber ? *line.newNumber : -1) << ")";
 }
@@ -36,7 +36,7 @@ QList<DiffHunk> parse(const char* diff, bool isStaged = false) {
     return GitParsers::parseUnifiedDiff(QString::fromUtf8(diff), isStaged);
 }
 
-DiffLine makeLine(Kind kind, std::optional<int> oldNumber, std::optional<int> newNumber, const QString& content) {
+DiffLine makeLine(LineKind kind, std::optional<int> oldNumber, std::optional<int> newNumber, const QString& content) {
     DiffLine line;
     line.kind = kind;
     line.oldLineNumber = oldNumber;
@@ -54,7 +54,7 @@ QSet<QUuid> idsWhere(const DiffHunk& hunk, const std::function<bool(const DiffLi
 
 QSet<QUuid> idsOfContent(const DiffHunk& hunk, const QStringList& contents) {
     return idsWhere(hunk, [&](const DiffLine& line) {
-        return line.kind != Kind::context && contents.contains(line.content);
+        return line.kind != LineKind::context && contents.contains(line.content);
     });
 }
 
@@ -70,13 +70,13 @@ TEST(UnifiedDiffParser, ReadsHunkHeaders) {
         Line firstLine;
     };
     const Case cases[] = {
-        {"@@ -12,7 +12,9 @@ func compute()\n x\n", "@@ -12,7 +12,9 @@", "func compute()", {Kind::context, 12, 12, "x"}},
-        {"@@ -1 +1 @@\n-x\n", "@@ -1 +1 @@", "", {Kind::deletion, 1, {}, "x"}},
-        {"@@ -7 +9,2 @@   \tsection  \n+x\n", "@@ -7 +9,2 @@", "section", {Kind::addition, {}, 9, "x"}},
-        {"@@ -0,0 +1,2 @@\n+x\n", "@@ -0,0 +1,2 @@", "", {Kind::addition, {}, 1, "x"}},
-        {"@@ -3,2 +4,2\n x\n", "@@ -3,2 +4,2", "", {Kind::context, 1, 1, "x"}},  // no closing "@@"
-        {"@@ -a,1 +,3 @@\n x\n", "@@ -a,1 +,3 @@", "", {Kind::context, 1, 1, "x"}},
-        {"@@ -99999999999 +2147483647 @@\n x\n x\n", "@@ -99999999999 +2147483647 @@", "", {Kind::context, 1, 2147483647, "x"}},
+        {"@@ -12,7 +12,9 @@ func compute()\n x\n", "@@ -12,7 +12,9 @@", "func compute()", {LineKind::context, 12, 12, "x"}},
+        {"@@ -1 +1 @@\n-x\n", "@@ -1 +1 @@", "", {LineKind::deletion, 1, {}, "x"}},
+        {"@@ -7 +9,2 @@   \tsection  \n+x\n", "@@ -7 +9,2 @@", "section", {LineKind::addition, {}, 9, "x"}},
+        {"@@ -0,0 +1,2 @@\n+x\n", "@@ -0,0 +1,2 @@", "", {LineKind::addition, {}, 1, "x"}},
+        {"@@ -3,2 +4,2\n x\n", "@@ -3,2 +4,2", "", {LineKind::context, 1, 1, "x"}},  // no closing "@@"
+        {"@@ -a,1 +,3 @@\n x\n", "@@ -a,1 +,3 @@", "", {LineKind::context, 1, 1, "x"}},
+        {"@@ -99999999999 +2147483647 @@\n x\n x\n", "@@ -99999999999 +2147483647 @@", "", {LineKind::context, 1, 2147483647, "x"}},
     };
     for (const Case& c : cases) {
         const QList<DiffHunk> hunks = parse(c.diff);
@@ -94,11 +94,11 @@ TEST(UnifiedDiffParser, NumbersLinesOnBothSides) {
                                         "@@ -20 +21,0 @@\n--- not a header\n",
                                         true);
     ASSERT_EQ(hunks.size(), 2);
-    EXPECT_EQ(linesOf(hunks[0]), (QList<Line>{{Kind::context, 10, 10, "a"},
-                                              {Kind::deletion, 11, {}, "b"},
-                                              {Kind::addition, {}, 11, "B"},
-                                              {Kind::context, 12, 12, "c"}}));
-    EXPECT_EQ(linesOf(hunks[1]), (QList<Line>{{Kind::deletion, 20, {}, "-- not a header"}}));
+    EXPECT_EQ(linesOf(hunks[0]), (QList<Line>{{LineKind::context, 10, 10, "a"},
+                                              {LineKind::deletion, 11, {}, "b"},
+                                              {LineKind::addition, {}, 11, "B"},
+                                              {LineKind::context, 12, 12, "c"}}));
+    EXPECT_EQ(linesOf(hunks[1]), (QList<Line>{{LineKind::deletion, 20, {}, "-- not a header"}}));
     for (const DiffHunk& hunk : hunks) {
         EXPECT_TRUE(hunk.isStaged);
         for (const DiffLine& line : hunk.lines) EXPECT_FALSE(line.isStaged);
@@ -129,7 +129,7 @@ TEST(UnifiedDiffParser, KeepsTheMissingNewlineMarkerOnItsSide) {
     }
     // Nor does it move the counters.
     EXPECT_EQ(linesOf(parse("@@ -4,2 +4,2 @@\n-b\n\\ No newline at end of file\n+b\n+c\n")[0]).last(),
-              (Line{Kind::addition, {}, 5, "c"}));
+              (Line{LineKind::addition, {}, 5, "c"}));
 }
 
 TEST(UnifiedDiffParser, ReadsEveryFileOfAMultiFileDiff) {
@@ -138,8 +138,8 @@ TEST(UnifiedDiffParser, ReadsEveryFileOfAMultiFileDiff) {
                                         "@@ -0,0 +1 @@\n+z\n"
                                         "diff --git a/img.png b/img.png\nBinary files a/img.png and b/img.png differ\n");
     ASSERT_EQ(hunks.size(), 2);
-    EXPECT_EQ(linesOf(hunks[0]), (QList<Line>{{Kind::deletion, 1, {}, "x"}, {Kind::addition, {}, 1, "y"}}));
-    EXPECT_EQ(linesOf(hunks[1]), (QList<Line>{{Kind::addition, {}, 1, "z"}}));
+    EXPECT_EQ(linesOf(hunks[0]), (QList<Line>{{LineKind::deletion, 1, {}, "x"}, {LineKind::addition, {}, 1, "y"}}));
+    EXPECT_EQ(linesOf(hunks[1]), (QList<Line>{{LineKind::addition, {}, 1, "z"}}));
 }
 
 TEST(UnifiedDiffParser, GivesNoHunksWithoutAHunkHeader) {
@@ -154,8 +154,8 @@ TEST(UnifiedDiffParser, EndsLinesAtLineFeedsOnly) {
     const QList<DiffHunk> crlf = parse("diff --git a/f b/f\r\n@@ -1,2 +1,2 @@ sym\r\n a\r\n-b\r\n+B\n");
     ASSERT_EQ(crlf.size(), 1);
     EXPECT_EQ(crlf[0].contextSymbol, "sym");
-    EXPECT_EQ(linesOf(crlf[0]), (QList<Line>{{Kind::context, 1, 1, "a"}, {Kind::deletion, 2, {}, "b"},
-                                             {Kind::addition, {}, 2, "B"}}));
+    EXPECT_EQ(linesOf(crlf[0]), (QList<Line>{{LineKind::context, 1, 1, "a"}, {LineKind::deletion, 2, {}, "b"},
+                                             {LineKind::addition, {}, 2, "B"}}));
     EXPECT_TRUE(crlf[0].lines[0].endsWithCarriageReturn);
     EXPECT_TRUE(crlf[0].lines[1].endsWithCarriageReturn);
     EXPECT_FALSE(crlf[0].lines[2].endsWithCarriageReturn);
@@ -164,14 +164,14 @@ TEST(UnifiedDiffParser, EndsLinesAtLineFeedsOnly) {
     const QString text = QString::fromUtf8("@@ -1,2 +1,2 @@\n \f\n-a\vb\rc\u2028d\u0085e\u2029\n+x");
     const QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(text, false);
     ASSERT_EQ(hunks.size(), 1);
-    EXPECT_EQ(linesOf(hunks[0]), (QList<Line>{{Kind::context, 1, 1, "\f"},
-                                              {Kind::deletion, 2, {}, QString::fromUtf8("a\vb\rc\u2028d\u0085e\u2029")},
-                                              {Kind::addition, {}, 2, "x"}}));
+    EXPECT_EQ(linesOf(hunks[0]), (QList<Line>{{LineKind::context, 1, 1, "\f"},
+                                              {LineKind::deletion, 2, {}, QString::fromUtf8("a\vb\rc\u2028d\u0085e\u2029")},
+                                              {LineKind::addition, {}, 2, "x"}}));
 
     // An empty line inside a hunk is an empty context line whose blank git left out.
     EXPECT_EQ(linesOf(parse("@@ -1,3 +1,3 @@\n a\n\n-b\n+c\n")[0]),
-              (QList<Line>{{Kind::context, 1, 1, "a"}, {Kind::context, 2, 2, ""}, {Kind::deletion, 3, {}, "b"},
-                           {Kind::addition, {}, 3, "c"}}));
+              (QList<Line>{{LineKind::context, 1, 1, "a"}, {LineKind::context, 2, 2, ""}, {LineKind::deletion, 3, {}, "b"},
+                           {LineKind::addition, {}, 3, "c"}}));
 }
 
 TEST(UnifiedDiffParser, SurvivesEveryCutOfItsInput) {
@@ -194,9 +194,9 @@ namespace {
 DiffHunk sampleHunk() {
     DiffHunk hunk;
     hunk.header = "@@ -10,3 +10,4 @@";
-    hunk.lines = {makeLine(Kind::context, 10, 10, "a"), makeLine(Kind::deletion, 11, {}, "b"),
-                  makeLine(Kind::addition, {}, 11, "B"), makeLine(Kind::addition, {}, 12, "C"),
-                  makeLine(Kind::context, 12, 13, "d")};
+    hunk.lines = {makeLine(LineKind::context, 10, 10, "a"), makeLine(LineKind::deletion, 11, {}, "b"),
+                  makeLine(LineKind::addition, {}, 11, "B"), makeLine(LineKind::addition, {}, 12, "C"),
+                  makeLine(LineKind::context, 12, 13, "d")};
     return hunk;
 }
 
@@ -212,13 +212,13 @@ TEST(PatchBuilder, WritesTheChosenLines) {
     };
     DiffHunk newFile;
     newFile.header = "@@ -0,0 +1,2 @@";
-    newFile.lines = {makeLine(Kind::addition, {}, 1, "x"), makeLine(Kind::addition, {}, 2, "y")};
+    newFile.lines = {makeLine(LineKind::addition, {}, 1, "x"), makeLine(LineKind::addition, {}, 2, "y")};
     DiffHunk deletions;
     deletions.header = "@@ -5,2 +4,0 @@";
-    deletions.lines = {makeLine(Kind::deletion, 5, {}, "p"), makeLine(Kind::deletion, 6, {}, "q")};
+    deletions.lines = {makeLine(LineKind::deletion, 5, {}, "p"), makeLine(LineKind::deletion, 6, {}, "q")};
     DiffHunk insertion;  // after old line 5; an earlier hunk moved it to new line 9
     insertion.header = "@@ -5,0 +9,2 @@";
-    insertion.lines = {makeLine(Kind::addition, {}, 9, "n1"), makeLine(Kind::addition, {}, 10, "n2")};
+    insertion.lines = {makeLine(LineKind::addition, {}, 9, "n1"), makeLine(LineKind::addition, {}, 10, "n2")};
     DiffHunk shifted = sampleHunk();  // old line 10 is new line 20
     shifted.header = "@@ -10,3 +20,4 @@";
     for (DiffLine& line : shifted.lines)
@@ -465,5 +465,5 @@ TEST(UnifiedDiffParserOnRealGit, ReadsColouredOutputAsPlain) {
     EXPECT_EQ(linesOf(coloured[0]), linesOf(plain[0]));
     EXPECT_EQ(coloured[0].newHasNoNewlineAtEnd, plain[0].newHasNoNewlineAtEnd);
     EXPECT_TRUE(plain[0].newHasNoNewlineAtEnd);
-    EXPECT_EQ(linesOf(plain[0]).value(1), (Line{Kind::deletion, 2, {}, "int b;  "}));
+    EXPECT_EQ(linesOf(plain[0]).value(1), (Line{LineKind::deletion, 2, {}, "int b;  "}));
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Kind = CommitRefBadge::Kind;
+using BadgeKind = CommitRefBadge::Kind;
 
 const QString hashA = QString(40, u'a');
 const QString hashB = QString(40, u'b');
@@ -19,7 +19,7 @@ const QString hashC = QString(40, u'c');
 const QString hashD = QString(40, u'd');
 
 // One record as git prints it with the commit-log format: fields joined by U+001F, then U+001E and a line feed.
-QString record(const QStringList& fields) { return fields.join(QChar(0x1F)) + QChar(0x1E) + u'\n'; }
+QString logRecord(const QStringList& fields) { return fields.join(QChar(0x1F)) + QChar(0x1E) + u'\n'; }
 
 QStringList fullFields(const QString& sha, const QString& parents, const QString& decorations = {}) {
     return {sha, parents, "Ada Lovelace", "ada@example.org", "2024-05-01T10:00:00+02:00", decorations,
@@ -34,8 +34,8 @@ QStringList commitLogArguments() {
             "--format=" + placeholders.join(QChar(0x1F)) + QChar(0x1E)};
 }
 
-QList<std::pair<QString, Kind>> namesAndKinds(const QList<CommitRefBadge>& badges) {
-    QList<std::pair<QString, Kind>> result;
+QList<std::pair<QString, BadgeKind>> namesAndKinds(const QList<CommitRefBadge>& badges) {
+    QList<std::pair<QString, BadgeKind>> result;
     for (const CommitRefBadge& badge : badges) result.append({badge.name, badge.kind});
     return result;
 }
@@ -44,7 +44,7 @@ QList<std::pair<QString, Kind>> namesAndKinds(const QList<CommitRefBadge>& badge
 
 TEST(CommitLogParser, ReadsEveryFieldOfAFullRecord) {
     const auto commits = GitParsers::parseCommitLog(
-        record({hashA, hashB + " " + hashC, "Ada Lovelace", "ada@example.org", "2024-05-01T10:00:00+02:00",
+        logRecord({hashA, hashB + " " + hashC, "Ada Lovelace", "ada@example.org", "2024-05-01T10:00:00+02:00",
                 "HEAD -> refs/heads/main", "  Subject with leading blanks", "\n  Body line one\n\nline two\n\n", "G",
                 "  Ada Lovelace <ada@example.org>\n"}));
     ASSERT_EQ(commits.size(), 1);
@@ -55,7 +55,7 @@ TEST(CommitLogParser, ReadsEveryFieldOfAFullRecord) {
     EXPECT_EQ(commit.authorEmail, "ada@example.org");
     EXPECT_EQ(commit.date, QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC));
     EXPECT_EQ(namesAndKinds(commit.refBadges),
-              (QList<std::pair<QString, Kind>>{{"HEAD", Kind::head}, {"main", Kind::localBranch}}));
+              (QList<std::pair<QString, BadgeKind>>{{"HEAD", BadgeKind::head}, {"main", BadgeKind::localBranch}}));
     EXPECT_EQ(commit.subject, "  Subject with leading blanks");
     EXPECT_EQ(commit.body, "Body line one\n\nline two");
     EXPECT_EQ(commit.signatureStatus, CommitSignatureStatus::valid);
@@ -79,7 +79,7 @@ TEST(CommitLogParser, FieldCountDecidesWhatIsReadAndWhatIsDropped) {
                           Case{9, 1, "Body", CommitSignatureStatus::valid, ""},
                           Case{10, 1, "Body", CommitSignatureStatus::valid, "Ada Lovelace"}}) {
         SCOPED_TRACE(c.fields);
-        const auto commits = GitParsers::parseCommitLog(record(ten.first(c.fields)));
+        const auto commits = GitParsers::parseCommitLog(logRecord(ten.first(c.fields)));
         ASSERT_EQ(commits.size(), c.commits);
         if (commits.isEmpty()) continue;
         EXPECT_EQ(commits[0].subject, "Subject");
@@ -89,7 +89,7 @@ TEST(CommitLogParser, FieldCountDecidesWhatIsReadAndWhatIsDropped) {
     }
 
     // Fields after the tenth are ignored, and so is text after the tenth field's separator.
-    const auto extra = GitParsers::parseCommitLog(record(ten + QStringList{"surplus", "more"}));
+    const auto extra = GitParsers::parseCommitLog(logRecord(ten + QStringList{"surplus", "more"}));
     ASSERT_EQ(extra.size(), 1);
     EXPECT_EQ(extra[0].signer, "Ada Lovelace");
 }
@@ -102,9 +102,9 @@ TEST(CommitLogParser, BlankOutputGivesNoCommits) {
 TEST(CommitLogParser, ReadsRecordsInOrderAndLaysOutTheirGraph) {
     // A merge M of P1 and P2 over a root, as `git log --topo-order` lists it; the last record has no
     // trailing line feed.
-    QString output = record(fullFields(hashA, hashC + " " + hashB, "HEAD -> refs/heads/main")) +
-                     record(fullFields(hashB, hashD)) + record(fullFields(hashC, hashD)) +
-                     record(fullFields(hashD, "   "));
+    QString output = logRecord(fullFields(hashA, hashC + " " + hashB, "HEAD -> refs/heads/main")) +
+                     logRecord(fullFields(hashB, hashD)) + logRecord(fullFields(hashC, hashD)) +
+                     logRecord(fullFields(hashD, "   "));
     output.chop(1);
     const auto commits = GitParsers::parseCommitLog(output);
     ASSERT_EQ(commits.size(), 4);
@@ -144,7 +144,7 @@ TEST(CommitLogParser, ReadsOnlyStrictInternetDates) {
         QStringList fields = fullFields(hashA, {});
         fields[4] = c.text;
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const auto commits = GitParsers::parseCommitLog(record(fields));
+        const auto commits = GitParsers::parseCommitLog(logRecord(fields));
         ASSERT_EQ(commits.size(), 1);
         if (c.expected.isValid()) {
             EXPECT_EQ(commits[0].date, c.expected);
@@ -167,7 +167,7 @@ TEST(CommitLogParser, MapsSignatureLetters) {
                           Case{"Q", CommitSignatureStatus::none}}) {
         QStringList fields = fullFields(hashA, {});
         fields[8] = c.letter;
-        const auto commits = GitParsers::parseCommitLog(record(fields));
+        const auto commits = GitParsers::parseCommitLog(logRecord(fields));
         ASSERT_EQ(commits.size(), 1);
         EXPECT_EQ(commits[0].signatureStatus, c.status) << c.letter;
     }
@@ -176,27 +176,27 @@ TEST(CommitLogParser, MapsSignatureLetters) {
 TEST(CommitLogParser, ClassifiesDecorationsByFullRefName) {
     struct Case {
         const char* text;
-        QList<std::pair<QString, Kind>> badges;
+        QList<std::pair<QString, BadgeKind>> badges;
     };
     for (const Case& c : {
              Case{"HEAD -> refs/heads/main, refs/remotes/origin/main, refs/remotes/origin/HEAD, tag: refs/tags/v1.0",
-                  {{"HEAD", Kind::head}, {"main", Kind::localBranch}, {"origin/main", Kind::remoteBranch},
-                   {"v1.0", Kind::tag}}},
-             Case{"HEAD", {{"HEAD", Kind::head}}},
+                  {{"HEAD", BadgeKind::head}, {"main", BadgeKind::localBranch}, {"origin/main", BadgeKind::remoteBranch},
+                   {"v1.0", BadgeKind::tag}}},
+             Case{"HEAD", {{"HEAD", BadgeKind::head}}},
              Case{"", {}},
              Case{" \n", {}},
              Case{"refs/heads/feature/login, refs/heads/fix/crash, refs/heads/release/2.0, refs/heads/feat/x",
-                  {{"feature/login", Kind::localBranch}, {"fix/crash", Kind::localBranch},
-                   {"release/2.0", Kind::localBranch}, {"feat/x", Kind::localBranch}}},
+                  {{"feature/login", BadgeKind::localBranch}, {"fix/crash", BadgeKind::localBranch},
+                   {"release/2.0", BadgeKind::localBranch}, {"feat/x", BadgeKind::localBranch}}},
              Case{"refs/heads/bugfix/crash, refs/heads/user/x, refs/remotes/origin/feature/login",
-                  {{"bugfix/crash", Kind::localBranch}, {"user/x", Kind::localBranch},
-                   {"origin/feature/login", Kind::remoteBranch}}},
-             Case{"HEAD -> refs/heads/bugfix/crash", {{"HEAD", Kind::head}, {"bugfix/crash", Kind::localBranch}}},
+                  {{"bugfix/crash", BadgeKind::localBranch}, {"user/x", BadgeKind::localBranch},
+                   {"origin/feature/login", BadgeKind::remoteBranch}}},
+             Case{"HEAD -> refs/heads/bugfix/crash", {{"HEAD", BadgeKind::head}, {"bugfix/crash", BadgeKind::localBranch}}},
              Case{"tag: refs/tags/v1.0, tag: refs/tags/v1.0-rc, tag: refs/tags/release/3",
-                  {{"v1.0", Kind::tag}, {"v1.0-rc", Kind::tag}, {"release/3", Kind::tag}}},
-             Case{"HEAD, refs/heads/main", {{"HEAD", Kind::head}, {"main", Kind::localBranch}}},
+                  {{"v1.0", BadgeKind::tag}, {"v1.0-rc", BadgeKind::tag}, {"release/3", BadgeKind::tag}}},
+             Case{"HEAD, refs/heads/main", {{"HEAD", BadgeKind::head}, {"main", BadgeKind::localBranch}}},
              Case{"refs/heads/origin/HEAD, refs/remotes/upstream/team/x/HEAD",
-                  {{"origin/HEAD", Kind::localBranch}}},
+                  {{"origin/HEAD", BadgeKind::localBranch}}},
              Case{"grafted, refs/stash, replaced, refs/notes/commits, main, refs/heads/, tag: ", {}},
          }) {
         EXPECT_EQ(namesAndKinds(GitParsers::parseDecorations(QString::fromUtf8(c.text))), c.badges) << c.text;
@@ -204,7 +204,7 @@ TEST(CommitLogParser, ClassifiesDecorationsByFullRefName) {
 }
 
 TEST(CommitLogParser, BadgesAndCommitsGetFreshIdentities) {
-    const QString output = record(fullFields(hashA, {}, "HEAD -> refs/heads/main"));
+    const QString output = logRecord(fullFields(hashA, {}, "HEAD -> refs/heads/main"));
     const auto first = GitParsers::parseCommitLog(output);
     const auto second = GitParsers::parseCommitLog(output);
     ASSERT_EQ(first.size(), 1);
@@ -260,11 +260,11 @@ TEST(CommitLogParser, ReadsRealHistoryWithMergesTagsAndRemotes) {
     EXPECT_EQ(mergeCommit.graph.bottomEdges.size(), 2);
     ASSERT_FALSE(mergeCommit.refBadges.isEmpty());
     EXPECT_EQ(mergeCommit.refBadges[0].name, "HEAD");
-    EXPECT_EQ(mergeCommit.refBadges[0].kind, Kind::head);
+    EXPECT_EQ(mergeCommit.refBadges[0].kind, BadgeKind::head);
     auto mergeBadges = namesAndKinds(mergeCommit.refBadges);
     std::sort(mergeBadges.begin(), mergeBadges.end());
-    EXPECT_EQ(mergeBadges, (QList<std::pair<QString, Kind>>{{"HEAD", Kind::head}, {"main", Kind::localBranch},
-                                                           {"v2.0", Kind::tag}}));
+    EXPECT_EQ(mergeBadges, (QList<std::pair<QString, BadgeKind>>{{"HEAD", BadgeKind::head}, {"main", BadgeKind::localBranch},
+                                                           {"v2.0", BadgeKind::tag}}));
 
     const Commit& fixCommit = find(fix);
     EXPECT_EQ(fixCommit.authorName, "Zoë Tester");
@@ -273,14 +273,14 @@ TEST(CommitLogParser, ReadsRealHistoryWithMergesTagsAndRemotes) {
     EXPECT_EQ(fixCommit.body, "The body explains\nthe fix.");
     EXPECT_EQ(fixCommit.signatureStatus, CommitSignatureStatus::none);
     EXPECT_EQ(namesAndKinds(fixCommit.refBadges),
-              (QList<std::pair<QString, Kind>>{{"bugfix/crash", Kind::localBranch}}));
+              (QList<std::pair<QString, BadgeKind>>{{"bugfix/crash", BadgeKind::localBranch}}));
 
     EXPECT_EQ(namesAndKinds(find(mainWork).refBadges),
-              (QList<std::pair<QString, Kind>>{{"origin/main", Kind::remoteBranch}}));
+              (QList<std::pair<QString, BadgeKind>>{{"origin/main", BadgeKind::remoteBranch}}));
     auto rootBadges = namesAndKinds(find(root).refBadges);
     std::sort(rootBadges.begin(), rootBadges.end());
-    EXPECT_EQ(rootBadges, (QList<std::pair<QString, Kind>>{{"origin/feature/login", Kind::remoteBranch},
-                                                          {"v1.0", Kind::tag}}));
+    EXPECT_EQ(rootBadges, (QList<std::pair<QString, BadgeKind>>{{"origin/feature/login", BadgeKind::remoteBranch},
+                                                          {"v1.0", BadgeKind::tag}}));
     EXPECT_TRUE(find(root).parentSHAs.isEmpty());
     EXPECT_TRUE(commits.back().graph.bottomEdges.isEmpty());
 }
@@ -288,7 +288,7 @@ TEST(CommitLogParser, ReadsRealHistoryWithMergesTagsAndRemotes) {
 TEST(CommitLogParser, SurvivesGarbageAndTruncatedOutput) {
     QString valid;
     for (const QString& sha : {hashA, hashB, hashC})
-        valid += record(fullFields(sha, sha == hashC ? QString() : hashC,
+        valid += logRecord(fullFields(sha, sha == hashC ? QString() : hashC,
                                    "HEAD -> refs/heads/main, tag: refs/tags/v1, refs/remotes/origin/x"));
     for (qsizetype length = 0; length <= valid.size(); ++length) {
         const auto commits = GitParsers::parseCommitLog(QStringView(valid).first(length));

@@ -11,7 +11,7 @@ namespace {
 const QStringList reflogListing{"reflog", "-n", "50", "--no-show-signature", "--date=iso-strict",
                                 "--format=%H%x1f%gd%x1f%gs"};
 
-QString record(std::initializer_list<const char*> fields) {
+QString reflogRecord(std::initializer_list<const char*> fields) {
     QStringList texts;
     for (const char* field : fields) texts << QString::fromUtf8(field);
     return texts.join(QChar(0x1f));
@@ -58,12 +58,12 @@ QString porcelainGroup(const QString& hash, int originalLine, int finalLine, con
 
 TEST(ReflogParser, ReadsSubjectSelectorAndDate) {
     const QString output = QStringList{
-        record({"1111111111111111111111111111111111111111", "HEAD@{2024-05-01T12:30:00+02:00}",
+        reflogRecord({"1111111111111111111111111111111111111111", "HEAD@{2024-05-01T12:30:00+02:00}",
                 "checkout: moving from main to topic"}),
-        record({"2222222222222222222222222222222222222222", "HEAD@{2024-04-30T09:00:00Z}",
+        reflogRecord({"2222222222222222222222222222222222222222", "HEAD@{2024-04-30T09:00:00Z}",
                 "commit (amend): fix: typo"}),
-        record({"3333333333333333333333333333333333333333", "HEAD@{2024-04-29T09:00:00Z}"}),
-        record({"4444444444444444444444444444444444444444", "HEAD@{2024-04-28T09:00:00Z}", "rebased"}),
+        reflogRecord({"3333333333333333333333333333333333333333", "HEAD@{2024-04-29T09:00:00Z}"}),
+        reflogRecord({"4444444444444444444444444444444444444444", "HEAD@{2024-04-28T09:00:00Z}", "rebased"}),
     }.join('\n');
     const QList<ReflogEntry> entries = GitParsers::parseReflog(output);
     ASSERT_EQ(entries.size(), 3);
@@ -86,7 +86,7 @@ TEST(ReflogParser, ReadsSubjectSelectorAndDate) {
 TEST(ReflogParser, AnUnreadableDateBecomesTheCurrentTime) {
     for (const char* selector : {"HEAD@{}", "HEAD@{3}", "HEAD", "", "HEAD@{2024-05-01T12:30:00+02:00"}) {
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const QList<ReflogEntry> entries = GitParsers::parseReflog(record({"1a", selector, "reset: moving to HEAD"}));
+        const QList<ReflogEntry> entries = GitParsers::parseReflog(reflogRecord({"1a", selector, "reset: moving to HEAD"}));
         ASSERT_EQ(entries.size(), 1) << selector;
         EXPECT_GE(entries[0].date, before) << selector;
         EXPECT_LE(entries[0].date, QDateTime::currentDateTimeUtc()) << selector;

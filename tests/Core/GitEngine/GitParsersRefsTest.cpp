@@ -21,7 +21,7 @@ const QStringList tagListing{
 const QStringList stashListing{"stash", "list", "--no-show-signature", "--format=%gd%x1f%gs%x1f%aI%x1f%H"};
 
 // Joins fields with U+001F, the separator of every listing format.
-QString record(std::initializer_list<const char*> fields) {
+QString refsRecord(std::initializer_list<const char*> fields) {
     QStringList texts;
     for (const char* field : fields) texts << QString::fromUtf8(field);
     return texts.join(QChar(0x1f));
@@ -100,24 +100,24 @@ TEST(BranchParser, ReadsEachKindOfBranchLine) {
         QString tip;
     };
     const Case cases[] = {
-        {record({"refs/heads/main", "*", "1a2b3c4", "origin/main", "[ahead 2, behind 1]"}), "main", false,
+        {refsRecord({"refs/heads/main", "*", "1a2b3c4", "origin/main", "[ahead 2, behind 1]"}), "main", false,
          std::nullopt, true, "origin/main", 2, 1, "1a2b3c4"},
-        {record({"refs/remotes/origin/feature/login", " ", "9f8e7d6", "", ""}),
+        {refsRecord({"refs/remotes/origin/feature/login", " ", "9f8e7d6", "", ""}),
          "feature/login", true, "origin", false, std::nullopt, 0, 0, "9f8e7d6"},
-        {record({"refs/heads/feature/x", " ", "abc1234", "origin/feature/x", "[behind 5]"}),
+        {refsRecord({"refs/heads/feature/x", " ", "abc1234", "origin/feature/x", "[behind 5]"}),
          "feature/x", false, std::nullopt, false, "origin/feature/x", 0, 5, "abc1234"},
-        {record({"refs/heads/topic", " ", "abc1234", "origin/topic", "[gone]"}), "topic", false,
+        {refsRecord({"refs/heads/topic", " ", "abc1234", "origin/topic", "[gone]"}), "topic", false,
          std::nullopt, false, "origin/topic", 0, 0, "abc1234"},
         // A local branch "origin/x" beside the remote-tracking origin/x: the full name tells them apart.
-        {record({"refs/heads/origin/x", " ", "abc1234", "", ""}), "origin/x", false,
+        {refsRecord({"refs/heads/origin/x", " ", "abc1234", "", ""}), "origin/x", false,
          std::nullopt, false, std::nullopt, 0, 0, "abc1234"},
-        {record({"refs/remotes/origin/x", " ", "abc1234", "", ""}), "x", true, "origin",
+        {refsRecord({"refs/remotes/origin/x", " ", "abc1234", "", ""}), "x", true, "origin",
          false, std::nullopt, 0, 0, "abc1234"},
         // A local branch may end in "/HEAD"; only a remote's symbolic HEAD is left out.
-        {record({"refs/heads/feature/HEAD", " ", "abc1234", "", ""}), "feature/HEAD", false,
+        {refsRecord({"refs/heads/feature/HEAD", " ", "abc1234", "", ""}), "feature/HEAD", false,
          std::nullopt, false, std::nullopt, 0, 0, "abc1234"},
         // An ahead count too large for an int reads as 0.
-        {record({"refs/heads/big", " ", "abc1234", "o/big", "[ahead 99999999999, behind 3]"}), "big", false,
+        {refsRecord({"refs/heads/big", " ", "abc1234", "o/big", "[ahead 99999999999, behind 3]"}), "big", false,
          std::nullopt, false, "o/big", 0, 3, "abc1234"},
     };
     for (const Case& c : cases) {
@@ -149,7 +149,7 @@ TEST(BranchParser, ARemoteTrackingBranchBelongsToTheLongestConfiguredRemoteItsNa
                           Case{"refs/remotes/origin/feature/login", "origin", "feature/login"},
                           Case{"refs/remotes/gone/x", "gone", "x"}}) {
         const QList<Branch> branches =
-            GitParsers::parseBranches(record({c.ref, " ", "abc1234", "", ""}), remotes);
+            GitParsers::parseBranches(refsRecord({c.ref, " ", "abc1234", "", ""}), remotes);
         ASSERT_EQ(branches.size(), 1) << c.ref;
         EXPECT_TRUE(branches[0].isRemote) << c.ref;
         EXPECT_EQ(branches[0].remoteName.value_or(QString()), QString::fromUtf8(c.remote)) << c.ref;
@@ -159,10 +159,10 @@ TEST(BranchParser, ARemoteTrackingBranchBelongsToTheLongestConfiguredRemoteItsNa
 
 TEST(BranchParser, LeavesOutSymbolicHeadsAndShortLines) {
     const QString output = QStringList{
-        record({"refs/remotes/origin/HEAD", " ", "1a2b3c4", "", ""}),
-        record({"HEAD", "*", "1a2b3c4", "", ""}),
-        record({"refs/heads/short", " ", "1a2b3c4", ""}),
-        record({"refs/heads/kept", " ", "1a2b3c4", "", ""}),
+        refsRecord({"refs/remotes/origin/HEAD", " ", "1a2b3c4", "", ""}),
+        refsRecord({"HEAD", "*", "1a2b3c4", "", ""}),
+        refsRecord({"refs/heads/short", " ", "1a2b3c4", ""}),
+        refsRecord({"refs/heads/kept", " ", "1a2b3c4", "", ""}),
     }.join("\r\n");
     const QList<Branch> branches = GitParsers::parseBranches(output);
     ASSERT_EQ(branches.size(), 1);
@@ -220,9 +220,9 @@ TEST(BranchParser, ReadsARealRepositoryWithUpstreams) {
 
 TEST(TagParser, ReadsFieldsAndSkipsShortLines) {
     const QString output = QStringList{
-        record({"v1.0", "1a2b3c4", "2024-05-01T12:30:00+02:00", "Release 1.0"}),
-        record({"v0.9", "9f8e7d6", "2024-04-01T08:00:00Z", ""}),
-        record({"broken", "1a2b3c4", "2024-04-01T08:00:00Z"}),
+        refsRecord({"v1.0", "1a2b3c4", "2024-05-01T12:30:00+02:00", "Release 1.0"}),
+        refsRecord({"v0.9", "9f8e7d6", "2024-04-01T08:00:00Z", ""}),
+        refsRecord({"broken", "1a2b3c4", "2024-04-01T08:00:00Z"}),
     }.join('\n');
     const QList<TagItem> tags = GitParsers::parseTags(output);
     ASSERT_EQ(tags.size(), 2);
@@ -238,7 +238,7 @@ TEST(TagParser, UnreadableDatesBecomeTheCurrentTime) {
     for (const char* date : {"", "2024-05-01", "2024-05-01T12:30:00.250+02:00", "2024-05-01 12:30:00 +0200",
                              "2024-13-01T12:30:00Z", "yesterday"}) {
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const QList<TagItem> tags = GitParsers::parseTags(record({"v1", "1a2b3c4", date, ""}));
+        const QList<TagItem> tags = GitParsers::parseTags(refsRecord({"v1", "1a2b3c4", date, ""}));
         ASSERT_EQ(tags.size(), 1) << date;
         EXPECT_GE(tags[0].date, before) << date;
         EXPECT_LE(tags[0].date, QDateTime::currentDateTimeUtc()) << date;
@@ -342,7 +342,7 @@ TEST(StashParser, ReadsBranchAndMessageFromTheSubject) {
     };
     for (const Case& c : cases) {
         const QList<StashEntry> stashes =
-            GitParsers::parseStashes(record({"stash@{0}", c.subject, "2024-05-01T12:30:00+02:00"}));
+            GitParsers::parseStashes(refsRecord({"stash@{0}", c.subject, "2024-05-01T12:30:00+02:00"}));
         ASSERT_EQ(stashes.size(), 1) << c.subject;
         EXPECT_EQ(stashes[0].branchName, c.branchName) << c.subject;
         EXPECT_EQ(stashes[0].message, c.message) << c.subject;
@@ -354,9 +354,9 @@ TEST(StashParser, ReadsBranchAndMessageFromTheSubject) {
 
 TEST(StashParser, IndexIsThePositionInTheListEvenPastAMalformedLine) {
     const QString output = QStringList{
-        record({"stash@{0}", "On main: newest", "2024-05-01T12:30:00Z"}),
-        record({"stash@{1}", "On main: broken"}),
-        record({"stash@{2}", "On main: oldest", "2024-05-01T12:30:00Z"}),
+        refsRecord({"stash@{0}", "On main: newest", "2024-05-01T12:30:00Z"}),
+        refsRecord({"stash@{1}", "On main: broken"}),
+        refsRecord({"stash@{2}", "On main: oldest", "2024-05-01T12:30:00Z"}),
     }.join('\n') + '\n';
     const QList<StashEntry> stashes = GitParsers::parseStashes(output);
     ASSERT_EQ(stashes.size(), 2);
@@ -367,8 +367,8 @@ TEST(StashParser, IndexIsThePositionInTheListEvenPastAMalformedLine) {
 
 TEST(StashParser, ALineSeparatorInsideAMessageKeepsTheIndicesRight) {
     // Git keeps U+2028 and U+0085 in stash messages; they must not split a stash into two lines.
-    const QString output = record({"stash@{0}", "On main: first\u2028half", "2024-05-01T12:30:00Z"}) + '\n' +
-                           record({"stash@{1}", "On main: next\u0085one", "2024-05-01T12:30:00Z"});
+    const QString output = refsRecord({"stash@{0}", "On main: first\u2028half", "2024-05-01T12:30:00Z"}) + '\n' +
+                           refsRecord({"stash@{1}", "On main: next\u0085one", "2024-05-01T12:30:00Z"});
     const QList<StashEntry> stashes = GitParsers::parseStashes(output);
     ASSERT_EQ(stashes.size(), 2);
     EXPECT_EQ(stashes[0].message, "first\u2028half");

@@ -3,14 +3,11 @@
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <optional>
 
 namespace {
-
-RepositoryActor actorFor(const TempRepo& repo) {
-    return RepositoryActor(repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
-}
 
 // The description of the GitCLIError `read` throws; none when it throws nothing.
 template <typename Read>

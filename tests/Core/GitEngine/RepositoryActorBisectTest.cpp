@@ -2,14 +2,9 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
-
-}  // namespace
 
 TEST(RepositoryActorBisect, ReadsARunningSessionFromGitsOwnFiles) {
     TempRepo repo;

@@ -38,7 +38,7 @@ std::vector<Placed> placed(const QList<StackedBranchNode>& nodes) {
     return result;
 }
 
-std::string describe(const std::vector<Placed>& nodes) {
+std::string describePlacement(const std::vector<Placed>& nodes) {
     std::string text;
     for (const Placed& node : nodes)
         text += QStringLiteral("%1<-%2 d%3 +%4 -%5; ")
@@ -134,7 +134,7 @@ TEST_F(RepositoryActorBranchStacksTest, InfersTheTreeOfEachBranchGraph) {
         c.build(fresh);
         const RepositoryActor freshActor(fresh.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
         const auto result = placed(freshActor.detectBranchStack(branchList(c.branches), "nothing-current"));
-        EXPECT_EQ(describe(result), describe(c.expected)) << c.name;
+        EXPECT_EQ(describePlacement(result), describePlacement(c.expected)) << c.name;
     }
 }
 

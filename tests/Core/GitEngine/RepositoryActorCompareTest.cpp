@@ -7,12 +7,6 @@
 
 namespace {
 
-QStringList subjects(const QList<Commit>& commits) {
-    QStringList list;
-    for (const Commit& commit : commits) list.append(commit.subject);
-    return list;
-}
-
 QStringList paths(const QList<FileChange>& files) {
     QStringList list;
     for (const FileChange& file : files) list.append(file.path);

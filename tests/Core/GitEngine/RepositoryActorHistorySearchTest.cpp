@@ -4,6 +4,7 @@
 #include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,9 +12,9 @@
 namespace {
 
 // A git that writes the arguments of its latest run, NUL-separated, to a file and then runs the real git.
-class RecordingGit {
+class ArgumentRecordingGit {
 public:
-    RecordingGit() {
+    ArgumentRecordingGit() {
         const QString script = QStringLiteral("#!/bin/sh\n: > '%1'\nfor argument in \"$@\"; do printf '%s\\0' \"$argument\" >> '%1'; done\n"
                                               "exec '%2' \"$@\"\n")
                                    .arg(logPath(), GitCLIExecutor::resolveGitPath());
@@ -38,12 +39,6 @@ private:
     QString logPath() const { return m_folder.filePath(QStringLiteral("arguments")); }
     QTemporaryDir m_folder;
 };
-
-QStringList subjects(const QList<Commit>& commits) {
-    QStringList texts;
-    for (const Commit& commit : commits) texts << commit.subject;
-    return texts;
-}
 
 // `count` commits on main, "c1" the oldest, each adding one line "needle <n>" to notes.txt.
 void writeNeedleHistory(const TempRepo& repo, int count) {
@@ -82,7 +77,7 @@ void writeHistoryBy(const TempRepo& repo, const QList<QByteArray>& authors) {
 TEST(RepositoryActorHistorySearch, EachModeSearchesEveryRefButTheStashWithTheTrimmedQueryInOneArgument) {
     TempRepo repo;
     repo.commitFile("a.txt", "a\n", "first");
-    RecordingGit recording;
+    ArgumentRecordingGit recording;
     const RepositoryActor actor(repo.path(), GitCLIExecutor(recording.executablePath()));
     const QStringList common = QStringList{"log", "--exclude=refs/stash", "--all", "--topo-order", "-n", "200"} +
                                GitLogArguments::history();
@@ -106,7 +101,7 @@ TEST(RepositoryActorHistorySearch, EachModeSearchesEveryRefButTheStashWithTheTri
 TEST(RepositoryActorHistorySearch, ABlankQueryRunsNoGit) {
     TempRepo repo;
     repo.commitFile("a.txt", "a\n", "first");
-    RecordingGit recording;
+    ArgumentRecordingGit recording;
     const RepositoryActor actor(repo.path(), GitCLIExecutor(recording.executablePath()));
 
     EXPECT_TRUE(actor.searchCommits(" \t\n", HistorySearchMode::pickaxeCode, 200).isEmpty());

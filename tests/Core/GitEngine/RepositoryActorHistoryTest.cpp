@@ -2,16 +2,11 @@
 
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <functional>
 
 namespace {
-
-QStringList subjects(const QList<Commit>& commits) {
-    QStringList texts;
-    for (const Commit& commit : commits) texts << commit.subject;
-    return texts;
-}
 
 // A repository whose "main" holds "base" then "main work", with a branch "side" forked at "base" that
 // adds one commit of its own.

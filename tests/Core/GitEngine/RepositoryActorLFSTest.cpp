@@ -2,6 +2,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
 
 // A repository with Git LFS set up locally and one stored file, "art.bin".
 struct LFSRepo {

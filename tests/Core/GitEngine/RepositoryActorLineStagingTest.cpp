@@ -13,8 +13,6 @@
 namespace {
 
 using Key = RepositoryActor::LineSelectionKey;
-using Kind = DiffLine::Kind;
-
 FileChange modifiedFile(const QString& path) { return FileChange{.path = path, .status = FileStatus::modified}; }
 
 // The keys of the displayed lines of `path` (as the diff viewer shows them) that `choose` picks.
@@ -29,12 +27,12 @@ QList<Key> shownKeys(const RepositoryActor& actor, const FileChange& file, int c
 
 auto addition(const QString& content, std::optional<int> newLine = std::nullopt) {
     return [=](const DiffLine& line) {
-        return line.kind == Kind::addition && line.content == content && (!newLine || line.newLineNumber == newLine);
+        return line.kind == DiffLine::Kind::addition && line.content == content && (!newLine || line.newLineNumber == newLine);
     };
 }
 
 auto deletion(const QString& content) {
-    return [=](const DiffLine& line) { return line.kind == Kind::deletion && line.content == content; };
+    return [=](const DiffLine& line) { return line.kind == DiffLine::Kind::deletion && line.content == content; };
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ TEST(RepositoryActorLineStaging, KeysWithoutTheirExactLineFallBackToTextOnLinesN
     // One key names the second "x" exactly; the other has a number that no longer fits and falls back
     // to its text, taking the first "x", which the exact key left free.
     Key exact;
-    exact.kind = Kind::addition;
+    exact.kind = DiffLine::Kind::addition;
     exact.newLineNumber = 4;
     exact.content = "x";
     Key moved = exact;
@@ -107,7 +105,7 @@ TEST(RepositoryActorLineStaging, StagesOnlyTheChosenLinesInEveryKindOfFile) {
         {"a deleted line", "a\nb\nc\nd\n", "a\nc\n", deletion("b"), "a\nc\nd"},
         {"CR LF lines", "a\r\nb\r\n", "a\r\nX\r\nb\r\nY\r\n", addition("X"), "a\r\nX\r\nb\r"},
         {"only context chosen: nothing", "a\nb\n", "a\nb\nc\n",
-         [](const DiffLine& line) { return line.kind == Kind::context; }, "a\nb"},
+         [](const DiffLine& line) { return line.kind == DiffLine::Kind::context; }, "a\nb"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +131,7 @@ TEST(RepositoryActorLineStaging, StagesLinesSpreadOverSeveralHunksWithoutContext
     const RepositoryActor actor = actorFor(repo);
     const FileChange file = modifiedFile("f");
     const QList<Key> keys = shownKeys(
-        actor, file, 0, [](const DiffLine& line) { return line.kind != Kind::context && line.content != "top"; });
+        actor, file, 0, [](const DiffLine& line) { return line.kind != DiffLine::Kind::context && line.content != "top"; });
     ASSERT_EQ(keys.size(), 4);  // A, A2, L12, B: each applied patch would shift the next one's lines
 
     actor.stageSpecificLines("f", false, keys, 0);
@@ -255,7 +253,7 @@ TEST(RepositoryActorLineStaging, DiscardsTheUnstagedOneOfTwoIdenticalLinesAndKee
         repo.writeFile("f", "a\nX\nb\nX\n");
         const RepositoryActor actor = actorFor(repo);
         const QList<Key> keys = shownKeys(actor, modifiedFile("f"), 3, [](const DiffLine& line) {
-            return line.kind == Kind::addition && line.content == "X" && !line.isStaged;
+            return line.kind == DiffLine::Kind::addition && line.content == "X" && !line.isStaged;
         });
         ASSERT_EQ(keys.size(), 1);
 

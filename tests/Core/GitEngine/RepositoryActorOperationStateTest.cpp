@@ -2,6 +2,7 @@
 
 #include "support/ConflictingBranches.h"
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,6 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
-
-namespace {
-
-GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
-
-}  // namespace
 
 TEST(RepositoryActorOperationState, ReportsEachOperationThatStopsOnAConflict) {
     struct Case { QStringList command; RepositoryOperationState state; };

@@ -4,6 +4,7 @@
 #include "Core/GitEngine/CommitPatchReads.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,19 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-RepositoryActor actorFor(const TempRepo& repo) {
-    return RepositoryActor(repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
-}
-
-std::optional<QString> failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GitCLIError& error) {
-        return error.errorDescription();
-    }
-    return std::nullopt;
-}
 
 QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);

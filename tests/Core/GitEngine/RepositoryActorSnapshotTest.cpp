@@ -2,6 +2,7 @@
 #include "Core/GitEngine/FileSystemError.h"
 
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
-
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
 const FileChange* findFile(const QList<FileChange>& files, const QString& path, bool staged) {
@@ -24,12 +23,6 @@ const FileChange* findFile(const QList<FileChange>& files, const QString& path, 
         return file.path == path && file.isStaged == staged;
     });
     return found == files.cend() ? nullptr : &*found;
-}
-
-QStringList subjects(const QList<Commit>& commits) {
-    QStringList result;
-    for (const Commit& commit : commits) result.append(commit.subject);
-    return result;
 }
 
 }  // namespace

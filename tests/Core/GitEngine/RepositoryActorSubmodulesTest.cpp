@@ -3,6 +3,7 @@
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "SubmoduleTestRepos.h"
+#include "GitEngineTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,15 +25,6 @@ protected:
     SubmoduleUpstream upstream;
     TempRepo repo;
 };
-
-std::optional<QString> failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GitCLIError& error) {
-        return error.errorDescription();
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 

@@ -17,20 +17,18 @@
 
 namespace {
 
-using Kind = DiffLine::Kind;
-
 FileChange entry(const QString& path, FileStatus status = FileStatus::modified, bool isStaged = false) {
     return FileChange{.path = path, .status = status, .isStaged = isStaged};
 }
 
 ShownLine context(int oldNumber, int newNumber, const QString& content) {
-    return {Kind::context, oldNumber, newNumber, content, false};
+    return {DiffLine::Kind::context, oldNumber, newNumber, content, false};
 }
 ShownLine added(int newNumber, const QString& content, bool staged) {
-    return {Kind::addition, std::nullopt, newNumber, content, staged};
+    return {DiffLine::Kind::addition, std::nullopt, newNumber, content, staged};
 }
 ShownLine deleted(int oldNumber, const QString& content, bool staged) {
-    return {Kind::deletion, oldNumber, std::nullopt, content, staged};
+    return {DiffLine::Kind::deletion, oldNumber, std::nullopt, content, staged};
 }
 
 QByteArray numberedLines(int count) {
@@ -118,7 +116,7 @@ TEST(RepositoryActorWorkingCopyDiff, AConflictedFileHasNothingStaged) {
         EXPECT_FALSE(hunk.isStaged);
         for (const DiffLine& line : hunk.lines) {
             EXPECT_FALSE(line.isStaged) << line.content.toStdString();
-            hasChanges = hasChanges || line.kind != Kind::context;
+            hasChanges = hasChanges || line.kind != DiffLine::Kind::context;
         }
     }
     EXPECT_TRUE(hasChanges) << "the conflict's lines are shown";
@@ -235,7 +233,7 @@ TEST(RepositoryActorWorkingCopyDiff, AHunkIsStagedWhenAllItsChangedLinesAre) {
         EXPECT_EQ(hunks[1].isStaged, c.stageSecondEdit);
         for (const DiffHunk& hunk : hunks)
             for (const DiffLine& line : hunk.lines)
-                EXPECT_EQ(line.isStaged, line.kind != Kind::context && hunk.isStaged) << line.content.toStdString();
+                EXPECT_EQ(line.isStaged, line.kind != DiffLine::Kind::context && hunk.isStaged) << line.content.toStdString();
     }
 }
 
@@ -308,7 +306,7 @@ TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
         EXPECT_FALSE(hunks[0].isStaged);
         for (qsizetype index = 0; index < hunks[0].lines.size(); ++index) {
             const DiffLine& line = hunks[0].lines[index];
-            EXPECT_EQ(line.kind, Kind::addition);
+            EXPECT_EQ(line.kind, DiffLine::Kind::addition);
             EXPECT_EQ(line.newLineNumber, index + 1);
             EXPECT_FALSE(line.oldLineNumber);
             if (!c.lines.isEmpty()) {

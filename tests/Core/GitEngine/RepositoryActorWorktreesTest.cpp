@@ -2,6 +2,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "support/TempRepo.h"
+#include "GitEngineTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
 
 class RepositoryActorWorktrees : public ::testing::Test {
 protected:

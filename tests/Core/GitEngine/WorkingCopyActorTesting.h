@@ -3,6 +3,7 @@
 // Shared by the tests of the actor's working-copy, line-staging, commit-contents and index operations.
 
 #include "Core/GitEngine/RepositoryActor.h"
+#include "GitEngineTestSupport.h"
 #include "support/TempRepo.h"
 
 #include <QList>
@@ -10,10 +11,6 @@
 
 #include <optional>
 #include <ostream>
-
-inline RepositoryActor actorFor(const TempRepo& repo) {
-    return RepositoryActor(repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
-}
 
 // An actor whose git cannot start: any run it makes throws GitCLIError::launchFailed.
 inline RepositoryActor actorWithoutGit(const TempRepo& repo) {

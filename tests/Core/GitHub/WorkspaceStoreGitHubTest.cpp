@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray repositoryJSON(qint64 id, const QByteArray& name, const QByteArray& cloneURL) {
+QByteArray privateRepositoryJSON(qint64 id, const QByteArray& name, const QByteArray& cloneURL) {
     return "{\"id\":" + QByteArray::number(id) + ",\"name\":\"" + name + "\",\"full_name\":\"ana/" + name +
            "\",\"private\":true,\"clone_url\":\"" + cloneURL + "\",\"ssh_url\":\"" + cloneURL +
            "\",\"default_branch\":\"main\",\"updated_at\":\"2024-01-01T00:00:00Z\"}";
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(StoreGitHub, SignsInWithATrimmedTokenAndLoadsTheAccount) {
-    server.route("GET", "/user/repos", FakeHttpServer::Response::json("[" + repositoryJSON(1, "app", "x") + "]"));
+    server.route("GET", "/user/repos", FakeHttpServer::Response::json("[" + privateRepositoryJSON(1, "app", "x") + "]"));
     store->signInGitHubWithToken("   ");
     EXPECT_FALSE(store->isSigningInGitHub());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -354,7 +354,7 @@ TEST_F(StoreGitHub, CreatesAndClonesIntoTheLibraryOnlyReportingSuccessWhenAdded)
         seed.addRemote("origin", source.path());
         seed.git({"push", "origin", "main"});
     }
-    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(5, "made", source.path().toUtf8()), 201));
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(privateRepositoryJSON(5, "made", source.path().toUtf8()), 201));
     QTemporaryDir parent(TestEnvironment::homeDirectory() + "/gh-XXXXXX");
 
     finish(store->createGitHubRepository("  ", "", true, std::nullopt, true, parent.path(), std::nullopt, false));
@@ -406,7 +406,7 @@ TEST_F(StoreGitHub, FilesTheCloneInTheLibraryFolderChosenWhenAsked) {
 
 TEST_F(StoreGitHub, RefusesACloneAddressThatIsNotGitHubs) {
     server.route("POST", "/user/repos",
-                 FakeHttpServer::Response::json(repositoryJSON(6, "evil", "--upload-pack=touch /tmp/x"), 201));
+                 FakeHttpServer::Response::json(privateRepositoryJSON(6, "evil", "--upload-pack=touch /tmp/x"), 201));
     QTemporaryDir parent(TestEnvironment::homeDirectory() + "/gh-XXXXXX");
     storeToken("tok");
     finish(store->createGitHubRepository("evil", "", true, std::nullopt, false, parent.path(), std::nullopt, false));
@@ -422,7 +422,7 @@ TEST_F(StoreGitHub, PublishesTheActiveRepositoryToItsNewOrigin) {
     TempRepo repository;
     repository.commitFile("a.txt", "a\n", "First");
     repository.addRemote("origin", "https://elsewhere.example/a.git");
-    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(7, "work", target.path().toUtf8()), 201));
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(privateRepositoryJSON(7, "work", target.path().toUtf8()), 201));
     openActive(repository);
     storeToken("tok");
 
@@ -438,7 +438,7 @@ TEST_F(StoreGitHub, PublishesTheActiveRepositoryToItsNewOrigin) {
 TEST_F(StoreGitHub, PublishingARepositoryWithoutCommitsIsRefusedBeforeAnythingIsMade) {
     TempRepo target(TempRepo::Kind::bare);
     TempRepo repository;
-    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(8, "work", target.path().toUtf8()), 201));
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(privateRepositoryJSON(8, "work", target.path().toUtf8()), 201));
     openActive(repository);
     storeToken("tok");
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-using Status = FolderBatchRepoResult::Status;
 
 // A library folder of real repositories, filed in the store in the order they are added, beside one
 // repository of no folder. Every toast shown is kept in `toasts`.
@@ -43,8 +42,8 @@ protected:
         return waitFor([&] { return !store.isRunningFolderBatch() && toasts.size() >= toastCount; });
     }
 
-    std::vector<std::pair<QString, Status>> outcomes() const {
-        std::vector<std::pair<QString, Status>> list;
+    std::vector<std::pair<QString, FolderBatchRepoResult::Status>> outcomes() const {
+        std::vector<std::pair<QString, FolderBatchRepoResult::Status>> list;
         for (const auto& result : store.lastFolderBatchResults()) list.emplace_back(result.repoName, result.status);
         return list;
     }
@@ -72,10 +71,10 @@ TEST_F(WorkspaceStoreFolderBatchesTest, FetchRecordsEachRepositoryAndSummarises)
     EXPECT_TRUE(store.isRunningFolderBatch());
     ASSERT_TRUE(batchEnded(2));
 
-    using Outcome = std::pair<QString, Status>;
+    using Outcome = std::pair<QString, FolderBatchRepoResult::Status>;
     EXPECT_EQ(outcomes(),
               (std::vector<Outcome>{
-                  {"fetches", Status::succeeded}, {"broken", Status::failed}, {"local only", Status::skipped}}));
+                  {"fetches", FolderBatchRepoResult::Status::succeeded}, {"broken", FolderBatchRepoResult::Status::failed}, {"local only", FolderBatchRepoResult::Status::skipped}}));
     EXPECT_EQ(store.lastFolderBatchResults()[2].message, "No remote to fetch");
     EXPECT_EQ(toasts[0].title, "Fetching 3 repositories in Work\u2026");
     EXPECT_EQ(toasts[1].title, "Fetched 1/3 in Work (1 failed, 1 without a remote)");
@@ -116,7 +115,7 @@ TEST_F(WorkspaceStoreFolderBatchesTest, PullTakesOnlyCleanRepositoriesAndGoesOnA
     EXPECT_EQ(clean.head(), upstreamTip);
     EXPECT_EQ(results[1].message, "Skipped (2 uncommitted changes)");
     EXPECT_EQ(results[2].message, "Skipped (1 uncommitted changes)");
-    EXPECT_EQ(results[3].status, Status::failed);
+    EXPECT_EQ(results[3].status, FolderBatchRepoResult::Status::failed);
     EXPECT_FALSE(results[3].message.isEmpty());
     EXPECT_EQ(twice.readFile("readme.txt"), "changed again\n");
     EXPECT_EQ(toasts.last().title, "Folder Work: 1 pulled, 2 dirty skipped, 1 failed");
@@ -159,7 +158,7 @@ TEST_F(WorkspaceStoreFolderBatchesTest, PullOnlyFastForwardsAndSkipsADivergedRep
         EXPECT_EQ(diverged.statusPorcelain(), QString()) << pullRebase;
         EXPECT_FALSE(QFileInfo::exists(diverged.filePath(".git/MERGE_HEAD"))) << pullRebase;
         EXPECT_FALSE(QFileInfo::exists(diverged.filePath(".git/rebase-merge"))) << pullRebase;
-        EXPECT_EQ(results[1].status, Status::skipped) << pullRebase;
+        EXPECT_EQ(results[1].status, FolderBatchRepoResult::Status::skipped) << pullRebase;
         EXPECT_EQ(results[1].message, "Skipped (diverged from its upstream)") << pullRebase;
         EXPECT_EQ(current.head(), currentTip) << pullRebase;
         EXPECT_EQ(results[2].message, "Already up to date") << pullRebase;
@@ -189,11 +188,11 @@ TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchCreatesOnlyWhatExistsNowhere)
     EXPECT_EQ(missing.currentBranch(), "docs");
     EXPECT_EQ(missing.readFile("docs"), "edited\n");
     EXPECT_EQ(results[1].message, "Switched to existing docs");
-    EXPECT_EQ(results[2].status, Status::failed);
+    EXPECT_EQ(results[2].status, FolderBatchRepoResult::Status::failed);
     EXPECT_EQ(refused.currentBranch(), "main");
     EXPECT_EQ(refused.readFile("readme.txt"), "local change in the way\n");
     // Two remotes have it, so git will not guess which to track; no branch is made from HEAD instead.
-    EXPECT_EQ(results[3].status, Status::failed);
+    EXPECT_EQ(results[3].status, FolderBatchRepoResult::Status::failed);
     EXPECT_FALSE(onRemote.branches().contains("docs"));
     EXPECT_EQ(store.lastFolderBatchResults(), results);
     EXPECT_FALSE(store.isRunningFolderBatch());
@@ -214,7 +213,7 @@ TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchNamesAreNormalisedOrRefusedBe
         const auto refused = branchBatch(QString::fromUtf8(name), /*createIfMissing*/ true);
         ASSERT_EQ(refused.size(), 2) << name;
         for (const auto& result : refused) {
-            EXPECT_EQ(result.status, Status::failed) << name;
+            EXPECT_EQ(result.status, FolderBatchRepoResult::Status::failed) << name;
             EXPECT_TRUE(result.message.contains(QString::fromUtf8(name))) << result.message.toStdString();
         }
         EXPECT_EQ(first.currentBranch(), "main");
@@ -227,7 +226,7 @@ TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchNamesAreNormalisedOrRefusedBe
 
     const auto withoutCreating = branchBatch(QStringLiteral("absent"), /*createIfMissing*/ false);
     ASSERT_EQ(withoutCreating.size(), 2);
-    EXPECT_EQ(withoutCreating[0].status, Status::failed);
+    EXPECT_EQ(withoutCreating[0].status, FolderBatchRepoResult::Status::failed);
     EXPECT_FALSE(first.branches().contains("absent"));
 }
 
@@ -245,7 +244,7 @@ TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchNeverDetachesOnATagOrCommitOf
         ASSERT_EQ(switched.size(), 2) << name.toStdString();
         for (const TempRepo* repo : {&tagged, &plain})
             EXPECT_EQ(repo->git({"rev-parse", "--symbolic-full-name", "HEAD"}).trimmed(), "refs/heads/main") << name.toStdString();
-        for (const auto& result : switched) EXPECT_EQ(result.status, Status::failed) << name.toStdString();
+        for (const auto& result : switched) EXPECT_EQ(result.status, FolderBatchRepoResult::Status::failed) << name.toStdString();
 
         const auto created = branchBatch(name, /*createIfMissing*/ true);
         ASSERT_EQ(created.size(), 2) << name.toStdString();

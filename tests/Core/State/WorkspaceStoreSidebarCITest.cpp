@@ -4,7 +4,6 @@
 
 namespace {
 
-using Response = FakeHttpServer::Response;
 
 class WorkspaceStoreSidebarCITest : public CIStoreFixture {
 protected:
@@ -20,8 +19,8 @@ TEST_F(WorkspaceStoreSidebarCITest, ShowsTheFirstFiveRunsOfTheBranchElseOfTheRep
     useGitHub();
     QList<QByteArray> twelve;
     for (int id = 1; id <= 12; ++id) twelve.append(githubRun(id, "Build"));
-    github.enqueue("GET", "/repos/o/r/actions/runs", Response::json(githubRuns({})));
-    github.enqueue("GET", "/repos/o/r/actions/runs", Response::json(githubRuns(twelve)));
+    github.enqueue("GET", "/repos/o/r/actions/runs", FakeHttpServer::Response::json(githubRuns({})));
+    github.enqueue("GET", "/repos/o/r/actions/runs", FakeHttpServer::Response::json(githubRuns(twelve)));
 
     store.refreshSidebarCIStatus();
     EXPECT_TRUE(store.isLoadingSidebarCI());
@@ -79,8 +78,8 @@ TEST_F(WorkspaceStoreSidebarCITest, RunsOneLoadPerRepositoryAndOneMoreWhenAskedM
 
 TEST_F(WorkspaceStoreSidebarCITest, OpensAndReRunsARunOfTheRepositoryItCameFrom) {
     useGitHub();
-    github.route("GET", "/repos/o/r/actions/runs", Response::json(githubRuns({githubRun(4, "Build and Test"), githubRun(3, "Lint")})));
-    github.route("GET", "/repos/o/r/actions/runs/3/jobs", Response::json(R"({"jobs":[]})"));
+    github.route("GET", "/repos/o/r/actions/runs", FakeHttpServer::Response::json(githubRuns({githubRun(4, "Build and Test"), githubRun(3, "Lint")})));
+    github.route("GET", "/repos/o/r/actions/runs/3/jobs", FakeHttpServer::Response::json(R"({"jobs":[]})"));
     github.route("POST", "/repos/o/r/actions/runs/3/rerun-failed-jobs", {.status = 201});
     store.refreshSidebarCIStatus();
     ASSERT_TRUE(waitFor([&] { return store.sidebarCIRuns().size() == 2; }));
@@ -112,8 +111,8 @@ TEST_F(WorkspaceStoreSidebarCITest, OpensAndReRunsARunOfTheRepositoryItCameFrom)
 TEST_F(WorkspaceStoreSidebarCITest, FallsBackToTheProjectsPipelinesOnGitLab) {
     useGitLab();
     const QByteArray pipelines = "/api/v4/projects/grp%2Fproj/pipelines";
-    gitlab.enqueue("GET", pipelines, Response::json("[]"));
-    gitlab.enqueue("GET", pipelines, Response::json(R"([{"id":9,"status":"running","ref":"dev","sha":"s"}])"));
+    gitlab.enqueue("GET", pipelines, FakeHttpServer::Response::json("[]"));
+    gitlab.enqueue("GET", pipelines, FakeHttpServer::Response::json(R"([{"id":9,"status":"running","ref":"dev","sha":"s"}])"));
     gitlab.route("POST", pipelines + "/9/retry", {.status = 201, .body = "{}"});
     store.refreshSidebarCIStatus();
     ASSERT_TRUE(waitFor([&] { return store.sidebarCIRuns().size() == 1; }));
@@ -124,7 +123,7 @@ TEST_F(WorkspaceStoreSidebarCITest, FallsBackToTheProjectsPipelinesOnGitLab) {
     EXPECT_EQ(lists[1].target, pipelines + "?per_page=15");
     ASSERT_TRUE(ciSettled());
 
-    gitlab.route("GET", pipelines, Response::json(R"([{"id":9,"status":"running","ref":"dev","sha":"s"}])"));
+    gitlab.route("GET", pipelines, FakeHttpServer::Response::json(R"([{"id":9,"status":"running","ref":"dev","sha":"s"}])"));
     store.rerunSidebarCIRun(store.sidebarCIRuns()[0], true);
     ASSERT_TRUE(waitForToasts(1));
     EXPECT_EQ(toasts.last().title, QStringLiteral("Retrying GitLab pipeline #9"));

@@ -18,7 +18,6 @@
 #include <stdexcept>
 
 using namespace std::chrono_literals;
-using Status = GitTransferOperationState::Status;
 
 namespace {
 
@@ -115,7 +114,7 @@ TEST_F(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoe
     EXPECT_EQ(started.repositoryID, repositoryID);
     EXPECT_EQ(started.title, "Fetching");
     EXPECT_EQ(started.symbol, "arrow.down.circle");
-    EXPECT_EQ(started.status, Status::running);
+    EXPECT_EQ(started.status, GitTransferOperationState::Status::running);
     EXPECT_EQ(started.phaseText, QStringLiteral("Connecting to remote…"));
     EXPECT_EQ(started.logLines, QStringList{"$ " + fetchSummary});
     EXPECT_FALSE(started.progressFraction);
@@ -123,7 +122,7 @@ TEST_F(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoe
     EXPECT_FALSE(started.completedAt);
     EXPECT_TRUE(store.isRunningGitOperation());
 
-    ASSERT_TRUE(waitFor([&] { return transferStatus(store) == Status::succeeded; }));
+    ASSERT_TRUE(waitFor([&] { return transferStatus(store) == GitTransferOperationState::Status::succeeded; }));
     QElapsedTimer sinceSuccess;
     sinceSuccess.start();
     const GitTransferOperationState succeeded = *store.activeTransferOperation();
@@ -134,7 +133,7 @@ TEST_F(WorkspaceStoreTransfers, AFetchFromARealRemoteShowsProgressSucceedsAndGoe
     EXPECT_GT(succeeded.logLines.size(), 1) << "git's progress lines reached the record";
     EXPECT_TRUE(std::any_of(recording.transfers.cbegin(), recording.transfers.cend(),
                             [](const auto& transfer) {
-                                return transfer && transfer->status == Status::running && transfer->logLines.size() > 1;
+                                return transfer && transfer->status == GitTransferOperationState::Status::running && transfer->logLines.size() > 1;
                             }))
         << "progress was visible while the fetch ran";
     EXPECT_FALSE(store.isRunningGitOperation());
@@ -164,7 +163,7 @@ TEST_F(WorkspaceStoreTransfers, AFailureKeepsTheRecordWithTheErrorAndShowsNoToas
 
     ASSERT_TRUE(store.activeTransferOperation());
     const GitTransferOperationState failed = *store.activeTransferOperation();
-    EXPECT_EQ(failed.status, Status::failed);
+    EXPECT_EQ(failed.status, GitTransferOperationState::Status::failed);
     ASSERT_TRUE(failed.errorMessage);
     EXPECT_TRUE(failed.errorMessage->contains("does not appear to be a git repository"))
         << failed.errorMessage->toStdString();
@@ -276,7 +275,7 @@ TEST_F(WorkspaceStoreTransfers, TheBusyFlagStaysUpWhileAnyTransferRuns) {
 
     second.fail("fatal: rejected");
     ASSERT_TRUE(waitFor([&] { return idle(store); }));
-    EXPECT_EQ(transferStatus(store), Status::failed);
+    EXPECT_EQ(transferStatus(store), GitTransferOperationState::Status::failed);
     EXPECT_EQ(busy.count(), 2) << "raised once, lowered once";
 }
 

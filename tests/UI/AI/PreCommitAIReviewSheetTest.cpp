@@ -12,7 +12,6 @@
 
 namespace {
 
-using Severity = AICodeReviewFinding::Severity;
 
 class PreCommitAIReviewSheetTest : public SheetTest {
 protected:
@@ -35,7 +34,7 @@ TEST_F(PreCommitAIReviewSheetTest, ShowsProgressWhileAReviewRuns) {
     EXPECT_TRUE(child<CapsuleBadge>(sheet, "reviewSourceBadge")->isHidden());
     EXPECT_FALSE(child<QPushButton>(sheet, "rescanButton")->isEnabled());
 
-    store->setAiReviewResult(reviewWith({finding(Severity::warning, "First"), finding(Severity::critical, "Second")},
+    store->setAiReviewResult(reviewWith({finding(AICodeReviewFinding::Severity::warning, "First"), finding(AICodeReviewFinding::Severity::critical, "Second")},
                                         true));
     store->setIsRunningAIReview(false);
     EXPECT_EQ(page(sheet), "reviewResult");
@@ -71,8 +70,8 @@ TEST_F(PreCommitAIReviewSheetTest, AFailureShowsGitsErrorAndNoAllClear) {
 
 TEST_F(PreCommitAIReviewSheetTest, AFindingShowsItsFileOnOneLineAndItsSeverity) {
     const QString longPath = QStringLiteral("src/") + QString(20, u'd').replace(u'd', QStringLiteral("deep/")) + "x.js";
-    store->setAiReviewResult(reviewWith({finding(Severity::critical, "Leak", longPath),
-                                         finding(Severity::suggestion, "Note", QStringLiteral("Working Copy"))},
+    store->setAiReviewResult(reviewWith({finding(AICodeReviewFinding::Severity::critical, "Leak", longPath),
+                                         finding(AICodeReviewFinding::Severity::suggestion, "Note", QStringLiteral("Working Copy"))},
                                         false));
     PreCommitAIReviewSheet sheet(*store);
     sheet.show();

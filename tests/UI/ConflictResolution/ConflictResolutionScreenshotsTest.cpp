@@ -10,8 +10,6 @@
 
 namespace {
 
-using Mode = ConflictResolverSession::Mode;
-using Choice = ConflictResolutionChoice;
 
 class ConflictResolutionScreenshots : public ConflictResolverTest {
 protected:
@@ -38,11 +36,11 @@ TEST_F(ConflictResolutionScreenshots, ResolverModes) {
     theirs.replace("puts(\"line 12\")", "puts(\"theirs twelve\")");
     mergeConflict("src/main.c", base, ours, theirs);
     openSheet("src/main.c");
-    sheet->session().setBlockChoice(Choice::ours, 3);
+    sheet->session().setBlockChoice(ConflictResolutionChoice::ours, 3);
     renderBoth(*sheet, "resolver-visual-3way");
-    sheet->session().setMode(Mode::hunkCards);
+    sheet->session().setMode(ConflictResolverSession::Mode::hunkCards);
     renderBoth(*sheet, "resolver-hunk-cards");
-    sheet->session().setMode(Mode::fullEditor);
+    sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
     renderBoth(*sheet, "resolver-4-pane-editor");
 }
 

@@ -14,8 +14,6 @@ const QByteArray base = "a\nb\nc\nd\ne\nf\ng\nh\ni\n";
 const QByteArray ours = "a\nB1\nc\nd\ne\nf\ng\nH1\ni\n";
 const QByteArray theirs = "a\nB2\nc\nd\ne\nf\ng\nH2\ni\n";
 
-using Mode = ConflictResolverSession::Mode;
-using Choice = ConflictResolutionChoice;
 
 }  // namespace
 
@@ -27,7 +25,7 @@ TEST_F(ConflictResolverTest, ResolvingEveryBlockEnablesSaveWhichWritesAndStages)
     EXPECT_FALSE(save->isEnabled()) << "markers remain";
     EXPECT_EQ(find<QLabel>("conflictStatusLabel")->text(), "0 / 2 resolved");
 
-    sheet->session().applyChoiceToAll(Choice::theirs);
+    sheet->session().applyChoiceToAll(ConflictResolutionChoice::theirs);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(find<QLabel>("conflictStatusLabel")->text(), "2 / 2 resolved");
     save->click();
@@ -41,8 +39,8 @@ TEST_F(ConflictResolverTest, ResolvingEveryBlockEnablesSaveWhichWritesAndStages)
 TEST_F(ConflictResolverTest, TheEditorModeSavesWhatIsTypedAndFollowsEveryKeystroke) {
     mergeConflict("notes.txt", base, ours, theirs);
     openSheet("notes.txt");
-    sheet->session().setBlockChoice(Choice::ours, 1);
-    sheet->session().setMode(Mode::fullEditor);
+    sheet->session().setBlockChoice(ConflictResolutionChoice::ours, 1);
+    sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
     auto* editor = find<QPlainTextEdit>("mergedResultEditor");
     ASSERT_TRUE(editor);
     // The editor starts from the choices made: the unresolved second block keeps its markers.
@@ -61,7 +59,7 @@ TEST_F(ConflictResolverTest, TheEditorModeSavesWhatIsTypedAndFollowsEveryKeystro
 TEST_F(ConflictResolverTest, AFailedSaveKeepsTheSheetAndItsChoices) {
     mergeConflict("gone/file.txt", base, ours, theirs);
     openSheet("gone/file.txt");
-    sheet->session().applyChoiceToAll(Choice::ours);
+    sheet->session().applyChoiceToAll(ConflictResolutionChoice::ours);
     // The folder vanishes under the sheet: the write fails.
     QDir(repo.filePath("gone")).removeRecursively();
     find<QPushButton>("saveResolvedButton")->click();
@@ -109,9 +107,9 @@ TEST_F(ConflictResolverTest, ClicksOnThePaintedRowsChooseSides) {
     const qreal column = (canvas->width() - 96) / 3.0;
     const QPoint badge(int(column + 24), int(row.top() + 4 + 30 + (row.height() - 8 - 30) / 2));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, badge);
-    EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, Choice::ours);
+    EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, ConflictResolutionChoice::ours);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, badge);
-    EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, Choice::unresolved);
+    EXPECT_EQ(sheet->session().conflictBlocks()[0].choice, ConflictResolutionChoice::unresolved);
 }
 
 TEST_F(ConflictResolverTest, TheMergedColumnRenumbersAsACustomEditGrows) {
@@ -122,8 +120,8 @@ TEST_F(ConflictResolverTest, TheMergedColumnRenumbersAsACustomEditGrows) {
     // a | B1 or B2 | c..g | H1 or H2 | i: the first block is edited by hand, the second takes ours.
     ConflictResolverSession& session = sheet->session();
     ASSERT_EQ(session.conflictBlocks().size(), 2);
-    session.chooseForBlock(Choice::custom, 1);
-    session.setBlockChoice(Choice::ours, 3);
+    session.chooseForBlock(ConflictResolutionChoice::custom, 1);
+    session.setBlockChoice(ConflictResolutionChoice::ours, 3);
     QTest::qWait(20);
     auto* editor = canvas->findChild<QPlainTextEdit*>("customResolutionEditor");
     ASSERT_TRUE(editor);

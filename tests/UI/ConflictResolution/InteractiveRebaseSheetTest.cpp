@@ -10,7 +10,6 @@
 
 namespace {
 
-using Action = InteractiveRebaseAction;
 
 // A base commit with commits "one", "two" and "three" after it, the planner opened on the base.
 class InteractiveRebaseSheetTest : public StoreActionTest {
@@ -52,7 +51,7 @@ TEST_F(InteractiveRebaseSheetTest, ShowsThePlanAndItsRules) {
     EXPECT_TRUE(button("startRebaseButton")->isEnabled());
 
     button("squashAllButton")->click();
-    EXPECT_EQ(sheet->entries()[0].action, Action::reword);
+    EXPECT_EQ(sheet->entries()[0].action, InteractiveRebaseAction::reword);
     EXPECT_EQ(sheet->entries()[0].customMessage, "one\n- two\n- three");
     EXPECT_EQ(footer(), "Plan: 3 kept");
 

@@ -5,13 +5,12 @@
 
 namespace {
 
-using Kind = DiffLine::Kind;
 constexpr qreal rowHeight = 20;
 
-DiffHunk hunk(const char* kinds, const char* staged = "") {
+DiffHunk stagedHunk(const char* kinds, const char* staged = "") {
     DiffHunk result;
     for (int i = 0; kinds[i]; ++i) {
-        const Kind kind = kinds[i] == 'd' ? Kind::deletion : kinds[i] == 'a' ? Kind::addition : Kind::context;
+        const DiffLine::Kind kind = kinds[i] == 'd' ? DiffLine::Kind::deletion : kinds[i] == 'a' ? DiffLine::Kind::addition : DiffLine::Kind::context;
         result.lines.append(DiffLine{.kind = kind, .content = QString::number(i),
                                      .isStaged = i < int(strlen(staged)) && staged[i] == 's'});
     }
@@ -46,7 +45,7 @@ struct Gestures {
 }  // namespace
 
 TEST(DiffLineSelection, ClicksToggleChangedLinesAndContextClears) {
-    const DiffHunk h = hunk("cadc");
+    const DiffHunk h = stagedHunk("cadc");
     Gestures g;
     g.click(h, 1);
     EXPECT_EQ(g.selection.selectedLineIDs(), g.ids(h, {1}));
@@ -60,7 +59,7 @@ TEST(DiffLineSelection, ClicksToggleChangedLinesAndContextClears) {
 }
 
 TEST(DiffLineSelection, SmallMovesStayClicksAndLargerOnesDrag) {
-    const DiffHunk h = hunk("caaaac");
+    const DiffHunk h = stagedHunk("caaaac");
     // A 4-point move inside row 1 is a click on release: the line toggles on.
     Gestures click;
     click.press(h, 21);
@@ -90,7 +89,7 @@ TEST(DiffLineSelection, SmallMovesStayClicksAndLargerOnesDrag) {
 }
 
 TEST(DiffLineSelection, ShiftClickExtendsFromTheAnchorAndNeverRemoves) {
-    const DiffHunk h = hunk("cadacadac");
+    const DiffHunk h = stagedHunk("cadacadac");
     Gestures g;
     g.click(h, 2);
     g.click(h, 7, /*shift*/ true);
@@ -100,7 +99,7 @@ TEST(DiffLineSelection, ShiftClickExtendsFromTheAnchorAndNeverRemoves) {
     EXPECT_EQ(g.selection.selectedLineIDs(), g.ids(h, {2, 3, 5, 6, 7}));
 
     // With the anchor in another hunk, a shift-click toggles the clicked line alone and moves the anchor.
-    const DiffHunk other = hunk("aa");
+    const DiffHunk other = stagedHunk("aa");
     g.click(other, 1, /*shift*/ true);
     EXPECT_TRUE(g.selection.selectedLineIDs().contains(other.lines[1].id));
     EXPECT_FALSE(g.selection.selectedLineIDs().contains(other.lines[0].id));
@@ -108,8 +107,8 @@ TEST(DiffLineSelection, ShiftClickExtendsFromTheAnchorAndNeverRemoves) {
 }
 
 TEST(DiffLineSelection, DragReplacesTheSelectionUnlessCommandWasHeld) {
-    const DiffHunk first = hunk("aa");
-    const DiffHunk second = hunk("aaa");
+    const DiffHunk first = stagedHunk("aa");
+    const DiffHunk second = stagedHunk("aaa");
     for (const bool command : {false, true}) {
         Gestures g;
         g.click(first, 0);
@@ -124,7 +123,7 @@ TEST(DiffLineSelection, DragReplacesTheSelectionUnlessCommandWasHeld) {
 
 TEST(DiffStagingActions, HunkButtonsFollowTheSelectionOfTheirHunk) {
     using A = DiffStagingActions::Action;
-    const DiffHunk mixed = hunk("cadac", "  s  ");
+    const DiffHunk mixed = stagedHunk("cadac", "  s  ");
     const auto actions = [](const QList<DiffStagingActions::Button>& buttons) {
         QStringList titles;
         for (const auto& button : buttons) titles << button.title;
@@ -140,14 +139,14 @@ TEST(DiffStagingActions, HunkButtonsFollowTheSelectionOfTheirHunk) {
     EXPECT_EQ(buttons[1].lineIDs, QSet<QUuid>{mixed.lines[1].id});
     EXPECT_EQ(actions(DiffStagingActions::hunkButtons(mixed, {mixed.lines[2].id})), QStringList{"Unstage 1 Line"});
     // All context: nothing to discard.
-    EXPECT_EQ(actions(DiffStagingActions::hunkButtons(hunk("cc"), none)), QStringList{"Stage Hunk"});
-    DiffHunk staged = hunk("ad", "ss");
+    EXPECT_EQ(actions(DiffStagingActions::hunkButtons(stagedHunk("cc"), none)), QStringList{"Stage Hunk"});
+    DiffHunk staged = stagedHunk("ad", "ss");
     staged.isStaged = true;
     EXPECT_EQ(actions(DiffStagingActions::hunkButtons(staged, none)), QStringList{"Unstage Hunk"});
 }
 
 TEST(DiffStagingActions, FileButtonCountsAcrossHunks) {
-    FileChange file{.hunks = {hunk("aa", "s "), hunk("cdd")}};
+    FileChange file{.hunks = {stagedHunk("aa", "s "), stagedHunk("cdd")}};
     const auto& a = file.hunks[0].lines;
     const auto& b = file.hunks[1].lines;
     const auto button = DiffStagingActions::selectedLinesButton(file, {a[0].id, a[1].id, b[1].id, b[2].id, b[0].id});

@@ -17,16 +17,14 @@
 
 namespace {
 
-using Kind = DiffLine::Kind;
-
-DiffHunk hunk(const char* kinds) {
+DiffHunk numberedHunk(const char* kinds) {
     DiffHunk result{.header = "@@ -1 +1 @@"};
     int oldNumber = 1, newNumber = 1;
     for (int i = 0; kinds[i]; ++i) {
-        const Kind kind = kinds[i] == 'd' ? Kind::deletion : kinds[i] == 'a' ? Kind::addition : Kind::context;
+        const DiffLine::Kind kind = kinds[i] == 'd' ? DiffLine::Kind::deletion : kinds[i] == 'a' ? DiffLine::Kind::addition : DiffLine::Kind::context;
         DiffLine line{.kind = kind, .content = QStringLiteral("line %1").arg(i)};
-        if (kind != Kind::addition) line.oldLineNumber = oldNumber++;
-        if (kind != Kind::deletion) line.newLineNumber = newNumber++;
+        if (kind != DiffLine::Kind::addition) line.oldLineNumber = oldNumber++;
+        if (kind != DiffLine::Kind::deletion) line.newLineNumber = newNumber++;
         result.lines.append(line);
     }
     return result;
@@ -65,14 +63,14 @@ TEST_F(DiffViewTest, ShowsThePlaceholderWithoutAFileAndTheRightContentWithOne) {
     EXPECT_EQ(view.findChild<QWidget*>("diffNoTextualDiff")->isVisibleTo(&view), true);
     EXPECT_FALSE(view.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&view));
 
-    view.setFile(FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cad")}});
+    view.setFile(FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {numberedHunk("cad")}});
     EXPECT_TRUE(view.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&view));
-    DiffView readOnly(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cad")}},
+    DiffView readOnly(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {numberedHunk("cad")}},
                       DiffSource::commit);
     EXPECT_FALSE(readOnly.findChild<QWidget*>("diffConflictBanner")->isVisibleTo(&readOnly));
     EXPECT_FALSE(readOnly.findChild<QWidget*>("diffOpenInEditor")->isVisibleTo(&readOnly));
 
-    view.setFile(FileChange{.path = "art/logo.svg", .hunks = {hunk("a")}});
+    view.setFile(FileChange{.path = "art/logo.svg", .hunks = {numberedHunk("a")}});
     EXPECT_TRUE(view.showsVisualImage());
     EXPECT_TRUE(view.findChild<VisualImageDiffView*>()->isVisibleTo(&view));
     EXPECT_FALSE(view.findChild<QWidget*>("diffContextPicker")->isVisibleTo(&view));
@@ -166,7 +164,7 @@ TEST_F(DiffViewTest, AnImagePastThePreviewBoundSaysSoInsteadOfComparing) {
 }
 
 TEST_F(DiffViewTest, PressesClickOrDragByHowFarThePointerMoved) {
-    DiffView view(*store, FileChange{.path = "a.txt", .hunks = {hunk("caaac"), hunk("aa")}}, DiffSource::workingCopy);
+    DiffView view(*store, FileChange{.path = "a.txt", .hunks = {numberedHunk("caaac"), numberedHunk("aa")}}, DiffSource::workingCopy);
     view.resize(900, 500);
     view.show();
     DiffHunkCanvas& canvas = canvasOf(view);
@@ -223,7 +221,7 @@ TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
 }
 
 TEST_F(DiffViewTest, AConflictedFileOffersOnlyTheBannersActions) {
-    DiffView view(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {hunk("cadc")}},
+    DiffView view(*store, FileChange{.path = "c.txt", .status = FileStatus::conflicted, .hunks = {numberedHunk("cadc")}},
                   DiffSource::workingCopy);
     view.resize(900, 500);
     view.show();

@@ -4,7 +4,6 @@
 
 namespace {
 
-using Destination = RepoSidebarDestination;
 
 // main: "first" (tagged v1), "second"; feature: "first", "on feature". The working copy has one change and
 // one stash.
@@ -49,68 +48,68 @@ protected:
 TEST_F(SidebarLoading, BranchTagAndSubmoduleRowsLoadTheirHistory) {
     SidebarSelectionLoader loader(store);
 
-    store.setSidebarSelection(Destination::localBranch(branchNamed("feature").id));
+    store.setSidebarSelection(RepoSidebarDestination::localBranch(branchNamed("feature").id));
     EXPECT_TRUE(scopeBecomes({"on feature", "first"}));
-    store.setSidebarSelection(Destination::localBranch(branchNamed("main").id));
+    store.setSidebarSelection(RepoSidebarDestination::localBranch(branchNamed("main").id));
     EXPECT_TRUE(scopeBecomes({"second", "first"})) << "another branch loads again";
-    store.setSidebarSelection(Destination::tag(repository().tags.first().id));
+    store.setSidebarSelection(RepoSidebarDestination::tag(repository().tags.first().id));
     EXPECT_TRUE(scopeBecomes({"first"}));
 
-    store.setSidebarSelection(Destination::submodule(QUuid::createUuid()));
+    store.setSidebarSelection(RepoSidebarDestination::submodule(QUuid::createUuid()));
     EXPECT_TRUE(waitFor([&] { return !store.scopedCommits(); })) << "a submodule leaves no scope";
 }
 
 TEST_F(SidebarLoading, WholeHistoryDropsTheScopeAtOnceWhileOtherRowsKeepIt) {
     SidebarSelectionLoader loader(store);
-    store.setSidebarSelection(Destination::localBranch(branchNamed("feature").id));
+    store.setSidebarSelection(RepoSidebarDestination::localBranch(branchNamed("feature").id));
     ASSERT_TRUE(scopeBecomes({"on feature", "first"}));
 
-    for (const Destination& destination :
-         {Destination::workingCopy(), Destination::stashes(), Destination::pullRequests(),
-          Destination::mergeRequests()}) {
+    for (const RepoSidebarDestination& destination :
+         {RepoSidebarDestination::workingCopy(), RepoSidebarDestination::stashes(), RepoSidebarDestination::pullRequests(),
+          RepoSidebarDestination::mergeRequests()}) {
         store.setSidebarSelection(destination);
         letLoadsFinish();
         EXPECT_EQ(scopedSubjects(), (QStringList{"on feature", "first"})) << int(destination.kind());
     }
 
-    store.setSidebarSelection(Destination::historyAll());
+    store.setSidebarSelection(RepoSidebarDestination::historyAll());
     EXPECT_FALSE(store.scopedCommits()) << "before any load";
 }
 
 TEST_F(SidebarLoading, OnlyAChangedDestinationLoads) {
-    store.setSidebarSelection(Destination::historyAll());
+    store.setSidebarSelection(RepoSidebarDestination::historyAll());
     store.setScopedCommits(QList<Commit>{Commit{.subject = "kept"}});
     SidebarSelectionLoader loader(store);
     EXPECT_TRUE(store.scopedCommits()) << "the destination shown first loads nothing";
 
-    store.mutateSidebarSelection([](Destination&) {});  // notifies, the same destination
+    store.mutateSidebarSelection([](RepoSidebarDestination&) {});  // notifies, the same destination
     EXPECT_TRUE(store.scopedCommits()) << "the same destination again loads nothing";
 
-    store.setSidebarSelection(Destination::workingCopy());
-    store.setSidebarSelection(Destination::historyAll());
+    store.setSidebarSelection(RepoSidebarDestination::workingCopy());
+    store.setSidebarSelection(RepoSidebarDestination::historyAll());
     EXPECT_FALSE(store.scopedCommits());
 }
 
 TEST_F(SidebarLoading, ABranchHistoryArrivingAfterTheUserMovedOnIsDropped) {
     SidebarSelectionLoader loader(store);
     // Both choices in one turn of the event loop, so the branch's history is still loading at the second.
-    store.setSidebarSelection(Destination::localBranch(branchNamed("feature").id));
-    store.setSidebarSelection(Destination::stashes());
+    store.setSidebarSelection(RepoSidebarDestination::localBranch(branchNamed("feature").id));
+    store.setSidebarSelection(RepoSidebarDestination::stashes());
     letLoadsFinish();
     EXPECT_FALSE(store.scopedCommits());
 }
 
 TEST_F(SidebarLoading, WorkingCopyStashAndHistoryRowsLoadTheSelectedDetails) {
-    store.setSidebarSelection(Destination::pullRequests());
+    store.setSidebarSelection(RepoSidebarDestination::pullRequests());
     SidebarSelectionLoader loader(store);
     ASSERT_TRUE(repository().stashes.first().files.isEmpty());
     ASSERT_TRUE(store.selectedCommit()->changedFiles.isEmpty());
 
-    store.setSidebarSelection(Destination::workingCopy());
+    store.setSidebarSelection(RepoSidebarDestination::workingCopy());
     EXPECT_TRUE(waitFor([&] { return !store.selectedWorkingCopyFile()->hunks.isEmpty(); }));
-    store.setSidebarSelection(Destination::stashes());
+    store.setSidebarSelection(RepoSidebarDestination::stashes());
     EXPECT_TRUE(waitFor([&] { return !repository().stashes.first().files.isEmpty(); }));
-    store.setSidebarSelection(Destination::historyAll());
+    store.setSidebarSelection(RepoSidebarDestination::historyAll());
     EXPECT_TRUE(waitFor([&] { return !store.selectedCommit()->changedFiles.isEmpty(); }));
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using LibraryManagementSheetsScreenshots = SheetTest;
 
-void repository(const QTemporaryDir& tree, const QString& relative, const QByteArray& head) {
+void writeRepositoryFolder(const QTemporaryDir& tree, const QString& relative, const QByteArray& head) {
     QDir().mkpath(tree.filePath(relative + "/.git"));
     QFile file(tree.filePath(relative + "/.git/HEAD"));
     if (file.open(QIODevice::WriteOnly)) file.write(head);
@@ -29,11 +29,11 @@ void shoot(QDialog& sheet, const QString& name, bool dark) {
 
 TEST_F(LibraryManagementSheetsScreenshots, ScanSheetWithHits) {
     QTemporaryDir tree;
-    repository(tree, "kelvo", "ref: refs/heads/main\n");
-    repository(tree, "clients/acme-portal", "ref: refs/heads/feature/checkout-flow\n");
-    repository(tree, "clients/beta", "0123456789abcdef0123456789abcdef01234567\n");
-    repository(tree, "oss/tools/formatter", "ref: refs/heads/develop\n");
-    repository(tree, "notes", "ref: refs/heads/main\n");
+    writeRepositoryFolder(tree, "kelvo", "ref: refs/heads/main\n");
+    writeRepositoryFolder(tree, "clients/acme-portal", "ref: refs/heads/feature/checkout-flow\n");
+    writeRepositoryFolder(tree, "clients/beta", "0123456789abcdef0123456789abcdef01234567\n");
+    writeRepositoryFolder(tree, "oss/tools/formatter", "ref: refs/heads/develop\n");
+    writeRepositoryFolder(tree, "notes", "ref: refs/heads/main\n");
     store->setLogicalFolders({{.name = "Work"}});
     store->setRepositories({{.name = "notes", .localPath = tree.filePath("notes")}});
     for (const bool dark : {false, true}) {

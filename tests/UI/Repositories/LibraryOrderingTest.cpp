@@ -15,7 +15,7 @@
 
 namespace {
 
-RepositoryItem repository(const QString& name, std::optional<QUuid> folder = std::nullopt) {
+RepositoryItem repositoryItem(const QString& name, std::optional<QUuid> folder = std::nullopt) {
     return RepositoryItem{.name = name, .localPath = "/src/" + name, .logicalFolderID = folder,
                           .lastActivity = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC)};
 }
@@ -46,9 +46,9 @@ TEST(RepositorySortOrder, RawValuesAreExactAndUnknownTextSortsAToZ) {
 }
 
 TEST(RepositorySortOrder, SortsByEachOrderStably) {
-    RepositoryItem alpha = repository("alpha");
-    RepositoryItem beta = repository("Beta");
-    RepositoryItem gamma = repository("gamma");
+    RepositoryItem alpha = repositoryItem("alpha");
+    RepositoryItem beta = repositoryItem("Beta");
+    RepositoryItem gamma = repositoryItem("gamma");
     beta.lastActivity = alpha.lastActivity.addDays(2);
     gamma.lastActivity = alpha.lastActivity.addDays(-5);  // the oldest
     beta.workingCopyFiles = changes(1);
@@ -70,10 +70,10 @@ TEST(RepositorySortOrder, SortsByEachOrderStably) {
 }
 
 TEST(RepositorySortOrder, TiesFallBackToNameAndCaseOnlyNamesKeepLibraryOrder) {
-    RepositoryItem zed = repository("zed");
-    RepositoryItem abc = repository("abc");
-    RepositoryItem upper = repository("Kelvo");
-    RepositoryItem lower = repository("kelvo");
+    RepositoryItem zed = repositoryItem("zed");
+    RepositoryItem abc = repositoryItem("abc");
+    RepositoryItem upper = repositoryItem("Kelvo");
+    RepositoryItem lower = repositoryItem("kelvo");
     upper.localPath = "/first";
     lower.localPath = "/second";
     const QList<RepositoryItem> library{zed, upper, abc, lower};
@@ -94,8 +94,8 @@ TEST(LibrarySections, FollowDisplayedFolderOrderWithUngroupedLast) {
     const LogicalFolder play{.name = "Play", .symbolName = "gamecontroller"};
     const LogicalFolder empty{.name = "Empty"};
     const QUuid deleted = QUuid::createUuid();
-    const QList<RepositoryItem> listed{repository("b-work", work.id), repository("loose"), repository("a-work", work.id),
-                                       repository("play", play.id), repository("orphan", deleted)};
+    const QList<RepositoryItem> listed{repositoryItem("b-work", work.id), repositoryItem("loose"), repositoryItem("a-work", work.id),
+                                       repositoryItem("play", play.id), repositoryItem("orphan", deleted)};
 
     const auto sections = groupedSections(listed, {play, empty, work}, RepositorySortOrder::nameAscending);
     ASSERT_EQ(sections.size(), 3);
@@ -112,7 +112,7 @@ TEST(LibrarySections, FollowDisplayedFolderOrderWithUngroupedLast) {
     EXPECT_EQ(names(sections[2].repos), (QStringList{"loose", "orphan"}));
 
     EXPECT_TRUE(groupedSections({}, {play, work}, RepositorySortOrder::nameAscending).isEmpty());
-    const auto foldersOnly = groupedSections({repository("w", work.id)}, {play, work}, RepositorySortOrder::nameAscending);
+    const auto foldersOnly = groupedSections({repositoryItem("w", work.id)}, {play, work}, RepositorySortOrder::nameAscending);
     ASSERT_EQ(foldersOnly.size(), 1);
     EXPECT_EQ(foldersOnly[0].title, "Work");
 }
@@ -171,9 +171,9 @@ TEST(LibraryContentChoice, ScrollIdentityChangesWithFilterSortAndLayoutButNotSea
 TEST(LibraryHeaderText, TitlesAndSubtitlesPerFilter) {
     LogicalFolder work{.name = "Work"};
     LogicalFolder described{.name = "Clients", .subtitle = "Paid work"};
-    RepositoryItem dirty = repository("dirty", work.id);
+    RepositoryItem dirty = repositoryItem("dirty", work.id);
     dirty.workingCopyFiles = changes(2);
-    LibraryHeaderInputs inputs{LibraryFilter::all(), {work, described}, {repository("a", work.id), dirty, repository("b")},
+    LibraryHeaderInputs inputs{LibraryFilter::all(), {work, described}, {repositoryItem("a", work.id), dirty, repositoryItem("b")},
                                std::nullopt, std::nullopt, "git.example.org"};
 
     struct Case {
@@ -196,7 +196,7 @@ TEST(LibraryHeaderText, TitlesAndSubtitlesPerFilter) {
         EXPECT_EQ(libraryHeaderSubtitle(inputs), QString::fromUtf8(c.subtitle)) << c.title;
     }
 
-    inputs.repositories = {repository("only", work.id)};
+    inputs.repositories = {repositoryItem("only", work.id)};
     inputs.filter = LibraryFilter::folder(work.id);
     EXPECT_EQ(libraryHeaderSubtitle(inputs), "1 repository");
 
@@ -223,13 +223,13 @@ TEST(RepositoryChangeText, RowsAndCardsSayWhatChanged) {
                           Case{5, 3, false, {Tone::conflicted, "3 conflicts"}, {Tone::conflicted, "5 changes"}},
                           Case{1, 1, false, {Tone::conflicted, "1 conflict"}, {Tone::conflicted, "1 change"}},
                           Case{2, 1, true, {Tone::missing, "Folder Missing"}, {Tone::missing, "Folder Missing"}}}) {
-        RepositoryItem item = repository("r");
+        RepositoryItem item = repositoryItem("r");
         item.workingCopyFiles = changes(c.files, c.conflicted);
         EXPECT_EQ(rowChangeIndicator(item, c.isMissing), c.row) << c.files << "/" << c.conflicted << "/" << c.isMissing;
         EXPECT_EQ(cardChangeIndicator(item, c.isMissing), c.card) << c.files << "/" << c.conflicted << "/" << c.isMissing;
     }
 
-    RepositoryItem partlyStaged = repository("r");
+    RepositoryItem partlyStaged = repositoryItem("r");
     partlyStaged.workingCopyFiles = changes(2);
     partlyStaged.workingCopyFiles.append(FileChange{.path = "f0", .isStaged = true});
     EXPECT_EQ(rowChangeIndicator(partlyStaged, false), (RepositoryChangeIndicator{Tone::changed, "2 changed"})) << "files, not sides";

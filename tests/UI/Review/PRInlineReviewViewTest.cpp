@@ -24,7 +24,7 @@
 namespace {
 
 // One changed file: context 5, deletion of old 6, addition of new 6, context 7 (old 7).
-const QString patch = QStringLiteral("@@ -5,3 +5,3 @@\n ctx\n-old\n+new\n end");
+const QString inlinePatch = QStringLiteral("@@ -5,3 +5,3 @@\n ctx\n-old\n+new\n end");
 
 struct PostCall {
     QString path;
@@ -65,7 +65,7 @@ protected:
         editor->setPlainText(text);
     }
 
-    static PRChangedFile file(const QString& name, const QString& filePatch = patch, int additions = 1, int deletions = 1) {
+    static PRChangedFile file(const QString& name, const QString& filePatch = inlinePatch, int additions = 1, int deletions = 1) {
         return PRChangedFile{.filename = name, .status = "modified", .additions = additions, .deletions = deletions,
                              .patch = filePatch};
     }
@@ -96,7 +96,7 @@ TEST_F(PRInlineReviewViewTest, ShowsTheLoadingEmptyAndSplitStatesWithTheirHeader
     EXPECT_EQ(pane->findChild<ReviewTotalsBadge*>()->text(), "+0 -0");
     EXPECT_FALSE(pane->findChild<ReviewCommentCountBadge*>()->isVisible());
 
-    pane->setFiles({file("src/a.c", patch, 3, 2)});
+    pane->setFiles({file("src/a.c", inlinePatch, 3, 2)});
     pane->setLoading(true);
     EXPECT_EQ(currentContent()->objectName(), "reviewSplit") << "loading with files keeps the split view";
     EXPECT_FALSE(refresh->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(PRInlineReviewViewTest, TheComposerOpensMovesAndClosesOnOneRowAtATime) {
     canvas().toggleComposer(rows[2]);
     pane->setComments({comment("1", 6, "RIGHT")});
     EXPECT_EQ(canvas().composingLineKey(), rows[2]);
-    pane->setFiles({file("src/a.c", patch + "\n+more")});
+    pane->setFiles({file("src/a.c", inlinePatch + "\n+more")});
     EXPECT_FALSE(canvas().composingLineKey().has_value());
 }
 

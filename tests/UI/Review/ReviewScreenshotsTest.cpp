@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString patch = QStringLiteral(
+const QString screenshotPatch = QStringLiteral(
     "@@ -12,9 +12,11 @@ void GraphLayout::assignLanes(const QList<Commit>& commits)\n"
     "     QHash<QString, int> laneOf;\n"
     "     int nextLane = 0;\n"
@@ -40,7 +40,7 @@ const QString patch = QStringLiteral(
 QList<PRChangedFile> files() {
     return {
         PRChangedFile{.filename = "src/UI/History/GraphLayout.cpp", .status = "modified", .additions = 6, .deletions = 3,
-                      .patch = patch},
+                      .patch = screenshotPatch},
         PRChangedFile{.filename = "src/UI/History/GraphLayout.h", .status = "modified", .additions = 1, .deletions = 0,
                       .patch = "@@ -3 +3,2 @@\n int width() const;\n+static constexpr int laneWidth = 14;"},
         PRChangedFile{.filename = "docs/graph.png", .status = "added", .additions = 0, .deletions = 0},

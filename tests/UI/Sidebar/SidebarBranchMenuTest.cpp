@@ -8,7 +8,6 @@
 
 namespace {
 
-using Kind = SidebarRow::Kind;
 
 Branch local(const QString& name, std::optional<QString> upstream = std::nullopt, bool isCurrent = false) {
     return Branch{.name = name, .isCurrent = isCurrent, .upstream = std::move(upstream)};
@@ -21,12 +20,12 @@ Branch remote(const QString& name, std::optional<QString> remoteName = QStringLi
 class SidebarBranchMenu : public SidebarTest {
 protected:
     QStringList menuOf(const QString& branchName) {
-        const int row = rowOf(Kind::branch, branchName);
+        const int row = rowOf(SidebarRow::Kind::branch, branchName);
         EXPECT_GE(row, 0) << branchName.toStdString();
         return describe(list().menuEntries(row));
     }
     QList<SidebarMenuEntry> entriesOf(const QString& branchName) {
-        return list().menuEntries(rowOf(Kind::branch, branchName));
+        return list().menuEntries(rowOf(SidebarRow::Kind::branch, branchName));
     }
 };
 

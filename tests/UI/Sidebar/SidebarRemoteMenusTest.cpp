@@ -12,7 +12,6 @@
 
 namespace {
 
-using Kind = SidebarRow::Kind;
 
 class SidebarRemoteMenus : public SidebarTest {
 protected:
@@ -53,7 +52,7 @@ TEST_F(SidebarRemoteMenus, ARemoteBranchActsOnTheRemoteRefAgainstTheCheckedOutBr
                                      "-",
                                      "!Delete Remote Branch “origin/feature/login”",
                                  }));
-    EXPECT_EQ(describe(list().menuEntries(rowOf(Kind::remoteBranch, "feature/login"))), describe(entries));
+    EXPECT_EQ(describe(list().menuEntries(rowOf(SidebarRow::Kind::remoteBranch, "feature/login"))), describe(entries));
 
     choose(entries, "Copy Remote Branch Name");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "origin/feature/login");
@@ -157,11 +156,11 @@ TEST_F(SidebarRemoteMenus, ARemoteOffersItsWebPageWithoutCredentialsOnlyWhenItHa
 }
 
 TEST_F(SidebarRemoteMenus, TagSubmoduleAndCIRunMenus) {
-    EXPECT_EQ(describe(list().menuEntries(rowOf(Kind::tag, "v1.0"))),
+    EXPECT_EQ(describe(list().menuEntries(rowOf(SidebarRow::Kind::tag, "v1.0"))),
               QStringList({"Push Tag “v1.0” to Origin", "Compare with main…", "Export Archive (.zip)…", "-",
                            "!Delete Tag “v1.0”"}));
 
-    const auto submodule = list().menuEntries(rowOf(Kind::submodule, "vendor"));
+    const auto submodule = list().menuEntries(rowOf(SidebarRow::Kind::submodule, "vendor"));
     EXPECT_EQ(describe(submodule), QStringList({"Manage Submodules…", "Init & Update All (--recursive)"}));
     choose(submodule, "Manage Submodules…");
     EXPECT_TRUE(store->isSubmodulesSheetPresented());
@@ -197,7 +196,7 @@ TEST_F(SidebarRemoteMenus, DeletingARemoteBranchHappensOnlyWhenConfirmed) {
     sidebar = std::make_unique<RepoSidebarView>(*store);
     sidebar->show();
     const auto deleteItem = [&] {
-        choose(list().menuEntries(rowOf(Kind::remoteBranch, "topic")), "Delete Remote Branch “origin/topic”");
+        choose(list().menuEntries(rowOf(SidebarRow::Kind::remoteBranch, "topic")), "Delete Remote Branch “origin/topic”");
         RemoteBranchDeletionDialog* dialog = nullptr;
         EXPECT_TRUE(waitFor([&] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {

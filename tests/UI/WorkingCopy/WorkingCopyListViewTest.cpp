@@ -2,7 +2,6 @@
 
 namespace {
 
-using Kind = WorkingCopyListRow::Kind;
 
 // A working copy with a file in every state but a conflict (the banners' tests make one).
 class WorkingCopyListViewTest : public WorkingCopyTest {
@@ -36,8 +35,8 @@ protected:
         for (int row = 0; row < model().rowCount(); ++row) {
             const WorkingCopyListRow& shown = model().row(row);
             const QString section = shown.isStagedSection ? "S:" : "U:";
-            if (shown.kind == Kind::folderHeader) lines << section + "[" + shown.folder + "]";
-            if (shown.kind == Kind::file) {
+            if (shown.kind == WorkingCopyListRow::Kind::folderHeader) lines << section + "[" + shown.folder + "]";
+            if (shown.kind == WorkingCopyListRow::Kind::file) {
                 const FileChange& file = *model().file(row);
                 lines << section + (shown.isIndented ? "  " : "") + file.path + " " + rawValue(file.status);
             }
@@ -89,7 +88,7 @@ TEST_F(WorkingCopyListViewTest, StageAllActsOnFilesTheFilterHides) {
     EXPECT_EQ(model().layout().unstagedCount, 0);
     QStringList texts;
     for (int row = 0; row < model().rowCount(); ++row)
-        if (model().row(row).kind == Kind::emptySectionText) texts << model().data(model().index(row), Qt::DisplayRole).toString();
+        if (model().row(row).kind == WorkingCopyListRow::Kind::emptySectionText) texts << model().data(model().index(row), Qt::DisplayRole).toString();
     EXPECT_EQ(texts, QStringList{"All changes are staged and ready to commit."});
 }
 
