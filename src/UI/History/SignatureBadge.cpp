@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -29,7 +30,7 @@ SignatureBadge::SignatureBadge(QWidget* parent) : QWidget(parent) {
 
 void SignatureBadge::setCommit(const Commit& commit) {
     m_status = commit.signatureStatus;
-    setToolTip(tooltip(commit.signatureStatus, commit.signer).toHtmlEscaped());
+    setToolTip(plainToolTip(tooltip(commit.signatureStatus, commit.signer)));
     setAccessibleName(text());
     updateGeometry();
     update();

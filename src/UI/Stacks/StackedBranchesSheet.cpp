@@ -14,6 +14,7 @@
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Stacks/PushStackConfirmationDialog.h"
 #include "UI/Stacks/StackSheetRows.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -213,7 +214,7 @@ void StackedBranchesSheet::checkout(const StackedBranchNode& node) {
     if (branch == repository->branches.cend()) return;
     // The stack is read again once the checkout is through, so the new current branch shows at once.
     WorkspaceStore* store = &m_store;
-    m_store.checkoutBranch(*branch).then(store, [store] { store->refreshBranchStack(); });
+    whenFinished(store, m_store.checkoutBranch(*branch), [store] { store->refreshBranchStack(); });
 }
 
 void StackedBranchesSheet::compare(const StackedBranchNode& node) {
