@@ -22,6 +22,7 @@ void WorkspaceStore::commitStagedChanges() {
     }
     const auto actor = actorFor(*repository);
     const QString description = m_commitDescription;
+    const CommitMessageDraft committedDraft{.subject = m_commitSubject, .description = m_commitDescription};
     const bool amend = m_isAmendEnabled;
     const GitOperationToken busy = beginGitOperation();
 
@@ -32,7 +33,7 @@ void WorkspaceStore::commitStagedChanges() {
             return std::pair{before, actor->readHeadPosition()};
         },
         {},
-        [this, subject, amend, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
+        [this, subject, amend, committedDraft, repositoryID = repository->id](const std::pair<HeadPosition, HeadPosition>& move) {
             if (!amend) {
                 recordUndoAction(GitUndoAction{.kind = GitUndoAction::Kind::commit,
                                                .title = QStringLiteral("Commit \u201C%1\u201D").arg(subject),
@@ -43,11 +44,16 @@ void WorkspaceStore::commitStagedChanges() {
                                                .leftBranchName = move.second.branchName,
                                                .leftHeadSHA = move.second.sha});
             }
-            // Cleared directly: the draft saved when amending began belonged to the commit just made. The
-            // box of a repository opened meanwhile holds that repository's draft.
+            // The box is one draft for every repository: it is emptied when it still holds the message just
+            // committed, whichever repository is shown, so that message cannot go into a second commit
+            // elsewhere. Text typed since then stays.
+            if (CommitMessageDraft{.subject = m_commitSubject, .description = m_commitDescription} == committedDraft) {
+                setCommitSubject({});
+                setCommitDescription({});
+            }
+            // Cleared directly: the draft saved when amending began belonged to the commit just made. Another
+            // repository opened meanwhile has had amending turned off already.
             if (!isActiveRepository(repositoryID)) return;
-            setCommitSubject({});
-            setCommitDescription({});
             setIsAmendEnabled(false);
             setPreAmendDraft(std::nullopt);
         },

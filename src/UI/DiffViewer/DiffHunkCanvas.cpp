@@ -11,6 +11,7 @@
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/DiffLineSelection.h"
 #include "UI/DiffViewer/HighlightedTextPainter.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -599,7 +600,7 @@ bool DiffHunkCanvas::viewportEvent(QEvent* event) {
         } else {
             text = gutterHelp(hit);
         }
-        if (text) QToolTip::showText(help->globalPos(), text->toHtmlEscaped(), viewport());
+        if (text) QToolTip::showText(help->globalPos(), plainToolTip(*text), viewport());
         else QToolTip::hideText();
         return true;
     }

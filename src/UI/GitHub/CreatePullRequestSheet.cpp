@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -111,17 +111,16 @@ void CreatePullRequestSheet::generateWithAI() {
     m_aiSpinner->show();
     const auto repository = m_store.activeRepository();
     const QString head = repository ? repository->currentBranch : QStringLiteral("HEAD");
-    m_store.generatePRDescriptionWithAI(m_basePicker->currentText(), head)
-        // The sheet may be closed before the description arrives.
-        .then(QtFuture::Launch::Sync, [self = QPointer(this)](const std::optional<GeneratedPRDescription>& description) {
-            if (!self) return;
-            if (description) {
-                self->m_titleField->setText(description->title);
-                self->m_bodyEditor->setPlainText(description->body);
-            }
-            self->m_aiButton->setEnabled(true);
-            self->m_aiSpinner->hide();
-        });
+    // The sheet may be closed before the description arrives.
+    whenFinished(this, m_store.generatePRDescriptionWithAI(m_basePicker->currentText(), head),
+                 [this](const std::optional<GeneratedPRDescription>& description) {
+                     if (description) {
+                         m_titleField->setText(description->title);
+                         m_bodyEditor->setPlainText(description->body);
+                     }
+                     m_aiButton->setEnabled(true);
+                     m_aiSpinner->hide();
+                 });
 }
 
 void CreatePullRequestSheet::create() {

@@ -4,6 +4,7 @@
 #include "Core/State/BackgroundWork.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/GitHub/GitHubLinks.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,27 +32,21 @@ GitHubDeviceFlow::GitHubDeviceFlow(WorkspaceStore& store, QString clientID, Cloc
 
 void GitHubDeviceFlow::start() {
     const GitHubService service = m_store.githubService();
-    runInBackground(m_pool, [service, clientID = m_clientID] { return service.startDeviceFlow(clientID); })
-        .then(this,
-              [this](QFuture<GitHubDeviceCodeResponse> answered) {
-                  GitHubDeviceCodeResponse codes;
-                  try {
-                      codes = answered.result();
-                  } catch (const GitHubError& error) {
-                      fail(error.errorDescription());
-                      return;
-                  }
-                  m_codes = codes;
-                  m_wait = std::max(shortestWait, std::chrono::milliseconds(std::chrono::seconds(codes.interval)));
-                  emit codeReceived(codes);
-                  QGuiApplication::clipboard()->setText(codes.userCode);
-                  // The page to open comes from GitHub's reply: only GitHub's own https page opens.
-                  const QUrl page(codes.verificationURI, QUrl::StrictMode);
-                  const QUrl webRoot = m_store.githubService().endpoints().webRoot;
-                  if (page.scheme() == u"https" && page.host().compare(webRoot.host(), Qt::CaseInsensitive) == 0)
-                      openGitHubLink(m_store, page);
-                  scheduleNextPoll();
-              });
+    whenFinished<GitHubError>(
+        this, runInBackground(m_pool, [service, clientID = m_clientID] { return service.startDeviceFlow(clientID); }),
+        [this](const GitHubDeviceCodeResponse& codes) {
+            m_codes = codes;
+            m_wait = std::max(shortestWait, std::chrono::milliseconds(std::chrono::seconds(codes.interval)));
+            emit codeReceived(codes);
+            QGuiApplication::clipboard()->setText(codes.userCode);
+            // The page to open comes from GitHub's reply: only GitHub's own https page opens.
+            const QUrl page(codes.verificationURI, QUrl::StrictMode);
+            const QUrl webRoot = m_store.githubService().endpoints().webRoot;
+            if (page.scheme() == u"https" && page.host().compare(webRoot.host(), Qt::CaseInsensitive) == 0)
+                openGitHubLink(m_store, page);
+            scheduleNextPoll();
+        },
+        [this](const GitHubError& error) { fail(error.errorDescription()); });
 }
 
 void GitHubDeviceFlow::scheduleNextPoll() {
@@ -67,37 +62,31 @@ void GitHubDeviceFlow::scheduleNextPoll() {
 
 void GitHubDeviceFlow::poll() {
     const GitHubService service = m_store.githubService();
-    runInBackground(m_pool,
-                    [service, clientID = m_clientID, deviceCode = m_codes.deviceCode] {
-                        return service.pollDeviceFlowOnce(clientID, deviceCode);
-                    })
-        .then(this,
-              [this](QFuture<GitHubDevicePoll> answered) {
-                  GitHubDevicePoll answer;
-                  try {
-                      answer = answered.result();
-                  } catch (const GitHubError& error) {
-                      fail(error.errorDescription());
-                      return;
-                  }
-                  switch (answer.state) {
-                  case GitHubDevicePoll::State::authorized:
-                      emit authorized();
-                      // The sign-in may end after the store (and this run with it) is gone.
-                      m_store.completeGitHubSignIn(answer.accessToken).then(QtFuture::Launch::Sync, [self = QPointer(this)] {
-                          if (!self) return;
-                          emit self->ended();
-                          self->deleteLater();
-                      });
-                      return;
-                  case GitHubDevicePoll::State::slowDown:
-                      m_wait += slowDownStep;
-                      break;
-                  case GitHubDevicePoll::State::pending:
-                      break;
-                  }
-                  scheduleNextPoll();
-              });
+    whenFinished<GitHubError>(
+        this,
+        runInBackground(m_pool,
+                        [service, clientID = m_clientID, deviceCode = m_codes.deviceCode] {
+                            return service.pollDeviceFlowOnce(clientID, deviceCode);
+                        }),
+        [this](const GitHubDevicePoll& answer) {
+            switch (answer.state) {
+            case GitHubDevicePoll::State::authorized:
+                emit authorized();
+                // The sign-in may end after the store (and this run with it) is gone.
+                whenFinished(this, m_store.completeGitHubSignIn(answer.accessToken), [this] {
+                    emit ended();
+                    deleteLater();
+                });
+                return;
+            case GitHubDevicePoll::State::slowDown:
+                m_wait += slowDownStep;
+                break;
+            case GitHubDevicePoll::State::pending:
+                break;
+            }
+            scheduleNextPoll();
+        },
+        [this](const GitHubError& error) { fail(error.errorDescription()); });
 }
 
 GitHubDeviceFlow::~GitHubDeviceFlow() {

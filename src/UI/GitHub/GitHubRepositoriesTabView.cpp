@@ -11,6 +11,7 @@
 #include "UI/GitHub/GitHubRepositoryRowDelegate.h"
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Support/ClipboardCopy.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -126,10 +126,8 @@ void GitHubRepositoriesTabView::quickClone(const GitHubRepository& repository) {
         return;
     }
     // The clone may end after this tab is gone. It is filed in the library folder shown now.
-    m_store.cloneRepository(address, parent, repository.name, m_store.libraryFilter().folderID())
-        .then(QtFuture::Launch::Sync, [self = QPointer(this)] {
-            if (self) self->m_model->setCloningID(std::nullopt);
-        });
+    whenFinished(this, m_store.cloneRepository(address, parent, repository.name, m_store.libraryFilter().folderID()),
+                 [this] { m_model->setCloningID(std::nullopt); });
 }
 
 void GitHubRepositoriesTabView::showContextMenu(const QPoint& position) {

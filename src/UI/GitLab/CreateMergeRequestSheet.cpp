@@ -9,10 +9,10 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,16 +119,15 @@ void CreateMergeRequestSheet::presetFields() {
 void CreateMergeRequestSheet::generateWithAI() {
     m_isGeneratingAI = true;
     updateButtons();
-    m_store.generatePRDescriptionWithAI(m_targetField->text(), sourceBranch())
-        .then(QtFuture::Launch::Sync, [sheet = QPointer(this)](const std::optional<GeneratedPRDescription>& generated) {
-            if (!sheet) return;
-            if (generated) {
-                sheet->m_titleField->setText(generated->title);
-                sheet->m_descriptionField->setPlainText(generated->body);
-            }
-            sheet->m_isGeneratingAI = false;
-            sheet->updateButtons();
-        });
+    whenFinished(this, m_store.generatePRDescriptionWithAI(m_targetField->text(), sourceBranch()),
+                 [this](const std::optional<GeneratedPRDescription>& generated) {
+                     if (generated) {
+                         m_titleField->setText(generated->title);
+                         m_descriptionField->setPlainText(generated->body);
+                     }
+                     m_isGeneratingAI = false;
+                     updateButtons();
+                 });
 }
 
 void CreateMergeRequestSheet::create() {

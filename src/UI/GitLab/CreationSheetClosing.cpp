@@ -1,16 +1,13 @@
 #include "UI/GitLab/CreationSheetClosing.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QDialog>
-#include <QPointer>
 
 void closeWhenCreated(QDialog& sheet, QFuture<bool> creation, std::function<void()> onFailure) {
-    // The store's operations end on the main thread.
-    creation.then(QtFuture::Launch::Sync,
-                  [sheet = QPointer<QDialog>(&sheet), onFailure = std::move(onFailure)](bool created) {
-                      if (!sheet) return;
-                      if (created)
-                          sheet->accept();
-                      else
-                          onFailure();
-                  });
+    whenFinished(&sheet, std::move(creation), [&sheet, onFailure = std::move(onFailure)](bool created) {
+        if (created)
+            sheet.accept();
+        else
+            onFailure();
+    });
 }

@@ -12,10 +12,10 @@
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -239,20 +239,18 @@ void GitLabAccountView::showStoreState() {
 }
 
 void GitLabAccountView::connectWithToken() {
-    // The sign-in ends on the main thread; the view may be gone by then.
-    m_store.signInGitLab(m_tokenField->text(), m_instanceURLField->text())
-        .then(QtFuture::Launch::Sync, [view = QPointer(this)] {
-            if (view && view->m_store.gitlabUser()) view->m_tokenField->clear();
-        });
+    // The view may be gone by the time the sign-in ends.
+    whenFinished(this, m_store.signInGitLab(m_tokenField->text(), m_instanceURLField->text()), [this] {
+        if (m_store.gitlabUser()) m_tokenField->clear();
+    });
 }
 
 void GitLabAccountView::signInThroughGLab() {
     m_isTestingGLabCLI = true;
     showStoreState();
-    m_store.signInGitLabUsingGLabCLI(m_instanceURLField->text()).then(QtFuture::Launch::Sync, [view = QPointer(this)] {
-        if (!view) return;
-        view->m_isTestingGLabCLI = false;
-        view->showStoreState();
+    whenFinished(this, m_store.signInGitLabUsingGLabCLI(m_instanceURLField->text()), [this] {
+        m_isTestingGLabCLI = false;
+        showStoreState();
     });
 }
 

@@ -13,11 +13,11 @@
 #include "UI/GitLab/GitLabWebLinks.h"
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Support/ClipboardCopy.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -121,10 +121,8 @@ void GitLabRemoteProjectsView::cloneProject(const GitLabProject& project, const 
     }
     m_model->setCloningProjectID(project.id);
     // Filed in the library folder shown now.
-    m_store.cloneRepository(address, parentFolder, project.name, m_store.libraryFilter().folderID())
-        .then(QtFuture::Launch::Sync, [view = QPointer(this)] {
-            if (view) view->m_model->setCloningProjectID(std::nullopt);
-        });
+    whenFinished(this, m_store.cloneRepository(address, parentFolder, project.name, m_store.libraryFilter().folderID()),
+                 [this] { m_model->setCloningProjectID(std::nullopt); });
 }
 
 void GitLabRemoteProjectsView::showContextMenu(const QPoint& position) {

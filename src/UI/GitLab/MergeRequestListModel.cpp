@@ -1,6 +1,7 @@
 #include "UI/GitLab/MergeRequestListModel.h"
 
 #include "Core/State/WorkspaceStore.h"
+#include "UI/Support/PlainToolTip.h"
 
 MergeRequestListModel::MergeRequestListModel(WorkspaceStore& store, QObject* parent)
     : QAbstractListModel(parent), m_store(store) {
@@ -13,7 +14,7 @@ QVariant MergeRequestListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_requests.size()) return {};
     const GitLabMergeRequest& request = m_requests[index.row()];
     if (role == Qt::DisplayRole) return request.title;
-    if (role == Qt::ToolTipRole) return request.title.toHtmlEscaped();
+    if (role == Qt::ToolTipRole) return plainToolTip(request.title);
     return {};
 }
 

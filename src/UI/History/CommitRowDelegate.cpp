@@ -11,6 +11,7 @@
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/History/CommitGraphCell.h"
 #include "UI/History/CommitListModel.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
@@ -260,7 +261,7 @@ bool CommitRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
     const Commit& commit = m_model.commit(index.row());
     const Layout parts = layout(option.rect, commit, m_model.totalLanes());
     if (!parts.signature.isEmpty() && parts.signature.contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), signatureTooltip(commit).toHtmlEscaped(), view);
+        QToolTip::showText(event->globalPos(), plainToolTip(signatureTooltip(commit)), view);
         return true;
     }
     QToolTip::hideText();

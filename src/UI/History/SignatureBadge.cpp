@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,7 +31,7 @@ SignatureBadge::SignatureBadge(QWidget* parent) : QWidget(parent) {
 
 void SignatureBadge::setCommit(const Commit& commit) {
     m_status = commit.signatureStatus;
-    setToolTip(tooltip(commit.signatureStatus, commit.signer).toHtmlEscaped());
+    setToolTip(plainToolTip(tooltip(commit.signatureStatus, commit.signer)));
     setAccessibleName(text());
     updateGeometry();
     update();

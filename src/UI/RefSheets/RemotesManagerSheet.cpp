@@ -14,6 +14,7 @@
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Support/ClipboardCopy.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ RemotesManagerSheet::RemotesManagerSheet(WorkspaceStore& store, QWidget* parent)
     showRemotes();
     // Proposes a name once the remotes are known: the first remote is usually "origin", a second one the
     // fork's "upstream". Text the user typed meanwhile stays.
-    m_store.loadActiveRemotes().then(this, [this] {
+    whenFinished(this, m_store.loadActiveRemotes(), [this] {
         if (m_newName->text().isEmpty())
             m_newName->setText(m_store.activeRemotes().isEmpty() ? QStringLiteral("origin")
                                                                  : QStringLiteral("upstream"));

@@ -1,5 +1,7 @@
 #include "UI/Repositories/AutoGroupRepositoriesSheetModel.h"
 
+#include "UI/Support/PlainToolTip.h"
+
 bool AutoGroupRepositoriesSheetModel::setRows(QList<Row> rows) {
     const bool sameShape = rows.size() == m_rows.size() &&
                            std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), [](const Row& a, const Row& b) {
@@ -31,7 +33,7 @@ QVariant AutoGroupRepositoriesSheetModel::data(const QModelIndex& index, int rol
     case shownNameRole:
         return row.shownName;
     case Qt::ToolTipRole:
-        return row.proposal.detail.toHtmlEscaped();
+        return plainToolTip(row.proposal.detail);
     default:
         return {};
     }

@@ -17,12 +17,12 @@
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,22 +284,19 @@ void ScanRepositoriesSheet::startScan() {
     m_isScanning = true;
     m_existingPaths = m_store.canonicalLocalPathsSet();
     showState();
-    // The watcher belongs to the sheet: once the sheet is gone, a walk still running reports to no one.
-    auto* watcher = new QFutureWatcher<ScanResult>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        if (generation != m_scanGeneration) return;  // replaced or closed meanwhile
-        const ScanResult result = watcher->result();
-        m_discovered = result.hits;
-        m_alreadyAddedIDs = result.alreadyAddedIDs;
-        m_selectedIDs.clear();
-        for (const DiscoveredRepository& hit : result.hits) {
-            if (!isAlreadyAdded(hit)) m_selectedIDs.insert(hit.id);
-        }
-        m_isScanning = false;
-        showState();
-    });
-    watcher->setFuture(QtConcurrent::run(&scanAndCompare, m_rootPath, m_maxDepth, m_existingPaths));
+    // Once the sheet is gone, a walk still running reports to no one.
+    whenFinished(this, QtConcurrent::run(&scanAndCompare, m_rootPath, m_maxDepth, m_existingPaths),
+                 [this, generation](const ScanResult& result) {
+                     if (generation != m_scanGeneration) return;  // replaced or closed meanwhile
+                     m_discovered = result.hits;
+                     m_alreadyAddedIDs = result.alreadyAddedIDs;
+                     m_selectedIDs.clear();
+                     for (const DiscoveredRepository& hit : result.hits) {
+                         if (!isAlreadyAdded(hit)) m_selectedIDs.insert(hit.id);
+                     }
+                     m_isScanning = false;
+                     showState();
+                 });
 }
 
 void ScanRepositoriesSheet::chooseRootFolder() {

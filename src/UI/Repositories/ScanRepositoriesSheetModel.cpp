@@ -1,5 +1,7 @@
 #include "UI/Repositories/ScanRepositoriesSheetModel.h"
 
+#include "UI/Support/PlainToolTip.h"
+
 void ScanRepositoriesSheetModel::setRows(QList<Row> rows) {
     beginResetModel();
     m_rows = std::move(rows);
@@ -13,7 +15,7 @@ QVariant ScanRepositoriesSheetModel::data(const QModelIndex& index, int role) co
     case Qt::DisplayRole:
         return row.hit.name;
     case Qt::ToolTipRole:
-        return row.hit.id.toHtmlEscaped();
+        return plainToolTip(row.hit.id);
     case Qt::AccessibleTextRole:
         return row.hit.relativePath;
     default:

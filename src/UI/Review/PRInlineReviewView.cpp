@@ -15,6 +15,7 @@
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/SettingsNotifier.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -290,19 +291,19 @@ void PRInlineReviewView::showSelectedFile() {
 void PRInlineReviewView::postLineComment(const QString& path, int line, const QString& side, const QString& body,
                                          const std::optional<PRReviewComment>& replyTarget) {
     if (!m_callbacks.onPostLineComment) return;
-    m_callbacks.onPostLineComment(path, line, side, body, replyTarget)
-        .then(this, [this, path, line, side, body, replyTarget](bool posted) {
-            if (posted || m_canvas->composingLineKey()) return;
-            // Not sent: the text goes back where it was written, when that file is still listed.
-            if (m_fileModel->rowOf(path) < 0) return;
-            selectFile(path);
-            m_canvas->restoreComposer(side, line, body, replyTarget);
-        });
+    whenFinished(this, m_callbacks.onPostLineComment(path, line, side, body, replyTarget),
+                 [this, path, line, side, body, replyTarget](bool posted) {
+                     if (posted || m_canvas->composingLineKey()) return;
+                     // Not sent: the text goes back where it was written, when that file is still listed.
+                     if (m_fileModel->rowOf(path) < 0) return;
+                     selectFile(path);
+                     m_canvas->restoreComposer(side, line, body, replyTarget);
+                 });
 }
 
 void PRInlineReviewView::submitReview(PRReviewVerdict verdict, const QString& body) {
     if (!m_callbacks.onSubmitReview) return;
-    m_callbacks.onSubmitReview(verdict, body).then(this, [this, body](bool submitted) {
+    whenFinished(this, m_callbacks.onSubmitReview(verdict, body), [this, body](bool submitted) {
         // Not sent: the body waits in the popover, unless a new one was begun meanwhile.
         if (!submitted && m_popover->reviewBodyDraft().isEmpty()) m_popover->setReviewBodyDraft(body);
     });

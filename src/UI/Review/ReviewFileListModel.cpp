@@ -1,5 +1,7 @@
 #include "UI/Review/ReviewFileListModel.h"
 
+#include "UI/Support/PlainToolTip.h"
+
 #include <QHash>
 
 void ReviewFileListModel::setFiles(const QList<PRChangedFile>& files) {
@@ -35,7 +37,7 @@ QVariant ReviewFileListModel::data(const QModelIndex& index, int role) const {
     const PRChangedFile& file = m_files[index.row()];
     switch (role) {
     case Qt::DisplayRole: return file.fileNameOnly();
-    case Qt::ToolTipRole: return file.filename.toHtmlEscaped();
+    case Qt::ToolTipRole: return plainToolTip(file.filename);
     case Qt::AccessibleTextRole: return file.filename;
     default: return {};
     }

@@ -6,10 +6,10 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/Settings/SettingsForm.h"
 #include "UI/Support/SettingsNotifier.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -86,10 +86,9 @@ void AITemplatesSettingsTab::buildProviderSection(SettingsForm& form) {
 }
 
 void AITemplatesSettingsTab::loadStoredKey() {
-    AIKeychainStore::loadAPIKey().then(QtFuture::Launch::Sync, [tab = QPointer(this)](const QString& key) {
+    whenFinished(this, AIKeychainStore::loadAPIKey(), [this](const QString& key) {
         // The keyring answers later; what the user typed meanwhile is newer than what it read.
-        if (!tab || tab->m_keyEdited) return;
-        tab->m_key->setText(key);
+        if (!m_keyEdited) m_key->setText(key);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Platform/SymbolIconProvider.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QAbstractListModel>
 #include <QPainter>
@@ -28,7 +29,7 @@ public:
         const FolderIconEntry& entry = m_entries[index.row()];
         switch (role) {
         case symbolRole: return entry.symbol;
-        case Qt::ToolTipRole: return entry.label.toHtmlEscaped();
+        case Qt::ToolTipRole: return plainToolTip(entry.label);
         case Qt::AccessibleTextRole: return entry.label;
         default: return {};
         }

@@ -1,8 +1,7 @@
 #include "UI/SoftwareUpdate/UpdateAlerts.h"
 
-#include <QLabel>
-
 #include "Core/Models/KelvoBrandInfo.h"
+#include "UI/Support/PlainMessageBox.h"
 
 namespace {
 
@@ -11,13 +10,10 @@ QString appName() {
 }
 
 std::unique_ptr<QMessageBox> alert(QMessageBox::Icon icon, const QString& text, const QString& informativeText) {
-    auto box = std::make_unique<QMessageBox>(icon, appName(), text, QMessageBox::Ok);
-    box->setObjectName("updateAlert");
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(informativeText);
     // Addresses and error texts are shown as written, never read as markup.
-    if (auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel"))
-        informative->setTextFormat(Qt::PlainText);
+    auto box = makePlainMessageBox(icon, appName(), text, informativeText, nullptr);
+    box->setObjectName("updateAlert");
+    box->addButton(QMessageBox::Ok);
     return box;
 }
 

@@ -13,6 +13,7 @@
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Stacks/FolderBatchRepoRows.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -205,6 +206,8 @@ void FolderBatchBranchSheet::showState() {
 
 void FolderBatchBranchSheet::apply() {
     if (!m_apply->isEnabled()) return;
-    m_store.batchBranchOperationInFolder(m_folder, m_selected, m_branchName->text(), m_createIfMissing->isChecked())
-        .then(this, [this](const QList<FolderBatchRepoResult>& results) { m_rows->setResults(results); });
+    whenFinished(this,
+                 m_store.batchBranchOperationInFolder(m_folder, m_selected, m_branchName->text(),
+                                                      m_createIfMissing->isChecked()),
+                 [this](const QList<FolderBatchRepoResult>& results) { m_rows->setResults(results); });
 }

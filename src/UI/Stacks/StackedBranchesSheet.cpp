@@ -14,6 +14,7 @@
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Stacks/PushStackConfirmationDialog.h"
 #include "UI/Stacks/StackSheetRows.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -214,7 +215,7 @@ void StackedBranchesSheet::checkout(const StackedBranchNode& node) {
     // The stack is read again once the checkout is through, so the new current branch shows at once; the
     // stack of a repository opened meanwhile is that one's.
     WorkspaceStore* store = &m_store;
-    m_store.checkoutBranch(*branch).then(store, [store, repositoryID = repository->id] {
+    whenFinished(store, m_store.checkoutBranch(*branch), [store, repositoryID = repository->id] {
         store->reloadIfShown(repositoryID, [store] {
             store->refreshBranchStack();
             return QtFuture::makeReadyFuture();

@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Support/PlainToolTip.h"
 #include "UI/Support/ShortcutText.h"
 #include "UI/Toolbar/ToolbarGroup.h"
 
@@ -17,7 +18,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -219,8 +219,7 @@ void MainToolbar::followStore() {
     m_pull->setText(titleWithCount(QStringLiteral("Pull"), repository ? repository->behindCount : 0));
     m_push->setText(titleWithCount(QStringLiteral("Push"), repository ? repository->aheadCount : 0));
     // A remote's name comes from the repository's configuration, so it is shown as plain text.
-    m_fetch->setToolTip(Qt::convertFromPlainText(
-        helpWithShortcut(QStringLiteral("Fetch from ") + fetchSource(m_store), u"⇧⌘F"), Qt::WhiteSpaceNormal));
+    m_fetch->setToolTip(plainToolTip(helpWithShortcut(QStringLiteral("Fetch from ") + fetchSource(m_store), u"⇧⌘F")));
 
     for (QToolButton* button : {m_fetch, m_pull, m_pullRebase, m_push, m_forcePush}) button->setEnabled(canTransfer);
     m_saveStash->setEnabled(!unavailable && !repository->workingCopyFiles.isEmpty());

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -142,7 +143,7 @@ void PatchesPane::usePatchFile(const QString& path) {
     m_selectedPatchPath = path;
     m_fileName->setText(QFileInfo(path).fileName());
     m_applyButton->setEnabled(true);
-    m_store.checkPatchFile(path).then(this, [this](const QString& preview) {
+    whenFinished(this, m_store.checkPatchFile(path), [this](const QString& preview) {
         m_preview->setPlainText(preview);
         m_preview->setVisible(!preview.isEmpty());
     });
@@ -150,7 +151,7 @@ void PatchesPane::usePatchFile(const QString& path) {
 
 void PatchesPane::applySelectedPatch() {
     if (!m_selectedPatchPath) return;
-    m_store.applyPatchFile(*m_selectedPatchPath, m_applyAsCommit->isChecked()).then(this, [this](bool done) {
+    whenFinished(this, m_store.applyPatchFile(*m_selectedPatchPath, m_applyAsCommit->isChecked()), [this](bool done) {
         if (done) emit applied();
     });
 }

@@ -12,6 +12,7 @@
 #include "UI/Tools/FittedRowList.h"
 #include "UI/Tools/SSHKeyRowDelegate.h"
 #include "UI/Sheets/ToolSheetFrame.h"
+#include "UI/Support/WhenFinished.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -146,11 +147,13 @@ void SSHKeysTab::testSSH(const QString& host) {
     m_isTestingSSH = true;
     m_testOutput = QStringLiteral("Testing ssh -T git@%1\u2026").arg(host);
     showTestState();
-    runInBackground(*QThreadPool::globalInstance(),
-                    [host, sshPath = m_sshPath] { return SSHKeyService::testSSHHost(host, sshPath); })
-        .then(this, [this](const SSHKeyService::HostTestResult& result) {
-            m_testOutput = (result.ok ? QStringLiteral("\u2705 ") : QStringLiteral("\u2139\uFE0F ")) + result.message;
-            m_isTestingSSH = false;
-            showTestState();
-        });
+    whenFinished(this,
+                 runInBackground(*QThreadPool::globalInstance(),
+                                 [host, sshPath = m_sshPath] { return SSHKeyService::testSSHHost(host, sshPath); }),
+                 [this](const SSHKeyService::HostTestResult& result) {
+                     m_testOutput =
+                         (result.ok ? QStringLiteral("\u2705 ") : QStringLiteral("\u2139\uFE0F ")) + result.message;
+                     m_isTestingSSH = false;
+                     showTestState();
+                 });
 }

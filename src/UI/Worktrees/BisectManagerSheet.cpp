@@ -11,6 +11,7 @@
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/PlainToolTip.h"
 #include "UI/Worktrees/ToolSheetTitle.h"
 
 #include <QComboBox>
@@ -195,7 +196,7 @@ void BisectManagerSheet::showState() {
     const QString subject = culprit ? culprit->subject : state.currentSubject;
     m_commitSubject->setText(
         m_commitSubject->fontMetrics().elidedText(subject, Qt::ElideRight, 300));
-    m_commitSubject->setToolTip(subject.toHtmlEscaped());
+    m_commitSubject->setToolTip(plainToolTip(subject));
     m_messageBox->setVisible(!state.lastMessage.isEmpty());
     m_message->setText(state.lastMessage);
 

@@ -11,6 +11,8 @@
 #include "UI/RefSheets/TintedPanel.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/PlainMessageBox.h"
+#include "UI/Support/WhenFinished.h"
 #include "UI/Worktrees/ToolSheetTitle.h"
 #include "UI/Worktrees/WorktreeRowDelegate.h"
 
@@ -230,30 +232,31 @@ void WorktreesManagerSheet::createWorktree() {
     const auto baseRef =
         repository ? WorktreePaths::newBranchBaseRef(repository->currentBranch, repository->branches) : std::nullopt;
     // The path goes to git as typed, with only a leading "~" expanded.
-    m_store
-        .addWorktree(expandedLocalPath(m_destination->text()), formBranch(), createsNewBranch(), baseRef,
-                     m_openInKelvoGit->isChecked())
-        .then(this, [this] {
-            m_newBranch->clear();
-            m_destination->clear();
-        });
+    whenFinished(this,
+                 m_store.addWorktree(expandedLocalPath(m_destination->text()), formBranch(), createsNewBranch(),
+                                     baseRef, m_openInKelvoGit->isChecked()),
+                 [this] {
+                     m_newBranch->clear();
+                     m_destination->clear();
+                 });
 }
 
 void WorktreesManagerSheet::openTab(const WorktreeItem& worktree) {
     const auto repository = m_store.activeRepository();
     const auto folder = repository ? repository->logicalFolderID : std::nullopt;
-    m_store.addRealLocalRepository(worktree.path, folder).then(this, [this](const AddRepositoryOutcome&) { accept(); });
+    whenFinished(this, m_store.addRealLocalRepository(worktree.path, folder),
+                 [this](const AddRepositoryOutcome&) { accept(); });
 }
 
 void WorktreesManagerSheet::confirmRemoval(const WorktreeItem& worktree) {
-    auto* confirmation = new QMessageBox(QMessageBox::Warning, QStringLiteral("Remove Worktree"),
-                                         QStringLiteral("Remove the worktree \u201C") + worktree.folderName() +
-                                             QStringLiteral("\u201D?"),
-                                         QMessageBox::NoButton, this);
+    auto* confirmation =
+        makePlainMessageBox(QMessageBox::Warning, QStringLiteral("Remove Worktree"),
+                            QStringLiteral("Remove the worktree \u201C") + worktree.folderName() + QStringLiteral("\u201D?"),
+                            worktree.displayPath() +
+                                QStringLiteral("\n\nIts folder is deleted. Git refuses when it holds changes."),
+                            this)
+            .release();
     confirmation->setObjectName(QStringLiteral("removeWorktreeConfirmation"));
-    confirmation->setTextFormat(Qt::PlainText);
-    confirmation->setInformativeText(worktree.displayPath() +
-                                     QStringLiteral("\n\nIts folder is deleted. Git refuses when it holds changes."));
     QPushButton* remove = confirmation->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmRemoveWorktreeButton"));
     confirmation->addButton(QMessageBox::Cancel);

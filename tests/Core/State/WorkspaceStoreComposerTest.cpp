@@ -46,6 +46,56 @@ TEST_F(ComposerTest, CommitsTheTrimmedSummaryAndDescriptionThenClearsTheDraftAnd
     EXPECT_EQ(active().stagedCount(), 0) << "the repository was reloaded";
 }
 
+// The box is one draft for every repository. A commit that ends while another repository is shown must not
+// leave its message there for a second commit; text typed meanwhile is the person's and stays.
+TEST_F(ComposerTest, ACommitEmptiesTheSharedDraftOnlyWhileItStillHoldsTheCommittedMessage) {
+    TempRepo other;
+    other.commitFile("b.txt", "b\n", "Start b");
+    const RepositoryItem otherItem = itemFor(other, QStringLiteral("other"));
+    store->mutateRepositories([&](QList<RepositoryItem>& items) { items.append(otherItem); });
+    repo.commitFile("a.txt", "0\n", "Start");
+
+    struct Case {
+        const char* name;
+        bool otherShown;  // the other repository is opened before the commit ends
+        QString typed;    // typed into the box before the commit ends, if anything
+        QString subjectAfter;
+        QString descriptionAfter;
+    };
+    const QString message = QStringLiteral("Change a");
+    const QString why = QStringLiteral("Why");
+    const Case cases[] = {
+        {"same repository shown, nothing typed", false, {}, {}, {}},
+        {"other repository shown, nothing typed", true, {}, {}, {}},
+        {"other repository shown, a draft typed there", true, QStringLiteral("Typed in other"),
+         QStringLiteral("Typed in other"), why},
+        {"same repository shown, the draft edited", false, QStringLiteral("Change a, and more"),
+         QStringLiteral("Change a, and more"), why},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->openRepository(repositoryID);
+        repo.writeFile("a.txt", QByteArray::number(++round) + "\n");
+        repo.stage({"a.txt"});
+        refreshAndWait(*store);
+        store->setCommitSubject(message);
+        store->setCommitDescription(why);
+
+        // What follows the commit's wait runs on the main thread, which the test holds until the box is set.
+        toastAfter([&] {
+            store->commitStagedChanges();
+            if (c.otherShown) store->openRepository(otherItem.id);
+            if (!c.typed.isEmpty()) store->setCommitSubject(c.typed);
+        });
+
+        EXPECT_EQ(repo.git({"log", "-1", "--format=%B"}), message + "\n\n" + why + "\n");
+        EXPECT_EQ(store->commitSubject(), c.subjectAfter);
+        EXPECT_EQ(store->commitDescription(), c.descriptionAfter);
+        EXPECT_EQ(other.logSubjects(), QStringList{"Start b"});
+    }
+}
+
 TEST_F(ComposerTest, TheFirstCommitOfARepositoryRecordsAnEmptyPreviousHead) {
     repo.writeFile("a.txt", "one\n");
     repo.stage({"a.txt"});
