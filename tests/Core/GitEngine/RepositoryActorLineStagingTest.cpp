@@ -303,7 +303,7 @@ TEST(RepositoryActorLineStaging, ARefusedStageOfAnUntrackedFilesLinesLeavesTheIn
     repo.writeFile("new.txt", "one\ntwo\n");
     const RepositoryActor actor = actorFor(repo);
     Key gone;
-    gone.kind = Kind::addition;
+    gone.kind = DiffLine::Kind::addition;
     gone.newLineNumber = 1;
     gone.content = "shown before";
     const QString indexBefore = repo.git({"ls-files", "--stage"});

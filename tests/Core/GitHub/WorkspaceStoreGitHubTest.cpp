@@ -385,7 +385,7 @@ TEST_F(StoreGitHub, CreatesAndClonesIntoTheLibraryOnlyReportingSuccessWhenAdded)
 // time it is added: a folder stays that folder, and "Ungrouped" (none) stays none.
 TEST_F(StoreGitHub, FilesTheCloneInTheLibraryFolderChosenWhenAsked) {
     TempRepo source(TempRepo::Kind::bare);
-    server.route("POST", "/user/repos", FakeHttpServer::Response::json(repositoryJSON(5, "made", source.path().toUtf8()), 201));
+    server.route("POST", "/user/repos", FakeHttpServer::Response::json(privateRepositoryJSON(5, "made", source.path().toUtf8()), 201));
     storeToken("tok");
     const LogicalFolder chosen{.name = "Chosen"}, shownLater{.name = "Shown later"};
     store->setLogicalFolders({chosen, shownLater});

@@ -158,8 +158,10 @@ TEST_F(DiffViewerScreenshots, Image) {
 
 TEST_F(DiffViewerScreenshots, ImageTooLarge) {
     render([](WorkspaceStore& store, DiffView& view) {
-        store.setActiveImageDiffBefore(png(QColor(230, 80, 60), QSize(160, 120)));
-        store.setActiveImageDiffAfter(HostilePreviewInputs::pngOfSize(QSize(5790, 5790)));
+        store.setImageDiffs({{DiffSource::workingCopy,
+                              ImageDiffSides{.origin = workingCopyOrigin(store, "Assets/poster.png"),
+                                             .before = png(QColor(230, 80, 60), QSize(160, 120)),
+                                             .after = HostilePreviewInputs::pngOfSize(QSize(5790, 5790))}}});
         view.setFile(FileChange{.path = "Assets/poster.png", .isBinaryImage = true});
     }, "image-too-large");
 }
