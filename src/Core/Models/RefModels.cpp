@@ -69,8 +69,10 @@ size_t qHash(const StashEntry& stash, size_t seed) {
 
 // ---- GitRemote
 
+// No push URL of its own: pushes go to the fetch URL, as git sends them.
 GitRemote::GitRemote(QString name, QString fetchURL, QString pushURL)
-    : m_id(name), name(std::move(name)), fetchURL(std::move(fetchURL)), pushURLs{std::move(pushURL)} {}
+    : m_id(name), name(std::move(name)), fetchURL(std::move(fetchURL)),
+      pushURLs{pushURL.isEmpty() ? this->fetchURL : std::move(pushURL)} {}
 
 size_t qHash(const GitRemote& remote, size_t seed) {
     return qHashMulti(seed, remote.id(), remote.name, remote.fetchURL, remote.pushURLs);

@@ -101,8 +101,10 @@ TEST_F(RefSheetsScreenshots, EachSheetInLightAndDark) {
          [&] { return std::make_unique<PullOptionsSheet>(*store); }},
         {"sheet-push", [] {}, [&] { return std::make_unique<PushOptionsSheet>(*store); }},
         {"sheet-remotes", [&] {
-             store->setActiveRemotes({GitRemote("origin", "https://ada:token@example.com/ada/widgets.git", ""),
-                                      GitRemote("upstream", "git@example.com:team/widgets-with-a-rather-long-repository-name-that-does-not-fit.git", "")});
+             // upstream is guarded against pushes and mirrored: each of its push URLs has a line.
+             GitRemote upstream("upstream", "git@example.com:team/widgets-with-a-rather-long-repository-name-that-does-not-fit.git", "");
+             upstream.pushURLs = {"no_push", "git@mirror.example.com:team/widgets.git"};
+             store->setActiveRemotes({GitRemote("origin", "https://ada:token@example.com/ada/widgets.git", ""), upstream});
          }, [&] { return std::make_unique<RemotesManagerSheet>(*store); }},
         {"sheet-remotes-empty", [&] { store->setActiveRemotes({}); },
          [&] { return std::make_unique<RemotesManagerSheet>(*store); }},
