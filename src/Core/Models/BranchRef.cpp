@@ -24,6 +24,8 @@ QString fullRemoteBranchRef(const QString& remote, const QString& branchName) {
     return QStringLiteral("refs/remotes/") + remote + u'/' + branchName;
 }
 
+QString fullTagRef(const QString& tagName) { return QStringLiteral("refs/tags/") + tagName; }
+
 std::optional<QString> localBranchOfRef(const QString& fullRef) {
     if (!fullRef.startsWith(localBranchPrefix) || fullRef.size() == localBranchPrefix.size()) return std::nullopt;
     return fullRef.sliced(localBranchPrefix.size());

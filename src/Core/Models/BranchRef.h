@@ -18,6 +18,9 @@ QString fullBranchRef(const QString& branchName);
 
 // The full name of the remote-tracking branch `branchName` of `remote` ("refs/remotes/origin/main").
 QString fullRemoteBranchRef(const QString& remote, const QString& branchName);
+// The full name of the tag `tagName` ("refs/tags/v1"). A tag always reaches git in full: git reads a bare
+// name as "refs/<name>" first, so a tag "stash" would otherwise be the stash entry.
+QString fullTagRef(const QString& tagName);
 
 // The local branch a full ref names ("refs/heads/main" gives "main"); none for any other ref. Git's own short
 // form is no branch name to hand back: while a tag "main" exists it is "heads/main".

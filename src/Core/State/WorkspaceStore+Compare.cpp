@@ -140,6 +140,6 @@ QStringList WorkspaceStore::availableCompareRefs() const {
     QStringList remote;
     for (const Branch& branch : repository->branches) (branch.isRemote ? remote : local).append(branch.revision());
     QStringList tags;
-    for (const TagItem& tag : repository->tags) tags.append(tag.name);
+    for (const TagItem& tag : repository->tags) tags.append(fullTagRef(tag.name));
     return local + remote + tags;
 }

@@ -200,10 +200,10 @@ QList<SidebarMenuEntry> tagMenu(WorkspaceStore& store, const TagItem& tag, const
                     [&store, tag] { store.pushTag(tag); }),
         Entry::item(QStringLiteral("Compare with ") + currentBranch + QStringLiteral("\u2026"),
                     [&store, name, currentBranch] {
-                        store.openCompareSheet(name, checkoutRef(currentBranch, activeBranches(store)));
+                        store.openCompareSheet(fullTagRef(name), checkoutRef(currentBranch, activeBranches(store)));
                     }),
         Entry::item(QStringLiteral("Export Archive (.zip)\u2026"),
-                    [&store, name] { store.exportRepositoryArchive(name, QStringLiteral("zip")); }),
+                    [&store, name] { store.exportRepositoryArchive(fullTagRef(name), QStringLiteral("zip")); }),
         Entry::divider(),
         Entry::item(QStringLiteral("Delete Tag ") + quoted(name), [&store, tag] { store.deleteTag(tag); },
                     /*isDestructive*/ true),

@@ -36,7 +36,7 @@ ArchiveExportPane::ArchiveExportPane(WorkspaceStore& store, QWidget* parent) : Q
         for (const Branch& branch : repository->branches)
             if (!branch.isRemote)
                 m_refPicker->addItem(QStringLiteral("Branch: ") + branch.name, branch.revision());
-        for (const TagItem& tag : repository->tags) m_refPicker->addItem(QStringLiteral("Tag: ") + tag.name, tag.name);
+        for (const TagItem& tag : repository->tags) m_refPicker->addItem(QStringLiteral("Tag: ") + tag.name, fullTagRef(tag.name));
     }
     m_customRef = new QLineEdit(source);
     m_customRef->setObjectName("archiveCustomRefField");

@@ -1,5 +1,6 @@
 #include "StoreTestSupport.h"
 
+#include "Core/Models/BranchRef.h"
 #include "Core/State/WorktreePaths.h"
 
 #include <QSet>
@@ -163,7 +164,7 @@ TEST_F(StoreBranchesSharingTagNames, EveryOperationActsOnTheBranchAndNotOnTheTag
              ASSERT_EQ(result.commitsInBase.size(), 1);
              EXPECT_EQ(result.commitsInBase[0].subject, "main work");
              const QStringList refs = r.store.availableCompareRefs();
-             EXPECT_TRUE(refs.contains("refs/heads/foo") && refs.contains("foo"));
+             EXPECT_TRUE(refs.contains("refs/heads/foo") && refs.contains("refs/tags/foo"));
          }},
         {"the pull-request description reads the branch's own commits",
          [](TaggedRepository&) {},
@@ -296,6 +297,26 @@ TEST_F(StoreBranchesSharingTagNames, EveryOperationActsOnTheBranchAndNotOnTheTag
              EXPECT_TRUE(read.contains(r.repo.git({"rev-parse", "refs/remotes/origin/x"}))) << "the remote branch";
              EXPECT_TRUE(read.contains(r.tip("origin/x"))) << "the local branch";
              EXPECT_TRUE(read.contains(r.base)) << "the tag";
+         }},
+        {"the compare list names a tag stash so that git reads the tag, not the stash entry",
+         [](TaggedRepository& r) {
+             r.repo.writeFile("stashed.txt", "work\n");
+             r.repo.git({"stash", "push", "--quiet", "--include-untracked"});
+             r.repo.git({"tag", "stash", r.base});
+             r.reload();
+         },
+         [](TaggedRepository& r) {
+             const QString stashEntry = r.repo.git({"rev-parse", "refs/stash"});
+             int tagEntries = 0;
+             for (const QString& ref : r.store.availableCompareRefs()) {
+                 const QString read = r.repo.git({"rev-parse", "--verify", "--end-of-options", ref + "^{commit}"});
+                 EXPECT_NE(read, stashEntry) << ref.toStdString() << " reads as the stash entry";
+                 if (plainRefName(ref) == "stash") {
+                     ++tagEntries;
+                     EXPECT_EQ(read, r.base) << "the tag";
+                 }
+             }
+             EXPECT_EQ(tagEntries, 1);
          }},
         {"the folder batch switch refuses a branch two remotes have, and HEAD stays on its branch",
          [](TaggedRepository& r) {

@@ -161,7 +161,8 @@ TEST_F(CompareTest, OnlyTheLatestComparisonIsStored) {
 TEST_F(CompareTest, TheMenusOfferLocalThenRemoteBranchesThenTags) {
     list({"main", "origin/main", "noremote/loose", "topic"}, "main", {"v1", "main"});
     // The branch a tag shares its name with is offered in full: the bare name is the tag's. Remote branches
-    // are offered in full: a local branch or tag "origin/main" would win over the bare name.
+    // and tags are offered in full: a local branch or tag "origin/main", or refs/stash, would win over a bare name.
     EXPECT_EQ(store->availableCompareRefs(),
-              (QStringList{"refs/heads/main", "topic", "refs/remotes/origin/main", "refs/remotes/origin/loose", "v1", "main"}));
+              (QStringList{"refs/heads/main", "topic", "refs/remotes/origin/main", "refs/remotes/origin/loose",
+                           "refs/tags/v1", "refs/tags/main"}));
 }

@@ -72,7 +72,7 @@ TEST_F(SidebarRemoteMenus, OnADetachedHeadComparingComparesWithHead) {
     EXPECT_EQ(store->compareTargetRef(), "HEAD");
 
     choose(SidebarMenus::tagMenu(*store, TagItem{.name = "v1.0"}, "Detached HEAD"), "Compare with Detached HEAD…");
-    EXPECT_EQ(store->compareBaseRef(), "v1.0");
+    EXPECT_EQ(store->compareBaseRef(), "refs/tags/v1.0");
     EXPECT_EQ(store->compareTargetRef(), "HEAD");
 }
 

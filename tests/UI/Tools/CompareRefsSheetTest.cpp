@@ -82,7 +82,7 @@ TEST_F(CompareRefsSheetTest, MenusSwapAndTheRangeControlCompareAgain) {
     present(sheet);
     waitForComparison();
     auto* base = child<DesignButton>(sheet, "baseRefMenu");
-    EXPECT_EQ(menuTitles(*base), (QStringList{"main", "topic", "v1.0"}));
+    EXPECT_EQ(menuTitles(*base), (QStringList{"main", "topic", "refs/tags/v1.0"}));
 
     child<DesignButton>(sheet, "swapRefsButton")->click();
     EXPECT_EQ(store->compareBaseRef(), "topic");
@@ -98,9 +98,9 @@ TEST_F(CompareRefsSheetTest, MenusSwapAndTheRangeControlCompareAgain) {
     EXPECT_EQ(store->compareResult()->changedFiles.size(), 3);
 
     base->menu()->actions().at(2)->trigger();  // v1.0
-    EXPECT_EQ(store->compareBaseRef(), "v1.0");
+    EXPECT_EQ(store->compareBaseRef(), "refs/tags/v1.0");
     waitForComparison();
-    EXPECT_EQ(store->compareResult()->baseRef, "v1.0");
+    EXPECT_EQ(store->compareResult()->baseRef, "refs/tags/v1.0");
 }
 
 TEST_F(CompareRefsSheetTest, ARefsToolTipShowsItsNameAsWritten) {
