@@ -66,7 +66,7 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
     if (!repository) return QtFuture::makeReadyFuture();
 
     const LoadTicket ticket = m_snapshotLoads.begin(repository->id);
-    m_overtakenFullLoads.started(ticket);
+    m_snapshotOrder.started(ticket);
     const auto actor = actorFor(*repository);
     // A repository without history yet (just opened) shows its rows as soon as they are read; a reload
     // waits for the whole snapshot, so the list is rebuilt once.
@@ -82,8 +82,9 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
            })
         .then(this,
               [this, ticket](const RepositorySnapshot& snapshot) {
-                  // Overtaken by a newer reload (a watcher's, say): ends when that one is shown.
-                  if (!applyActiveSnapshot(ticket, snapshot)) return m_overtakenFullLoads.waitForNewer(ticket);
+                  // Older than what is shown: ends once a later reload has been shown.
+                  if (!applyActiveSnapshot(ticket, snapshot)) return m_snapshotOrder.waitForNewer(ticket);
+                  m_snapshotOrder.shown(ticket);
                   refreshActiveRepoIdentity();
                   // The pull requests follow each reload quietly, without holding it up.
                   if (m_githubUser && m_activeRepositoryID == ticket.repositoryID && activeGitHubRepository())
@@ -101,7 +102,7 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
             MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, silent, QString::fromLocal8Bit(error.what()));
         })
         .onFailed(this, [] {})
-        .then(this, [this, ticket] { m_overtakenFullLoads.ended(ticket); });
+        .then(this, [this, ticket] { m_snapshotOrder.ended(ticket); });
 }
 
 void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits) {
@@ -112,8 +113,8 @@ void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Com
 }
 
 bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const RepositorySnapshot& snapshot) {
-    // A newer load of this repository has started: its result is the one to show.
-    if (!m_snapshotLoads.isLatest(ticket)) return false;
+    // A result older than the one shown is dropped; a newer one is shown even while later reloads run.
+    if (!m_snapshotOrder.isNewerThanApplied(ticket)) return false;
     const auto index = std::find_if(m_repositories.cbegin(), m_repositories.cend(),
                                     [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
     if (index == m_repositories.cend()) return false;  // removed from the library meanwhile
@@ -143,6 +144,7 @@ bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const Reposit
         if (rememberedSHA) carryChangedFiles(item.commits, before.commits, *rememberedSHA);
         if (rememberedStashSHA) carryStashFiles(item.stashes, before.stashes, *rememberedStashSHA);
     });
+    m_snapshotOrder.applied(ticket);
     // Loaded, so its folder is there again.
     if (isRepositoryMissing(ticket.repositoryID))
         mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) { missing.remove(ticket.repositoryID); });
@@ -202,7 +204,9 @@ QFuture<void> WorkspaceStore::loadActiveRemotes() {
 void WorkspaceStore::refreshAllLibrarySummariesInBackground() {
     QList<QUuid> others;
     for (const RepositoryItem& repository : std::as_const(m_repositories)) {
-        if (repository.id != m_activeRepositoryID && !isRepositoryMissing(repository.id)) others.append(repository.id);
+        if (repository.id != m_activeRepositoryID && !isRepositoryMissing(repository.id) &&
+            !m_librarySummariesUnderway.contains(repository.id))
+            others.append(repository.id);
     }
     refreshLibrarySummaries(others);
 }
@@ -220,11 +224,13 @@ QFuture<void> WorkspaceStore::loadLibrarySummary(const QUuid& repositoryID) {
     // The ticket makes a full load that starts later for this repository (it was opened) win.
     const LoadTicket ticket = m_snapshotLoads.begin(repositoryID);
     const auto actor = actorFor(*repository);
+    ++m_librarySummariesUnderway[repositoryID];
     return runInBackground(m_summaryPool, [actor] { return actor->loadSummarySnapshot(summaryCommitLimit); })
         .then(this,
               [this, ticket](const RepositorySnapshot& snapshot) {
-                  // Ten commits must never replace the open repository's full state.
-                  if (!m_snapshotLoads.isLatest(ticket) || isActiveRepository(ticket.repositoryID)) return;
+                  // Ten commits must never replace the open repository's full state, nor a newer summary.
+                  if (!m_snapshotOrder.isNewerThanApplied(ticket) || isActiveRepository(ticket.repositoryID))
+                      return;
                   const auto index =
                       std::find_if(m_repositories.cbegin(), m_repositories.cend(),
                                    [&](const RepositoryItem& item) { return item.id == ticket.repositoryID; });
@@ -232,12 +238,16 @@ QFuture<void> WorkspaceStore::loadLibrarySummary(const QUuid& repositoryID) {
                   const qsizetype position = index - m_repositories.cbegin();
                   mutateRepositories(
                       [&](QList<RepositoryItem>& items) { applySnapshotToItem(items[position], snapshot); });
+                  m_snapshotOrder.applied(ticket);
               })
         // A repository that cannot be read keeps what it showed, unless its folder has gone: it is then
         // marked missing, so its row, tab and switcher entry stop showing its last state.
         .onFailed(this, [this, ticket] {
             if (m_snapshotLoads.isLatest(ticket) && !isActiveRepository(ticket.repositoryID))
                 MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, /*silent*/ true, {});
+        })
+        .then(this, [this, repositoryID] {
+            if (--m_librarySummariesUnderway[repositoryID] <= 0) m_librarySummariesUnderway.remove(repositoryID);
         });
 }
 

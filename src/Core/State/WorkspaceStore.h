@@ -47,7 +47,7 @@
 #include "Core/State/DiffPreviewContent.h"
 #include "Core/State/GitOperationToken.h"
 #include "Core/State/LoadTickets.h"
-#include "Core/State/OvertakenLoads.h"
+#include "Core/State/SnapshotOrder.h"
 #include "Core/State/StoreProperty.h"
 #include "Core/State/ToastMessage.h"
 
@@ -239,7 +239,8 @@ public:
     QFuture<void> reloadIfShown(const QUuid& repositoryID, const std::function<QFuture<void>()>& reload);
     // Replaces `activeRemotes` with the active repository's remotes; a failure leaves them as they were.
     QFuture<void> loadActiveRemotes();
-    // Loads a short summary of every repository but the active one, each applied in place when it arrives.
+    // Loads a short summary of every repository but the active one, each applied in place when it arrives;
+    // one whose summary is already underway is left to it.
     void refreshAllLibrarySummariesInBackground();
 
     // --- Toasts (WorkspaceStore+Toasts.cpp) ---
@@ -959,7 +960,9 @@ private:
     int m_runningGitOperationCount = 0;
     quint64 m_deliveredContinuationCount = 0;
     LoadTickets m_snapshotLoads;
-    OvertakenLoads m_overtakenFullLoads;
+    SnapshotOrder m_snapshotOrder;
+    // Summaries queued or running, per repository: showing the library again adds none beside them.
+    QHash<QUuid, int> m_librarySummariesUnderway;
     LoadTickets m_remoteLoads;
 
     // --- Repositories whose folder is missing (WorkspaceStore+Startup.cpp, +RemoveRepository.cpp) ---

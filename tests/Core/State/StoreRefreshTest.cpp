@@ -1,10 +1,14 @@
 #include "StoreTestSupport.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,45 @@ private:
     std::chrono::milliseconds m_delay;
     mutable std::atomic<int> m_loads{0};
     mutable std::atomic<int> m_finished{0};
+};
+
+// Holds each full load back, once git has been read, until the test lets that load go: the test decides
+// the order in which reloads end. Summaries are held the same way, behind a gate of their own.
+class GatedActor final : public RepositoryActor {
+public:
+    explicit GatedActor(const QString& folder)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())) {}
+
+    RepositorySnapshot loadFullSnapshot(int commitLimit, const HistoryReady& historyReady) const override {
+        const int load = m_started.fetch_add(1);
+        RepositorySnapshot snapshot = RepositoryActor::loadFullSnapshot(commitLimit, historyReady);
+        ++m_read;
+        m_gates[load].acquire();
+        return snapshot;
+    }
+
+    RepositorySnapshot loadSummarySnapshot(int commitLimit) const override {
+        ++m_summaries;
+        m_summaryGate.acquire();
+        return RepositoryActor::loadSummarySnapshot(commitLimit);
+    }
+
+    void letGo(int load) { m_gates[load].release(); }
+    // Lets every load go, also those to come: the store waits for its loads when it goes away.
+    void letAllGo() {
+        for (QSemaphore& gate : m_gates) gate.release(1000);
+        m_summaryGate.release(1000);
+    }
+    int startedLoads() const { return m_started; }
+    int readLoads() const { return m_read; }
+    int startedSummaries() const { return m_summaries; }
+
+private:
+    mutable std::atomic<int> m_started{0};
+    mutable std::atomic<int> m_read{0};
+    mutable std::atomic<int> m_summaries{0};
+    mutable std::array<QSemaphore, 8> m_gates;
+    mutable QSemaphore m_summaryGate;
 };
 
 QStringList paths(const QList<FileChange>& files) {
@@ -232,7 +275,7 @@ TEST_F(StoreRefresh, AJustOpenedRepositoryShowsItsHistoryBeforeTheRestOfItsLoad)
 // Of two reloads of one repository the newer one's result is shown, whichever ends first; and whoever waits
 // for the older one (a toast naming the branch, a selection) reads that newer state, even while the newer
 // reload, a watcher's say, is still running.
-TEST_F(StoreRefresh, AnOvertakenReloadShowsNothingOfItsOwnAndEndsWithTheNewerOne) {
+TEST_F(StoreRefresh, ALateReloadNeverOverwritesANewerOneAndItsWaiterReadsTheNewerState) {
     for (const bool olderIsSlow : {true, false}) {
         SCOPED_TRACE(olderIsSlow ? "the older reload ends last" : "the newer reload ends last");
         TempRepo repository;
@@ -259,6 +302,98 @@ TEST_F(StoreRefresh, AnOvertakenReloadShowsNothingOfItsOwnAndEndsWithTheNewerOne
         EXPECT_EQ(paths(itemNamed(store, item.id).workingCopyFiles), QStringList{"new.txt"});
         EXPECT_EQ(seenWhenOlderEnded, QStringList{"new.txt"});
     }
+}
+
+// A stream of reloads (a build writing files in the watched folder) always has a newer one running. A reload
+// is shown when its result is newer than what is shown, whether or not newer ones run, and whoever waited for
+// a reload is done once one that started after their request has been shown: never starved by the stream.
+TEST_F(StoreRefresh, AReloadsWaiterEndsOnceALaterReloadIsShownWhileNewerOnesStillRun) {
+    struct Row {
+        const char* name;
+        std::vector<int> order;   // which of the first two reloads is let go first
+        QStringList seenByOlder;  // what the first reload's waiter reads when it ends
+    };
+    const Row rows[] = {
+        {"the first reload ends first and is shown", {0, 1}, {}},
+        {"the second reload is shown first; the first then shows nothing", {1, 0}, {"new.txt"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempRepo repository;
+        repository.commitFile("a.txt", "one\n", "Add a");
+        // Declared before the store, which outlives them otherwise: its last continuations still signal.
+        QFuture<void> reloads[2];
+        QFuture<void> newest;
+        bool newestStarted = false;
+        QStringList seenByOlder;
+        bool olderEnded = false;
+        WorkspaceStore store;
+        const RepositoryItem item = itemFor(repository, "repo");
+        store.setRepositories({item});
+        store.setActiveRepositoryID(item.id);
+        const auto actor = std::make_shared<GatedActor>(repository.path());
+        store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(item.id, actor); });
+        const auto letAllGo = qScopeGuard([&] { actor->letAllGo(); });
+
+        reloads[0] = store.refreshActiveRepository(true).then(&store, [&] {
+            olderEnded = true;
+            seenByOlder = paths(itemNamed(store, item.id).workingCopyFiles);
+        });
+        // The first reload has read the folder before the new file appears; the second reads it with the file.
+        ASSERT_TRUE(waitFor([&] { return actor->readLoads() == 1; }));
+        repository.writeFile("new.txt", "x\n");
+        reloads[1] = store.refreshActiveRepository(true);
+        ASSERT_TRUE(waitFor([&] { return actor->readLoads() == 2; }));
+        // The stream goes on: the next change arrives as soon as the new file is shown.
+        QObject::connect(&store, &WorkspaceStore::repositoriesChanged, &store, [&] {
+            if (newestStarted || itemNamed(store, item.id).workingCopyFiles.isEmpty()) return;
+            newestStarted = true;
+            newest = store.refreshActiveRepository(true);
+        });
+
+        for (const int load : row.order) {
+            actor->letGo(load);
+            EXPECT_TRUE(waitFor([&] { return reloads[load].isFinished(); }, 5s)) << "reload " << load << " ended";
+        }
+        EXPECT_TRUE(olderEnded);
+        EXPECT_EQ(seenByOlder, row.seenByOlder);
+        ASSERT_TRUE(newestStarted) << "a newer reload started once the new file was shown";
+        EXPECT_FALSE(newest.isFinished()) << "both ended while the stream still runs";
+        EXPECT_EQ(paths(itemNamed(store, item.id).workingCopyFiles), QStringList{"new.txt"})
+            << "a late result never replaces a newer one";
+
+        actor->letGo(2);
+        EXPECT_TRUE(waitFor([&] { return newest.isFinished(); }));
+    }
+}
+
+// Showing the library reads every repository again; showing it again while those reads are still queued or
+// running adds none, so toggling views on a large library does not pile up reads.
+TEST_F(StoreRefresh, ShowingTheLibraryAgainWhileItsReadsRunQueuesNoMore) {
+    TempRepo active;
+    active.commitFile("a.txt", "one\n", "Add a");
+    TempRepo other;
+    other.commitFile("b.txt", "two\n", "Add b");
+    WorkspaceStore store;
+    const RepositoryItem activeItem = itemFor(active, "active"), otherItem = itemFor(other, "other");
+    store.setRepositories({activeItem, otherItem});
+    store.setActiveRepositoryID(activeItem.id);
+    const auto actor = std::make_shared<GatedActor>(other.path());
+    store.mutateActors([&](WorkspaceStore::ActorRegistry& actors) { actors.insert(otherItem.id, actor); });
+    const auto letAllGo = qScopeGuard([&] { actor->letAllGo(); });
+
+    for (int shown = 0; shown < 3; ++shown) {
+        store.setScreenMode(AppScreenMode::repositoryWorkspace);
+        store.setScreenMode(AppScreenMode::repositoriesLibrary);
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(actor->startedSummaries(), 1);
+
+    actor->letAllGo();
+    ASSERT_TRUE(waitForLoadedBranch(store, otherItem.id));
+    store.setScreenMode(AppScreenMode::repositoryWorkspace);
+    store.setScreenMode(AppScreenMode::repositoriesLibrary);
+    EXPECT_TRUE(waitFor([&] { return actor->startedSummaries() == 2; })) << "once they ended, it reads again";
 }
 
 TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
