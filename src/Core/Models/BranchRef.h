@@ -22,6 +22,15 @@ QString fullRemoteBranchRef(const QString& remote, const QString& branchName);
 // name as "refs/<name>" first, so a tag "stash" would otherwise be the stash entry.
 QString fullTagRef(const QString& tagName);
 
+// Whether `name` is written as a commit's full hash (40, or in a SHA-256 repository 64, lower-case hex
+// digits), which git's reading of a revision takes as that object before any ref of the name.
+bool isFullCommitHash(const QString& name);
+
+// How the commit of the full hash `sha` reaches git: "<sha>^{commit}". Checkout, switch, branch and worktree
+// add look for a local branch of the name they are given before they read it as a commit, so a branch named
+// like the hash would stand in for it. No ref can be named with "^": git reads this form as that commit only.
+QString commitRevision(const QString& sha);
+
 // The local branch a full ref names ("refs/heads/main" gives "main"); none for any other ref. Git's own short
 // form is no branch name to hand back: while a tag "main" exists it is "heads/main".
 std::optional<QString> localBranchOfRef(const QString& fullRef);

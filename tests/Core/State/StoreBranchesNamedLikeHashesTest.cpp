@@ -1,0 +1,163 @@
+#include "StoreTestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// A repository with a branch named like a commit's full hash, and one named like its short form, both on
+// another commit, and the store that has it open and active. Checkout, switch, branch and worktree add take
+// a local branch of the name they are given before the commit of that hash, so whatever hands them the
+// bare hash lands on the other commit, or on the branch itself. HEAD is on main, at the other commit.
+struct HashNamedRepository {
+    TempRepo repo;
+    TempRepo origin{TempRepo::Kind::bare};
+    WorkspaceStore store;
+    QList<ToastMessage> toasts;
+    QString commit;  // the commit each operation is given
+    QString other;   // where the branches named like its hash point
+
+    HashNamedRepository() {
+        commit = repo.commitFile("commit.txt", "commit\n", "the commit");
+        other = repo.commitFile("other.txt", "other\n", "the other commit");
+        repo.git({"branch", commit, other});
+        repo.git({"branch", commit.left(7), other});
+        repo.addRemote("origin", origin.path());
+
+        const RepositoryItem item{.name = "hash-named", .localPath = repo.path()};
+        store.setRepositories({item});
+        store.setActiveRepositoryID(item.id);
+        QObject::connect(&store, &WorkspaceStore::toastChanged, [this] {
+            if (store.toast()) toasts.append(*store.toast());
+        });
+        reload();
+    }
+
+    void reload() { awaitFuture(store.refreshActiveRepository(true)); }
+
+    Branch listed(const QString& name) const {
+        const RepositoryItem active = *store.activeRepository();
+        for (const Branch& branch : active.branches)
+            if (!branch.isRemote && branch.name == name) return branch;
+        ADD_FAILURE() << "no branch " << name.toStdString();
+        return {};
+    }
+
+    // Runs `action` and waits until its toast is shown and no git operation runs.
+    ToastMessage settled(const std::function<void()>& action) {
+        const qsizetype before = toasts.size();
+        action();
+        EXPECT_TRUE(waitFor([&] { return toasts.size() > before; })) << "no toast";
+        EXPECT_TRUE(waitFor([&] { return !store.isRunningGitOperation(); }));
+        return toasts.size() > before ? toasts.last() : ToastMessage{};
+    }
+
+    // HEAD leaves the branch for the commit, as git itself is told to, not through the store.
+    void detachAtCommit() const { repo.git({"checkout", "--quiet", "--detach", commit + "^{commit}", "--"}); }
+
+    // The branch's commit; empty when there is no such branch.
+    QString tip(const QString& branch) const {
+        const auto run = repo.runGit({"rev-parse", "--verify", "--quiet", "refs/heads/" + branch});
+        return run.exitCode == 0 ? QString::fromUtf8(run.standardOutput).trimmed() : QString();
+    }
+
+    // What HEAD points at in full ("refs/heads/main"), empty while detached.
+    QString headRef() const {
+        return QString::fromUtf8(repo.runGit({"symbolic-ref", "--quiet", "HEAD"}).standardOutput).trimmed();
+    }
+};
+
+class StoreBranchesNamedLikeHashes : public StoreTest {};
+
+}  // namespace
+
+TEST_F(StoreBranchesNamedLikeHashes, EveryOperationGivenACommitActsOnTheCommitAndNotOnTheBranch) {
+    struct Case {
+        const char* what;
+        std::function<void(HashNamedRepository&)> act;
+        std::function<void(HashNamedRepository&)> check;
+    };
+    const QList<Case> cases{
+        {"checking out the commit detaches HEAD at it",
+         [](HashNamedRepository& r) { r.settled([&] { r.store.checkoutCommit(Commit{.sha = r.commit}); }); },
+         [](HashNamedRepository& r) {
+             EXPECT_EQ(r.headRef(), "");
+             EXPECT_EQ(r.repo.head(), r.commit);
+         }},
+        {"a new branch at the commit, checked out, starts there",
+         [](HashNamedRepository& r) { r.settled([&] { r.store.createBranch("at-commit", true, r.commit); }); },
+         [](HashNamedRepository& r) {
+             EXPECT_EQ(r.headRef(), "refs/heads/at-commit");
+             EXPECT_EQ(r.tip("at-commit"), r.commit);
+         }},
+        {"a new branch at the commit, not checked out, starts there",
+         [](HashNamedRepository& r) { r.settled([&] { r.store.createBranch("at-commit", false, r.commit); }); },
+         [](HashNamedRepository& r) {
+             EXPECT_EQ(r.tip("at-commit"), r.commit);
+             EXPECT_EQ(r.headRef(), "refs/heads/main");
+         }},
+        {"a new worktree's branch starts at the commit",
+         [](HashNamedRepository& r) {
+             QTemporaryDir folder;
+             ASSERT_TRUE(folder.isValid());
+             const QString tree = folder.filePath("tree");
+             awaitFuture(r.store.addWorktree(tree, "in-tree", true, r.commit, false));
+             EXPECT_EQ(r.repo.git({"-C", tree, "symbolic-ref", "HEAD"}), "refs/heads/in-tree");
+             EXPECT_EQ(r.repo.git({"-C", tree, "rev-parse", "HEAD"}), r.commit);
+             r.repo.runGit({"worktree", "remove", "--force", tree});
+         },
+         [](HashNamedRepository& r) {
+             EXPECT_EQ(r.tip("in-tree"), r.commit);
+             EXPECT_EQ(r.headRef(), "refs/heads/main");
+         }},
+        {"undo of a branch deletion makes the branch again at its commit",
+         [](HashNamedRepository& r) {
+             r.repo.git({"branch", "doomed", r.commit + "^{commit}"});
+             r.reload();
+             r.settled([&] { r.store.deleteBranch(r.listed("doomed"), true); });
+             r.settled([&] { r.store.performSmartUndo(); });
+         },
+         [](HashNamedRepository& r) { EXPECT_EQ(r.tip("doomed"), r.commit); }},
+        {"undo of a switch away from a detached HEAD returns to its commit",
+         [](HashNamedRepository& r) {
+             r.detachAtCommit();
+             r.reload();
+             r.settled([&] { r.store.checkoutBranch(r.listed("main")); });
+             r.settled([&] { r.store.performSmartUndo(); });
+         },
+         [](HashNamedRepository& r) {
+             EXPECT_EQ(r.headRef(), "");
+             EXPECT_EQ(r.repo.head(), r.commit);
+         }},
+        {"undo from the reflog of a switch away from a detached HEAD returns to its commit",
+         [](HashNamedRepository& r) {
+             r.detachAtCommit();
+             r.repo.checkout("main");
+             r.reload();
+             r.settled([&] { r.store.undoLastGitAction(); });
+         },
+         [](HashNamedRepository& r) {
+             EXPECT_EQ(r.headRef(), "");
+             EXPECT_EQ(r.repo.head(), r.commit);
+         }},
+        {"a fork's pull request is checked out at its head",
+         [](HashNamedRepository& r) {
+             r.repo.git({"push", "--quiet", "origin", r.commit + "^{commit}:refs/pull/7/head"});
+             const RepositoryActor actor(r.repo.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
+             EXPECT_EQ(actor.checkoutPullRequestHead(7, "fork-work", r.commit).value, "pr/7");
+         },
+         [](HashNamedRepository& r) {
+             EXPECT_EQ(r.headRef(), "refs/heads/pr/7");
+             EXPECT_EQ(r.repo.head(), r.commit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HashNamedRepository repository;
+        c.act(repository);
+        c.check(repository);
+        EXPECT_EQ(repository.tip(repository.commit), repository.other) << "the branch named like the hash";
+        EXPECT_EQ(repository.tip(repository.commit.left(7)), repository.other) << "the branch named like the short hash";
+    }
+}
