@@ -10,7 +10,8 @@
 // How refs are named to git. Git reads a bare name by its first rule that finds a ref: "<name>" itself
 // (HEAD, ORIG_HEAD, FETCH_HEAD), then refs/<name> (refs/stash), a tag, a local branch, a remote-tracking
 // branch; a full-length hash is read as the commit before any of them. So a branch reaches git by its plain
-// name only where git itself says that name means this branch, else in full; a commit as its full hash.
+// name only where git itself says that name means this branch, else in full; a commit as its full hash, and
+// as `commitRevision` where the command looks for a local branch of the name first.
 
 // The full name of the local branch `branchName` ("refs/heads/main"), which git reads as that branch and
 // nothing else: in refspecs, and wherever a bare name could be taken for another ref or a path.

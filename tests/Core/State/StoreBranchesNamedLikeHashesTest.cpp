@@ -1,4 +1,4 @@
-#include "StoreTestSupport.h"
+#include "ActiveTestRepository.h"
 
 #include <QTemporaryDir>
 
@@ -10,11 +10,8 @@ namespace {
 // another commit, and the store that has it open and active. Checkout, switch, branch and worktree add take
 // a local branch of the name they are given before the commit of that hash, so whatever hands them the
 // bare hash lands on the other commit, or on the branch itself. HEAD is on main, at the other commit.
-struct HashNamedRepository {
-    TempRepo repo;
+struct HashNamedRepository : ActiveTestRepository {
     TempRepo origin{TempRepo::Kind::bare};
-    WorkspaceStore store;
-    QList<ToastMessage> toasts;
     QString commit;  // the commit each operation is given
     QString other;   // where the branches named like its hash point
 
@@ -24,48 +21,11 @@ struct HashNamedRepository {
         repo.git({"branch", commit, other});
         repo.git({"branch", commit.left(7), other});
         repo.addRemote("origin", origin.path());
-
-        const RepositoryItem item{.name = "hash-named", .localPath = repo.path()};
-        store.setRepositories({item});
-        store.setActiveRepositoryID(item.id);
-        QObject::connect(&store, &WorkspaceStore::toastChanged, [this] {
-            if (store.toast()) toasts.append(*store.toast());
-        });
-        reload();
-    }
-
-    void reload() { awaitFuture(store.refreshActiveRepository(true)); }
-
-    Branch listed(const QString& name) const {
-        const RepositoryItem active = *store.activeRepository();
-        for (const Branch& branch : active.branches)
-            if (!branch.isRemote && branch.name == name) return branch;
-        ADD_FAILURE() << "no branch " << name.toStdString();
-        return {};
-    }
-
-    // Runs `action` and waits until its toast is shown and no git operation runs.
-    ToastMessage settled(const std::function<void()>& action) {
-        const qsizetype before = toasts.size();
-        action();
-        EXPECT_TRUE(waitFor([&] { return toasts.size() > before; })) << "no toast";
-        EXPECT_TRUE(waitFor([&] { return !store.isRunningGitOperation(); }));
-        return toasts.size() > before ? toasts.last() : ToastMessage{};
+        open("hash-named");
     }
 
     // HEAD leaves the branch for the commit, as git itself is told to, not through the store.
     void detachAtCommit() const { repo.git({"checkout", "--quiet", "--detach", commit + "^{commit}", "--"}); }
-
-    // The branch's commit; empty when there is no such branch.
-    QString tip(const QString& branch) const {
-        const auto run = repo.runGit({"rev-parse", "--verify", "--quiet", "refs/heads/" + branch});
-        return run.exitCode == 0 ? QString::fromUtf8(run.standardOutput).trimmed() : QString();
-    }
-
-    // What HEAD points at in full ("refs/heads/main"), empty while detached.
-    QString headRef() const {
-        return QString::fromUtf8(repo.runGit({"symbolic-ref", "--quiet", "HEAD"}).standardOutput).trimmed();
-    }
 };
 
 class StoreBranchesNamedLikeHashes : public StoreTest {};
