@@ -101,6 +101,19 @@ TEST_F(StoreBranchesNamedLikeHashes, EveryOperationGivenACommitActsOnTheCommitAn
              EXPECT_EQ(r.headRef(), "");
              EXPECT_EQ(r.repo.head(), r.commit);
          }},
+        {"a bisect step tests the commit git chose, beside a branch named like its hash",
+         [](HashNamedRepository& r) {
+             for (const QString name : {"a", "b", "c"}) r.repo.commitFile(name + ".txt", "\n", name);
+             const QString chosen = r.repo.git({"rev-list", "--bisect", "HEAD", "^" + r.commit});
+             r.repo.git({"branch", chosen, r.other});
+             r.reload();
+             r.settled([&] { r.store.startBisect("HEAD", r.commit); });
+             EXPECT_EQ(r.headRef(), "");
+             EXPECT_EQ(r.repo.head(), chosen);
+             EXPECT_EQ(r.store.bisectState().currentSHA, chosen);
+             EXPECT_EQ(r.tip(chosen), r.other) << "the branch named like the commit tested";
+         },
+         [](HashNamedRepository&) {}},
         {"a fork's pull request is checked out at its head",
          [](HashNamedRepository& r) {
              r.repo.git({"push", "--quiet", "origin", r.commit + "^{commit}:refs/pull/7/head"});
