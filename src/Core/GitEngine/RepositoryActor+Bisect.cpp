@@ -152,6 +152,8 @@ std::optional<QString> RepositoryActor::bisectReset() const {
     }
     // Back where the session began (the branch or commit BISECT_START names) through the checkouts every
     // switch goes through, judged by where HEAD is; the session then ends with nothing left to check out.
+    // The file holds a branch's name, or a detached HEAD's full hash: a branch named like that hash is taken,
+    // as git's own reset takes it, for nothing left says which of the two the session began on.
     const HeadPosition head = readHeadPosition();
     std::optional<QString> hookWarning;
     if (hasLocalBranch(origin)) {
