@@ -18,3 +18,7 @@ QString branchRevision(const RepositoryActor& actor, const QString& name) {
     }
     return name;
 }
+
+QString startPointRevision(const RepositoryActor& actor, const QString& startPoint) {
+    return isFullCommitHash(startPoint) ? commitRevision(startPoint) : branchRevision(actor, startPoint);
+}

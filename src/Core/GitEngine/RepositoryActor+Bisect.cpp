@@ -74,13 +74,18 @@ QString commitNamed(const RepositoryActor& actor, const QString& name) {
 
 // Runs a bisect step that may check out the next commit to test, judged by whether it did: git names that
 // commit in BISECT_EXPECTED_REV before it checks it out, so a step that moved on has a new one there and
-// HEAD at it. A step that ends the search checks nothing out and fails only for its own reasons.
+// HEAD at it. A step that ends the search checks nothing out and fails only for its own reasons. Git checks
+// the commit out by its bare hash, which switches to a branch named like it instead: the commit is then
+// checked out as that commit.
 Judged<QString> runBisectStep(const RepositoryActor& actor, const QStringList& arguments) {
     const QString expectedBefore = commitNamed(actor, QStringLiteral("BISECT_EXPECTED_REV"));
     const auto judged = runJudgedByState(actor, arguments, [&actor, &expectedBefore] {
         const QString expected = commitNamed(actor, QStringLiteral("BISECT_EXPECTED_REV"));
         return !expected.isEmpty() && expected != expectedBefore && commitNamed(actor, QStringLiteral("HEAD")) == expected;
     });
+    const QString expected = commitNamed(actor, QStringLiteral("BISECT_EXPECTED_REV"));
+    if (!expected.isEmpty() && expected != expectedBefore && actor.readHeadPosition().branchName == expected)
+        return {combinedOutput(judged.value), actor.checkoutCommit(expected)};
     return {combinedOutput(judged.value), judged.hookWarning};
 }
 
@@ -147,6 +152,8 @@ std::optional<QString> RepositoryActor::bisectReset() const {
     }
     // Back where the session began (the branch or commit BISECT_START names) through the checkouts every
     // switch goes through, judged by where HEAD is; the session then ends with nothing left to check out.
+    // The file holds a branch's name, or a detached HEAD's full hash: a branch named like that hash is taken,
+    // as git's own reset takes it, for nothing left says which of the two the session began on.
     const HeadPosition head = readHeadPosition();
     std::optional<QString> hookWarning;
     if (hasLocalBranch(origin)) {

@@ -66,7 +66,7 @@ std::optional<QString> RepositoryActor::createBranch(const QString& name, bool c
                                                      const std::optional<QString>& startPoint) const {
     requireNotOption(name, "branch name");
     if (startPoint) requireNotOption(*startPoint, "revision");
-    const QStringList start = startPoint ? QStringList{branchRevision(*this, *startPoint)} : QStringList{};
+    const QStringList start = startPoint ? QStringList{startPointRevision(*this, *startPoint)} : QStringList{};
     if (checkout) return checkoutOntoBranch(*this, QStringList{"checkout", "--quiet", "-b", name} + start + QStringList{"--"}, name);
     git(QStringList{"branch", "--end-of-options", name} + start);
     return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<QString> RepositoryActor::createBranch(const QString& name, bool c
 void RepositoryActor::restoreBranch(const QString& name, const QString& sha) const {
     requireNotOption(name, "branch name");
     requireNotOption(sha, "commit");
-    git({"branch", "--end-of-options", name, sha});
+    git({"branch", "--end-of-options", name, commitRevision(sha)});
 }
 
 void RepositoryActor::mergeBranch(const QString& name) const {

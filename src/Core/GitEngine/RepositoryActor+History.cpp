@@ -96,10 +96,10 @@ void RepositoryActor::reset(const QString& target, GitResetMode mode) const {
 std::optional<QString> RepositoryActor::checkoutCommit(const QString& sha) const {
     requireNotOption(sha, "commit");
     const GitRunOptions read{.allowNonZeroExit = true};
-    const QString target = git({"rev-parse", "--verify", "--quiet", "--end-of-options", sha + "^{commit}"}, read)
-                               .stdout.trimmed();
-    // Reached: HEAD detached at that commit.
-    return runJudgedByState(*this, {"checkout", "--quiet", sha, "--"}, [this, &target, &read] {
+    const QString commit = commitRevision(sha);
+    const QString target = git({"rev-parse", "--verify", "--quiet", "--end-of-options", commit}, read).stdout.trimmed();
+    // Reached: HEAD detached at that commit. Given the bare hash, git would switch to a branch of that name.
+    return runJudgedByState(*this, {"checkout", "--quiet", "--detach", commit, "--"}, [this, &target, &read] {
         return !target.isEmpty() && git({"symbolic-ref", "--quiet", "HEAD"}, read).exitCode != 0 &&
                git({"rev-parse", "--verify", "--quiet", "HEAD"}, read).stdout.trimmed() == target;
     }).hookWarning;

@@ -26,7 +26,7 @@ std::optional<QString> RepositoryActor::addWorktree(const QString& path, const Q
     if (createNewBranch) {
         if (const auto problem = branchNameProblem(branch)) throw GitCLIError::invalidArgument(*problem);
         arguments << "-b" << branch << "--" << path;
-        if (baseRef && !baseRef->isEmpty()) arguments << branchRevision(*this, *baseRef);
+        if (baseRef && !baseRef->isEmpty()) arguments << startPointRevision(*this, *baseRef);
     } else {
         arguments << "--" << path << branch;
     }

@@ -8,15 +8,16 @@ namespace {
 
 const QString localBranchPrefix = QStringLiteral("refs/heads/");
 
-// Git reads a name of a full hash's length made of hex digits as that object, before any ref of the name.
-bool looksLikeFullHash(const QString& name) {
+}  // namespace
+
+bool isFullCommitHash(const QString& name) {
     if (name.size() != 40 && name.size() != 64) return false;
     return std::all_of(name.cbegin(), name.cend(), [](QChar character) {
         return (character >= u'0' && character <= u'9') || (character >= u'a' && character <= u'f');
     });
 }
 
-}  // namespace
+QString commitRevision(const QString& sha) { return sha + QStringLiteral("^{commit}"); }
 
 QString fullBranchRef(const QString& branchName) { return localBranchPrefix + branchName; }
 
@@ -39,7 +40,7 @@ QString plainRefName(const QString& ref) {
 
 QString revisionOfRef(const QString& fullRef, const QString& gitsShortName) {
     const QString plain = plainRefName(fullRef);
-    return gitsShortName == plain && plain != fullRef && !looksLikeFullHash(plain) ? plain : fullRef;
+    return gitsShortName == plain && plain != fullRef && !isFullCommitHash(plain) ? plain : fullRef;
 }
 
 QString localBranchRevision(const QString& name, const QList<Branch>& branches) {

@@ -16,8 +16,8 @@ constexpr int reflogSheetLimit = 80;
 // The newest entry is where HEAD is; the one after it is where HEAD was before.
 constexpr int reflogUndoLimit = 3;
 
-// The branch (or, when HEAD was detached, the commit) a checkout left: "moving from <old> to <new>".
-// Names of branches hold no blanks, so the first " to " ends the old one.
+// The branch (or, when HEAD was detached, the commit's full hash) a checkout left: "moving from <old> to
+// <new>". Names of branches hold no blanks, so the first " to " ends the old one.
 std::optional<QString> positionLeftByCheckout(const ReflogEntry& entry) {
     if (entry.action != u"checkout") return std::nullopt;
     static const QString prefix = QStringLiteral("moving from ");
@@ -33,8 +33,9 @@ std::optional<QString> positionLeftByCheckout(const ReflogEntry& entry) {
 // hook that failed after such a checkout.
 std::optional<QString> returnTo(const RepositoryActor& actor, const ReflogEntry& newest, const ReflogEntry& previous) {
     if (newest.action == u"checkout") {
+        // A hash that names where HEAD was is the detached HEAD left, also beside a branch named like it.
         const auto left = positionLeftByCheckout(newest);
-        if (left && actor.hasLocalBranch(*left)) return actor.checkoutBranch(*left);
+        if (left && *left != previous.sha && actor.hasLocalBranch(*left)) return actor.checkoutBranch(*left);
         return actor.checkoutCommit(previous.sha);
     }
     actor.reset(previous.sha, GitResetMode::mixed);

@@ -1,6 +1,7 @@
 #include "UI/Sheets/NewBranchSheet.h"
 
 #include "Core/GitEngine/BranchNameRules.h"
+#include "Core/Models/BranchRef.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/Sheets/ElidedLabel.h"
@@ -13,16 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cctype>
-
 namespace {
 
-// A commit's full hash reads as its short form; a branch name as itself.
+// A commit's full hash reads as its short form; a branch, also one given in full, by its name.
 QString shortenedStartPoint(const QString& startPoint) {
-    const bool isHash = startPoint.size() == 40 &&
-                        std::all_of(startPoint.cbegin(), startPoint.cend(), [](QChar c) { return isxdigit(c.unicode()); });
-    return isHash ? shortCommitID(startPoint) : startPoint;
+    return isFullCommitHash(startPoint) ? shortCommitID(startPoint) : plainRefName(startPoint);
 }
 
 }  // namespace

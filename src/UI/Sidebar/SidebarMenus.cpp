@@ -94,10 +94,11 @@ QList<SidebarMenuEntry> branchMenu(WorkspaceStore& store, const SidebarMenuServi
                     Entry::divider()};
     }
     entries += {
-        // The new branch starts at this branch, not at the checked-out commit.
+        // The new branch starts at this branch, not at the checked-out commit. In full: a start point
+        // written as a full hash is read as that commit, and a branch may be named so.
         Entry::item(QStringLiteral("New Branch from ") + quoted(name) + QStringLiteral("\u2026"),
                     [&store, name] {
-                        store.setNewBranchStartPoint(name);
+                        store.setNewBranchStartPoint(fullBranchRef(name));
                         store.setIsNewBranchSheetPresented(true);
                     }),
         Entry::item(QStringLiteral("Rename ") + quoted(name) + QStringLiteral("\u2026"),

@@ -1,4 +1,4 @@
-#include "StoreTestSupport.h"
+#include "ActiveTestRepository.h"
 
 #include "Core/Models/BranchRef.h"
 #include "Core/State/WorktreePaths.h"
@@ -15,12 +15,8 @@ namespace {
 // moved on from its release tag, and the store that has it open and active. Git reads each bare name as the
 // tag, so whatever reaches git bare acts on the wrong commit, or git refuses it as ambiguous. Its remote
 // "origin" holds both branches, followed by the local ones, and the tags.
-struct TaggedRepository {
-    TempRepo repo;
+struct TaggedRepository : ActiveTestRepository {
     TempRepo origin{TempRepo::Kind::bare};
-    WorkspaceStore store;
-    QUuid repositoryID;
-    QList<ToastMessage> toasts;
     QString base;
 
     TaggedRepository() {
@@ -36,39 +32,7 @@ struct TaggedRepository {
         repo.git({"push", "--quiet", "-u", "origin", "refs/heads/main:refs/heads/main",
                   "refs/heads/foo:refs/heads/foo", "refs/tags/main", "refs/tags/foo"});
 
-        const RepositoryItem item{.name = "tagged", .localPath = repo.path()};
-        repositoryID = item.id;
-        store.setRepositories({item});
-        store.setActiveRepositoryID(item.id);
-        QObject::connect(&store, &WorkspaceStore::toastChanged, [this] {
-            if (store.toast()) toasts.append(*store.toast());
-        });
-        reload();
-    }
-
-    void reload() { awaitFuture(store.refreshActiveRepository(true)); }
-
-    RepositoryItem active() const { return *store.activeRepository(); }
-
-    Branch listed(const QString& name) const {
-        for (const Branch& branch : active().branches)
-            if (!branch.isRemote && branch.name == name) return branch;
-        ADD_FAILURE() << "no branch " << name.toStdString();
-        return {};
-    }
-
-    // Waits for the next toast after `action` and answers it.
-    ToastMessage toastAfter(const std::function<void()>& action) {
-        const qsizetype before = toasts.size();
-        action();
-        EXPECT_TRUE(waitFor([&] { return toasts.size() > before; })) << "no toast";
-        return toasts.size() > before ? toasts.last() : ToastMessage{};
-    }
-
-    // The branch's commit; empty when there is no such branch.
-    QString tip(const QString& branch) const {
-        const auto run = repo.runGit({"rev-parse", "--verify", "--quiet", "refs/heads/" + branch});
-        return run.exitCode == 0 ? QString::fromUtf8(run.standardOutput).trimmed() : QString();
+        open("tagged");
     }
 
     // What origin's branch holds; empty when it has none.
@@ -107,18 +71,6 @@ struct TaggedRepository {
 
     bool headContains(const QString& commit) const {
         return repo.runGit({"merge-base", "--is-ancestor", commit, "HEAD"}).exitCode == 0;
-    }
-
-    // Runs `action` and waits until its toast is shown and no git operation runs.
-    ToastMessage settled(const std::function<void()>& action) {
-        const ToastMessage toast = toastAfter(action);
-        EXPECT_TRUE(waitFor([&] { return !store.isRunningGitOperation(); }));
-        return toast;
-    }
-
-    // What HEAD points at in full ("refs/heads/foo"), empty while detached.
-    QString headRef() const {
-        return QString::fromUtf8(repo.runGit({"symbolic-ref", "--quiet", "HEAD"}).standardOutput).trimmed();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "SheetTestSupport.h"
 
+#include "Core/Models/BranchRef.h"
 #include "UI/Sheets/NewBranchSheet.h"
 #include "support/TempRepo.h"
 
@@ -182,6 +183,24 @@ TEST_F(NewBranchSheetTest, StartsTheBranchAtTheCommitItWasOpenedForThenForgetsIt
     EXPECT_EQ(repo.git({"rev-parse", "from-first"}), first);
     EXPECT_EQ(repo.currentBranch(), "from-first");
     EXPECT_EQ(store->newBranchStartPoint(), "") << "closing the sheet forgets the start point";
+}
+
+TEST_F(NewBranchSheetTest, StartsTheBranchAtABranchNamedLikeACommitsHashGivenInFull) {
+    const QString first = repo.head();
+    const QString second = repo.commitFile("README.md", "hello again\n", "Second");
+    repo.git({"branch", first, second});
+    awaitFuture(store->refreshActiveRepository(true));
+    store->presentNewBranchSheet(fullBranchRef(first));
+    NewBranchSheet sheet(*store);
+    present(sheet);
+    EXPECT_EQ(child<QLabel>(sheet, "subtitleLabel")->text(), "Starting from " + first + " in widgets");
+
+    retype(*child<QLineEdit>(sheet, "branchNameField"), "from-branch");
+    QTest::mouseClick(child<QPushButton>(sheet, "createBranchButton"), Qt::LeftButton);
+
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_FALSE(toasts.last().isError) << toasts.last().title.toStdString();
+    EXPECT_EQ(repo.git({"rev-parse", "refs/heads/from-branch"}), second) << "the branch's commit, not the hash's";
 }
 
 TEST_F(NewBranchSheetTest, AStartPointGitWouldReadAsAnOptionIsRefused) {

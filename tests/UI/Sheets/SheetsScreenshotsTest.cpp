@@ -3,6 +3,7 @@
 
 #include "SheetTestSupport.h"
 
+#include "Core/Models/BranchRef.h"
 #include "UI/AppearancePalettes.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
@@ -30,7 +31,17 @@ TEST_F(SheetsScreenshots, EachSheetInLightAndDark) {
     };
     const QList<Case> cases{
         {"sheet-new-branch", [&] { return std::make_unique<NewBranchSheet>(*store); }},
-        {"sheet-new-stash", [&] { return std::make_unique<NewStashSheet>(*store); }},
+        // As the sidebar's New Branch from opens it: the branch given in full, said by its name.
+        {"sheet-new-branch-from-branch",
+         [&] {
+             store->setNewBranchStartPoint(fullBranchRef("release/2.4"));
+             return std::make_unique<NewBranchSheet>(*store);
+         }},
+        {"sheet-new-stash",
+         [&] {
+             store->setNewBranchStartPoint(QString());
+             return std::make_unique<NewStashSheet>(*store);
+         }},
         {"sheet-folder-new", [&] { return std::make_unique<FolderEditorSheet>(*store); }},
         {"sheet-folder-edit", [&] { return std::make_unique<FolderEditorSheet>(*store, work); }},
         {"sheet-clone", [&] { return std::make_unique<CloneRepositorySheet>(*store); }},

@@ -128,7 +128,7 @@ TEST_F(SidebarBranchMenu, SheetItemsHandTheChosenBranchToTheirSheet) {
 
     choose(entriesOf("feature/a"), "New Branch from “feature/a”…");
     EXPECT_TRUE(store->isNewBranchSheetPresented());
-    EXPECT_EQ(store->newBranchStartPoint(), "feature/a");
+    EXPECT_EQ(store->newBranchStartPoint(), "refs/heads/feature/a") << "in full: a branch may be named like a hash";
 
     choose(entriesOf("feature/a"), "Rename “feature/a”…");
     ASSERT_TRUE(store->renameTargetBranch().has_value());
