@@ -209,7 +209,7 @@ void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
     VisualImageDiffView view;
     view.resize(1000, 600);
     view.show();
-    ImageComparisonCanvas& canvas = view.canvas();
+    auto& canvas = *view.findChild<ImageComparisonCanvas*>("imageComparisonCanvas");
     const FileChange file{.path = QStringLiteral("art/squares.svg")};
     bool previewing = false;
     QSize firstShown;
