@@ -31,6 +31,15 @@ QTextCharFormat formatAt(const QTextDocument& document, int position) {
 
 }  // namespace
 
+void DeleteDocumentOffMainThread::operator()(QTextDocument* document) const {
+    previewThreadPool().start([document] { delete document; });
+}
+
+HandedDocument handOver(QTextDocument* document) {
+    document->moveToThread(nullptr);
+    return HandedDocument(document);
+}
+
 LaidOutDocumentView::LaidOutDocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -44,17 +53,19 @@ int LaidOutDocumentView::layoutWidth() const {
     return std::max(isVisible() ? viewport()->width() : window()->width(), 1);
 }
 
-void LaidOutDocumentView::setDocument(QTextDocument* document) {
+void LaidOutDocumentView::setDocument(HandedDocument document) {
     QTextDocument* shown = m_document;
-    m_document = document;
+    m_document = document.release();
     m_selection = QTextCursor();
     m_pressedAnchor.clear();
     m_askedWidth = 0;
-    if (document) document->setParent(this);
+    if (m_document) {
+        m_document->moveToThread(thread());
+        m_document->setParent(this);
+    }
     if (shown) {
         shown->setParent(nullptr);
-        shown->moveToThread(nullptr);
-        previewThreadPool().start([shown] { delete shown; });
+        handOver(shown);  // and, taken by no one, deleted off the main thread
     }
     adjustScrollBars();
     viewport()->update();

@@ -4,7 +4,18 @@
 #include <QTextCursor>
 #include <QUrl>
 
+#include <memory>
+
 class QTextDocument;
+
+// A document laid out off the main thread on its way to a view. It belongs to no thread until a view takes
+// it, and one no view takes is deleted off the main thread: a large document takes long to delete.
+struct DeleteDocumentOffMainThread {
+    void operator()(QTextDocument* document) const;
+};
+using HandedDocument = std::unique_ptr<QTextDocument, DeleteDocumentOffMainThread>;
+// Hands `document`, made and laid out on the calling thread, over to whichever thread takes it.
+HandedDocument handOver(QTextDocument* document);
 
 // A read-only view of a text document that is laid out before it arrives: a text view lays its document out
 // again on the main thread whenever it is handed one or its width changes, which holds a large document's
@@ -20,8 +31,8 @@ public:
     explicit LaidOutDocumentView(QWidget* parent = nullptr);
 
     // Shows `document`, laid out at its text width, and takes it over; the one shown before is deleted off
-    // the main thread (a large document takes long to delete).
-    void setDocument(QTextDocument* document);
+    // the main thread.
+    void setDocument(HandedDocument document);
     QTextDocument* document() const { return m_document; }
     // The width a document is laid out at to fit the view.
     int layoutWidth() const;

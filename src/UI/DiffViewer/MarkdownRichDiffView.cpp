@@ -13,12 +13,10 @@
 #include "UI/Sheets/SegmentedControl.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -65,11 +63,9 @@ private:
     QColor m_tint;
 };
 
-// The rendered document of `text`, laid out at `width` on the calling thread and handed to the main thread,
-// where the column shows it and owns it. Dropped unshown (a newer text or width came, or the column closed),
-// it is deleted there; the last copy of the pointer may outlive a shown document, so it only watches it.
-// None when a line is longer than the preview lays out.
-std::shared_ptr<QTextDocument> renderedDocument(const QString& text, const QPalette& palette, int width) {
+// The rendered document of `text`, laid out at `width` on the calling thread, for a column to show; none when
+// a line is longer than the preview lays out.
+std::shared_ptr<HandedDocument> renderedDocument(const QString& text, const QPalette& palette, int width) {
     const QList<QStringView> lines = TextLines::splitAtLineEnds(text);
     if (std::any_of(lines.cbegin(), lines.cend(),
                     [](QStringView line) { return line.size() > PreviewBudget::documentLineCharacters; }))
@@ -82,10 +78,7 @@ std::shared_ptr<QTextDocument> renderedDocument(const QString& text, const QPale
     MarkdownDocumentRenderer::render(*document, text, palette);
     document->setTextWidth(width);
     document->documentLayout()->documentSize();  // lays the whole document out, here
-    if (QCoreApplication* application = QCoreApplication::instance()) document->moveToThread(application->thread());
-    return std::shared_ptr<QTextDocument>(document, [watched = QPointer<QTextDocument>(document)](QTextDocument*) {
-        if (watched && !watched->parent()) watched->deleteLater();
-    });
+    return std::make_shared<HandedDocument>(handOver(document));
 }
 
 }  // namespace
@@ -152,12 +145,12 @@ private:
         m_rendering.start(this, [text = m_text, palette = palette(), width = m_browser->layoutWidth()] {
                               return renderedDocument(text, palette, width);
                           },
-                          [this](std::shared_ptr<QTextDocument> document) {
+                          [this](std::shared_ptr<HandedDocument> document) {
                               if (!document) {
                                   m_pages->setCurrentWidget(m_tooLarge);
                                   return;
                               }
-                              m_browser->setDocument(document.get());
+                              m_browser->setDocument(std::move(*document));
                               m_pages->setCurrentWidget(m_browser);
                           });
     }
