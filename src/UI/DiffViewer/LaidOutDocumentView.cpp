@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -48,9 +49,20 @@ LaidOutDocumentView::LaidOutDocumentView(QWidget* parent) : QAbstractScrollArea(
     setFocusPolicy(Qt::StrongFocus);
 }
 
-int LaidOutDocumentView::layoutWidth() const {
-    // A hidden view may never have been given its size; the window's width is the best guess until it shows.
-    return std::max(isVisible() ? viewport()->width() : window()->width(), 1);
+void layOut(QTextDocument& document, const LayoutSpace& space) {
+    document.setTextWidth(std::max(space.width - space.scrollBarWidth, 1));
+    // A document that turns out to fit needs no scroll bar: laid out again, wider, it stays as short.
+    if (document.documentLayout()->documentSize().height() > space.height) return;
+    document.setTextWidth(space.width);
+    document.documentLayout()->documentSize();
+}
+
+LayoutSpace LaidOutDocumentView::layoutSpace() const {
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    // A hidden view may never have been given its size; the window's is the best guess until it shows.
+    if (!isVisible()) return {std::max(window()->width(), 1), std::max(window()->height(), 1), scrollBar};
+    const int shownBar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    return {std::max(viewport()->width() + shownBar, 1), std::max(viewport()->height(), 1), scrollBar};
 }
 
 void LaidOutDocumentView::setDocument(HandedDocument document) {
@@ -73,10 +85,12 @@ void LaidOutDocumentView::setDocument(HandedDocument document) {
 }
 
 void LaidOutDocumentView::askForLayoutAtShownWidth() {
-    const int width = layoutWidth();
-    if (!m_document || qFuzzyCompare(m_document->textWidth(), qreal(width)) || width == m_askedWidth) return;
+    // A hidden view keeps the layout it has until it shows.
+    const int width = viewport()->width();
+    if (!m_document || !isVisible() || qFuzzyCompare(m_document->textWidth(), qreal(width)) || width == m_askedWidth)
+        return;
     m_askedWidth = width;
-    emit layoutWidthChanged(width);
+    emit layoutSpaceChanged();
 }
 
 QPointF LaidOutDocumentView::documentPoint(const QPointF& viewportPoint) const {

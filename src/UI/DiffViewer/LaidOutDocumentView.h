@@ -17,11 +17,21 @@ using HandedDocument = std::unique_ptr<QTextDocument, DeleteDocumentOffMainThrea
 // Hands `document`, made and laid out on the calling thread, over to whichever thread takes it.
 HandedDocument handOver(QTextDocument* document);
 
+// Where a view shows a document: its size without a vertical scroll bar, and the scroll bar's width.
+struct LayoutSpace {
+    int width = 1;
+    int height = 1;
+    int scrollBarWidth = 0;
+};
+// Lays `document` out, whole, on the calling thread, as wide as `space` leaves it: less the scroll bar when
+// it is taller than the space, as the view will then show one.
+void layOut(QTextDocument& document, const LayoutSpace& space);
+
 // A read-only view of a text document that is laid out before it arrives: a text view lays its document out
 // again on the main thread whenever it is handed one or its width changes, which holds a large document's
 // first frame for hundreds of milliseconds. This one only paints, scrolls and hit-tests. When its width
 // changes it keeps painting the document it has and asks for one laid out at the new width
-// (`layoutWidthChanged`); the owner lays that out off the main thread and hands it over.
+// (`layoutSpaceChanged`); the owner lays that out off the main thread (`layOut`) and hands it over.
 //
 // Text can be selected with the mouse and copied; a click on a link only reports the link
 // (`anchorClicked`), whose tooltip shows on hover. Nothing is loaded.
@@ -34,12 +44,12 @@ public:
     // the main thread.
     void setDocument(HandedDocument document);
     QTextDocument* document() const { return m_document; }
-    // The width a document is laid out at to fit the view.
-    int layoutWidth() const;
+    // The space a document is laid out in to fit the view.
+    LayoutSpace layoutSpace() const;
 
 signals:
     void anchorClicked(const QUrl& url);
-    void layoutWidthChanged(int width);
+    void layoutSpaceChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

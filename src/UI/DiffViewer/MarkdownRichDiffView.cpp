@@ -12,7 +12,6 @@
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 #include "UI/Sheets/SegmentedControl.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,9 +62,9 @@ private:
     QColor m_tint;
 };
 
-// The rendered document of `text`, laid out at `width` on the calling thread, for a column to show; none when
+// The rendered document of `text`, laid out in `space` on the calling thread, for a column to show; none when
 // a line is longer than the preview lays out.
-std::shared_ptr<HandedDocument> renderedDocument(const QString& text, const QPalette& palette, int width) {
+std::shared_ptr<HandedDocument> renderedDocument(const QString& text, const QPalette& palette, const LayoutSpace& space) {
     const QList<QStringView> lines = TextLines::splitAtLineEnds(text);
     if (std::any_of(lines.cbegin(), lines.cend(),
                     [](QStringView line) { return line.size() > PreviewBudget::documentLineCharacters; }))
@@ -76,8 +75,7 @@ std::shared_ptr<HandedDocument> renderedDocument(const QString& text, const QPal
     wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document->setDefaultTextOption(wrapping);
     MarkdownDocumentRenderer::render(*document, text, palette);
-    document->setTextWidth(width);
-    document->documentLayout()->documentSize();  // lays the whole document out, here
+    layOut(*document, space);
     return std::make_shared<HandedDocument>(handOver(document));
 }
 
@@ -101,7 +99,7 @@ public:
         connect(m_browser, &LaidOutDocumentView::anchorClicked, this, [](const QUrl& url) {
             if (isOpenableLink(url)) QDesktopServices::openUrl(url);
         });
-        connect(m_browser, &LaidOutDocumentView::layoutWidthChanged, this, [this] {
+        connect(m_browser, &LaidOutDocumentView::layoutSpaceChanged, this, [this] {
             if (isRenderable(m_text)) render();
         });
         m_tooLarge->setObjectName("markdownTooLarge");
@@ -142,8 +140,8 @@ private:
 
     // Renders the text at the width the column shows; until the document arrives the one shown stays.
     void render() {
-        m_rendering.start(this, [text = m_text, palette = palette(), width = m_browser->layoutWidth()] {
-                              return renderedDocument(text, palette, width);
+        m_rendering.start(this, [text = m_text, palette = palette(), space = m_browser->layoutSpace()] {
+                              return renderedDocument(text, palette, space);
                           },
                           [this](std::shared_ptr<HandedDocument> document) {
                               if (!document) {
