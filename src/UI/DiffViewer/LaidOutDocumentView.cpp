@@ -84,6 +84,16 @@ void LaidOutDocumentView::setDocument(HandedDocument document) {
     askForLayoutAtShownWidth();
 }
 
+void LaidOutDocumentView::setDocumentLaidOutAgain(HandedDocument document) {
+    const QTextCursor selected = m_selection;
+    setDocument(std::move(document));
+    if (!m_document || !selected.hasSelection() || selected.document()->characterCount() != m_document->characterCount())
+        return;
+    m_selection = QTextCursor(m_document);
+    m_selection.setPosition(selected.anchor());
+    m_selection.setPosition(selected.position(), QTextCursor::KeepAnchor);
+}
+
 void LaidOutDocumentView::askForLayoutAtShownWidth() {
     // A hidden view keeps the layout it has until it shows.
     const int width = viewport()->width();

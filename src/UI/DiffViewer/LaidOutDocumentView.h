@@ -43,6 +43,8 @@ public:
     // Shows `document`, laid out at its text width, and takes it over; the one shown before is deleted off
     // the main thread.
     void setDocument(HandedDocument document);
+    // Shows `document`, the shown one's text laid out again: what is selected stays selected.
+    void setDocumentLaidOutAgain(HandedDocument document);
     QTextDocument* document() const { return m_document; }
     // The space a document is laid out in to fit the view.
     LayoutSpace layoutSpace() const;

@@ -143,12 +143,17 @@ private:
         m_rendering.start(this, [text = m_text, palette = palette(), space = m_browser->layoutSpace()] {
                               return renderedDocument(text, palette, space);
                           },
-                          [this](std::shared_ptr<HandedDocument> document) {
+                          [this, text = m_text](std::shared_ptr<HandedDocument> document) {
                               if (!document) {
                                   m_pages->setCurrentWidget(m_tooLarge);
                                   return;
                               }
-                              m_browser->setDocument(std::move(*document));
+                              if (text == m_shownText) {
+                                  m_browser->setDocumentLaidOutAgain(std::move(*document));
+                              } else {
+                                  m_browser->setDocument(std::move(*document));
+                                  m_shownText = text;
+                              }
                               m_pages->setCurrentWidget(m_browser);
                           });
     }
@@ -158,6 +163,7 @@ private:
     ContentUnavailableView* m_empty;
     ContentUnavailableView* m_tooLarge;
     QString m_text;
+    QString m_shownText;  // the text of the document the browser shows
     bool m_rendered = false;
     LatestPreviewWork m_rendering;
 };

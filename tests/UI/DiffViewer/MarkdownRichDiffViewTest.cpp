@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThread>
@@ -114,4 +117,32 @@ TEST(MarkdownRichDiffView, TheMainThreadNeverLaysOutADocument) {
     expectLaidOutAtShownWidth("resized");
     view.grab();
     EXPECT_EQ(mainThreadLayouts, 0);
+}
+
+// Text selected in a column stays selected when the column's width changes and its document is laid out
+// again; a new version of the text clears it.
+TEST(MarkdownRichDiffView, ASelectionOutlivesALayoutAtANewWidth) {
+    MarkdownRichDiffView view;
+    view.resize(900, 600);
+    view.show();
+    view.setTexts(QString(), QStringLiteral("# Title\nA line of **text** with [a link](https://example.com).\n"));
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    LaidOutDocumentView* column = view.findChild<QWidget*>("markdownAfter")->findChild<LaidOutDocumentView*>();
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    const auto copied = [&] {
+        clipboard.clear();
+        QTest::keyClick(column, Qt::Key_C, Qt::ControlModifier);
+        return clipboard.text();
+    };
+    QTest::keyClick(column, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(copied(), QStringLiteral("Title\nA line of text with a link."));
+
+    const QTextDocument* before = column->document();
+    view.resize(600, 600);
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering() && column->document() != before; }));
+    EXPECT_EQ(copied(), QStringLiteral("Title\nA line of text with a link."));
+
+    view.setTexts(QString(), QStringLiteral("# Another title\n"));
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    EXPECT_EQ(copied(), QString());
 }
