@@ -170,7 +170,7 @@ void BM_PreviewMarkdownNearTheBudgetShownAndResized(benchmark::State& state) {
         "- a bullet with ~~struck~~ text\n"
         "```cpp\nint main() { return 0; }\n```\n"
         "---\n");
-    static const QString markdown = section.repeated(int((PreviewBudget::documentCharacters - 1) / section.size()));
+    static const QString markdown = section.repeated(int((PreviewBudget::markdownCharacters - 1) / section.size()));
     state.counters["input_kb"] = markdown.size() / 1024.0;
     MarkdownRichDiffView view;
     view.resize(1000, 600);

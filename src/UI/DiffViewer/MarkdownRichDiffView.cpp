@@ -125,7 +125,7 @@ public:
         m_text = text;
         if (!isRenderable(text)) {
             m_rendering.cancel();
-            m_pages->setCurrentWidget(text.size() > PreviewBudget::documentCharacters ? m_tooLarge : m_empty);
+            m_pages->setCurrentWidget(text.size() > PreviewBudget::markdownCharacters ? m_tooLarge : m_empty);
             return;
         }
         render();
@@ -135,7 +135,7 @@ public:
 
 private:
     static bool isRenderable(const QString& text) {
-        return text.size() <= PreviewBudget::documentCharacters && !text.trimmed().isEmpty();
+        return text.size() <= PreviewBudget::markdownCharacters && !text.trimmed().isEmpty();
     }
 
     // Renders the text at the width the column shows; until the document arrives the one shown stays.
