@@ -10,6 +10,7 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
+#include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/StructuredKeyValueDiffView.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
 
@@ -157,6 +158,92 @@ void BM_PreviewMarkdownOfOpenBracketsInLines(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewMarkdownOfOpenBracketsInLines)
     ->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewMarkdownNearTheBudgetShownAndResized(benchmark::State& state) {
+    // Every kind of block, repeated to just under the characters a preview reads, shown and then made
+    // narrower: it is laid out again at the new width.
+    static const QString section = QStringLiteral(
+        "## A heading\n"
+        "A paragraph with *emphasis*, **strong text**, `code` and [a link](https://example.com/page) that runs on "
+        "long enough to wrap across several lines of the column it is shown in.\n"
+        "> A quote of a line.\n"
+        "- a bullet with ~~struck~~ text\n"
+        "```cpp\nint main() { return 0; }\n```\n"
+        "---\n");
+    static const QString markdown = section.repeated(int((PreviewBudget::markdownCharacters - 1) / section.size()));
+    state.counters["input_kb"] = markdown.size() / 1024.0;
+    MarkdownRichDiffView view;
+    view.resize(1000, 600);
+    view.show();
+    bool previewing = false, resized = false;
+    measurePreview(
+        state,
+        [&] {
+            previewing = resized = false;
+            view.resize(1000, 600);
+            view.setTexts(QString(), QString());
+        },
+        [&] {
+            previewing = true;
+            view.setTexts(QString(), markdown);
+        },
+        [&] {
+            if (view.isRendering()) return false;
+            if (!previewing || resized) return true;
+            resized = true;
+            view.resize(760, 600);
+            return false;
+        });
+    QElapsedTimer paint;
+    paint.start();
+    view.grab();
+    state.counters["paint_ms"] = double(paint.nsecsElapsed()) / 1e6;
+}
+BENCHMARK(BM_PreviewMarkdownNearTheBudgetShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
+    // Ten thousand squares drawn through uses of uses, within the budget, at 2000 by 2000: shown, then made
+    // narrower, until the drawing is rendered at the new size.
+    static const QByteArray svg = usesOfUses(4, 10, R"(width="2000" height="2000" viewBox="0 0 8 8")");
+    state.counters["input_kb"] = svg.size() / 1024.0;
+    VisualImageDiffView view;
+    view.resize(1000, 600);
+    view.show();
+    auto& canvas = *view.findChild<ImageComparisonCanvas*>("imageComparisonCanvas");
+    const FileChange file{.path = QStringLiteral("art/squares.svg")};
+    bool previewing = false;
+    QSize firstShown;
+    measurePreview(
+        state,
+        [&] {
+            previewing = false;
+            firstShown = QSize();
+            view.resize(1000, 600);
+            view.setImages(file, std::nullopt, std::nullopt);
+        },
+        [&] {
+            previewing = true;
+            view.setImages(file, std::nullopt, svg);
+        },
+        [&] {
+            if (canvas.isDecoding() || canvas.isRenderingDrawing()) return false;
+            if (!previewing) return true;
+            const QSize shown = canvas.renderedDrawing(1).size();
+            if (shown.isEmpty()) return false;
+            if (firstShown.isEmpty()) {
+                firstShown = shown;
+                view.resize(700, 600);
+                return false;
+            }
+            return shown != firstShown;
+        });
+    state.counters["refused"] = canvas.side(1).isTooLarge;
+    QElapsedTimer paint;
+    paint.start();
+    for (int frame = 0; frame < 10; ++frame) canvas.repaint();
+    state.counters["paint_ms"] = double(paint.nsecsElapsed()) / 1e6 / 10;
+}
+BENCHMARK(BM_PreviewDrawingShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewDeepJSON(benchmark::State& state) {
     // 1 MB of JSON nested 1,000 deep: half a million numbers whose key paths are each 1,000 steps long.

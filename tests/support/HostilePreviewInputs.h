@@ -59,14 +59,14 @@ inline QByteArray nestedGroups(int depth) {
 
 // A drawing that draws a square through `levels` levels of groups, each using the one below `fanout` times:
 // fanout to the power of levels squares from a few hundred bytes.
-inline QByteArray usesOfUses(int levels, int fanout) {
+inline QByteArray usesOfUses(int levels, int fanout, const QByteArray& rootAttributes = R"(width="8" height="8")") {
     QByteArray content = R"(<defs><g id="level0"><rect width="8" height="8" fill="#0f0"/></g>)";
     for (int level = 1; level <= levels; ++level) {
         content += "<g id=\"level" + QByteArray::number(level) + "\">";
         for (int use = 0; use < fanout; ++use) content += "<use href=\"#level" + QByteArray::number(level - 1) + "\"/>";
         content += "</g>";
     }
-    return drawing(content + "</defs><use href=\"#level" + QByteArray::number(levels) + "\"/>");
+    return drawing(content + "</defs><use href=\"#level" + QByteArray::number(levels) + "\"/>", rootAttributes);
 }
 
 // A JSON list nested `depth` deep holding `leaves` numbers: every key path is `depth` steps long.

@@ -83,6 +83,7 @@ void ImageComparisonCanvas::decode(int index, const std::optional<QByteArray>& b
     if (side.decoded && side.bytes == bytes) return;
     // The bytes count at once (sizes, delta); the picture follows when it is decoded.
     side = Side{.bytes = bytes, .decoded = true};
+    forgetDrawing(index);
     if (!bytes) {
         m_decoding[size_t(index)].cancel();
         return;
@@ -91,6 +92,7 @@ void ImageComparisonCanvas::decode(int index, const std::optional<QByteArray>& b
         this, [bytes = *bytes, isSVG = m_isSVG, extension = m_fileExtension] { return decodedSide(bytes, isSVG, extension); },
         [this, index](Side decoded) {
             m_sides[size_t(index)] = std::move(decoded);
+            forgetDrawing(index);
             update();
         });
 }
@@ -182,24 +184,52 @@ void ImageComparisonCanvas::paintBackdrop(QPainter& painter, const QRectF& area)
                              (row + column) % 2 ? odd : even);
 }
 
-void ImageComparisonCanvas::paintMedia(QPainter& painter, const Side& side, const QRectF& area, qreal padding) const {
+void ImageComparisonCanvas::paintMedia(QPainter& painter, int sideIndex, const QRectF& area, qreal padding) {
+    const Side& side = m_sides[size_t(sideIndex)];
     const QRectF inner = area.adjusted(padding, padding, -padding, -padding);
+    const auto centred = [&inner](const QSizeF& size) {
+        return QRectF(inner.center().x() - size.width() / 2, inner.center().y() - size.height() / 2, size.width(),
+                      size.height());
+    };
     if (side.hasSVGText) {
-        side.svg.paint(painter, inner);
+        if (side.svg.isValid()) paintDrawing(painter, sideIndex, centred(side.svg.shownSize(inner.size())));
     } else if (!side.image.isNull()) {
         QSizeF size = side.image.size();
         size.scale(inner.size(), Qt::KeepAspectRatio);
         if (side.image.width() <= inner.width() && side.image.height() <= inner.height()) size = side.image.size();
-        const QRectF target(inner.center().x() - size.width() / 2, inner.center().y() - size.height() / 2,
-                            size.width(), size.height());
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, side.image);
+        painter.drawImage(centred(size), side.image);
         painter.restore();
     }
 }
 
-void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int sideIndex) const {
+void ImageComparisonCanvas::paintDrawing(QPainter& painter, int sideIndex, const QRectF& target) {
+    RenderedDrawing& drawing = m_drawings[size_t(sideIndex)];
+    const QSize pixels = (target.size() * devicePixelRatioF()).toSize();
+    if (pixels.isEmpty()) return;
+    if (pixels != drawing.askedPixels) {
+        drawing.askedPixels = pixels;
+        m_rendering[size_t(sideIndex)].start(
+            this, [svg = m_sides[size_t(sideIndex)].svg, pixels] { return svg.rendered(pixels); },
+            [this, sideIndex](QImage image) {
+                m_drawings[size_t(sideIndex)].image = std::move(image);
+                update();
+            });
+    }
+    if (drawing.image.isNull()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, drawing.image);
+    painter.restore();
+}
+
+void ImageComparisonCanvas::forgetDrawing(int sideIndex) {
+    m_rendering[size_t(sideIndex)].cancel();
+    m_drawings[size_t(sideIndex)] = {};
+}
+
+void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int sideIndex) {
     const QPalette& palette = this->palette();
     const bool before = sideIndex == 0;
     const QColor tint = StandardColors::color(before ? StandardColors::Name::red : StandardColors::Name::green, palette);
@@ -241,7 +271,7 @@ void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int
     paintBackdrop(painter, preview);
     const Side& side = m_sides[size_t(sideIndex)];
     if (side.hasMedia()) {
-        paintMedia(painter, side, preview, 14);
+        paintMedia(painter, sideIndex, preview, 14);
     } else if (!m_decoding[size_t(sideIndex)].isWaiting()) {
         const QString emptyTitle = side.isTooLarge ? QStringLiteral("Too Large to Preview")
                                    : before       ? QStringLiteral("New ") + (m_isSVG ? "SVG" : "Image")
@@ -284,19 +314,19 @@ void ImageComparisonCanvas::paintEvent(QPaintEvent*) {
     QString caption;
     if (mode == Mode::onionSkin) {
         painter.setOpacity(1 - m_onionOpacity);
-        paintMedia(painter, m_sides[0], area, 16);
+        paintMedia(painter, 0, area, 16);
         painter.setOpacity(m_onionOpacity);
-        paintMedia(painter, m_sides[1], area, 16);
+        paintMedia(painter, 1, area, 16);
         painter.setOpacity(1);
         caption = QStringLiteral("Blending: %1% Before / %2% After")
                       .arg(int((1 - m_onionOpacity) * 100))
                       .arg(int(m_onionOpacity * 100));
     } else {
         const qreal x = area.left() + area.width() * m_swipePosition;
-        paintMedia(painter, m_sides[1], area, 16);
+        paintMedia(painter, 1, area, 16);
         painter.save();
         painter.setClipRect(QRectF(area.left(), area.top(), x - area.left(), area.height()), Qt::IntersectClip);
-        paintMedia(painter, m_sides[0], area, 16);
+        paintMedia(painter, 0, area, 16);
         painter.restore();
         const QColor accent = StandardColors::accent(palette);
         painter.fillRect(QRectF(x - 1, area.top(), 2, area.height()), accent);

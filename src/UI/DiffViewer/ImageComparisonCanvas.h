@@ -13,7 +13,9 @@
 // backdrop. It keeps each side decoded until its bytes change. The file's name decides how its bytes are
 // read: an SVG file is drawn only through SVGDrawing, which cleans it first, and any other file is decoded
 // as the raster format its extension names, never as a format guessed from its bytes. Sides are decoded off
-// the main thread within the preview's budget (PreviewBudget); a side beyond it says it is too large.
+// the main thread within the preview's budget (PreviewBudget); a side beyond it says it is too large. A
+// drawing is rendered off the main thread too, once for each size it is shown at; until the image of a new
+// size arrives, the last one is painted scaled.
 class ImageComparisonCanvas final : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,10 @@ public:
     const Side& side(int index) const { return m_sides[size_t(index)]; }
     // Whether a side is still being decoded.
     bool isDecoding() const { return m_decoding[0].isWaiting() || m_decoding[1].isWaiting(); }
+    // Whether a side's drawing is being rendered at the size it is shown at.
+    bool isRenderingDrawing() const { return m_rendering[0].isWaiting() || m_rendering[1].isWaiting(); }
+    // The image a side's drawing was last rendered into; none before the first arrives.
+    const QImage& renderedDrawing(int index) const { return m_drawings[size_t(index)].image; }
     bool isSVG() const { return m_isSVG; }
     bool hasBothSides() const { return m_sides[0].bytes && m_sides[1].bytes; }
     // "640 × 480 px · 12.3 kB", "SVG · 120 bytes" or "—" for the side (0 before, 1 after).
@@ -71,14 +77,23 @@ private:
     VisualImageDiffView::CompareMode shownMode() const;
     void decode(int index, const std::optional<QByteArray>& bytes);
     void paintBackdrop(QPainter& painter, const QRectF& area) const;
-    void paintMedia(QPainter& painter, const Side& side, const QRectF& area, qreal padding) const;
-    void paintCard(QPainter& painter, const QRectF& card, int sideIndex) const;
+    void paintMedia(QPainter& painter, int sideIndex, const QRectF& area, qreal padding);
+    void paintDrawing(QPainter& painter, int sideIndex, const QRectF& target);
+    void forgetDrawing(int sideIndex);
+    void paintCard(QPainter& painter, const QRectF& card, int sideIndex);
     void dragSwipe(qreal x);
 
     bool m_isSVG = false;
     QString m_fileExtension;  // also the format a raster side is decoded as
     std::array<Side, 2> m_sides;
     std::array<LatestPreviewWork, 2> m_decoding;
+    // Each side's drawing as rendered, and the size in device pixels it was last asked for.
+    struct RenderedDrawing {
+        QImage image{};
+        QSize askedPixels{};
+    };
+    std::array<RenderedDrawing, 2> m_drawings;
+    std::array<LatestPreviewWork, 2> m_rendering;
     VisualImageDiffView::CompareMode m_mode = VisualImageDiffView::CompareMode::sideBySide;
     VisualImageDiffView::Backdrop m_backdrop = VisualImageDiffView::Backdrop::checkerboard;
     qreal m_onionOpacity = 0.5;

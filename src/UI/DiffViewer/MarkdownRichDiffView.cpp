@@ -5,21 +5,20 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DiffViewer/LaidOutDocumentView.h"
 #include "UI/DiffViewer/MarkdownDocumentRenderer.h"
 #include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/PreviewWork.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 #include "UI/Sheets/SegmentedControl.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,31 +62,32 @@ private:
     QColor m_tint;
 };
 
-// The rendered document of `text`, made on the calling thread and handed to the main thread, where the
-// column shows it and the browser owns it. Dropped unshown (a newer text came, or the column closed), it is
-// deleted there; the last copy of the pointer may outlive a shown document, so it only watches it.
-// None when a line is longer than the preview lays out.
-std::shared_ptr<QTextDocument> renderedDocument(const QString& text, const QPalette& palette) {
+// The rendered document of `text`, laid out in `space` on the calling thread, for a column to show; none when
+// a line is longer than the preview lays out.
+std::shared_ptr<HandedDocument> renderedDocument(const QString& text, const QPalette& palette, const LayoutSpace& space) {
     const QList<QStringView> lines = TextLines::splitAtLineEnds(text);
     if (std::any_of(lines.cbegin(), lines.cend(),
                     [](QStringView line) { return line.size() > PreviewBudget::documentLineCharacters; }))
         return nullptr;
     auto* document = new QTextDocument;
+    // As a text view wraps: at word boundaries, and anywhere in a word longer than the line.
+    QTextOption wrapping = document->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document->setDefaultTextOption(wrapping);
     MarkdownDocumentRenderer::render(*document, text, palette);
-    if (QCoreApplication* application = QCoreApplication::instance()) document->moveToThread(application->thread());
-    return std::shared_ptr<QTextDocument>(document, [watched = QPointer<QTextDocument>(document)](QTextDocument*) {
-        if (watched && !watched->parent()) watched->deleteLater();
-    });
+    layOut(*document, space);
+    return std::make_shared<HandedDocument>(handOver(document));
 }
 
 }  // namespace
 
 // One column: a title row in the column's tint over the rendered text, "Empty Document", or, for a version
-// beyond the preview's budget, "Too Large to Preview". The text is parsed and rendered off the main thread.
+// beyond the preview's budget, "Too Large to Preview". The text is parsed, rendered and laid out at the
+// column's width off the main thread, and again when that width changes.
 class MarkdownColumnView final : public QWidget {
 public:
     MarkdownColumnView(const QString& objectName, const QString& title, const QColor& tint, QWidget* parent)
-        : QWidget(parent), m_pages(new QStackedWidget(this)), m_browser(new QTextBrowser(m_pages)),
+        : QWidget(parent), m_pages(new QStackedWidget(this)), m_browser(new LaidOutDocumentView(m_pages)),
           m_empty(new ContentUnavailableView("Empty Document", "doc", "No content in this version.", m_pages)),
           m_tooLarge(new ContentUnavailableView(
               "Too Large to Preview", "doc",
@@ -96,10 +96,11 @@ public:
         auto* titleRow = new ColumnTitleRow(title, tint, this);
         m_browser->setObjectName("markdownDocument");
         m_browser->setFrameShape(QFrame::NoFrame);
-        m_browser->setOpenLinks(false);
-        m_browser->setOpenExternalLinks(false);
-        connect(m_browser, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+        connect(m_browser, &LaidOutDocumentView::anchorClicked, this, [](const QUrl& url) {
             if (isOpenableLink(url)) QDesktopServices::openUrl(url);
+        });
+        connect(m_browser, &LaidOutDocumentView::layoutSpaceChanged, this, [this] {
+            if (isRenderable(m_text)) render();
         });
         m_tooLarge->setObjectName("markdownTooLarge");
         m_pages->addWidget(m_browser);
@@ -122,40 +123,47 @@ public:
         if (m_rendered && text == m_text) return;
         m_rendered = true;
         m_text = text;
-        if (text.size() > PreviewBudget::documentCharacters || text.trimmed().isEmpty()) {
+        if (!isRenderable(text)) {
             m_rendering.cancel();
-            m_pages->setCurrentWidget(text.size() > PreviewBudget::documentCharacters ? m_tooLarge : m_empty);
+            m_pages->setCurrentWidget(text.size() > PreviewBudget::markdownCharacters ? m_tooLarge : m_empty);
             return;
         }
-        m_rendering.start(this, [text, palette = palette()] { return renderedDocument(text, palette); },
-                          [this](std::shared_ptr<QTextDocument> document) {
-                              if (!document) {
-                                  m_pages->setCurrentWidget(m_tooLarge);
-                                  return;
-                              }
-                              // The browser owns the document from here. The one it showed is taken from it
-                              // and deleted off the main thread: a large document takes long to delete.
-                              QTextDocument* shown = m_browser->document();
-                              const bool ownsShown = shown && shown->parent() == m_browser;
-                              if (ownsShown) shown->setParent(nullptr);
-                              document->setParent(m_browser);
-                              m_browser->setDocument(document.get());
-                              if (ownsShown) {
-                                  shown->moveToThread(nullptr);
-                                  previewThreadPool().start([shown] { delete shown; });
-                              }
-                              m_pages->setCurrentWidget(m_browser);
-                          });
+        render();
     }
 
     bool isRendering() const { return m_rendering.isWaiting(); }
 
 private:
+    static bool isRenderable(const QString& text) {
+        return text.size() <= PreviewBudget::markdownCharacters && !text.trimmed().isEmpty();
+    }
+
+    // Renders the text at the width the column shows; until the document arrives the one shown stays.
+    void render() {
+        m_rendering.start(this, [text = m_text, palette = palette(), space = m_browser->layoutSpace()] {
+                              return renderedDocument(text, palette, space);
+                          },
+                          [this, text = m_text](std::shared_ptr<HandedDocument> document) {
+                              if (!document) {
+                                  m_pages->setCurrentWidget(m_tooLarge);
+                                  return;
+                              }
+                              if (text == m_shownText) {
+                                  m_browser->setDocumentLaidOutAgain(std::move(*document));
+                              } else {
+                                  m_browser->setDocument(std::move(*document));
+                                  m_shownText = text;
+                              }
+                              m_pages->setCurrentWidget(m_browser);
+                          });
+    }
+
     QStackedWidget* m_pages;
-    QTextBrowser* m_browser;
+    LaidOutDocumentView* m_browser;
     ContentUnavailableView* m_empty;
     ContentUnavailableView* m_tooLarge;
     QString m_text;
+    QString m_shownText;  // the text of the document the browser shows
     bool m_rendered = false;
     LatestPreviewWork m_rendering;
 };

@@ -24,6 +24,9 @@ constexpr qint64 drawnElements = 100000;
 // line of a document it lays out as text (Qt takes seconds to lay out a paragraph of 100,000 characters).
 constexpr qsizetype documentCharacters = qsizetype(2) * 1024 * 1024;
 constexpr qsizetype documentLineCharacters = 10000;
+// Characters of one Markdown version: it becomes a laid-out rich document, which costs far more than its
+// text (2 MB took seconds and over 200 MB to lay out), so it previews within a second up to this size.
+constexpr qsizetype markdownCharacters = qsizetype(256) * 1024;
 // Characters the structured comparison derives from one version: the key paths and values it lists, each
 // entry counted with `derivedEntryOverhead` more for what holding it costs.
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;

@@ -1,18 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRectF>
+#include <QImage>
+#include <QSizeF>
 
 #include <memory>
 
-class QPainter;
-class QSvgRenderer;
-
-// One side's SVG document, drawn fitted and centred into whatever area the image comparison gives it, on a
-// transparent background so the backdrop shows through. The document is cleaned of external references and
-// measured against the preview's budget first (SVGSanitizer); QtSvg runs no scripts. A drawing is a value:
-// made once on any thread (parsing decodes the pictures it holds, so the comparison makes it off the main
-// thread) and painted on the main thread.
+// One side's SVG document, drawn fitted into whatever area the image comparison gives it, on a transparent
+// background so the backdrop shows through. The document is cleaned of external references and measured
+// against the preview's budget first (SVGSanitizer); QtSvg runs no scripts. A drawing is a value: made once
+// on any thread (parsing decodes the pictures it holds, so the comparison makes it off the main thread) and
+// rendered into images on any thread, one at a time, so the main thread only paints images.
 class SVGDrawing {
 public:
     SVGDrawing() = default;
@@ -22,11 +20,15 @@ public:
     static SVGDrawing fromMarkup(const QByteArray& markup);
 
     // A document that parses and has something to draw.
-    bool isValid() const { return m_renderer != nullptr; }
+    bool isValid() const { return m_parsed != nullptr; }
     bool isTooLarge() const { return m_isTooLarge; }
-    void paint(QPainter& painter, const QRectF& area, qreal opacity = 1) const;
+    // The size the drawing is shown at in `area`: its own size, made smaller to fit, keeping its proportions.
+    QSizeF shownSize(const QSizeF& area) const;
+    // The drawing rendered into a transparent image of `pixels`, proportions kept; blocking, on any thread.
+    QImage rendered(const QSize& pixels) const;
 
 private:
-    std::shared_ptr<QSvgRenderer> m_renderer;
+    struct Parsed;
+    std::shared_ptr<Parsed> m_parsed;
     bool m_isTooLarge = false;
 };

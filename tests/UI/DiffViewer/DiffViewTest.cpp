@@ -12,7 +12,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
-#include <QPainter>
 #include <QStackedWidget>
 
 namespace {
@@ -247,12 +246,7 @@ TEST_F(DiffViewTest, AnSVGThatNamesALocalFileReadsNothing) {
                                    .toUtf8();
         const SVGDrawing drawing = SVGDrawing::fromMarkup(svg);
         ASSERT_TRUE(drawing.isValid());
-        QImage canvas(8, 8, QImage::Format_ARGB32);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        drawing.paint(painter, QRectF(0, 0, 8, 8));
-        painter.end();
-        EXPECT_EQ(canvas.pixelColor(4, 4), QColor(Qt::blue)) << href.toStdString();
+        EXPECT_EQ(drawing.rendered(QSize(8, 8)).pixelColor(4, 4), QColor(Qt::blue)) << href.toStdString();
     }
 }
 
@@ -270,6 +264,48 @@ TEST_F(DiffViewTest, AFileNamedAsARasterImageIsNeverReadAsADrawing) {
     ASSERT_TRUE(waitFor([&] { return !view.canvas().isDecoding(); }));
     EXPECT_TRUE(view.canvas().side(1).image.isNull()) << "shown as an image that does not decode";
     EXPECT_EQ(view.canvas().metadataText(1), formattedByteCount(svg.size()));
+}
+
+// A drawing is rendered off the main thread into an image of the size it is shown at, once for that size:
+// painting again paints the same image, and a new size paints the old image scaled until the new one comes.
+TEST_F(DiffViewTest, ADrawingIsRenderedOnceForEachSizeItIsShownAt) {
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="800" viewBox="0 0 8 8">)"
+                           R"(<rect width="8" height="8" fill="#00f"/></svg>)";
+    VisualImageDiffView view;
+    view.resize(900, 600);
+    view.setImages(FileChange{.path = "art/logo.svg"}, std::nullopt, svg);
+    view.show();
+    auto& canvas = *view.findChild<ImageComparisonCanvas*>("imageComparisonCanvas");
+    // How wide the after card shows blue across its middle row.
+    const auto blueWidthShown = [&canvas] {
+        const QImage shown = canvas.grab().toImage();
+        int blue = 0;
+        for (int x = shown.width() / 2; x < shown.width(); ++x) blue += shown.pixelColor(x, shown.height() / 2) == QColor(Qt::blue);
+        return blue;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        canvas.grab();
+        return !canvas.isDecoding() && !canvas.isRenderingDrawing() && !canvas.renderedDrawing(1).isNull();
+    }));
+    const QImage first = canvas.renderedDrawing(1);
+    EXPECT_EQ(first.width(), first.height());
+    for (int paint = 0; paint < 5; ++paint) {
+        EXPECT_NEAR(blueWidthShown(), first.width(), 2) << "painted at the size it was rendered at";
+        EXPECT_FALSE(canvas.isRenderingDrawing()) << "a paint at the same size renders nothing";
+    }
+    EXPECT_EQ(canvas.renderedDrawing(1).cacheKey(), first.cacheKey());
+
+    const int widthBefore = canvas.width();
+    view.resize(600, 600);
+    ASSERT_LT(canvas.width(), widthBefore);
+    const int scaledWidth = blueWidthShown();
+    EXPECT_GT(scaledWidth, 100) << "the old image, scaled, while the new one renders";
+    EXPECT_TRUE(canvas.isRenderingDrawing());
+    EXPECT_EQ(canvas.renderedDrawing(1).cacheKey(), first.cacheKey());
+    ASSERT_TRUE(waitFor([&] { return !canvas.isRenderingDrawing(); }));
+    EXPECT_LT(canvas.renderedDrawing(1).width(), first.width());
+    EXPECT_NEAR(blueWidthShown(), canvas.renderedDrawing(1).width(), 2);
+    EXPECT_NEAR(scaledWidth, canvas.renderedDrawing(1).width(), 2) << "scaled to the size it is shown at";
 }
 
 TEST_F(DiffViewTest, ImageComparisonTellsSizesAndTheirChange) {

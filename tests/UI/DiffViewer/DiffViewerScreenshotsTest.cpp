@@ -78,7 +78,7 @@ bool noneBusy(const QWidget& view, IsBusy isBusy) {
 }
 
 bool previewsSettled(const QWidget& view) {
-    return noneBusy<ImageComparisonCanvas>(view, [](auto* canvas) { return canvas->isDecoding(); }) &&
+    return noneBusy<ImageComparisonCanvas>(view, [](auto* canvas) { return canvas->isDecoding() || canvas->isRenderingDrawing(); }) &&
            noneBusy<MarkdownRichDiffView>(view, [](auto* markdown) { return markdown->isRendering(); }) &&
            noneBusy<StructuredKeyValueDiffView>(view, [](auto* structured) { return structured->isReading(); }) &&
            noneBusy<TabularCSVDiffView>(view, [](auto* table) { return table->isBuilding(); });
@@ -154,6 +154,21 @@ TEST_F(DiffViewerScreenshots, Image) {
                                              .after = png(QColor(40, 170, 120), QSize(200, 150))}}});
         view.setFile(FileChange{.path = "Assets/badge.png", .isBinaryImage = true});
     }, "image");
+}
+
+TEST_F(DiffViewerScreenshots, Drawing) {
+    const auto badge = [](const char* fill, const char* text) {
+        return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="160" viewBox="0 0 24 16">)"
+                          R"(<rect x="1" y="1" width="22" height="14" rx="3" fill=")") + fill +
+               R"("/><circle cx="6" cy="8" r="3" fill="#fff"/><text x="11" y="10" font-size="5" fill="#fff">)" + text +
+               "</text></svg>";
+    };
+    render([&](WorkspaceStore& store, DiffView& view) {
+        store.setImageDiffs({{DiffSource::workingCopy,
+                              ImageDiffSides{.origin = workingCopyOrigin(store, "Assets/badge.svg"),
+                                             .before = badge("#d9503c", "v1"), .after = badge("#28aa78", "v2")}}});
+        view.setFile(FileChange{.path = "Assets/badge.svg"});
+    }, "drawing");
 }
 
 TEST_F(DiffViewerScreenshots, ImageTooLarge) {

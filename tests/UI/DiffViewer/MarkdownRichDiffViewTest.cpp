@@ -2,17 +2,22 @@
 
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 
+#include "UI/DiffViewer/LaidOutDocumentView.h"
+
 #include "support/TempRepo.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextDocument>
+#include <QThread>
 
 namespace {
 
@@ -40,7 +45,7 @@ TEST(MarkdownRichDiffView, ShowsNoImageAndReadsNoFileWhateverTheTextNames) {
 
     MarkdownRichDiffView view;
     view.resize(900, 600);
-    const QList<QTextBrowser*> documents = view.findChildren<QTextBrowser*>("markdownDocument");
+    const QList<LaidOutDocumentView*> documents = view.findChildren<LaidOutDocumentView*>("markdownDocument");
     ASSERT_EQ(documents.size(), 3);
     // Each version is rendered into a document of its own, off the main thread: every document asks here.
     QStringList requested;
@@ -54,7 +59,7 @@ TEST(MarkdownRichDiffView, ShowsNoImageAndReadsNoFileWhateverTheTextNames) {
     view.show();
     view.grab();  // lays out and paints the shown columns
 
-    for (QTextBrowser* browser : documents) {
+    for (LaidOutDocumentView* browser : documents) {
         QTextDocument& document = *browser->document();
         document.documentLayout()->documentSize();  // lays out a column that is not shown, too
         EXPECT_EQ(objectFragments(document), 0);
@@ -62,4 +67,82 @@ TEST(MarkdownRichDiffView, ShowsNoImageAndReadsNoFileWhateverTheTextNames) {
             << "raw HTML stays text";
     }
     EXPECT_TRUE(requested.isEmpty()) << requested.join(", ").toStdString();
+}
+
+// The main thread only swaps in documents laid out elsewhere: each column's document arrives laid out at the
+// width the column shows, and nothing lays it out again while it is shown, painted and resized.
+TEST(MarkdownRichDiffView, TheMainThreadNeverLaysOutADocument) {
+    QString markdown;
+    for (int section = 0; section < 40; ++section)
+        markdown += QStringLiteral("## Part %1\nSome *text* with [a link](https://example.com/%1) and `code`.\n"
+                                   "> a quote\n- a bullet\n```cpp\nint x = %1;\n```\n---\n")
+                        .arg(section);
+    MarkdownRichDiffView view;
+    view.resize(900, 600);
+    view.show();
+    const QList<LaidOutDocumentView*> columns = view.findChildren<LaidOutDocumentView*>("markdownDocument");
+    ASSERT_EQ(columns.size(), 3);
+    int mainThreadLayouts = 0;
+    QList<const QTextDocument*> watched;
+    const auto expectLaidOutAtShownWidth = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (LaidOutDocumentView* column : columns) {
+            QTextDocument* document = column->document();
+            if (column->isVisible()) {
+                EXPECT_EQ(document->textWidth(), column->viewport()->width());
+            }
+            bool allLaidOut = true;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+                allLaidOut = allLaidOut && block.layout() && block.layout()->lineCount() > 0;
+            EXPECT_TRUE(allLaidOut) << "every block has its lines when the column shows the document";
+            if (watched.contains(document)) continue;
+            watched.append(document);
+            const auto onMainThread = [&mainThreadLayouts] {
+                if (QThread::currentThread() == qApp->thread()) ++mainThreadLayouts;
+            };
+            QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::update, onMainThread);
+            QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, onMainThread);
+        }
+    };
+
+    view.setTexts(markdown, markdown + "Changed.\n");
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    expectLaidOutAtShownWidth("handed over");
+    view.grab();
+    waitFor([] { return false; }, std::chrono::milliseconds(100));
+    view.resize(700, 500);
+    view.grab();
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    waitFor([] { return false; }, std::chrono::milliseconds(100));
+    expectLaidOutAtShownWidth("resized");
+    view.grab();
+    EXPECT_EQ(mainThreadLayouts, 0);
+}
+
+// Text selected in a column stays selected when the column's width changes and its document is laid out
+// again; a new version of the text clears it.
+TEST(MarkdownRichDiffView, ASelectionOutlivesALayoutAtANewWidth) {
+    MarkdownRichDiffView view;
+    view.resize(900, 600);
+    view.show();
+    view.setTexts(QString(), QStringLiteral("# Title\nA line of **text** with [a link](https://example.com).\n"));
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    LaidOutDocumentView* column = view.findChild<QWidget*>("markdownAfter")->findChild<LaidOutDocumentView*>();
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    const auto copied = [&] {
+        clipboard.clear();
+        QTest::keyClick(column, Qt::Key_C, Qt::ControlModifier);
+        return clipboard.text();
+    };
+    QTest::keyClick(column, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(copied(), QStringLiteral("Title\nA line of text with a link."));
+
+    const QTextDocument* before = column->document();
+    view.resize(600, 600);
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering() && column->document() != before; }));
+    EXPECT_EQ(copied(), QStringLiteral("Title\nA line of text with a link."));
+
+    view.setTexts(QString(), QStringLiteral("# Another title\n"));
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    EXPECT_EQ(copied(), QString());
 }

@@ -119,7 +119,9 @@ TEST(PreviewBudget, EachRichPreviewSaysAVersionBeyondTheBudgetIsTooLarge) {
         const qsizetype longest = PreviewBudget::documentLineCharacters;
         for (const Case& c : {Case{"lines as long as a preview lays out", QString(longest, u'['), "# Small", 0},
                               Case{"a line longer, and a text longer than a preview reads",
-                                   "# Title\n" + QString(longest + 1, u'['), huge, 3}}) {
+                                   "# Title\n" + QString(longest + 1, u'['), huge, 3},
+                              Case{"short lines, more of them than a Markdown preview lays out", "# Small",
+                                   QString("a\n").repeated(PreviewBudget::markdownCharacters / 2 + 1), 2}}) {
             SCOPED_TRACE(c.what);
             MarkdownRichDiffView view;
             view.setTexts(c.before, c.after);
