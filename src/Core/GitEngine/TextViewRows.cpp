@@ -9,11 +9,12 @@ namespace {
 // The mark for a character that a Qt text view breaks at or hides; the character itself otherwise.
 QChar shown(QChar character) {
     switch (character.unicode()) {
-    case 0x000A: return QChar(0x240A);  // SYMBOL FOR LINE FEED
-    case 0x000B: return QChar(0x240B);  // SYMBOL FOR VERTICAL TABULATION
-    case 0x000C: return QChar(0x240C);  // SYMBOL FOR FORM FEED
-    case 0x000D: return QChar(0x240D);  // SYMBOL FOR CARRIAGE RETURN
-    case 0x0085: return QChar(0x2424);  // SYMBOL FOR NEWLINE
+    // Arrows and signs that common monospaced fonts carry, unlike the control pictures (U+2400...).
+    case 0x000A: return QChar(0x2193);  // DOWNWARDS ARROW
+    case 0x000B: return QChar(0x21A7);  // DOWNWARDS ARROW FROM BAR
+    case 0x000C: return QChar(0x21A1);  // DOWNWARDS TWO HEADED ARROW
+    case 0x000D: return QChar(0x21E4);  // LEFTWARDS ARROW TO BAR
+    case 0x0085: return QChar(0x21B2);  // DOWNWARDS ARROW WITH TIP LEFTWARDS
     case 0x2028: return QChar(0x21B5);  // DOWNWARDS ARROW WITH CORNER LEFTWARDS
     case 0x2029: return QChar(0x00B6);  // PILCROW SIGN
     case 0xFDD0: case 0xFDD1: return QChar(QChar::ReplacementCharacter);

@@ -84,8 +84,11 @@ void StagePreviewEdit::forEachVisibleNumber(const QRect& area,
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
     while (block.isValid() && top <= area.bottom()) {
         const qreal height = blockBoundingRect(block).height();
-        if (block.isVisible() && top + height >= area.top() && block.blockNumber() < m_lineCount)
-            numbered(block.blockNumber() + 1, QRectF(0, top, numberWidth - 4, height));
+        if (block.isVisible() && top + height >= area.top() && block.blockNumber() < m_lineCount) {
+            // Beside the line's first row: the last block's height also holds the document's margin.
+            const qreal rowHeight = block.layout()->lineCount() > 0 ? block.layout()->lineAt(0).height() : height;
+            numbered(block.blockNumber() + 1, QRectF(0, top, numberWidth - 4, rowHeight));
+        }
         block = block.next();
         top += height;
     }

@@ -44,6 +44,16 @@ TEST_F(ConflictResolutionScreenshots, ResolverModes) {
     renderBoth(*sheet, "resolver-4-pane-editor");
 }
 
+TEST_F(ConflictResolutionScreenshots, StagePreviewsOfLinesHoldingOddCharacters) {
+    const QByteArray base = "head\nform\ffeed\nvertical\vtab\nmiddle\nend\n";
+    const QByteArray ours = "head\r\nform\ffeed\r\nvertical\vtab\r\nours\rlone CR\r\nline\xe2\x80\xa8separator\r\nend\r\n";
+    const QByteArray theirs = "head\nform\ffeed\nvertical\vtab\ntheirs\xe2\x80\xa9paragraph\nend";
+    mergeConflict("notes.txt", base, ours, theirs);
+    openSheet("notes.txt", {1100, 640});
+    sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
+    renderBoth(*sheet, "resolver-4-pane-odd-lines");
+}
+
 TEST_F(ConflictResolutionScreenshots, ModifyDeleteStageCard) {
     makeModifyDeleteConflict(repo, "notes.txt");
     ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);
