@@ -84,12 +84,9 @@ protected:
             repo.git({"merge", "--abort"});
         }
         TempRepo remote(TempRepo::Kind::bare);
-        const QString hook = remote.filePath("hooks/pre-receive");
-        QFile file(hook);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\nprintf 'hook\\fform feed\\vvertical tab\\342\\200\\250after LS\\342\\200\\251after PS\\n' >&2\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        remote.writeFile("hooks/pre-receive",
+                         "#!/bin/sh\nprintf 'hook\\fform feed\\vvertical tab\\342\\200\\250after LS\\342\\200\\251after PS\\n' >&2\n");
+        QFile::setPermissions(remote.filePath("hooks/pre-receive"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         repo.commitFile("a.txt", "one\n", "First");
         repo.addRemote("origin", remote.path());
         repo.git({"push", "-u", "origin", "main"});
