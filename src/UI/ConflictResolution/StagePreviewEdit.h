@@ -7,7 +7,8 @@
 #include <functional>
 
 // One index stage of a conflicted file, read-only: numbered, syntax-coloured lines that can be selected
-// and copied. Only the visible lines are coloured and numbered as they are painted.
+// and copied. Only the visible lines are coloured and numbered as they are painted. The lines and their
+// numbers are git's: a character Qt would break a line at shows as a mark inside its line.
 class StagePreviewEdit final : public QPlainTextEdit {
     Q_OBJECT
 public:

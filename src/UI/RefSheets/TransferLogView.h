@@ -6,8 +6,8 @@
 #include <functional>
 
 // The output lines of a transfer: read-only and selectable, each numbered in a narrow gutter and coloured
-// by its class. A new set of lines keeps the user's scroll position; the view never follows the output
-// by itself.
+// by its class. A line holding a character Qt would break at keeps one row, the character shown as a mark.
+// A new set of lines keeps the user's scroll position; the view never follows the output by itself.
 class QSyntaxHighlighter;
 
 class TransferLogView final : public QPlainTextEdit {
