@@ -52,6 +52,17 @@ TEST_F(ConflictResolutionScreenshots, StagePreviewsOfLinesHoldingOddCharacters) 
     openSheet("notes.txt", {1100, 640});
     sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
     renderBoth(*sheet, "resolver-4-pane-odd-lines");
+    // The editors hold ours' lines: CR LF rows, each kept character marked where it stands.
+    find<QPushButton>("loadOursButton")->click();
+    renderBoth(*sheet, "resolver-4-pane-odd-lines-edited");
+    sheet->session().setMode(ConflictResolverSession::Mode::visual3Way);
+    const auto& segments = sheet->session().segments();
+    for (int index = 0; index < segments.size(); ++index)
+        if (std::holds_alternative<ConflictBlock>(segments[index].content))
+            sheet->session().chooseForBlock(ConflictResolutionChoice::custom, index);
+    renderBoth(*sheet, "resolver-visual-3way-odd-lines-custom");
+    sheet->session().setMode(ConflictResolverSession::Mode::hunkCards);
+    renderBoth(*sheet, "resolver-hunk-cards-odd-lines-custom");
 }
 
 TEST_F(ConflictResolutionScreenshots, ModifyDeleteStageCard) {
