@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
+#include "UI/Support/EditableTextEditor.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -105,6 +106,8 @@ FourPaneEditor::FourPaneEditor(ConflictResolverSession& session, QWidget* parent
         headerRow->addWidget(button);
     }
     resultColumn->addWidget(header);
+    m_notKeepableNote = EditableTextEditor::notKeepableNote(result);
+    resultColumn->addWidget(m_notKeepableNote);
     m_editor = new QPlainTextEdit(result);
     m_editor->setObjectName(QStringLiteral("mergedResultEditor"));
     m_editor->setFrameShape(QFrame::NoFrame);
@@ -115,13 +118,16 @@ FourPaneEditor::FourPaneEditor(ConflictResolverSession& session, QWidget* parent
     setSizes({320, 320});
 
     showSessionText();
-    connect(m_editor, &QPlainTextEdit::textChanged, this,
-            [this] { m_session.setManualOutputText(m_editor->toPlainText()); });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_form.isKeepable) m_session.setManualOutputText(EditableText::fromEditor(m_editor->toPlainText(), m_form));
+    });
     connect(&m_session, &ConflictResolverSession::changed, this, &FourPaneEditor::showSessionText);
 }
 
 void FourPaneEditor::showSessionText() {
-    if (m_editor->toPlainText() == m_session.manualOutputText()) return;
+    const QString& text = m_session.manualOutputText();
+    if (m_form.isKeepable && EditableText::fromEditor(m_editor->toPlainText(), m_form) == text) return;
     const QSignalBlocker quiet(m_editor);
-    m_editor->setPlainText(m_session.manualOutputText());
+    m_form = EditableTextEditor::load(*m_editor, text);
+    m_notKeepableNote->setVisible(!m_form.isKeepable);
 }

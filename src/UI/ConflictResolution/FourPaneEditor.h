@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Core/GitEngine/EditableText.h"
+
 #include <QSplitter>
 
 class ConflictResolverSession;
+class QLabel;
 class QPlainTextEdit;
 
 // The "4-Pane Editor" mode: the file's three index stages side by side, read-only, over the editable
@@ -17,4 +20,6 @@ private:
 
     ConflictResolverSession& m_session;
     QPlainTextEdit* m_editor;
+    QLabel* m_notKeepableNote;
+    EditableText::Form m_form;  // how the editor's text goes back into the file
 };

@@ -1,5 +1,6 @@
 #include "UI/ConflictResolution/HunkCardsCanvas.h"
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/ConflictResolution/ConflictPainting.h"
@@ -30,12 +31,20 @@ QColor orange() { return StandardColors::color(StandardColors::Name::orange); }
 QFont boxFont() { return DesignFonts::monospaced(11.5); }
 qreal boxLine() { return QFontMetricsF(boxFont()).height() + 2; }
 
-// The lines a box of unchanged text shows: a long run folds to its first and last three lines.
+// The lines a box of unchanged text shows, each drawn as one row: a long run folds to its first and last
+// three lines. A line's CR before its line feed is its ending; any other character a drawn text would break
+// at or hide is shown as its mark.
 QStringList boxLines(QStringView text, bool fold) {
     QStringList lines;
-    for (const DisplayLine& line : displayLines(text, fold))
-        lines.append(line.number ? line.text
-                                 : QStringLiteral("   \u00B7\u00B7\u00B7 %1 unchanged lines \u00B7\u00B7\u00B7").arg(line.hiddenLines));
+    for (const DisplayLine& line : displayLines(text, fold)) {
+        if (!line.number) {
+            lines.append(QStringLiteral("   \u00B7\u00B7\u00B7 %1 unchanged lines \u00B7\u00B7\u00B7").arg(line.hiddenLines));
+            continue;
+        }
+        QStringView shown = line.text;
+        if (shown.endsWith(u'\r')) shown.chop(1);
+        lines.append(TextViewRows::oneRow(shown));
+    }
     return lines;
 }
 
@@ -90,7 +99,8 @@ QList<PaintedRowsCanvas::Row> HunkCardsCanvas::layoutRows(qreal width) {
                 const qreal editor = customEditorHeight(*block, m_codeLine);
                 const QRectF rect(inset + 10, top + height + 1 + 10 + 16 + 4, contentWidth - 20, editor);
                 placeEditor(block->id, rect, block->customContent, DesignFonts::monospaced(12),
-                            [this, index](const QString& text) { m_session.setCustomContent(index, text); });
+                            [this, index](const QString& text) { m_session.setCustomContent(index, text); },
+                            EditableText::Extent::lines);
                 height += 1 + 10 + 16 + 4 + editor + 10;
             }
         } else {

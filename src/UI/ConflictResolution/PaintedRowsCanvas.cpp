@@ -1,5 +1,6 @@
 #include "UI/ConflictResolution/PaintedRowsCanvas.h"
 
+#include "UI/Support/EditableTextEditor.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QHelpEvent>
@@ -30,7 +31,7 @@ void PaintedRowsCanvas::relayout() {
         if (m_placedEditors.contains(it.key())) {
             ++it;
         } else {
-            it.value()->deleteLater();
+            it.value().view->deleteLater();
             it = m_editors.erase(it);
         }
     }
@@ -46,19 +47,23 @@ void PaintedRowsCanvas::addHitRegion(const QRectF& rect, std::function<void()> a
 }
 
 QPlainTextEdit* PaintedRowsCanvas::placeEditor(const QUuid& key, const QRectF& rect, const QString& text,
-                                               const QFont& font, std::function<void(const QString&)> onEdit) {
-    QPlainTextEdit* editor = m_editors.value(key);
+                                               const QFont& font, std::function<void(const QString&)> onEdit,
+                                               EditableText::Extent extent) {
+    auto existing = m_editors.find(key);
+    QPlainTextEdit* editor = existing == m_editors.end() ? nullptr : existing->view;
     if (!editor) {
         editor = new QPlainTextEdit(this);
         editor->setObjectName(QStringLiteral("customResolutionEditor"));
-        editor->setPlainText(text);
         editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-        m_editors.insert(key, editor);
-        connect(editor, &QPlainTextEdit::textChanged, this,
-                [editor, onEdit = std::move(onEdit)] { onEdit(editor->toPlainText()); });
-    } else if (editor->toPlainText() != text && !editor->hasFocus()) {
+        m_editors.insert(key, {editor, EditableTextEditor::load(*editor, text, extent)});
+        connect(editor, &QPlainTextEdit::textChanged, this, [this, key, editor, onEdit = std::move(onEdit)] {
+            const EditableText::Form& form = m_editors[key].form;
+            if (form.isKeepable) onEdit(EditableText::fromEditor(editor->toPlainText(), form));
+        });
+    } else if (!editor->hasFocus() && (!existing->form.isKeepable ||
+                                       EditableText::fromEditor(editor->toPlainText(), existing->form) != text)) {
         const QSignalBlocker quiet(editor);
-        editor->setPlainText(text);  // replaced from outside (an AI merge)
+        existing->form = EditableTextEditor::load(*editor, text, extent);  // replaced from outside (an AI merge)
     }
     editor->setFont(font);
     editor->setGeometry(rect.toAlignedRect());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/GitEngine/EditableText.h"
+
 #include <QHash>
 #include <QList>
 #include <QUuid>
@@ -39,10 +41,11 @@ protected:
                       const QString& hoverKey = {}, bool enabled = true);
     const QString& hoveredKey() const { return m_hoveredKey; }
 
-    // The editor of `key` placed at `rect`, made on first use with `text`; `onEdit` receives each change.
-    // Editors not placed during a layout are removed at its end.
+    // The editor of `key` placed at `rect`, made on first use with `text` (of `extent`, kept through
+    // EditableText); `onEdit` receives each change. Editors not placed during a layout are removed at its end.
     QPlainTextEdit* placeEditor(const QUuid& key, const QRectF& rect, const QString& text, const QFont& font,
-                                std::function<void(const QString&)> onEdit);
+                                std::function<void(const QString&)> onEdit,
+                                EditableText::Extent extent = EditableText::Extent::file);
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -64,7 +67,11 @@ private:
     QList<Row> m_rows;
     QList<HitRegion> m_regions;
     QString m_hoveredKey;
-    QHash<QUuid, QPlainTextEdit*> m_editors;
+    struct Editor {
+        QPlainTextEdit* view = nullptr;
+        EditableText::Form form;  // how the view's text goes back into the text it edits
+    };
+    QHash<QUuid, Editor> m_editors;
     QList<QUuid> m_placedEditors;
     qreal m_laidOutWidth = -1;
 };

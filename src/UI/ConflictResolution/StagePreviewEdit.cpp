@@ -1,5 +1,6 @@
 #include "UI/ConflictResolution/StagePreviewEdit.h"
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/DiffSyntaxHighlighter.h"
@@ -58,7 +59,10 @@ StagePreviewEdit::StagePreviewEdit(const QString& text, SyntaxLanguage language,
     setViewportMargins(numberWidth + 6, 0, 0, 0);
     document()->setDocumentMargin(8);
     new StageHighlighter(*this, language);
-    setPlainText(text.isEmpty() ? missingStageText : text);
+    // One row per line of the stage as git numbers it, so a conflict's line numbers point at its rows.
+    const TextViewRows::Rows rows = TextViewRows::fromFile(text);
+    m_lineCount = rows.lineCount;
+    setPlainText(text.isEmpty() ? missingStageText : rows.text);
     m_numbers = new LineNumberStrip(this, [this](QPaintEvent* event) { paintLineNumbers(event); });
     connect(this, &QPlainTextEdit::updateRequest, m_numbers, [this](const QRect& rect, int dy) {
         if (dy != 0)
@@ -74,18 +78,33 @@ void StagePreviewEdit::resizeEvent(QResizeEvent* event) {
     m_numbers->setGeometry(area.left(), area.top(), numberWidth, area.height());
 }
 
+void StagePreviewEdit::forEachVisibleNumber(const QRect& area,
+                                            const std::function<void(int, const QRectF&)>& numbered) const {
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= area.bottom()) {
+        const qreal height = blockBoundingRect(block).height();
+        if (block.isVisible() && top + height >= area.top() && block.blockNumber() < m_lineCount) {
+            // Beside the line's first row: the last block's height also holds the document's margin.
+            const qreal rowHeight = block.layout()->lineCount() > 0 ? block.layout()->lineAt(0).height() : height;
+            numbered(block.blockNumber() + 1, QRectF(0, top, numberWidth - 4, rowHeight));
+        }
+        block = block.next();
+        top += height;
+    }
+}
+
+QList<int> StagePreviewEdit::visibleLineNumbers() const {
+    QList<int> numbers;
+    forEachVisibleNumber(viewport()->rect(), [&](int number, const QRectF&) { numbers.append(number); });
+    return numbers;
+}
+
 void StagePreviewEdit::paintLineNumbers(QPaintEvent* event) {
     QPainter painter(m_numbers);
     painter.setFont(DesignFonts::monospaced(9.5));
     painter.setPen(ForegroundStyle::tertiary(palette()));
-    QTextBlock block = firstVisibleBlock();
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    while (block.isValid() && top <= event->rect().bottom()) {
-        const qreal height = blockBoundingRect(block).height();
-        if (block.isVisible() && top + height >= event->rect().top())
-            painter.drawText(QRectF(0, top, numberWidth - 4, height), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(block.blockNumber() + 1));
-        block = block.next();
-        top += height;
-    }
+    forEachVisibleNumber(event->rect(), [&](int number, const QRectF& row) {
+        painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+    });
 }

@@ -4,8 +4,11 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+
 // One index stage of a conflicted file, read-only: numbered, syntax-coloured lines that can be selected
-// and copied. Only the visible lines are coloured and numbered as they are painted.
+// and copied. Only the visible lines are coloured and numbered as they are painted. The lines and their
+// numbers are git's: a character Qt would break a line at shows as a mark inside its line.
 class StagePreviewEdit final : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -13,11 +16,17 @@ public:
 
     StagePreviewEdit(const QString& text, SyntaxLanguage language, qreal fontSize, QWidget* parent = nullptr);
 
+    // The numbers the gutter shows beside the lines in view, top to bottom.
+    QList<int> visibleLineNumbers() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Calls `numbered` with each number the gutter shows in `area` (viewport coordinates) and its row.
+    void forEachVisibleNumber(const QRect& area, const std::function<void(int, const QRectF&)>& numbered) const;
     void paintLineNumbers(QPaintEvent* event);
 
     QWidget* m_numbers;
+    qsizetype m_lineCount = 0;
 };

@@ -104,7 +104,8 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
             if (block->choice == Choice::custom) {
                 const QRectF merged = columns(0, width, columnsTop, columnsHeight).merged.adjusted(6, 6, -6, -6);
                 placeEditor(block->id, merged, block->customContent, m_metrics.code,
-                            [this, index](const QString& text) { m_session.setCustomContent(index, text); });
+                            [this, index](const QString& text) { m_session.setCustomContent(index, text); },
+                            EditableText::Extent::lines);
             }
         } else {
             const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);

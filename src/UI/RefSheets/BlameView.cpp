@@ -1,5 +1,6 @@
 #include "UI/RefSheets/BlameView.h"
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/Syntax/SyntaxPalette.h"
@@ -168,7 +169,8 @@ void BlameView::paintRow(QPainter& painter, int row, int top) {
     x += lineNumberWidth + lineNumberGap;
 
     const HighlightedLine& colored = highlighted(row);
-    QTextLayout layout(line.content, m_contentFont);
+    // A U+2028 inside git's line would end the layout's one line there; it shows as a mark instead.
+    QTextLayout layout(TextViewRows::oneRow(line.content), m_contentFont);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(QFontMetricsF(m_contentFont).horizontalAdvance(QLatin1Char(' ')) * tabWidthInSpaces);

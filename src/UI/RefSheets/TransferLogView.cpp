@@ -1,5 +1,6 @@
 #include "UI/RefSheets/TransferLogView.h"
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -90,7 +91,8 @@ void TransferLogView::setLines(const QStringList& lines) {
     m_lines = lines;
     const int scrolled = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
-    setPlainText(lines.join(QLatin1Char('\n')));
+    // One row per line, so a line holding U+2029 or a form feed keeps one number.
+    setPlainText(TextViewRows::fromLines(lines).text);
     QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat blockFormat;
@@ -113,17 +115,29 @@ void TransferLogView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && m_highlighter) m_highlighter->rehighlight();
 }
 
+void TransferLogView::forEachVisibleNumber(const std::function<void(int, const QRect&)>& numbered) const {
+    const QFontMetrics lineMetrics(font());
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && block.blockNumber() < m_lines.size();
+         block = block.next()) {
+        const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+        const int top = int(geometry.top()) + outerPadding;
+        if (top > m_gutter->height()) break;
+        numbered(block.blockNumber() + 1, QRect(outerPadding, top, gutterWidth, lineMetrics.height()));
+    }
+}
+
+QList<int> TransferLogView::visibleLineNumbers() const {
+    QList<int> numbers;
+    forEachVisibleNumber([&](int number, const QRect&) { numbers.append(number); });
+    return numbers;
+}
+
 void TransferLogView::paintGutter(QPaintEvent*) {
     QPainter painter(m_gutter);
     painter.fillRect(m_gutter->rect(), palette().color(QPalette::Base));
     painter.setFont(DesignFonts::monospaced(10));
     painter.setPen(ForegroundStyle::tertiary(palette()));
-    const QFontMetrics lineMetrics(font());
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
-        const int top = int(geometry.top()) + outerPadding;
-        if (top > m_gutter->height()) break;
-        const QRect numberBox(outerPadding, top, gutterWidth, lineMetrics.height());
-        painter.drawText(numberBox, Qt::AlignRight | Qt::AlignVCenter, QString::number(block.blockNumber() + 1));
-    }
+    forEachVisibleNumber([&](int number, const QRect& box) {
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+    });
 }

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/EditableTextEditor.h"
 #include "UI/Tools/HookRowDelegate.h"
 #include "UI/Tools/HookTemplates.h"
 #include "UI/Sheets/ToolSheetFrame.h"
@@ -114,13 +115,15 @@ QWidget* GitHooksManagerSheet::buildDetail() {
     m_deleteButton->setPalette(destructive);
     connect(m_deleteButton, &QPushButton::clicked, this, &GitHooksManagerSheet::deleteSelected);
     row->addWidget(m_deleteButton);
-    auto* save = new DesignButton(QStringLiteral("Save Script"), DesignButton::Kind::prominent, bar);
-    save->setObjectName("saveHookButton");
-    save->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &GitHooksManagerSheet::saveScript);
-    row->addWidget(save);
+    m_saveButton = new DesignButton(QStringLiteral("Save Script"), DesignButton::Kind::prominent, bar);
+    m_saveButton->setObjectName("saveHookButton");
+    m_saveButton->setAutoDefault(false);
+    connect(m_saveButton, &QPushButton::clicked, this, &GitHooksManagerSheet::saveScript);
+    row->addWidget(m_saveButton);
     column->addWidget(bar);
     column->addWidget(horizontalDivider(m_editorPage));
+    m_notKeepableNote = EditableTextEditor::notKeepableNote(m_editorPage);
+    column->addWidget(m_notKeepableNote);
     m_editor = new QPlainTextEdit(m_editorPage);
     m_editor->setObjectName("hookEditor");
     m_editor->setFont(DesignFonts::monospaced(12));
@@ -146,7 +149,11 @@ void GitHooksManagerSheet::showHooks() {
 
 void GitHooksManagerSheet::select(const std::optional<QString>& path, bool loadEditor) {
     m_selectedHookPath = path;
-    if (const auto hook = selectedHook(); hook && loadEditor) m_editor->setPlainText(hook->content);
+    if (const auto hook = selectedHook(); hook && loadEditor) {
+        m_form = EditableTextEditor::load(*m_editor, hook->content);
+        m_notKeepableNote->setVisible(!m_form.isKeepable);
+        m_saveButton->setEnabled(m_form.isKeepable);
+    }
     showSelection();
 }
 
@@ -169,9 +176,9 @@ void GitHooksManagerSheet::showSelection() {
 
 void GitHooksManagerSheet::saveScript() {
     const auto hook = selectedHook();
-    if (!hook) return;
+    if (!hook || !m_form.isKeepable) return;
     // Saving keeps the hook as enabled or disabled as it is.
-    m_store.saveGitHook(hook->path, m_editor->toPlainText(), hook->isEnabled);
+    m_store.saveGitHook(hook->path, EditableText::fromEditor(m_editor->toPlainText(), m_form), hook->isEnabled);
 }
 
 void GitHooksManagerSheet::deleteSelected() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/GitEngine/EditableText.h"
 #include "Core/Models/ToolModels.h"
 #include "UI/RefSheets/RecordListModel.h"
 
@@ -44,5 +45,8 @@ private:
     QWidget* m_editorPage;
     QLabel* m_hookName;
     QPushButton* m_deleteButton;
+    QPushButton* m_saveButton;
+    QLabel* m_notKeepableNote;
     QPlainTextEdit* m_editor;
+    EditableText::Form m_form;  // how the editor's text goes back into the hook's file
 };

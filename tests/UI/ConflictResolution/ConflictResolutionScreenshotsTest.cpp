@@ -44,6 +44,27 @@ TEST_F(ConflictResolutionScreenshots, ResolverModes) {
     renderBoth(*sheet, "resolver-4-pane-editor");
 }
 
+TEST_F(ConflictResolutionScreenshots, StagePreviewsOfLinesHoldingOddCharacters) {
+    const QByteArray base = "head\nform\ffeed\nvertical\vtab\nmiddle\nend\n";
+    const QByteArray ours = "head\r\nform\ffeed\r\nvertical\vtab\r\nours\rlone CR\r\nline\xe2\x80\xa8separator\r\nend\r\n";
+    const QByteArray theirs = "head\nform\ffeed\nvertical\vtab\ntheirs\xe2\x80\xa9paragraph\nend";
+    mergeConflict("notes.txt", base, ours, theirs);
+    openSheet("notes.txt", {1100, 640});
+    sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
+    renderBoth(*sheet, "resolver-4-pane-odd-lines");
+    // The editors hold ours' lines: CR LF rows, each kept character marked where it stands.
+    find<QPushButton>("loadOursButton")->click();
+    renderBoth(*sheet, "resolver-4-pane-odd-lines-edited");
+    sheet->session().setMode(ConflictResolverSession::Mode::visual3Way);
+    const auto& segments = sheet->session().segments();
+    for (int index = 0; index < segments.size(); ++index)
+        if (std::holds_alternative<ConflictBlock>(segments[index].content))
+            sheet->session().chooseForBlock(ConflictResolutionChoice::custom, index);
+    renderBoth(*sheet, "resolver-visual-3way-odd-lines-custom");
+    sheet->session().setMode(ConflictResolverSession::Mode::hunkCards);
+    renderBoth(*sheet, "resolver-hunk-cards-odd-lines-custom");
+}
+
 TEST_F(ConflictResolutionScreenshots, ModifyDeleteStageCard) {
     makeModifyDeleteConflict(repo, "notes.txt");
     ASSERT_NE(repo.runGit({"merge", "other"}).exitCode, 0);

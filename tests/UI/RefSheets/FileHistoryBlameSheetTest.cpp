@@ -121,6 +121,38 @@ TEST_F(FileHistoryBlameSheetTest, AFileThatHeadDoesNotHoldShowsBothEmptyStates) 
     EXPECT_TRUE(child<ContentUnavailableView>(sheet, "noCommitHistory")->isVisible());
 }
 
+// The rightmost column of `row` whose colour differs from the row's background at its right end; -1 when none.
+int inkRight(const QImage& image, int y) {
+    const QColor background = image.pixelColor(image.width() - 2, y);
+    for (int x = image.width() - 2; x >= 0; --x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (std::abs(pixel.lightness() - background.lightness()) > 40) return x;
+    }
+    return -1;
+}
+
+TEST_F(FileHistoryBlameSheetTest, ALineHoldingALineSeparatorShowsWholeInItsRow) {
+    // Git blames two lines: the first holds U+2028 where the second holds a letter.
+    const QByteArray tail(40, 'W');
+    repo->commitFile("notes.txt", "a\xe2\x80\xa8" + tail + "\nab" + tail + "\n", "Add notes");
+    activate(*repo);
+    openAndWait("notes.txt", 0);
+    FileHistoryBlameSheet sheet(*store, "notes.txt");
+    sheet.resize(1400, 500);
+    present(sheet);
+    auto* blame = child<BlameView>(sheet, "blameView");
+    ASSERT_EQ(blame->lines().size(), 2);
+    const QImage image = blame->viewport()->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    auto rowMiddle = [&](int row) { return int((6 + row * blame->rowHeight() + blame->rowHeight() / 2) * scale); };
+    // Each row is drawn to its last letter: the line with U+2028 reaches as far as the one without.
+    const int withSeparator = inkRight(image, rowMiddle(0));
+    const int withLetter = inkRight(image, rowMiddle(1));
+    const int letter = int(QFontMetrics(blame->font()).horizontalAdvance(u'W') * scale);
+    EXPECT_GT(withLetter, 0);
+    EXPECT_NEAR(withSeparator, withLetter, 2 * letter);
+}
+
 TEST_F(FileHistoryBlameSheetTest, EscapeClosesTheSheet) {
     FileHistoryBlameSheet sheet(*store, "a.txt");
     present(sheet);

@@ -36,7 +36,7 @@ QList<BlameLine> sampleBlame() {
     const QStringList code{"#include <vector>", "", "// Counts the <items> that are \"ready\".",
                            "int countReady(const std::vector<Item>& items) {", "    int ready = 0;",
                            "    for (const Item& item : items) if (item.isReady()) ++ready;  // a long line that runs past the edge of the sheet to show the sideways scrolling",
-                           "    return ready;", "}"};
+                           "    return ready;", QStringLiteral("}  // git's line: a line\u2028separator and a\fform feed stay in it")};
     const QStringList authors{"Ada Lovelace", "Grace Hopper", "Linus"};
     QList<BlameLine> lines;
     for (int index = 0; index < code.size(); ++index)
@@ -63,6 +63,7 @@ GitTransferOperationState sampleTransfer(GitTransferOperationState::Status statu
     return {.title = "Pushing main \u2192 origin", .commandSummary = "git push -u origin main", .status = status,
             .progressFraction = 0.42,
             .logLines = {"$ git push -u origin main", "Enumerating objects: 5, done.", "Writing objects:  42% (2/5)",
+                         QStringLiteral("remote: hook\fform feed\vvertical tab\u2028line separator\u2029paragraph separator"),
                          "hint: Updates were rejected because the remote contains work", "error: failed to push some refs",
                          "To example.com:ada/widgets.git"}};
 }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
 
 namespace {
 
@@ -126,6 +128,47 @@ TEST_F(ToolSheets, OnABranchATagSharesItsNameTheArchiveStartsAtTheBranch) {
     const TempRepo::GitRun archive = repo.runGit({"archive", "--format=tar", sheet.archive().archiveRef()});
     ASSERT_EQ(archive.exitCode, 0);
     EXPECT_TRUE(archive.standardOutput.contains("branch-only.txt"));
+}
+
+TEST_F(ToolSheets, HooksSheetSavesEveryCharacterItDidNotTouch) {
+    // CR LF lines holding a no-break space, a lone CR, U+2028 and U+2029; the other hook already holds the
+    // private-use character the editor would keep a no-break space as.
+    const QByteArray script = "#!/bin/sh\r\necho no\xc2\xa0" "break\r\necho lone\rCR\r\n"
+                              "echo line\xe2\x80\xa8sep para\xe2\x80\xa9graph\r\nexit 0";
+    const QByteArray typed = "#!/bin/sh\r\nXecho no\xc2\xa0" "break\r\necho lone\rCR\r\n"
+                             "echo line\xe2\x80\xa8sep para\xe2\x80\xa9graph\r\nexit 0";
+    const QByteArray unkeepable = "#!/bin/sh\necho \xef\xa3\xa4 and\xc2\xa0nbsp\n";
+    const QString hooks = repo.filePath(".git/hooks/");
+    repo.writeFile(".git/hooks/pre-commit", script);
+    repo.writeFile(".git/hooks/pre-push", unkeepable);
+    store->setGitHooks({GitHookItem{.name = "pre-commit", .path = hooks + "pre-commit", .isEnabled = true,
+                                    .content = QString::fromUtf8(script)}});
+    GitHooksManagerSheet sheet(*store);
+    auto* editor = child<QPlainTextEdit>(sheet, "hookEditor");
+    auto* save = child<QPushButton>(sheet, "saveHookButton");
+    ASSERT_EQ(sheet.selectedHookPath(), hooks + "pre-commit");
+
+    save->click();
+    QTest::qWait(300);
+    EXPECT_EQ(repo.readFile(".git/hooks/pre-commit"), script) << "saved untouched";
+    editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(1)));
+    QTest::keyClicks(editor, "X");
+    save->click();
+    EXPECT_TRUE(waitFor([&] { return repo.readFile(".git/hooks/pre-commit") == typed; }))
+        << repo.readFile(".git/hooks/pre-commit").toStdString();
+
+    store->setGitHooks({GitHookItem{.name = "pre-push", .path = hooks + "pre-push", .isEnabled = true,
+                                    .content = QString::fromUtf8(unkeepable)}});
+    GitHooksManagerSheet other(*store);
+    ASSERT_EQ(other.selectedHookPath(), hooks + "pre-push");
+    editor = child<QPlainTextEdit>(other, "hookEditor");
+    save = child<QPushButton>(other, "saveHookButton");
+    EXPECT_TRUE(editor->isReadOnly()) << "a text the editor cannot keep is not edited here";
+    EXPECT_FALSE(save->isEnabled());
+    QTest::keyClicks(editor, "Y");
+    save->click();
+    QTest::qWait(300);
+    EXPECT_EQ(repo.readFile(".git/hooks/pre-push"), unkeepable);
 }
 
 TEST_F(ToolSheets, HooksSheetSelectsTheFirstEnabledHookAndSavesKeepingItsState) {
