@@ -100,6 +100,8 @@ public:
     std::optional<FileTransportAllowed> fileTransport;
     std::optional<SubmoduleUpstream> upstream;
     QTemporaryDir scratch;
+    // For the hook cases: every hooks list the store showed once `b` was opened.
+    QList<QList<GitHookItem>> hookListsShownInB;
     // For the folder batches: a library folder that holds `a` alone.
     LogicalFolder folder{.name = QStringLiteral("Work")};
     FakeHttpServer server;
@@ -257,9 +259,9 @@ QByteArray readAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Whether the hooks list shown holds a hook of that name, and whether it is enabled.
-std::optional<bool> listedHookEnabled(const RepositorySwitch& t, const QString& name) {
-    for (const GitHookItem& hook : t.store.gitHooks())
+// Whether `hooks` holds a hook of that name, and whether it is enabled.
+std::optional<bool> listedHookEnabled(const QList<GitHookItem>& hooks, const QString& name) {
+    for (const GitHookItem& hook : hooks)
         if (hook.name == name) return hook.isEnabled;
     return std::nullopt;
 }
@@ -272,18 +274,22 @@ void addHooks(RepositorySwitch& t) {
 
 void openHooksOfA(RepositorySwitch& t) {
     t.store.openHooksManager();
-    ASSERT_TRUE(waitFor([&] { return listedHookEnabled(t, "pre-push").has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return listedHookEnabled(t.store.gitHooks(), "pre-push").has_value(); }));
 }
 
-// The person opens the hooks of `b` while `a`'s change still runs: the list shown is `b`'s.
+// The person opens the hooks of `b` while `a`'s change still runs. Every list shown from then on is kept:
+// which of the two ends first is up to the pool, and `a`'s must never be shown whichever it is.
 void showHooksOfB(RepositorySwitch& t) {
+    QObject::connect(&t.store, &WorkspaceStore::gitHooksChanged, &t.store,
+                     [&t] { t.hookListsShownInB.append(t.store.gitHooks()); });
     t.store.refreshGitHooks();
-    ASSERT_TRUE(waitFor([&] { return listedHookEnabled(t, "post-merge").has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return listedHookEnabled(t.store.gitHooks(), "post-merge").has_value(); }));
 }
 
 void showsOnlyHooksOfB(const RepositorySwitch& t) {
-    EXPECT_TRUE(listedHookEnabled(t, "post-merge").has_value());
-    EXPECT_FALSE(listedHookEnabled(t, "pre-push").has_value()) << "b's hooks list shows none of a's";
+    EXPECT_TRUE(listedHookEnabled(t.store.gitHooks(), "post-merge").has_value());
+    for (const QList<GitHookItem>& shown : t.hookListsShownInB)
+        EXPECT_FALSE(listedHookEnabled(shown, "pre-push").has_value()) << "b's hooks list showed a's";
 }
 
 bool isExecutable(const TempRepo& repository, const QString& path) { return QFileInfo(repository.filePath(path)).isExecutable(); }
@@ -389,6 +395,7 @@ const SwitchCase switchCases[] = {
          EXPECT_EQ(t.toasts.first().title, "Merged other into feature-a");
          EXPECT_EQ(t.a.head(), t.a.git({"rev-parse", "other"}));
          EXPECT_EQ(t.recordOf(t.aID).commits.value(0).subject, "Other work");
+         recordFollowsHead(t);
      }},
     {.name = "Rebase",
      .prepare = [](RepositorySwitch& t) {
@@ -402,6 +409,7 @@ const SwitchCase switchCases[] = {
          EXPECT_EQ(t.toasts.first().title, "Rebased feature-a onto other");
          EXPECT_EQ(t.a.logSubjects(), (QStringList{"Feature work", "Other work", "Start a"}));
          EXPECT_EQ(t.a.currentBranch(), "feature-a");
+         recordFollowsHead(t);
      }},
     {.name = "PullStoppingOnConflicts",
      .prepare = divergeFromOrigin,
@@ -438,6 +446,9 @@ const SwitchCase switchCases[] = {
      .check = [](RepositorySwitch& t) {
          EXPECT_EQ(t.toasts.first().title, "Restacked 1 stacked branch(es) cleanly!");
          EXPECT_EQ(t.a.git({"merge-base", "main", "s1"}), t.a.git({"rev-parse", "main"}));
+         const QString s1InRecord = named(t.recordOf(t.aID).branches, "s1").lastCommitShortSHA;
+         EXPECT_FALSE(s1InRecord.isEmpty());
+         EXPECT_TRUE(t.a.git({"rev-parse", "refs/heads/s1"}).startsWith(s1InRecord)) << "a's record shows s1 restacked";
          EXPECT_TRUE(t.store.restackResults().isEmpty()) << "b's sheet shows no log of a's run";
          t.store.openRepository(t.aID);
          ASSERT_EQ(t.store.restackResults().size(), 1) << "a's log is kept with a";
@@ -668,6 +679,7 @@ const SwitchCase switchCases[] = {
      .check = [](RepositorySwitch& t) {
          EXPECT_EQ(t.a.logSubjects().first(), "Other work");
          EXPECT_EQ(t.recordOf(t.aID).commits.value(0).subject, "Other work");
+         recordFollowsHead(t);
      }},
     {.name = "CreateTag",
      .prepare = [](RepositorySwitch&) {},
@@ -1000,6 +1012,7 @@ const SwitchCase switchCases[] = {
      .check = [](RepositorySwitch& t) {
          EXPECT_FALSE(t.a.git({"for-each-ref", "refs/bisect/skip-*"}).isEmpty()) << "git recorded the skip";
          recordFollowsHead(t);
+         EXPECT_FALSE(t.store.bisectState().isActive) << "b is not bisecting";
      }},
     {.name = "RevertCommit",
      .prepare = [](RepositorySwitch& t) { t.a.commitFile("next.txt", "next\n", "Next"); },
@@ -1056,13 +1069,13 @@ const SwitchCase switchCases[] = {
              << "a's record shows the unstaged line's file";
      }},
     {.name = "DiscardLines",
-     .prepare = [](RepositorySwitch& t) { t.a.writeFile("a.txt", "a\nfirst\nsecond\n"); },
+     .prepare = [](RepositorySwitch& t) { t.a.writeFile("a.txt", "a\nfirst\n"); },
      .whenOpened = loadDiffOfA,
      .work = [](RepositorySwitch& t) { t.store.discardSelectedLines(fileOfA(t, "a.txt").id, lineOfA(t, "first")); },
      .ended = toastShown,
      .check = [](RepositorySwitch& t) {
-         EXPECT_EQ(t.a.readFile("a.txt"), "a\nsecond\n");
-         EXPECT_TRUE(anyWith(t.recordOf(t.aID).workingCopyFiles, &FileChange::path, QStringLiteral("a.txt")));
+         EXPECT_EQ(t.a.readFile("a.txt"), "a\n");
+         EXPECT_TRUE(t.recordOf(t.aID).workingCopyFiles.isEmpty()) << "a's record shows the file clean again";
      }},
     {.name = "ResolveConflictSide",
      .prepare = stopOnConflict,
