@@ -345,6 +345,24 @@ qsizetype worktreeCount(const TempRepo& repository) {
     return repository.git({"worktree", "list", "--porcelain"}).count(QStringLiteral("worktree "));
 }
 
+// `a` on "main", with a branch "s1" stacked on an older "main" ("main" moved on by "main 1").
+void stackS1OnMain(RepositorySwitch& t) {
+    t.a.checkout("main");
+    t.a.git({"branch", "-D", "feature-a"});
+    t.a.createBranch("s1");
+    t.a.checkout("s1");
+    t.a.commitFile("s1.txt", "s1\n", "s1 work");
+    t.a.checkout("main");
+    t.a.commitFile("main1.txt", "1\n", "main 1");
+}
+
+void openStackOfA(RepositorySwitch& t) {
+    t.store.openStackedBranchesSheet();
+    ASSERT_TRUE(waitFor([&] { return !t.store.isLoadingBranchStack() && t.store.stackedBranchNodes().size() == 2; }));
+}
+
+bool stackWorkEnded(const RepositorySwitch& t) { return !t.store.isRestacking() && !t.toasts.isEmpty(); }
+
 QByteArray gitHubRepositoryJSON(const QString& cloneURL) {
     return "{\"id\":7,\"name\":\"work\",\"full_name\":\"ana/work\",\"private\":false,\"clone_url\":\"" +
            cloneURL.toUtf8() + "\",\"ssh_url\":\"" + cloneURL.toUtf8() +
@@ -428,21 +446,10 @@ const SwitchCase switchCases[] = {
          EXPECT_EQ(t.store.activeOperationState(), RepositoryOperationState::normal);
      }},
     {.name = "Restack",
-     .prepare = [](RepositorySwitch& t) {
-         t.a.checkout("main");
-         t.a.git({"branch", "-D", "feature-a"});
-         t.a.createBranch("s1");
-         t.a.checkout("s1");
-         t.a.commitFile("s1.txt", "s1\n", "s1 work");
-         t.a.checkout("main");
-         t.a.commitFile("main1.txt", "1\n", "main 1");
-     },
-     .whenOpened = [](RepositorySwitch& t) {
-         t.store.openStackedBranchesSheet();
-         ASSERT_TRUE(waitFor([&] { return !t.store.isLoadingBranchStack() && t.store.stackedBranchNodes().size() == 2; }));
-     },
+     .prepare = stackS1OnMain,
+     .whenOpened = openStackOfA,
      .work = [](RepositorySwitch& t) { t.store.restackAllBranches(); },
-     .ended = [](const RepositorySwitch& t) { return !t.store.isRestacking() && !t.toasts.isEmpty(); },
+     .ended = stackWorkEnded,
      .check = [](RepositorySwitch& t) {
          EXPECT_EQ(t.toasts.first().title, "Restacked 1 stacked branch(es) cleanly!");
          EXPECT_EQ(t.a.git({"merge-base", "main", "s1"}), t.a.git({"rev-parse", "main"}));
@@ -1217,6 +1224,19 @@ const SwitchCase switchCases[] = {
      .work = [](RepositorySwitch& t) { t.store.pruneWorktrees(); },
      .ended = toastShown,
      .check = [](RepositorySwitch& t) { EXPECT_EQ(worktreeCount(t.a), 1); }},
+    {.name = "PushStack",
+     .prepare = [](RepositorySwitch& t) {
+         stackS1OnMain(t);
+         t.a.addRemote("origin", t.origin.path());
+     },
+     .whenOpened = openStackOfA,
+     .work = [](RepositorySwitch& t) { t.store.pushStackedBranchesWithLease(); },
+     .ended = stackWorkEnded,
+     .check = [](RepositorySwitch& t) {
+         EXPECT_EQ(t.origin.git({"rev-parse", "refs/heads/s1"}), t.a.git({"rev-parse", "refs/heads/s1"}));
+         EXPECT_EQ(named(t.recordOf(t.aID).branches, "s1").upstream, std::optional<QString>("origin/s1"))
+             << "a's record shows s1 published";
+     }},
     {.name = "MergeRequestCheckout",
      .prepare = pushTheirBranch,
      .whenOpened = [](RepositorySwitch&) {},
