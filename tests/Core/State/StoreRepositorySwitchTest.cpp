@@ -8,6 +8,8 @@
 #include "Core/Platform/SaveFileChooser.h"
 #include "support/FakeHttpServer.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -830,6 +832,16 @@ const SwitchCase switchCases[] = {
      .check = [](RepositorySwitch& t) {
          const QByteArray patch = readAll(patchPath(t));
          EXPECT_TRUE(patch.contains("Subject: [PATCH] Other work")) << patch.toStdString();
+         EXPECT_TRUE(patch.contains("+other"));
+     }},
+    {.name = "CopyCommitPatch",
+     .prepare = addOtherBranch,
+     .whenOpened = [](RepositorySwitch&) { QGuiApplication::clipboard()->setText(QStringLiteral("before")); },
+     .work = [](RepositorySwitch& t) { t.store.copyCommitPatch(commitTitled(t, "Other work")); },
+     .ended = toastShown,
+     .check = [](RepositorySwitch&) {
+         const QString patch = QGuiApplication::clipboard()->text();
+         EXPECT_TRUE(patch.contains("Subject: [PATCH] Other work")) << "the patch copied is a's";
          EXPECT_TRUE(patch.contains("+other"));
      }},
     {.name = "InteractiveRebase",
