@@ -124,16 +124,22 @@ void addOtherBranch(RepositorySwitch& t) {
     t.a.checkout("feature-a");
 }
 
-// `a` behind its origin's "feature-a" with a change of its own to the same line.
-void divergeFromOrigin(RepositorySwitch& t) {
-    t.a.git({"config", "pull.rebase", "false"});
+// `a` tracking its origin's "feature-a", which another clone has moved one commit ahead ("Theirs", writing
+// "theirs" into `theirFile`).
+void moveOriginAhead(RepositorySwitch& t, const QString& theirFile) {
     t.a.addRemote("origin", t.origin.path());
     t.a.git({"push", "--quiet", "-u", "origin", "feature-a"});
     t.elsewhere.addRemote("origin", t.origin.path());
     t.elsewhere.git({"fetch", "--quiet", "origin"});
     t.elsewhere.git({"checkout", "--quiet", "-b", "feature-a", "origin/feature-a"});
-    t.elsewhere.commitFile("a.txt", "theirs\n", "Theirs");
+    t.elsewhere.commitFile(theirFile, "theirs\n", "Theirs");
     t.elsewhere.git({"push", "--quiet", "origin", "feature-a"});
+}
+
+// `a` behind its origin's "feature-a" with a change of its own to the same line.
+void divergeFromOrigin(RepositorySwitch& t) {
+    t.a.git({"config", "pull.rebase", "false"});
+    moveOriginAhead(t, "a.txt");
     t.a.commitFile("a.txt", "ours\n", "Ours");
 }
 
@@ -174,20 +180,20 @@ void fileAInFolder(RepositorySwitch& t) {
     });
 }
 
-// `a` tracking its origin's "feature-a", which another clone has moved one commit ahead ("Theirs").
-void behindOrigin(RepositorySwitch& t) {
-    t.a.addRemote("origin", t.origin.path());
-    t.a.git({"push", "--quiet", "-u", "origin", "feature-a"});
-    t.elsewhere.addRemote("origin", t.origin.path());
-    t.elsewhere.git({"fetch", "--quiet", "origin"});
-    t.elsewhere.git({"checkout", "--quiet", "-b", "feature-a", "origin/feature-a"});
-    t.elsewhere.commitFile("theirs.txt", "theirs\n", "Theirs");
-    t.elsewhere.git({"push", "--quiet", "origin", "feature-a"});
-}
+// `a` behind its origin's "feature-a" by a commit of a file of its own, so a pull fast-forwards.
+void behindOrigin(RepositorySwitch& t) { moveOriginAhead(t, "theirs.txt"); }
 
 bool batchEnded(const RepositorySwitch& t) {
     return !t.store.isRunningFolderBatch() && !t.store.lastFolderBatchResults().isEmpty();
 }
+
+void behindOriginInFolder(RepositorySwitch& t) {
+    fileAInFolder(t);
+    behindOrigin(t);
+}
+
+// A fetch or pull batch says when it starts and again when it has ended.
+bool batchReported(const RepositorySwitch& t) { return batchEnded(t) && t.toasts.size() >= 2; }
 
 // Three commits after "Start a", so a bisect between "Start a" (good) and HEAD (bad) has steps to take.
 void addThreeCommits(RepositorySwitch& t) {
@@ -206,6 +212,12 @@ void readBisect(RepositorySwitch& t) { ASSERT_TRUE(waitFor([&] { return t.store.
 bool bisectStepEnded(const RepositorySwitch& t) { return !t.toasts.isEmpty() && !t.store.isRunningBisectStep(); }
 
 bool isBisecting(const TempRepo& repository) { return repository.fileExists(".git/BISECT_START"); }
+
+// `a` is on `branch`, as git and `a`'s record both say.
+void aIsOn(RepositorySwitch& t, const QString& branch) {
+    EXPECT_EQ(t.a.currentBranch(), branch);
+    EXPECT_EQ(t.recordOf(t.aID).currentBranch, branch);
+}
 
 // `a`'s history marks as HEAD the commit git has checked out in `a`.
 void recordFollowsHead(RepositorySwitch& t) {
@@ -326,6 +338,13 @@ QSet<QUuid> lineOfA(const RepositorySwitch& t, const QString& content) {
 
 bool hasNoConflicts(const RepositoryItem& record) {
     return !anyWith(record.workingCopyFiles, &FileChange::status, FileStatus::conflicted);
+}
+
+// `a.txt` in `a` holds `content`, with no conflict left in git nor in `a`'s record.
+void resolvedTo(RepositorySwitch& t, const QByteArray& content) {
+    EXPECT_EQ(t.a.readFile("a.txt"), content);
+    EXPECT_EQ(t.a.git({"ls-files", "--unmerged"}), QString());
+    EXPECT_TRUE(hasNoConflicts(t.recordOf(t.aID)));
 }
 
 // `a` with an origin that holds its "feature-a", not tracked by it.
@@ -709,31 +728,21 @@ const SwitchCase switchCases[] = {
          t.store.batchBranchOperationInFolder(t.folder, {t.aID}, "topic", /*createIfMissing*/ false);
      },
      .ended = batchEnded,
-     .check = [](RepositorySwitch& t) {
-         EXPECT_EQ(t.a.currentBranch(), "topic");
-         EXPECT_EQ(t.recordOf(t.aID).currentBranch, "topic");
-         EXPECT_EQ(t.b.currentBranch(), "main");
-     }},
+     .check = [](RepositorySwitch& t) { aIsOn(t, "topic"); }},
     {.name = "FolderBatchFetch",
-     .prepare = [](RepositorySwitch& t) {
-         fileAInFolder(t);
-         behindOrigin(t);
-     },
+     .prepare = behindOriginInFolder,
      .whenOpened = [](RepositorySwitch&) {},
      .work = [](RepositorySwitch& t) { t.store.batchFetchFolder(t.folder); },
-     .ended = [](const RepositorySwitch& t) { return batchEnded(t) && t.toasts.size() >= 2; },
+     .ended = batchReported,
      .check = [](RepositorySwitch& t) {
          EXPECT_EQ(t.a.git({"rev-parse", "refs/remotes/origin/feature-a"}), t.elsewhere.head());
          EXPECT_EQ(t.recordOf(t.aID).behindCount, 1) << "a's record shows what the fetch brought";
      }},
     {.name = "FolderBatchPull",
-     .prepare = [](RepositorySwitch& t) {
-         fileAInFolder(t);
-         behindOrigin(t);
-     },
+     .prepare = behindOriginInFolder,
      .whenOpened = [](RepositorySwitch&) {},
      .work = [](RepositorySwitch& t) { t.store.batchPullCleanReposInFolder(t.folder); },
-     .ended = [](const RepositorySwitch& t) { return batchEnded(t) && t.toasts.size() >= 2; },
+     .ended = batchReported,
      .check = [](RepositorySwitch& t) {
          EXPECT_EQ(t.a.head(), t.elsewhere.head());
          EXPECT_EQ(t.recordOf(t.aID).commits.value(0).subject, "Theirs");
@@ -767,8 +776,7 @@ const SwitchCase switchCases[] = {
      .ended = bisectStepEnded,
      .check = [](RepositorySwitch& t) {
          EXPECT_FALSE(isBisecting(t.a));
-         EXPECT_EQ(t.a.currentBranch(), "feature-a");
-         EXPECT_EQ(t.recordOf(t.aID).currentBranch, "feature-a");
+         aIsOn(t, "feature-a");
          recordFollowsHead(t);
      }},
     {.name = "SmartUndo",
@@ -795,11 +803,7 @@ const SwitchCase switchCases[] = {
      .whenOpened = [](RepositorySwitch&) {},
      .work = [](RepositorySwitch& t) { t.store.undoLastGitAction(); },
      .ended = toastShown,
-     .check = [](RepositorySwitch& t) {
-         EXPECT_EQ(t.a.currentBranch(), "other");
-         EXPECT_EQ(t.recordOf(t.aID).currentBranch, "other");
-         EXPECT_EQ(t.b.currentBranch(), "main");
-     }},
+     .check = [](RepositorySwitch& t) { aIsOn(t, "other"); }},
     {.name = "ApplyPatch",
      .prepare = [](RepositorySwitch& t) {
          QFile patch(patchPath(t));
@@ -931,11 +935,7 @@ const SwitchCase switchCases[] = {
      .whenOpened = [](RepositorySwitch&) {},
      .work = [](RepositorySwitch& t) { t.store.checkoutBranch(named(t.recordOf(t.aID).branches, "other")); },
      .ended = toastShown,
-     .check = [](RepositorySwitch& t) {
-         EXPECT_EQ(t.a.currentBranch(), "other");
-         EXPECT_EQ(t.recordOf(t.aID).currentBranch, "other");
-         EXPECT_EQ(t.b.currentBranch(), "main");
-     }},
+     .check = [](RepositorySwitch& t) { aIsOn(t, "other"); }},
     {.name = "DeleteBranch",
      .prepare = addOtherBranch,
      .whenOpened = [](RepositorySwitch&) {},
@@ -1102,9 +1102,7 @@ const SwitchCase switchCases[] = {
      .work = [](RepositorySwitch& t) { t.store.resolveConflict(fileOfA(t, "a.txt"), ConflictSide::theirs); },
      .ended = toastShown,
      .check = [](RepositorySwitch& t) {
-         EXPECT_EQ(t.a.readFile("a.txt"), "theirs\n");
-         EXPECT_EQ(t.a.git({"ls-files", "--unmerged"}), QString());
-         EXPECT_TRUE(hasNoConflicts(t.recordOf(t.aID)));
+         resolvedTo(t, "theirs\n");
      }},
     {.name = "ResolveConflictStage",
      .prepare = stopOnConflict,
@@ -1112,9 +1110,7 @@ const SwitchCase switchCases[] = {
      .work = [](RepositorySwitch& t) { t.store.resolveConflictWithStage("a.txt", /*oursStage*/ true); },
      .ended = toastShown,
      .check = [](RepositorySwitch& t) {
-         EXPECT_EQ(t.a.readFile("a.txt"), "mine\n");
-         EXPECT_EQ(t.a.git({"ls-files", "--unmerged"}), QString());
-         EXPECT_TRUE(hasNoConflicts(t.recordOf(t.aID)));
+         resolvedTo(t, "mine\n");
      }},
     {.name = "AbortMerge",
      .prepare = stopOnConflict,
@@ -1159,10 +1155,7 @@ const SwitchCase switchCases[] = {
      .whenOpened = [](RepositorySwitch&) {},
      .work = [](RepositorySwitch& t) { t.store.checkoutTrackingRemoteBranch("origin", "theirs"); },
      .ended = toastShown,
-     .check = [](RepositorySwitch& t) {
-         EXPECT_EQ(t.a.currentBranch(), "theirs");
-         EXPECT_EQ(t.recordOf(t.aID).currentBranch, "theirs");
-     }},
+     .check = [](RepositorySwitch& t) { aIsOn(t, "theirs"); }},
     {.name = "DeleteRemoteBranch",
      .prepare = [](RepositorySwitch& t) {
          addOrigin(t);
@@ -1285,6 +1278,7 @@ TEST_P(RepositorySwitch, WorkEndingAfterASwitchActsOnItsOwnRepositoryAndLeavesTh
     EXPECT_EQ(store.activeRepositoryID(), bID);
     EXPECT_EQ(store.commitSubject(), typedInB) << "b's commit box keeps the draft typed there";
     EXPECT_EQ(b.logSubjects(), QStringList{"Start b"});
+    EXPECT_EQ(b.currentBranch(), "main");
     EXPECT_EQ(store.sidebarSelection(), RepoSidebarDestination::historyAll()) << "b's selection stays";
     EXPECT_EQ(recordOf(bID).currentBranch, "main") << "b's record is b's";
     EXPECT_EQ(recordOf(bID).commits.value(0).subject, "Start b") << "b's record is b's";
