@@ -390,6 +390,15 @@ QByteArray gitHubRepositoryJSON(const QString& cloneURL) {
            "\",\"default_branch\":\"main\",\"updated_at\":\"2024-01-01T00:00:00Z\"}";
 }
 
+QByteArray pullRequestJSON(qint64 id, qint64 number) {
+    return QStringLiteral(R"({"id": %1, "number": %2, "title": "T%2", "state": "open", "html_url": "https://github.com/o/r/pull/%2",
+        "created_at": "c", "updated_at": "u", "user": {"login": "ana"}, "head": {"ref": "feature-a", "sha": "s"},
+        "base": {"ref": "main", "sha": "b"}})")
+        .arg(id)
+        .arg(number)
+        .toUtf8();
+}
+
 QByteArray gitLabProjectJSON(const QString& httpURL) {
     return QStringLiteral(R"({"id": 77, "name": "app", "path_with_namespace": "team/app", "http_url_to_repo": "%1",
         "ssh_url_to_repo": "s", "web_url": "https://forge/team/app", "visibility": "private"})")
@@ -668,6 +677,22 @@ const SwitchCase switchCases[] = {
      },
      // What the merge brought reaches `a` (a pull, say) while the person is in `b`.
      .inB = [](RepositorySwitch& t) { t.a.commitFile("merged.txt", "m\n", "Pulled meanwhile"); }},
+    {.name = "CreatePullRequest",
+     .prepare = [](RepositorySwitch& t) {
+         t.signInToGitHub();
+         t.a.addRemote("origin", "https://github.com/o/r.git");
+         t.server.route("POST", "/repos/o/r/pulls", FakeHttpServer::Response::json(pullRequestJSON(900, 9), 201));
+         t.server.route("GET", "/repos/o/r/pulls", FakeHttpServer::Response::json("[" + pullRequestJSON(900, 9) + "]"));
+     },
+     .whenOpened = [](RepositorySwitch&) {},
+     .work = [](RepositorySwitch& t) { t.store.createPullRequest("T9", "", "main", /*draft*/ false); },
+     .ended = reportedAndIdle,
+     .check = [](RepositorySwitch& t) {
+         EXPECT_TRUE(t.hasToastTitled("Created PR #9: T9"));
+         EXPECT_EQ(t.server.requestsTo("POST", "/repos/o/r/pulls").size(), 1);
+         EXPECT_EQ(t.store.selectedPRID(), std::nullopt) << "b's pull request selection stays";
+         EXPECT_TRUE(t.store.pullRequests().isEmpty()) << "b lists none of a's pull requests";
+     }},
     {.name = "StageAll",
      .prepare = [](RepositorySwitch& t) { t.a.writeFile("new.txt", "new\n"); },
      .whenOpened = [](RepositorySwitch&) {},
