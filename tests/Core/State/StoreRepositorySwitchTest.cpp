@@ -399,6 +399,11 @@ QByteArray pullRequestJSON(qint64 id, qint64 number) {
         .toUtf8();
 }
 
+QByteArray mergeRequestJSON() {
+    return R"({"id": 101, "iid": 1, "title": "MR 1", "state": "opened", "web_url": "w", "created_at": "c",
+        "updated_at": "u", "author": {"username": "ann"}, "source_branch": "feature-a", "target_branch": "main"})";
+}
+
 QByteArray gitLabProjectJSON(const QString& httpURL) {
     return QStringLiteral(R"({"id": 77, "name": "app", "path_with_namespace": "team/app", "http_url_to_repo": "%1",
         "ssh_url_to_repo": "s", "web_url": "https://forge/team/app", "visibility": "private"})")
@@ -693,6 +698,28 @@ const SwitchCase switchCases[] = {
          EXPECT_EQ(t.store.selectedPRID(), std::nullopt) << "b's pull request selection stays";
          EXPECT_TRUE(t.store.pullRequests().isEmpty()) << "b lists none of a's pull requests";
      }},
+    {.name = "MergeMergeRequest",
+     .prepare = [](RepositorySwitch& t) {
+         t.signInToGitLab();
+         t.a.addRemote("origin", QStringLiteral("http://127.0.0.1:%1/team/app.git").arg(t.server.port()));
+         const QByteArray requests = "/api/v4/projects/team%2Fapp/merge_requests";
+         t.server.route("GET", requests, FakeHttpServer::Response::json("[" + mergeRequestJSON() + "]"));
+         t.server.route("GET", requests + "/1/pipelines", FakeHttpServer::Response::json("[]"));
+         t.server.route("PUT", requests + "/1/merge", FakeHttpServer::Response::json("{}"));
+     },
+     .whenOpened = [](RepositorySwitch& t) {
+         auto loaded = t.store.refreshMergeRequests(/*silent*/ true);
+         ASSERT_TRUE(waitFor([&] { return loaded.isFinished() && t.store.mergeRequests().size() == 1; }));
+         t.store.selectMergeRequest(t.store.mergeRequests().first());
+     },
+     .work = [](RepositorySwitch& t) { t.store.mergeSelectedMergeRequest(/*squash*/ false, /*removeSourceBranch*/ false); },
+     .ended = reportedAndIdle,
+     .check = [](RepositorySwitch& t) {
+         EXPECT_TRUE(t.hasToastTitled("Merged !1 on GitLab"));
+         EXPECT_EQ(t.server.requestsTo("PUT", "/api/v4/projects/team%2Fapp/merge_requests/1/merge").size(), 1);
+         EXPECT_EQ(t.recordOf(t.aID).commits.value(0).subject, "Pulled meanwhile") << "a is read again once merged";
+     },
+     .inB = [](RepositorySwitch& t) { t.a.commitFile("merged.txt", "m\n", "Pulled meanwhile"); }},
     {.name = "StageAll",
      .prepare = [](RepositorySwitch& t) { t.a.writeFile("new.txt", "new\n"); },
      .whenOpened = [](RepositorySwitch&) {},
