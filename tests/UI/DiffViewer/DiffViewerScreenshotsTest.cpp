@@ -127,9 +127,12 @@ protected:
     static void showRich(WorkspaceStore& store, DiffView& view, const FileChange& file, const QString& before,
                          const QString& after) {
         view.setFile(file);
-        store.setRichDiffTexts({{DiffSource::workingCopy,
-                                 RichDiffTexts{.origin = workingCopyOrigin(store, file.path), .before = before, .after = after}}});
+        const DiffPreviewOrigin origin = workingCopyOrigin(store, file.path);
+        // Showing the preview reads the file's texts, which the screenshot's folder does not have; the texts to
+        // show are set once that read has landed, so it cannot replace them.
         view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
+        EXPECT_TRUE(waitFor([&] { return store.shownRichDiffTexts(DiffSource::workingCopy, file.path).has_value(); }));
+        store.setRichDiffTexts({{DiffSource::workingCopy, RichDiffTexts{.origin = origin, .before = before, .after = after}}});
     }
 };
 
