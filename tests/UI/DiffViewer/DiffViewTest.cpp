@@ -1,6 +1,7 @@
 // The diff viewer offscreen: what it shows for a file, the gestures over its code, and the store
 // operations its buttons reach, against a real repository.
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/State/StoreActionTestSupport.h"
 #include "UI/DiffViewer/DiffHunkCanvas.h"
 #include "UI/DiffViewer/DiffView.h"
@@ -8,6 +9,7 @@
 #include "UI/DiffViewer/SVGDrawing.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "support/PaintedTexts.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -218,6 +220,29 @@ TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
     release(canvas, stage);
     ASSERT_TRUE(waitFor([&] { return !repo.git({"diff", "--cached", "--name-only"}).isEmpty(); }));
     EXPECT_EQ(repo.showIndexFile("f.txt"), "one\nTWO\nthree\nfour");
+}
+
+TEST_F(DiffViewTest, ALineHoldingCharactersThatBreakOrHideARowIsDrawnWithTheirMarks) {
+    // CR LF lines: the carriage return before each line feed is the line end, the others belong to the line.
+    repo.commitFile("f.txt", "one\r\nform\ffeed\r\n", "root");
+    repo.writeFile("f.txt", "one\r\nform\ffeed\vtab\rcr\xe2\x80\xa8ls\xe2\x80\xa9ps\r\n");
+    awaitFuture(store->refreshActiveRepository(true));
+    const auto file = store->selectedWorkingCopyFile();
+    ASSERT_TRUE(file);
+    store->selectWorkingCopyFile(file->id);
+    ASSERT_TRUE(waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }));
+    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
+    view.resize(900, 500);
+    view.show();
+    QTest::qWait(20);
+    // A line marked against its opposite line is drawn in runs, one after another.
+    const QStringList drawn = paintedTexts(*canvasOf(view).viewport());
+    const QString all = drawn.join(QString());
+    for (const QStringView line : {QStringView(u"form\ffeed"), QStringView(u"form\ffeed\vtab\rcr\u2028ls\u2029ps")})
+        EXPECT_TRUE(all.contains(TextViewRows::oneRow(line))) << drawn.join(u'|').toStdString();
+    for (const QString& text : drawn)
+        for (const QChar hidden : {u'\r', u'\f', u'\v', u'\u2028', u'\u2029'})
+            EXPECT_FALSE(text.contains(hidden)) << text.toStdString();
 }
 
 TEST_F(DiffViewTest, AConflictedFileOffersOnlyTheBannersActions) {
