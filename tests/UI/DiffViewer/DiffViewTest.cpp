@@ -224,8 +224,10 @@ TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
 
 TEST_F(DiffViewTest, ALineHoldingCharactersThatBreakOrHideARowIsDrawnWithTheirMarks) {
     // CR LF lines: the carriage return before each line feed is the line end, the others belong to the line.
-    repo.commitFile("f.txt", "one\r\nform\ffeed\r\n", "root");
-    repo.writeFile("f.txt", "one\r\nform\ffeed\vtab\rcr\xe2\x80\xa8ls\xe2\x80\xa9ps\r\n");
+    // The first line is the one git names in the hunk's header, as the function the change is in.
+    const QByteArray head = "head\fctx\xe2\x80\xa8ls\r\n x\r\n x\r\n x\r\n x\r\n";
+    repo.commitFile("f.txt", head + "form\ffeed\r\n", "root");
+    repo.writeFile("f.txt", head + "form\ffeed\vtab\rcr\xe2\x80\xa8ls\xe2\x80\xa9ps\r\n");
     awaitFuture(store->refreshActiveRepository(true));
     const auto file = store->selectedWorkingCopyFile();
     ASSERT_TRUE(file);
@@ -238,7 +240,8 @@ TEST_F(DiffViewTest, ALineHoldingCharactersThatBreakOrHideARowIsDrawnWithTheirMa
     // A line marked against its opposite line is drawn in runs, one after another.
     const QStringList drawn = paintedTexts(*canvasOf(view).viewport());
     const QString all = drawn.join(QString());
-    for (const QStringView line : {QStringView(u"form\ffeed"), QStringView(u"form\ffeed\vtab\rcr\u2028ls\u2029ps")})
+    for (const QStringView line : {QStringView(u"head\fctx\u2028ls"), QStringView(u"form\ffeed"),
+                                   QStringView(u"form\ffeed\vtab\rcr\u2028ls\u2029ps")})
         EXPECT_TRUE(all.contains(TextViewRows::oneRow(line))) << drawn.join(u'|').toStdString();
     for (const QString& text : drawn)
         for (const QChar hidden : {u'\r', u'\f', u'\v', u'\u2028', u'\u2029'})
