@@ -73,11 +73,7 @@ TEST_F(ConflictViewsShowGitLinesTest, HeaderRangeAndSidesAreGitsLines) {
     };
     for (const Conflict& conflict : conflicts) {
         SCOPED_TRACE(conflict.name);
-        if (sheet) {
-            sheet.reset();
-            repo.git({"merge", "--abort"});
-            repo.git({"branch", "-D", "other"});
-        }
+        undoMergeConflict();
         mergeConflict("notes.txt", fileOf(baseLines, conflict.lineEnd), fileOf(conflict.ours, conflict.lineEnd),
                       fileOf(conflict.theirs, conflict.lineEnd));
         ASSERT_EQ(gitMarkerLines(), conflict.gitRange) << "git's numbers for the markers";

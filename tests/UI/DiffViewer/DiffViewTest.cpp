@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QStackedWidget>
 
+#include <memory>
+
 namespace {
 
 DiffHunk numberedHunk(const char* kinds) {
@@ -34,6 +36,21 @@ DiffHunk numberedHunk(const char* kinds) {
 
 class DiffViewTest : public StoreActionTest {
 protected:
+    // The diff view of the working copy's changed file, shown once git's hunks for it are loaded; none
+    // when they do not come.
+    std::unique_ptr<DiffView> showChangedFile() {
+        awaitFuture(store->refreshActiveRepository(true));
+        const auto file = store->selectedWorkingCopyFile();
+        if (!file) return nullptr;
+        store->selectWorkingCopyFile(file->id);
+        if (!waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }))
+            return nullptr;
+        auto view = std::make_unique<DiffView>(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
+        view->resize(900, 500);
+        view->show();
+        return view;
+    }
+
     DiffHunkCanvas& canvasOf(DiffView& view) { return *view.findChild<DiffHunkCanvas*>("diffHunkCanvas"); }
 
     static void press(DiffHunkCanvas& canvas, QPoint point, Qt::KeyboardModifiers modifiers = {}) {
@@ -203,14 +220,9 @@ TEST_F(DiffViewTest, PressesClickOrDragByHowFarThePointerMoved) {
 TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
     repo.commitFile("f.txt", "one\ntwo\nthree\n", "root");
     repo.writeFile("f.txt", "one\nTWO\nthree\nfour\n");
-    awaitFuture(store->refreshActiveRepository(true));
-    const auto file = store->selectedWorkingCopyFile();
-    ASSERT_TRUE(file);
-    store->selectWorkingCopyFile(file->id);
-    ASSERT_TRUE(waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }));
-    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
-    view.resize(900, 500);
-    view.show();
+    const std::unique_ptr<DiffView> shown = showChangedFile();
+    ASSERT_TRUE(shown);
+    DiffView& view = *shown;
     DiffHunkCanvas& canvas = canvasOf(view);
     const QList<DiffStagingActions::Button> buttons = canvas.hunkButtons(0);
     ASSERT_EQ(buttons.size(), 2);
@@ -228,14 +240,9 @@ TEST_F(DiffViewTest, ALineHoldingCharactersThatBreakOrHideARowIsDrawnWithTheirMa
     const QByteArray head = "head\fctx\xe2\x80\xa8ls\r\n x\r\n x\r\n x\r\n x\r\n";
     repo.commitFile("f.txt", head + "form\ffeed\r\n", "root");
     repo.writeFile("f.txt", head + "form\ffeed\vtab\rcr\xe2\x80\xa8ls\xe2\x80\xa9ps\r\n");
-    awaitFuture(store->refreshActiveRepository(true));
-    const auto file = store->selectedWorkingCopyFile();
-    ASSERT_TRUE(file);
-    store->selectWorkingCopyFile(file->id);
-    ASSERT_TRUE(waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }));
-    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
-    view.resize(900, 500);
-    view.show();
+    const std::unique_ptr<DiffView> shown = showChangedFile();
+    ASSERT_TRUE(shown);
+    DiffView& view = *shown;
     QTest::qWait(20);
     // A line marked against its opposite line is drawn in runs, one after another.
     const QStringList drawn = paintedTexts(*canvasOf(view).viewport());
