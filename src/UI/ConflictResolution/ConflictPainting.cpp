@@ -1,5 +1,6 @@
 #include "UI/ConflictResolution/ConflictPainting.h"
 
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/DiffSyntaxHighlighter.h"
@@ -134,10 +135,14 @@ void paintBlockTitle(QPainter& painter, const QRectF& strip, const ConflictBlock
 void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
                    SyntaxLanguage language, const QPalette& palette, qreal clipRight, std::optional<QStringView> paired,
                    const std::optional<QColor>& markTint) {
+    // The lines come from texts cut at line feeds: a carriage return left at the end is part of a CR LF line
+    // end, not of the line.
+    const QStringView line = GitOutputText::withoutTrailingCarriageReturn(text);
+    if (paired) paired = GitOutputText::withoutTrailingCarriageReturn(*paired);
     const HighlightedLine highlighted =
-        paired ? DiffSyntaxHighlighter::highlightWithInlineDiff(text, paired, DiffLine::Kind::addition, language, true)
-               : DiffSyntaxHighlighter::highlight(text, language);
-    HighlightedTextPainter::paint(painter, font, topLeft, rowHeight, text, highlighted, palette,
+        paired ? DiffSyntaxHighlighter::highlightWithInlineDiff(line, paired, DiffLine::Kind::addition, language, true)
+               : DiffSyntaxHighlighter::highlight(line, language);
+    HighlightedTextPainter::paint(painter, font, topLeft, rowHeight, line, highlighted, palette,
                                   ForegroundStyle::primary(palette), paired ? markTint : std::nullopt, clipRight);
 }
 

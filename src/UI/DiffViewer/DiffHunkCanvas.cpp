@@ -1,5 +1,6 @@
 #include "UI/DiffViewer/DiffHunkCanvas.h"
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
@@ -327,7 +328,9 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
         if (available > 12) {
             painter.setFont(symbolFont);
             painter.setPen(secondary(palette));
-            const QString elided = QFontMetricsF(symbolFont).elidedText(hunk.contextSymbol, Qt::ElideRight, available);
+            // A line of the file: drawn in a rectangle, a U+2028 in it would start a second row.
+            const QString elided = QFontMetricsF(symbolFont).elidedText(TextViewRows::oneRow(hunk.contextSymbol),
+                                                                        Qt::ElideRight, available);
             painter.drawText(QRectF(left, rect.top(), available, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, elided);
         }
     }

@@ -1,5 +1,7 @@
 #include "UI/DiffViewer/HighlightedTextPainter.h"
 
+#include "Core/GitEngine/TextViewRows.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -9,8 +11,10 @@ namespace HighlightedTextPainter {
 
 namespace {
 
+// A character that would break the row or show as nothing (a form feed, a lone carriage return, U+2028)
+// is drawn as its mark, one character for one, so the runs' columns still fall on their characters.
 QString shown(QStringView text) {
-    QString visible = text.toString();
+    QString visible = TextViewRows::oneRow(text);
     visible.replace(QLatin1Char('\t'), QLatin1String("    "));
     return visible;
 }

@@ -14,7 +14,8 @@ class QFontMetricsF;
 class QPainter;
 
 // Draws one highlighted line of code on one row: the token colours of the palette's appearance, changed-word
-// marks as a background tint, a tab as four spaces. Only what lies left of `clipRight` is drawn.
+// marks as a background tint, a tab as four spaces, a character that would end or hide the row as its mark.
+// Only what lies left of `clipRight` is drawn.
 namespace HighlightedTextPainter {
 
 void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,

@@ -83,11 +83,7 @@ TEST_F(ConflictEditorsKeepCharactersTest, TypingOneCharacterStoresOnlyThatCharac
     };
     for (const Editor& site : editors) {
         SCOPED_TRACE(site.name);
-        if (sheet) {
-            sheet.reset();
-            repo.git({"merge", "--abort"});
-            repo.git({"branch", "-D", "other"});
-        }
+        undoMergeConflict();
         mergeConflict("notes.txt", crLfBase, crLfOurs, crLfTheirs);
         openSheet("notes.txt");
         sheet->session().setMode(site.mode);

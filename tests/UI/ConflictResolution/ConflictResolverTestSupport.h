@@ -30,6 +30,14 @@ protected:
         refreshAndWait(*store);
     }
 
+    // Closes the sheet, if open, and undoes `mergeConflict`, for a table whose next case makes its own.
+    void undoMergeConflict() {
+        if (!sheet) return;
+        sheet.reset();
+        repo.git({"merge", "--abort"});
+        repo.git({"branch", "-D", "other"});
+    }
+
     // Opens the resolver on `file` as the main window would and waits for its document.
     ConflictResolverSheet& openSheet(const QString& file, QSize size = {1280, 800}) {
         store->openConflictResolver(file);

@@ -1,6 +1,7 @@
 // The diff viewer offscreen: what it shows for a file, the gestures over its code, and the store
 // operations its buttons reach, against a real repository.
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/State/StoreActionTestSupport.h"
 #include "UI/DiffViewer/DiffHunkCanvas.h"
 #include "UI/DiffViewer/DiffView.h"
@@ -8,11 +9,14 @@
 #include "UI/DiffViewer/SVGDrawing.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "support/PaintedTexts.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPushButton>
 #include <QStackedWidget>
+
+#include <memory>
 
 namespace {
 
@@ -31,6 +35,21 @@ DiffHunk numberedHunk(const char* kinds) {
 
 class DiffViewTest : public StoreActionTest {
 protected:
+    // The diff view of the working copy's changed file, shown once git's hunks for it are loaded; none
+    // when they do not come.
+    std::unique_ptr<DiffView> showChangedFile() {
+        awaitFuture(store->refreshActiveRepository(true));
+        const auto file = store->selectedWorkingCopyFile();
+        if (!file) return nullptr;
+        store->selectWorkingCopyFile(file->id);
+        if (!waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }))
+            return nullptr;
+        auto view = std::make_unique<DiffView>(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
+        view->resize(900, 500);
+        view->show();
+        return view;
+    }
+
     DiffHunkCanvas& canvasOf(DiffView& view) { return *view.findChild<DiffHunkCanvas*>("diffHunkCanvas"); }
 
     static void press(DiffHunkCanvas& canvas, QPoint point, Qt::KeyboardModifiers modifiers = {}) {
@@ -200,14 +219,9 @@ TEST_F(DiffViewTest, PressesClickOrDragByHowFarThePointerMoved) {
 TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
     repo.commitFile("f.txt", "one\ntwo\nthree\n", "root");
     repo.writeFile("f.txt", "one\nTWO\nthree\nfour\n");
-    awaitFuture(store->refreshActiveRepository(true));
-    const auto file = store->selectedWorkingCopyFile();
-    ASSERT_TRUE(file);
-    store->selectWorkingCopyFile(file->id);
-    ASSERT_TRUE(waitFor([&] { return store->selectedWorkingCopyFile() && !store->selectedWorkingCopyFile()->hunks.isEmpty(); }));
-    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
-    view.resize(900, 500);
-    view.show();
+    const std::unique_ptr<DiffView> shown = showChangedFile();
+    ASSERT_TRUE(shown);
+    DiffView& view = *shown;
     DiffHunkCanvas& canvas = canvasOf(view);
     const QList<DiffStagingActions::Button> buttons = canvas.hunkButtons(0);
     ASSERT_EQ(buttons.size(), 2);
@@ -217,6 +231,27 @@ TEST_F(DiffViewTest, HunkAndGutterButtonsStageThroughTheStore) {
     release(canvas, stage);
     ASSERT_TRUE(waitFor([&] { return !repo.git({"diff", "--cached", "--name-only"}).isEmpty(); }));
     EXPECT_EQ(repo.showIndexFile("f.txt"), "one\nTWO\nthree\nfour");
+}
+
+TEST_F(DiffViewTest, ALineHoldingCharactersThatBreakOrHideARowIsDrawnWithTheirMarks) {
+    // CR LF lines: the carriage return before each line feed is the line end, the others belong to the line.
+    // The first line is the one git names in the hunk's header, as the function the change is in.
+    const QByteArray head = "head\fctx\xe2\x80\xa8ls\r\n x\r\n x\r\n x\r\n x\r\n";
+    repo.commitFile("f.txt", head + "form\ffeed\r\n", "root");
+    repo.writeFile("f.txt", head + "form\ffeed\vtab\rcr\xe2\x80\xa8ls\xe2\x80\xa9ps\r\n");
+    const std::unique_ptr<DiffView> shown = showChangedFile();
+    ASSERT_TRUE(shown);
+    DiffView& view = *shown;
+    QTest::qWait(20);
+    // A line marked against its opposite line is drawn in runs, one after another.
+    const QStringList drawn = paintedTexts(*canvasOf(view).viewport());
+    const QString all = drawn.join(QString());
+    for (const QStringView line : {QStringView(u"head\fctx\u2028ls"), QStringView(u"form\ffeed"),
+                                   QStringView(u"form\ffeed\vtab\rcr\u2028ls\u2029ps")})
+        EXPECT_TRUE(all.contains(TextViewRows::oneRow(line))) << drawn.join(u'|').toStdString();
+    for (const QString& text : drawn)
+        for (const QChar hidden : {u'\r', u'\f', u'\v', u'\u2028', u'\u2029'})
+            EXPECT_FALSE(text.contains(hidden)) << text.toStdString();
 }
 
 TEST_F(DiffViewTest, AConflictedFileOffersOnlyTheBannersActions) {

@@ -149,6 +149,17 @@ TEST_F(DiffViewerScreenshots, SideBySide) {
     }, "side-by-side");
 }
 
+TEST_F(DiffViewerScreenshots, LinesHoldingCharactersThatBreakOrHideARow) {
+    using K = DiffLine::Kind;
+    DiffHunk hunk{.header = "@@ -7,3 +7,3 @@", .contextSymbol = QStringLiteral("section\u2028heading")};
+    hunk.lines = {line(K::context, 7, 7, "form\ffeed"), line(K::deletion, 8, {}, "vertical\vtab"),
+                  line(K::addition, {}, 8, "vertical\vtab\rlone CR"),
+                  line(K::context, 9, 9, QStringLiteral("line\u2028separator\u2029paragraph"))};
+    render([&](WorkspaceStore&, DiffView& view) {
+        view.setFile(FileChange{.path = "notes.txt", .additions = 1, .deletions = 1, .hunks = {hunk}});
+    }, "odd-characters");
+}
+
 TEST_F(DiffViewerScreenshots, Image) {
     render([](WorkspaceStore& store, DiffView& view) {
         store.setImageDiffs({{DiffSource::workingCopy,
