@@ -11,6 +11,7 @@
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/Support/EditableTextEditor.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,30 +20,54 @@
 
 namespace {
 
-// A title bar: a dot of `tint` and the title in it (as dark or light as reading it takes), on the tint at 7 %.
-QWidget* titleBar(const QString& title, const QColor& tint, QWidget* parent) {
-    auto* bar = new QWidget(parent);
-    bar->setAutoFillBackground(true);
-    QPalette colors = bar->palette();
-    const QColor fill = TextContrast::laidOver(KelvoTheme::withOpacity(tint, 0.07), colors.color(QPalette::Window));
-    colors.setColor(QPalette::Window, fill);
-    bar->setPalette(colors);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(6);
-    auto* dot = new QLabel(bar);
-    dot->setPixmap(ConflictPainting::dotPixmap(tint, 7, bar->devicePixelRatioF()));
-    auto* label = new QLabel(title, bar);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(DesignFonts::system(11.5, QFont::DemiBold));
-    QPalette labelColors = label->palette();
-    labelColors.setColor(QPalette::WindowText, TextContrast::readable(tint, fill));
-    label->setPalette(labelColors);
-    row->addWidget(dot);
-    row->addWidget(label);
-    row->addStretch();
-    return bar;
-}
+// A title bar: a dot of `tint` and the title in it (as dark or light as reading it takes), on the tint at 7 %
+// over the window's colour. Both follow the palette, so a change of appearance while the editor is open
+// recolours them.
+class StageTitleBar final : public QWidget {
+public:
+    StageTitleBar(const QString& title, const QColor& tint, QWidget* parent) : QWidget(parent), m_tint(tint) {
+        setObjectName(QStringLiteral("stageTitleBar"));
+        setAutoFillBackground(true);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 6, 10, 6);
+        row->setSpacing(6);
+        auto* dot = new QLabel(this);
+        dot->setPixmap(ConflictPainting::dotPixmap(tint, 7, devicePixelRatioF()));
+        m_title = new QLabel(title, this);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setFont(DesignFonts::system(11.5, QFont::DemiBold));
+        row->addWidget(dot);
+        row->addWidget(m_title);
+        row->addStretch();
+        applyColors();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !m_applyingColors) applyColors();
+    }
+
+private:
+    void applyColors() {
+        m_applyingColors = true;
+        // The window's colour as inherited, not the fill this bar set on itself last time.
+        const QColor window = parentWidget() ? parentWidget()->palette().color(QPalette::Window)
+                                             : palette().color(QPalette::Window);
+        const QColor fill = TextContrast::laidOver(KelvoTheme::withOpacity(m_tint, 0.07), window);
+        QPalette colors = palette();
+        colors.setColor(QPalette::Window, fill);
+        setPalette(colors);
+        QPalette titleColors = m_title->palette();
+        titleColors.setColor(QPalette::WindowText, TextContrast::readable(m_tint, fill));
+        m_title->setPalette(titleColors);
+        m_applyingColors = false;
+    }
+
+    QColor m_tint;
+    QLabel* m_title = nullptr;
+    bool m_applyingColors = false;
+};
 
 }  // namespace
 
@@ -67,7 +92,7 @@ FourPaneEditor::FourPaneEditor(ConflictResolverSession& session, QWidget* parent
                                      StandardColors::color(StandardColors::Name::purple), "theirsStagePreview"}}) {
         auto* column = new QVBoxLayout;
         column->setSpacing(0);
-        column->addWidget(titleBar(stage.title, stage.tint, stages));
+        column->addWidget(new StageTitleBar(stage.title, stage.tint, stages));
         auto* preview = new StagePreviewEdit(stage.text, language, session.fontSize(), stages);
         preview->setObjectName(QString::fromLatin1(stage.name));
         column->addWidget(preview, 1);

@@ -1,6 +1,8 @@
 #include "ConflictResolverTestSupport.h"
 
+#include "UI/AppearancePalettes.h"
 #include "UI/ConflictResolution/PaintedRowsCanvas.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "support/ConflictingBranches.h"
 #include "support/PaintedTexts.h"
 
@@ -54,6 +56,28 @@ TEST_F(ConflictResolverTest, TheEditorModeSavesWhatIsTypedAndFollowsEveryKeystro
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, ">>>>>>>");
     EXPECT_FALSE(save->isEnabled());
+}
+
+// The stage previews' title bars are tinted over the window's colour as it is now: switching to the dark
+// appearance while the editor is open leaves no light bar over the dark previews.
+TEST_F(ConflictResolverTest, TheStageTitleBarsFollowTheAppearance) {
+    mergeConflict("notes.txt", base, ours, theirs);
+    openSheet("notes.txt");
+    sheet->setPalette(AppearancePalettes::light());
+    sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
+    const QList<QWidget*> bars = sheet->findChildren<QWidget*>("stageTitleBar");
+    ASSERT_EQ(bars.size(), 3);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        sheet->setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+        for (QWidget* bar : bars) {
+            const QImage painted = bar->grab().toImage();
+            const QColor fill = painted.pixelColor(2, 2);
+            const QColor title = bar->findChild<QLabel*>()->palette().color(QPalette::WindowText);
+            EXPECT_EQ(fill.lightness() < 128, dark) << fill.name().toStdString();
+            EXPECT_GE(TextContrast::ratio(title, fill), 4.5) << title.name().toStdString() << " on " << fill.name().toStdString();
+        }
+    }
 }
 
 TEST_F(ConflictResolverTest, AFailedSaveKeepsTheSheetAndItsChoices) {
