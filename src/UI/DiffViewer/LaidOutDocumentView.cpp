@@ -30,6 +30,30 @@ QTextCharFormat formatAt(const QTextDocument& document, int position) {
     return {};
 }
 
+// A link's text in the document, as one range however many fragments (bold, code) it spans.
+struct LinkRange {
+    int start = 0;
+    int end = 0;
+    QString href;
+};
+
+QList<LinkRange> linkRanges(const QTextDocument& document) {
+    QList<LinkRange> links;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (!format.isAnchor()) continue;
+            const int start = fragment.fragment().position();
+            const int end = start + fragment.fragment().length();
+            if (!links.isEmpty() && links.last().end == start && links.last().href == format.anchorHref())
+                links.last().end = end;
+            else
+                links.append({start, end, format.anchorHref()});
+        }
+    }
+    return links;
+}
+
 }  // namespace
 
 void DeleteDocumentOffMainThread::operator()(QTextDocument* document) const {
@@ -85,13 +109,17 @@ void LaidOutDocumentView::setDocument(HandedDocument document) {
 }
 
 void LaidOutDocumentView::setDocumentLaidOutAgain(HandedDocument document) {
-    const QTextCursor selected = m_selection;
+    // Read before the shown document is handed away: it is deleted on another thread, and no cursor into it
+    // may outlive that.
+    const bool keepSelection = m_selection.hasSelection() && m_document && document &&
+                               document->characterCount() == m_document->characterCount();
+    const int anchor = m_selection.anchor();
+    const int position = m_selection.position();
     setDocument(std::move(document));
-    if (!m_document || !selected.hasSelection() || selected.document()->characterCount() != m_document->characterCount())
-        return;
+    if (!keepSelection) return;
     m_selection = QTextCursor(m_document);
-    m_selection.setPosition(selected.anchor());
-    m_selection.setPosition(selected.position(), QTextCursor::KeepAnchor);
+    m_selection.setPosition(anchor);
+    m_selection.setPosition(position, QTextCursor::KeepAnchor);
 }
 
 void LaidOutDocumentView::askForLayoutAtShownWidth() {
@@ -184,7 +212,45 @@ void LaidOutDocumentView::mouseReleaseEvent(QMouseEvent* event) {
 void LaidOutDocumentView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) return copySelection();
     if (event->matches(QKeySequence::SelectAll)) return selectAll();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_document && m_selection.hasSelection()) {
+        for (const LinkRange& link : linkRanges(*m_document)) {
+            if (link.start == m_selection.selectionStart() && link.end == m_selection.selectionEnd())
+                return emit anchorClicked(QUrl(link.href));
+        }
+    }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool LaidOutDocumentView::focusNextPrevChild(bool next) {
+    if (m_document && selectLink(next)) return true;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+bool LaidOutDocumentView::selectLink(bool next) {
+    const QList<LinkRange> links = linkRanges(*m_document);
+    const bool fromSelection = !m_selection.isNull() && m_selection.hasSelection();
+    const int from = fromSelection ? (next ? m_selection.selectionEnd() : m_selection.selectionStart())
+                                   : (next ? 0 : m_document->characterCount());
+    const auto found = next ? std::find_if(links.cbegin(), links.cend(), [&](const LinkRange& link) { return link.start >= from; })
+                            : std::find_if(links.crbegin(), links.crend(), [&](const LinkRange& link) { return link.end <= from; }).base();
+    const LinkRange* link = nullptr;
+    if (next && found != links.cend()) link = &*found;
+    if (!next && found != links.cbegin()) link = &*std::prev(found);
+    if (!link) {
+        m_selection = QTextCursor();
+        viewport()->update();
+        return false;
+    }
+    m_selection = QTextCursor(m_document);
+    m_selection.setPosition(link->start);
+    m_selection.setPosition(link->end, QTextCursor::KeepAnchor);
+    // Scrolled to, so the selected link shows.
+    const QRectF block = m_document->documentLayout()->blockBoundingRect(m_document->findBlock(link->start));
+    QScrollBar& scroll = *verticalScrollBar();
+    if (block.top() < scroll.value() || block.bottom() > scroll.value() + viewport()->height())
+        scroll.setValue(int(block.top()) - viewport()->height() / 3);
+    viewport()->update();
+    return true;
 }
 
 void LaidOutDocumentView::contextMenuEvent(QContextMenuEvent* event) {

@@ -33,8 +33,8 @@ void layOut(QTextDocument& document, const LayoutSpace& space);
 // changes it keeps painting the document it has and asks for one laid out at the new width
 // (`layoutSpaceChanged`); the owner lays that out off the main thread (`layOut`) and hands it over.
 //
-// Text can be selected with the mouse and copied; a click on a link only reports the link
-// (`anchorClicked`), whose tooltip shows on hover. Nothing is loaded.
+// Text can be selected with the mouse and copied; a click on a link, or Return on a link selected with Tab,
+// only reports the link (`anchorClicked`), whose tooltip shows on hover. Nothing is loaded.
 class LaidOutDocumentView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -61,6 +61,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab select the next and the previous link before focus moves on.
+    bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -72,6 +74,8 @@ private:
     void askForLayoutAtShownWidth();
     void copySelection() const;
     void selectAll();
+    // Selects the link after (or before) the selection; none there, it clears the selection.
+    bool selectLink(bool next);
 
     QTextDocument* m_document = nullptr;
     QTextCursor m_selection;

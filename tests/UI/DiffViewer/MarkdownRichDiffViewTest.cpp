@@ -146,3 +146,38 @@ TEST(MarkdownRichDiffView, ASelectionOutlivesALayoutAtANewWidth) {
     ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
     EXPECT_EQ(copied(), QString());
 }
+
+// The keyboard reaches the links as it does in any text browser: Tab and Shift+Tab select the next and the
+// previous link, Return follows the one selected, and Tab past the last link leaves the column.
+TEST(MarkdownRichDiffView, TabSelectsEachLinkInTurnAndReturnFollowsIt) {
+    MarkdownRichDiffView view;
+    view.resize(900, 600);
+    view.show();
+    view.setTexts(QString(), QStringLiteral("# Title\nSee [the **first** link](https://example.com/one) and text.\n\n"
+                                            "- [second](https://example.com/two)\n"));
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    LaidOutDocumentView* column = view.findChild<QWidget*>("markdownAfter")->findChild<LaidOutDocumentView*>();
+    column->setFocus();
+    QStringList followed;
+    QObject::connect(column, &LaidOutDocumentView::anchorClicked, [&](const QUrl& url) { followed.append(url.toString()); });
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    const auto selected = [&] {
+        clipboard.clear();
+        QTest::keyClick(column, Qt::Key_C, Qt::ControlModifier);
+        return clipboard.text();
+    };
+
+    QTest::keyClick(column, Qt::Key_Tab);
+    EXPECT_EQ(selected(), "the first link");
+    QTest::keyClick(column, Qt::Key_Tab);
+    EXPECT_EQ(selected(), "second");
+    QTest::keyClick(column, Qt::Key_Return);
+    QTest::keyClick(column, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "the first link");
+    QTest::keyClick(column, Qt::Key_Enter);
+    EXPECT_EQ(followed, (QStringList{"https://example.com/two", "https://example.com/one"}));
+
+    QTest::keyClick(column, Qt::Key_Tab);
+    QTest::keyClick(column, Qt::Key_Tab);
+    EXPECT_FALSE(column->hasFocus()) << "past the last link, Tab moves on";
+}
