@@ -8,6 +8,7 @@
 #include "UI/ConflictResolution/ThreeWayConflictCanvas.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/SpringAnimation.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -15,6 +16,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -97,11 +101,22 @@ ThreeWayColumnsView::ThreeWayColumnsView(ConflictResolverSession& session, QWidg
 
     connect(&m_session, &ConflictResolverSession::changed, m_canvas, &ThreeWayConflictCanvas::relayout);
     connect(&m_session, &ConflictResolverSession::scrollRequested, this, &ThreeWayColumnsView::scrollTo);
+
+    // A jump glides along its spring; the user's own scrolling takes over from wherever it stands.
+    constexpr double scrollTolerance = 0.5;  // pixels
+    m_scrollMotion = new SpringAnimation(Springs::scrollToTarget, scrollTolerance, this);
+    QScrollBar* bar = m_scrollArea->verticalScrollBar();
+    connect(m_scrollMotion, &SpringAnimation::valueChanged, bar, [bar](double value) { bar->setValue(int(std::lround(value))); });
+    connect(bar, &QAbstractSlider::valueChanged, m_scrollMotion, [this](int value) {
+        if (m_scrollMotion->isMoving() && value != std::lround(m_scrollMotion->value())) m_scrollMotion->setTarget(value, false);
+    });
 }
 
 void ThreeWayColumnsView::scrollTo(const QUuid& blockID) {
     const auto row = m_canvas->rowRect(blockID);
     if (!row) return;
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
-    bar->setValue(int(row->center().y() - m_scrollArea->viewport()->height() / 2.0));
+    const int target = std::clamp(int(row->center().y() - m_scrollArea->viewport()->height() / 2.0), bar->minimum(), bar->maximum());
+    if (!m_scrollMotion->isMoving()) m_scrollMotion->setTarget(bar->value(), false);  // from where the user left it
+    m_scrollMotion->setTarget(target, isVisible());
 }

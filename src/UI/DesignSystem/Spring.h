@@ -33,4 +33,8 @@ inline constexpr Spring panel{0.18, 0.85};
 inline constexpr Spring section{0.16, 0.85};
 // A text field growing or shrinking with its text.
 inline constexpr Spring fieldHeight{0.14, 0.85};
+// A toast arriving at the top of the window.
+inline constexpr Spring toast{0.2, 0.85};
+// A scroll view carrying the row the user jumped to into the middle.
+inline constexpr Spring scrollToTarget{0.22, 0.85};
 }  // namespace Springs

@@ -77,6 +77,12 @@ void SpringReveal::setPresented(bool presented) {
     place();
 }
 
+void SpringReveal::concealEasingOut(double seconds) {
+    m_presented = false;
+    m_presence->easeOutTo(0, isOnScreen() ? seconds : 0);
+    place();
+}
+
 double SpringReveal::presence() const { return m_presence->value(); }
 
 bool SpringReveal::isOnScreen() const { return parentWidget() && parentWidget()->isVisible(); }

@@ -34,6 +34,9 @@ public:
     bool isPresented() const { return m_presented; }
     // Brings the panel in or takes it out; while the column is not on screen, at once.
     void setPresented(bool presented);
+    // Takes the panel out along an ease-out lasting `seconds` rather than the spring: for a panel that
+    // leaves by itself once its work is done.
+    void concealEasingOut(double seconds);
 
     // How far the panel is in: 0 out of sight, 1 all in; a little beyond 1 while the spring overshoots.
     double presence() const;

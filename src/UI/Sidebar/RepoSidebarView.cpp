@@ -60,7 +60,16 @@ RepoSidebarView::RepoSidebarView(WorkspaceStore& store, QWidget* parent)
     layout->addWidget(cardReveal);
     layout->addWidget(divider(this));
     layout->addWidget(m_footer);
-    const auto followTransfer = [this, cardReveal] { cardReveal->setPresented(m_transferCard->hasTransfer()); };
+    // A succeeded transfer's card, once its moment is over, eases out in 0.22 s; any other change springs.
+    const auto followTransfer = [this, cardReveal] {
+        if (m_transferCard->hasTransfer()) return cardReveal->setPresented(true);
+        if (!cardReveal->isPresented()) return;
+        constexpr double expiredCardSeconds = 0.22;
+        if (m_transferCard->successWentByItself())
+            cardReveal->concealEasingOut(expiredCardSeconds);
+        else
+            cardReveal->setPresented(false);
+    };
     followTransfer();
     connect(&m_store, &WorkspaceStore::activeTransferOperationChanged, cardReveal, followTransfer);
     connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, cardReveal, followTransfer);

@@ -164,6 +164,14 @@ std::optional<GitTransferOperationState> SidebarTransferCardView::shownTransfer(
     return transfer;
 }
 
+bool SidebarTransferCardView::successWentByItself() const {
+    if (hasTransfer() || !m_transfer || m_transfer->status != Status::succeeded || !m_transfer->completedAt) return false;
+    // The store's timer fires after the lifetime; a dismissal comes before it, as the record is gone after.
+    constexpr qint64 timerSlackMilliseconds = 100;
+    const qint64 shownFor = m_transfer->completedAt->msecsTo(QDateTime::currentDateTimeUtc());
+    return shownFor >= WorkspaceStore::succeededTransferLifetime.count() - timerSlackMilliseconds;
+}
+
 QColor SidebarTransferCardView::tint() const {
     if (!m_transfer) return {};
     switch (m_transfer->status) {

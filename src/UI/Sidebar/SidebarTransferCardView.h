@@ -27,6 +27,9 @@ public:
 
     // Whether the store holds a transfer of the shown repository.
     bool hasTransfer() const { return shownTransfer().has_value(); }
+    // Whether the card's transfer, gone from the store, had succeeded and went by itself once a succeeded
+    // transfer's moment was over, rather than being dismissed: such a card eases out.
+    bool successWentByItself() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

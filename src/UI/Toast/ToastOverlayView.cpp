@@ -4,10 +4,10 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/SpringAnimation.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/WrappedLines.h"
 
-#include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -30,8 +30,9 @@ constexpr qreal shadowOpacity = 0.14;
 constexpr int shadowBlur = 10;
 constexpr int shadowOffset = 4;
 constexpr QMargins shadowMargins(shadowBlur, shadowBlur - shadowOffset, shadowBlur, shadowBlur + shadowOffset);
-constexpr int slideInMilliseconds = 200;
-constexpr int slideOutMilliseconds = 250;
+// A toast arrives along the store's spring and leaves along its ease-out of a quarter of a second.
+constexpr double slideOutSeconds = 0.25;
+constexpr double presenceTolerance = 0.002;
 
 // The capsule behind the toast's row: a nearly opaque fill of the window colour standing in for the
 // desktop's blurred material, and a faint outline in the primary colour. A pill of one line is a capsule;
@@ -87,14 +88,12 @@ ToastOverlayView::ToastOverlayView(WorkspaceStore& store, QWidget* parent) : QWi
     m_opacity = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(m_opacity);
 
-    m_transition.setStartValue(0.0);
-    m_transition.setEndValue(1.0);
-    connect(&m_transition, &QVariantAnimation::valueChanged, this, [this] { place(); });
-    connect(&m_transition, &QVariantAnimation::finished, this, [this] {
-        if (m_transition.direction() == QAbstractAnimation::Backward) {
-            hide();
-            m_shown.reset();
-        }
+    m_presence = new SpringAnimation(Springs::toast, presenceTolerance, this);
+    connect(m_presence, &SpringAnimation::valueChanged, this, [this] { place(); });
+    connect(m_presence, &SpringAnimation::settled, this, [this] {
+        if (m_presented) return;
+        hide();
+        m_shown.reset();
     });
 
     parent->installEventFilter(this);
@@ -107,32 +106,17 @@ void ToastOverlayView::followStore() {
     const auto& toast = m_store.toast();
     if (toast) {
         showContent(*toast);
-        const bool arriving = !isVisible() || m_transition.direction() == QAbstractAnimation::Backward;
         show();
         raise();
-        if (arriving) {
+        if (!m_presented) {
             // From wherever it is now: a toast that comes back while the last one slides away turns round.
-            const QVariant current = m_transition.state() == QAbstractAnimation::Running ? m_transition.currentValue()
-                                                                                          : QVariant(0.0);
-            m_transition.stop();
-            m_transition.setDirection(QAbstractAnimation::Forward);
-            m_transition.setDuration(slideInMilliseconds);
-            m_transition.setEasingCurve(QEasingCurve::OutCubic);
-            m_transition.setStartValue(current);
-            m_transition.setEndValue(1.0);
-            m_transition.start();
+            m_presented = true;
+            m_presence->setTarget(1);
         }
         place();
-    } else if (isVisible() && m_transition.direction() == QAbstractAnimation::Forward) {
-        const QVariant current =
-            m_transition.state() == QAbstractAnimation::Running ? m_transition.currentValue() : QVariant(1.0);
-        m_transition.stop();
-        m_transition.setDirection(QAbstractAnimation::Backward);
-        m_transition.setDuration(slideOutMilliseconds);
-        m_transition.setEasingCurve(QEasingCurve::InCubic);  // run backwards, it eases out
-        m_transition.setStartValue(0.0);
-        m_transition.setEndValue(current);
-        m_transition.start();
+    } else if (m_presented) {
+        m_presented = false;
+        m_presence->easeOutTo(0, slideOutSeconds);
     }
 }
 
@@ -164,9 +148,7 @@ void ToastOverlayView::layoutPill() {
 }
 
 void ToastOverlayView::place() {
-    const qreal progress = m_transition.state() == QAbstractAnimation::Running ? m_transition.currentValue().toReal()
-                           : m_transition.direction() == QAbstractAnimation::Forward ? 1.0
-                                                                                     : 0.0;
+    const qreal progress = m_presence->value();
     const int x = (parentWidget()->width() - width()) / 2;
     const int restingY = topMargin - shadowMargins.top();
     // At 0 the pill's bottom edge is at the window's top edge.

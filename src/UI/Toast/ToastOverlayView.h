@@ -2,20 +2,21 @@
 
 #include "Core/State/ToastMessage.h"
 
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
 
 class QGraphicsOpacityEffect;
 class QLabel;
+class SpringAnimation;
 class WorkspaceStore;
 
 // The store's current toast as a pill at the top centre of `parent`, drawn over everything else in it.
 // It only shows: the store decides when a toast comes and goes. A new toast slides down from the top edge
-// while fading in; a cleared one slides back up and fades out; a toast replaced by another keeps its pill
-// and shows the new symbol and title in it. The pill holds the whole title, git's lines kept and wrapped,
-// cut only where the window is too short for it. Clicks pass through to what lies below.
+// while fading in, along a spring; a cleared one slides back up and fades out, easing out; a toast replaced
+// by another keeps its pill and shows the new symbol and title in it. The pill holds the whole title, git's
+// lines kept and wrapped, cut only where the window is too short for it. Clicks pass through to what lies
+// below.
 class ToastOverlayView final : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ private:
     QLabel* m_symbol = nullptr;
     QLabel* m_title = nullptr;
     QGraphicsOpacityEffect* m_opacity = nullptr;
-    // 0: out of sight above the top edge and transparent; 1: in place and opaque.
-    QVariantAnimation m_transition;
+    // 0: out of sight above the top edge and transparent; 1: in place and opaque (a spring may carry the
+    // pill a little past its place before it rests).
+    SpringAnimation* m_presence = nullptr;
+    bool m_presented = false;  // a toast is shown, or on its way in
 };

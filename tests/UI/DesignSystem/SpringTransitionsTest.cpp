@@ -13,6 +13,7 @@
 #include "UI/Sidebar/RepoSidebarView.h"
 #include "UI/Sidebar/SidebarTransferCardView.h"
 #include "UI/Terminal/KelvoBottomDockView.h"
+#include "UI/Toast/ToastOverlayView.h"
 #include "UI/WorkingCopy/CommitDescriptionEditor.h"
 #include "UI/WorkingCopy/WorkingCopyListModel.h"
 #include "UI/WorkingCopy/WorkingCopyListView.h"
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+
+#include "support/WaitFor.h"
 
 #include <functional>
 #include <memory>
@@ -130,6 +133,55 @@ Scene transferCardSucceeding() {
     return transferCard(GitTransferOperationState::Status::running, GitTransferOperationState::Status::succeeded);
 }
 
+// The sidebar's card of a succeeded transfer, going once its moment is over: the store's own expiry.
+Scene succeededTransferCardExpiring() {
+    Scene scene = transferCard(std::nullopt, GitTransferOperationState::Status::running);
+    WorkspaceStore& store = *scene.store;
+    store.runTrackedTransfer(QStringLiteral("Fetching remotes"), QStringLiteral("git fetch --all"),
+                             QStringLiteral("arrow.down.circle"), QStringLiteral("Fetched"),
+                             [](const RepositoryActor::ProgressHandler&) { return std::optional<QString>(); });
+    EXPECT_TRUE(waitFor([&store] {
+        return store.activeTransferOperation()
+               && store.activeTransferOperation()->status == GitTransferOperationState::Status::succeeded;
+    }));
+    scene.measure();  // the succeeded card asks for its smaller height
+    MotionClock::shared().advance(2);
+    // The record lingers a moment on the real clock; the test waits for its removal, motion standing still.
+    scene.change = [&store] { EXPECT_TRUE(waitFor([&store] { return !store.activeTransferOperation(); })); };
+    return scene;
+}
+
+// A window showing the store's toasts; `present` has one shown before the change.
+Scene toastScene(bool present) {
+    Scene scene;
+    auto* window = new QWidget;
+    auto* overlay = new ToastOverlayView(*scene.store, window);
+    showView(scene, window, QSize(900, 600));
+    // How far down the pill reaches: its bottom edge, from above the window's top edge to its resting place.
+    scene.length = [overlay, window] {
+        if (!overlay->isVisible()) return 0;
+        const QWidget* pill = overlay->findChild<QWidget*>(QStringLiteral("toastPill"));
+        return pill->mapTo(window, QPoint(0, pill->height())).y();
+    };
+    if (present) {
+        scene.store->showToast(QStringLiteral("Fetched all remotes"), QStringLiteral("checkmark.circle.fill"));
+        scene.measure();
+        MotionClock::shared().advance(2);
+        scene.change = [&store = *scene.store] {
+            // The toast's lifetime runs on the real clock; the test waits for it with motion standing still.
+            EXPECT_TRUE(waitFor([&store] { return !store.toast(); }));
+        };
+    } else {
+        scene.change = [&store = *scene.store] {
+            store.showToast(QStringLiteral("Fetched all remotes"), QStringLiteral("checkmark.circle.fill"));
+        };
+    }
+    return scene;
+}
+
+Scene toastArriving() { return toastScene(false); }
+Scene toastLeaving() { return toastScene(true); }
+
 Scene librarySectionClosing() {
     Scene scene;
     const LogicalFolder work{.name = "Work", .symbolName = "briefcase"};
@@ -200,12 +252,22 @@ TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheC
         const char* name;
         Scene (*build)();
         Spring spring;
+        double easeOutSeconds = 0;  // above 0 where the change eases out over that time instead
+
+        double covered(double seconds) const {
+            if (easeOutSeconds <= 0) return spring.progress(seconds);
+            const double remaining = 1 - std::min(1.0, seconds / easeOutSeconds);
+            return 1 - remaining * remaining * remaining;
+        }
     };
     constexpr double midway = 0.05;
     for (const Case& c : {Case{"dock comes in", dockComingIn, Springs::panel},
                           Case{"dock hidden by its button", dockHiddenByItsButton, Springs::panel},
                           Case{"transfer card comes in", transferCardComingIn, Springs::panel},
                           Case{"transfer card shrinks as the transfer succeeds", transferCardSucceeding, Springs::panel},
+                          Case{"succeeded transfer card goes by itself", succeededTransferCardExpiring, {}, 0.22},
+                          Case{"toast arrives", toastArriving, Springs::toast},
+                          Case{"toast leaves", toastLeaving, {}, 0.25},
                           Case{"library section closes", librarySectionClosing, Springs::section},
                           Case{"working-copy section closes", workingCopySectionClosing, Springs::section},
                           Case{"description grows", descriptionGrowing, Springs::fieldHeight}}) {
@@ -232,7 +294,7 @@ TEST_F(SpringTransitions, EachStartsWhereItStoodFollowsItsSpringAndEndsWhereTheC
         EXPECT_EQ(scene.measure(), start) << "no jump when the change is made";
 
         clock.advance(midway);
-        const double covered = c.spring.progress(midway);
+        const double covered = c.covered(midway);
         const int middle = scene.measure();
         EXPECT_NEAR(middle, start + (end - start) * covered, 1.5) << start << " to " << end;
         EXPECT_GT(std::abs(middle - start), std::abs(end - start) / 5) << "on its way";

@@ -29,8 +29,7 @@ TEST_F(ToastOverlayViewTest, ShowsTheStoresToastAtTheTopCentre) {
     store->showToast(QStringLiteral("Fetched all remotes"), QStringLiteral("checkmark.circle.fill"));
     ASSERT_TRUE(overlay->isVisible());
     EXPECT_EQ(title()->text(), QStringLiteral("Fetched all remotes"));
-    // It slides down from above the top edge and rests 10 points below it.
-    EXPECT_LT(pillInWindow().top(), 10);
+    // It rests 10 points below the top edge (how it slides there is the spring transitions' test).
     ASSERT_TRUE(waitFor([this] { return pillInWindow().top() == 10; }));
     EXPECT_LE(qAbs(pillInWindow().center().x() - window.width() / 2), 1);
 
