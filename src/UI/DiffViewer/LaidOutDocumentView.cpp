@@ -2,6 +2,7 @@
 
 #include "UI/DiffViewer/PreviewWork.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,6 +16,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QThread>
+#include <QTimerEvent>
 #include <QToolTip>
 
 #include <algorithm>
@@ -54,16 +57,44 @@ QList<LinkRange> linkRanges(const QTextDocument& document) {
     return links;
 }
 
+// Delivers, on the calling thread, the timers `object` and its children have running there, so that they stop.
+// A document's layout reports its size on a timer after each layout. Handed to another thread with that
+// timer running, the timer would fire there (the main thread reporting a layout it never did) or be stopped
+// on a thread that does not own it when the document is deleted, which Qt refuses.
+void stopRunningTimers(QObject& object) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return;
+    QList<QObject*> objects = object.findChildren<QObject*>();
+    objects.prepend(&object);
+    for (QObject* each : objects) {
+        // A timer's event may start another (a layout step reports its size): a few rounds settle it.
+        for (int round = 0; round < 4; ++round) {
+            const QList<QAbstractEventDispatcher::TimerInfo> timers = dispatcher->registeredTimers(each);
+            if (timers.isEmpty()) break;
+            for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
+                QTimerEvent event(timer.timerId);
+                QCoreApplication::sendEvent(each, &event);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void DeleteDocumentOffMainThread::operator()(QTextDocument* document) const {
-    previewThreadPool().start([document] { delete document; });
+    previewThreadPool().start([document] {
+        takeOver(*document);
+        delete document;
+    });
 }
 
 HandedDocument handOver(QTextDocument* document) {
+    stopRunningTimers(*document);
     document->moveToThread(nullptr);
     return HandedDocument(document);
 }
+
+void takeOver(QTextDocument& document) { document.moveToThread(QThread::currentThread()); }
 
 LaidOutDocumentView::LaidOutDocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
@@ -96,7 +127,7 @@ void LaidOutDocumentView::setDocument(HandedDocument document) {
     m_pressedAnchor.clear();
     m_askedWidth = 0;
     if (m_document) {
-        m_document->moveToThread(thread());
+        takeOver(*m_document);
         m_document->setParent(this);
     }
     if (shown) {
