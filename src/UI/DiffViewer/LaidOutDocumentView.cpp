@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -120,19 +121,24 @@ LayoutSpace LaidOutDocumentView::layoutSpace() const {
     return {std::max(viewport()->width() + shownBar, 1), std::max(viewport()->height(), 1), scrollBar};
 }
 
-void LaidOutDocumentView::setDocument(HandedDocument document) {
-    QTextDocument* shown = m_document;
-    m_document = document.release();
+LaidOutDocumentView::~LaidOutDocumentView() { handAway(); }
+
+void LaidOutDocumentView::handAway() {
+    // No cursor into the document may outlive it: it is deleted on another thread.
     m_selection = QTextCursor();
+    if (!m_document) return;
+    m_document->setParent(nullptr);
+    handOver(std::exchange(m_document, nullptr));  // and, taken by no one, deleted off the main thread
+}
+
+void LaidOutDocumentView::setDocument(HandedDocument document) {
+    handAway();
+    m_document = document.release();
     m_pressedAnchor.clear();
     m_askedWidth = 0;
     if (m_document) {
         takeOver(*m_document);
         m_document->setParent(this);
-    }
-    if (shown) {
-        shown->setParent(nullptr);
-        handOver(shown);  // and, taken by no one, deleted off the main thread
     }
     adjustScrollBars();
     viewport()->update();

@@ -42,6 +42,8 @@ class LaidOutDocumentView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit LaidOutDocumentView(QWidget* parent = nullptr);
+    // The document shown is deleted off the main thread.
+    ~LaidOutDocumentView() override;
 
     // Shows `document`, laid out at its text width, and takes it over; the one shown before is deleted off
     // the main thread.
@@ -70,6 +72,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Hands the shown document away to be deleted off the main thread; none is shown then.
+    void handAway();
     QPointF documentPoint(const QPointF& viewportPoint) const;
     QString anchorAt(const QPointF& viewportPoint) const;
     void adjustScrollBars();

@@ -205,17 +205,27 @@ TEST(MarkdownRichDiffView, ADocumentResizedBeforeItLandsIsNeverLaidOutOnTheMainT
     }
 }
 
-// A document laid out on a preview thread is deleted on a thread that owns it, whether a view takes it or it
-// is dropped: Qt refuses, with a warning, to stop a timer from a thread that does not own it.
+// A document laid out on a preview thread is deleted off the main thread, on a thread that owns it, whether it
+// is dropped, replaced in a view or left in a view that closes: Qt refuses, with a warning, to stop a timer
+// from a thread that does not own it.
 TEST(MarkdownRichDiffView, DocumentsChangeThreadsWithoutAThreadWarning) {
     const ThreadWarningCollector warnings;
-    const auto laidOutElsewhere = [] {
-        return awaitFuture(QtConcurrent::run(&previewThreadPool(), [] {
+    QMutex deletedMutex;
+    int deleted = 0, deletedOnTheMainThread = 0;
+    const auto laidOutElsewhere = [&] {
+        auto handed = awaitFuture(QtConcurrent::run(&previewThreadPool(), [] {
             auto* document = new QTextDocument;
             document->setPlainText(QStringLiteral("A line of text that wraps in a narrow column.\n").repeated(1000));
             layOut(*document, {300, 200, 12});
             return std::make_shared<HandedDocument>(handOver(document));
         }));
+        // Called on the thread that deletes the document.
+        QObject::connect(handed->get(), &QObject::destroyed, [&] {
+            QMutexLocker lock(&deletedMutex);
+            ++deleted;
+            if (QThread::currentThread() == qApp->thread()) ++deletedOnTheMainThread;
+        });
+        return handed;
     };
     laidOutElsewhere();  // dropped untaken
     {
@@ -226,9 +236,11 @@ TEST(MarkdownRichDiffView, DocumentsChangeThreadsWithoutAThreadWarning) {
         waitFor([] { return false; }, std::chrono::milliseconds(50));
         view.setDocument(std::move(*laidOutElsewhere()));  // the first handed away
         waitFor([] { return false; }, std::chrono::milliseconds(50));
-    }
+    }  // the second left in the view
     previewThreadPool().waitForDone();
     EXPECT_EQ(warnings.messages(), QStringList());
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(deletedOnTheMainThread, 0);
 }
 
 // Text selected in a column stays selected when the column's width changes and its document is laid out
