@@ -7,7 +7,7 @@
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DiffViewer/PreviewBudget.h"
+#include "UI/DiffViewer/MarkStacks.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QTextBlock>
@@ -231,33 +231,6 @@ void insertInline(QTextCursor& cursor, QStringView text, const QTextCharFormat& 
     }
 }
 
-bool isCombiningMark(char32_t character) {
-    switch (QChar::category(character)) {
-    case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Mark_Enclosing:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// `text` with at most `PreviewBudget::stackedMarks` combining marks on each character. Every mark more is
-// drawn over the ones before it, so nothing legible is lost, but thousands on one character take seconds to
-// shape and to paint.
-QString withBoundedMarkStacks(QStringView text) {
-    QString bounded;
-    bounded.reserve(text.size());
-    int stacked = 0;
-    for (qsizetype i = 0; i < text.size();) {
-        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const qsizetype length = pair ? 2 : 1;
-        const char32_t character = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        stacked = isCombiningMark(character) ? stacked + 1 : 0;
-        if (stacked <= PreviewBudget::stackedMarks) bounded.append(text.sliced(i, length));
-        i += length;
-    }
-    return bounded;
-}
-
 }  // namespace
 
 void render(QTextDocument& document, QStringView markdown, const QPalette& palette) {
@@ -281,7 +254,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
     QTextCharFormat body;
     body.setFont(DesignFonts::system(12.5));
     body.setForeground(text);
-    for (const Block& block : blocks(withBoundedMarkStacks(markdown))) {
+    for (const Block& block : blocks(MarkStacks::bounded(markdown))) {
         QTextBlockFormat format;
         format.setBottomMargin(8);
         switch (block.kind) {

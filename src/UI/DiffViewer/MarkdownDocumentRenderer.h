@@ -44,8 +44,8 @@ struct InlineRun {
 QList<InlineRun> inlineRuns(QStringView text);
 
 // Replaces the document's content with the rendered blocks, in one edit. Runs on any thread, for a document
-// of that thread; the work is linear in the text's length (up to a log factor). A character keeps at most
-// `PreviewBudget::stackedMarks` of the combining marks that follow it.
+// of that thread; the work is linear in the text's length (up to a log factor). A character keeps the first
+// few of the combining marks stacked on it (MarkStacks).
 void render(QTextDocument& document, QStringView markdown, const QPalette& palette);
 
 }  // namespace MarkdownDocumentRenderer

@@ -27,9 +27,6 @@ constexpr qsizetype documentLineCharacters = 10000;
 // Characters of one Markdown version: it becomes a laid-out rich document, which costs far more than its
 // text (2 MB took seconds and over 200 MB to lay out), so it previews within a second up to this size.
 constexpr qsizetype markdownCharacters = qsizetype(256) * 1024;
-// Combining marks a Markdown preview draws on one character. Real scripts stack a few; a stack of thousands
-// takes seconds to shape and to paint, and every mark past the first few only covers the line above.
-constexpr int stackedMarks = 8;
 // Characters the structured comparison derives from one version: the key paths and values it lists, each
 // entry counted with `derivedEntryOverhead` more for what holding it costs.
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;

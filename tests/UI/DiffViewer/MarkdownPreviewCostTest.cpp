@@ -4,6 +4,7 @@
 #include "support/HostilePreviewInputs.h"
 #include "support/WaitFor.h"
 #include "UI/DiffViewer/LaidOutDocumentView.h"
+#include "UI/DiffViewer/MarkStacks.h"
 #include "UI/DiffViewer/MarkdownDocumentRenderer.h"
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 #include "UI/DiffViewer/PreviewBudget.h"
@@ -84,7 +85,7 @@ TEST(MarkdownPreviewCost, LinesOfThousandsOfRunsAreShown) {
 // A character keeps a few of the marks stacked on it: what real scripts stack shows as written, and a stack of
 // thousands shows its first few, so no line takes seconds to shape or to paint.
 TEST(MarkdownPreviewCost, AStackOfMarksKeepsItsFirstFew) {
-    const QString few(PreviewBudget::stackedMarks, QChar(0x0301));
+    const QString few(MarkStacks::drawnMarks, QChar(0x0301));
     const QString astralMark = QString::fromUcs4(U"\U0001D167");  // a combining mark outside the basic plane
     struct Case {
         const char* what;
@@ -95,7 +96,7 @@ TEST(MarkdownPreviewCost, AStackOfMarksKeepsItsFirstFew) {
         {"thousands of marks on each line", stackedMarkLines(9998, 3), ("a" + few + "\n").repeated(2) + "a" + few},
         {"decomposed Vietnamese", QStringLiteral("Ti\u0065\u0323\u0302ng Vi\u0065\u0323\u0302t"),
          QStringLiteral("Ti\u0065\u0323\u0302ng Vi\u0065\u0323\u0302t")},
-        {"marks outside the basic plane", "b" + astralMark.repeated(40) + " c", "b" + astralMark.repeated(PreviewBudget::stackedMarks) + " c"},
+        {"marks outside the basic plane", "b" + astralMark.repeated(40) + " c", "b" + astralMark.repeated(MarkStacks::drawnMarks) + " c"},
         {"marks in a code block", "```\nx" + QString(50, QChar(0x0301)) + "\n```", "  x" + few},
     };
     for (const Case& c : cases) {
