@@ -76,4 +76,15 @@ inline QString deepJSON(int depth, int leaves) {
     return QString(depth, u'[') + numbers + QString(depth, u']');
 }
 
+// Markdown of `lines` lines, each `run` written `runsPerLine` times: a line of thousands of styled runs
+// ("*a* ", "`a` ", "[a](b)") or of openers that never close ("*a ").
+inline QString markdownRunLines(const QString& run, int runsPerLine, int lines) {
+    return (run.repeated(runsPerLine) + u'\n').repeated(lines);
+}
+
+// Text of `lines` lines, each one letter carrying `marks` combining acute accents, all stacked on it.
+inline QString stackedMarkLines(int marks, int lines) {
+    return (QStringLiteral("a") + QString(marks, QChar(0x0301)) + u'\n').repeated(lines);
+}
+
 }  // namespace HostilePreviewInputs

@@ -1,6 +1,7 @@
 #include "UI/DiffViewer/HighlightedTextPainter.h"
 
 #include "Core/GitEngine/TextViewRows.h"
+#include "UI/DiffViewer/MarkStacks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,11 +13,12 @@ namespace HighlightedTextPainter {
 namespace {
 
 // A character that would break the row or show as nothing (a form feed, a lone carriage return, U+2028)
-// is drawn as its mark, one character for one, so the runs' columns still fall on their characters.
+// is drawn as its mark, one character for one, so the runs' columns still fall on their characters; a
+// character keeps the first few marks stacked on it, which take no width.
 QString shown(QStringView text) {
     QString visible = TextViewRows::oneRow(text);
     visible.replace(QLatin1Char('\t'), QLatin1String("    "));
-    return visible;
+    return MarkStacks::bounded(visible);
 }
 
 }  // namespace

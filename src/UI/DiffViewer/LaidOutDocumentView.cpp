@@ -2,6 +2,7 @@
 
 #include "UI/DiffViewer/PreviewWork.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -15,10 +16,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QThread>
+#include <QTimerEvent>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -54,16 +58,44 @@ QList<LinkRange> linkRanges(const QTextDocument& document) {
     return links;
 }
 
+// Delivers, on the calling thread, the timers `object` and its children have running there, so that they stop.
+// A document's layout reports its size on a timer after each layout. Handed to another thread with that
+// timer running, the timer would fire there (the main thread reporting a layout it never did) or be stopped
+// on a thread that does not own it when the document is deleted, which Qt refuses.
+void stopRunningTimers(QObject& object) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return;
+    QList<QObject*> objects = object.findChildren<QObject*>();
+    objects.prepend(&object);
+    for (QObject* each : objects) {
+        // A timer's event may start another (a layout step reports its size): a few rounds settle it.
+        for (int round = 0; round < 4; ++round) {
+            const QList<QAbstractEventDispatcher::TimerInfo> timers = dispatcher->registeredTimers(each);
+            if (timers.isEmpty()) break;
+            for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
+                QTimerEvent event(timer.timerId);
+                QCoreApplication::sendEvent(each, &event);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void DeleteDocumentOffMainThread::operator()(QTextDocument* document) const {
-    previewThreadPool().start([document] { delete document; });
+    previewThreadPool().start([document] {
+        takeOver(*document);
+        delete document;
+    });
 }
 
 HandedDocument handOver(QTextDocument* document) {
+    stopRunningTimers(*document);
     document->moveToThread(nullptr);
     return HandedDocument(document);
 }
+
+void takeOver(QTextDocument& document) { document.moveToThread(QThread::currentThread()); }
 
 LaidOutDocumentView::LaidOutDocumentView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
@@ -89,19 +121,24 @@ LayoutSpace LaidOutDocumentView::layoutSpace() const {
     return {std::max(viewport()->width() + shownBar, 1), std::max(viewport()->height(), 1), scrollBar};
 }
 
-void LaidOutDocumentView::setDocument(HandedDocument document) {
-    QTextDocument* shown = m_document;
-    m_document = document.release();
+LaidOutDocumentView::~LaidOutDocumentView() { handAway(); }
+
+void LaidOutDocumentView::handAway() {
+    // No cursor into the document may outlive it: it is deleted on another thread.
     m_selection = QTextCursor();
+    if (!m_document) return;
+    m_document->setParent(nullptr);
+    handOver(std::exchange(m_document, nullptr));  // and, taken by no one, deleted off the main thread
+}
+
+void LaidOutDocumentView::setDocument(HandedDocument document) {
+    handAway();
+    m_document = document.release();
     m_pressedAnchor.clear();
     m_askedWidth = 0;
     if (m_document) {
-        m_document->moveToThread(thread());
+        takeOver(*m_document);
         m_document->setParent(this);
-    }
-    if (shown) {
-        shown->setParent(nullptr);
-        handOver(shown);  // and, taken by no one, deleted off the main thread
     }
     adjustScrollBars();
     viewport()->update();

@@ -8,14 +8,17 @@
 
 class QTextDocument;
 
-// A document laid out off the main thread on its way to a view. It belongs to no thread until a view takes
-// it, and one no view takes is deleted off the main thread: a large document takes long to delete.
+// A document laid out off the main thread on its way to a view. It belongs to no thread, and runs no timer,
+// until a thread takes it over; one no view takes is taken over and deleted by a thread off the main thread:
+// a large document takes long to delete.
 struct DeleteDocumentOffMainThread {
     void operator()(QTextDocument* document) const;
 };
 using HandedDocument = std::unique_ptr<QTextDocument, DeleteDocumentOffMainThread>;
 // Hands `document`, made and laid out on the calling thread, over to whichever thread takes it.
 HandedDocument handOver(QTextDocument* document);
+// Makes a handed-over document the calling thread's.
+void takeOver(QTextDocument& document);
 
 // Where a view shows a document: its size without a vertical scroll bar, and the scroll bar's width.
 struct LayoutSpace {
@@ -39,6 +42,8 @@ class LaidOutDocumentView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit LaidOutDocumentView(QWidget* parent = nullptr);
+    // The document shown is deleted off the main thread.
+    ~LaidOutDocumentView() override;
 
     // Shows `document`, laid out at its text width, and takes it over; the one shown before is deleted off
     // the main thread.
@@ -67,6 +72,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Hands the shown document away to be deleted off the main thread; none is shown then.
+    void handAway();
     QPointF documentPoint(const QPointF& viewportPoint) const;
     QString anchorAt(const QPointF& viewportPoint) const;
     void adjustScrollBars();

@@ -7,6 +7,7 @@
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DiffViewer/MarkStacks.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QTextBlock>
@@ -234,8 +235,13 @@ void insertInline(QTextCursor& cursor, QStringView text, const QTextCharFormat& 
 
 void render(QTextDocument& document, QStringView markdown, const QPalette& palette) {
     document.clear();
+    // Shown, never edited: no undo history to keep.
+    document.setUndoRedoEnabled(false);
     document.setDocumentMargin(18);
     QTextCursor cursor(&document);
+    // One edit for the whole document: an edit of its own for each styled run has Qt measure the run's line
+    // again each time, which costs the runs times the line's length.
+    cursor.beginEditBlock();
     const QColor text = ForegroundStyle::primary(palette);
     const QColor secondary = ForegroundStyle::secondary(palette);
     const QColor accent = StandardColors::accent(palette);
@@ -248,7 +254,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
     QTextCharFormat body;
     body.setFont(DesignFonts::system(12.5));
     body.setForeground(text);
-    for (const Block& block : blocks(markdown)) {
+    for (const Block& block : blocks(MarkStacks::bounded(markdown))) {
         QTextBlockFormat format;
         format.setBottomMargin(8);
         switch (block.kind) {
@@ -329,6 +335,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
         }
         }
     }
+    cursor.endEditBlock();
 }
 
 }  // namespace MarkdownDocumentRenderer

@@ -43,8 +43,9 @@ struct InlineRun {
 // The inline syntax of one block's text; text that is not well-formed syntax stays literal.
 QList<InlineRun> inlineRuns(QStringView text);
 
-// Replaces the document's content with the rendered blocks. Runs on any thread, for a document of that
-// thread; the work is linear in the text's length (up to a log factor).
+// Replaces the document's content with the rendered blocks, in one edit. Runs on any thread, for a document
+// of that thread; the work is linear in the text's length (up to a log factor). A character keeps the first
+// few of the combining marks stacked on it (MarkStacks).
 void render(QTextDocument& document, QStringView markdown, const QPalette& palette);
 
 }  // namespace MarkdownDocumentRenderer

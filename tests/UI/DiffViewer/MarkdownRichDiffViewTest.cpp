@@ -3,6 +3,7 @@
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 
 #include "UI/DiffViewer/LaidOutDocumentView.h"
+#include "UI/DiffViewer/PreviewWork.h"
 
 #include "support/TempRepo.h"
 #include "support/WaitFor.h"
@@ -13,7 +14,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMutex>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -30,6 +33,55 @@ int objectFragments(const QTextDocument& document) {
                 ++count;
     return count;
 }
+
+// Sections of every kind of block, long enough that laying them out takes Qt more than one step.
+QString markdownSections(int count) {
+    QString markdown;
+    for (int section = 0; section < count; ++section)
+        markdown += QStringLiteral("## Part %1\nSome *text* with [a link](https://example.com/%1) and `code`.\n"
+                                   "> a quote\n- a bullet\n```cpp\nint x = %1;\n```\n---\n")
+                        .arg(section);
+    return markdown;
+}
+
+// Counts the events a document layout is sent on the main thread: its layout and size timers run there only
+// when a document arrived with them running.
+class MainThreadLayoutEvents final : public QObject {
+public:
+    MainThreadLayoutEvents() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && qobject_cast<QAbstractTextDocumentLayout*>(watched)) ++count;
+        return false;
+    }
+};
+
+// The warnings Qt prints, from any thread, while it lives, about an object used from a thread that does not
+// own it.
+class ThreadWarningCollector {
+public:
+    ThreadWarningCollector() : m_previous(qInstallMessageHandler(&ThreadWarningCollector::collect)) {}
+    ~ThreadWarningCollector() { qInstallMessageHandler(m_previous); }
+    ThreadWarningCollector(const ThreadWarningCollector&) = delete;
+    ThreadWarningCollector& operator=(const ThreadWarningCollector&) = delete;
+
+    QStringList messages() const {
+        QMutexLocker lock(&s_mutex);
+        return s_messages;
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext&, const QString& message) {
+        QMutexLocker lock(&s_mutex);
+        if (message.contains(QStringLiteral("thread"), Qt::CaseInsensitive)) s_messages.append(message);
+    }
+
+    QtMessageHandler m_previous;
+    static inline QMutex s_mutex;
+    static inline QStringList s_messages;
+};
 
 }  // namespace
 
@@ -117,6 +169,78 @@ TEST(MarkdownRichDiffView, TheMainThreadNeverLaysOutADocument) {
     expectLaidOutAtShownWidth("resized");
     view.grab();
     EXPECT_EQ(mainThreadLayouts, 0);
+}
+
+// The worker late: both preview threads are held while the texts change and the view is resized twice, so
+// every column paints the document it has at sizes it was not laid out for before the new ones land. The
+// main thread still never lays one out, nor runs a document layout's timers.
+TEST(MarkdownRichDiffView, ADocumentResizedBeforeItLandsIsNeverLaidOutOnTheMainThread) {
+    const QString markdown = markdownSections(40);
+    MarkdownRichDiffView view;
+    view.resize(900, 600);
+    view.show();
+    view.setTexts(markdown, markdown);
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    MainThreadLayoutEvents layoutEvents;
+
+    const auto held = std::make_shared<QSemaphore>();
+    for (int thread = 0; thread < 2; ++thread) previewThreadPool().start([held] { held->acquire(); });
+    auto release = qScopeGuard([held] { held->release(2); });
+    view.setTexts(markdown + "Changed.\n", markdown + "Changed too.\n");
+    view.resize(700, 500);
+    view.grab();
+    view.resize(760, 520);
+    view.grab();
+    release.dismiss();
+    held->release(2);
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    waitFor([] { return false; }, std::chrono::milliseconds(200));
+    view.grab();
+    EXPECT_EQ(layoutEvents.count, 0);
+    for (LaidOutDocumentView* column : view.findChildren<LaidOutDocumentView*>("markdownDocument")) {
+        if (column->isVisible()) {
+            EXPECT_EQ(column->document()->textWidth(), column->viewport()->width());
+        }
+        EXPECT_TRUE(column->document()->toPlainText().contains("Changed"));
+    }
+}
+
+// A document laid out on a preview thread is deleted off the main thread, on a thread that owns it, whether it
+// is dropped, replaced in a view or left in a view that closes: Qt refuses, with a warning, to stop a timer
+// from a thread that does not own it.
+TEST(MarkdownRichDiffView, DocumentsChangeThreadsWithoutAThreadWarning) {
+    const ThreadWarningCollector warnings;
+    QMutex deletedMutex;
+    int deleted = 0, deletedOnTheMainThread = 0;
+    const auto laidOutElsewhere = [&] {
+        auto handed = awaitFuture(QtConcurrent::run(&previewThreadPool(), [] {
+            auto* document = new QTextDocument;
+            document->setPlainText(QStringLiteral("A line of text that wraps in a narrow column.\n").repeated(1000));
+            layOut(*document, {300, 200, 12});
+            return std::make_shared<HandedDocument>(handOver(document));
+        }));
+        // Called on the thread that deletes the document.
+        QObject::connect(handed->get(), &QObject::destroyed, [&] {
+            QMutexLocker lock(&deletedMutex);
+            ++deleted;
+            if (QThread::currentThread() == qApp->thread()) ++deletedOnTheMainThread;
+        });
+        return handed;
+    };
+    laidOutElsewhere();  // dropped untaken
+    {
+        LaidOutDocumentView view;
+        view.resize(300, 200);
+        view.show();
+        view.setDocument(std::move(*laidOutElsewhere()));
+        waitFor([] { return false; }, std::chrono::milliseconds(50));
+        view.setDocument(std::move(*laidOutElsewhere()));  // the first handed away
+        waitFor([] { return false; }, std::chrono::milliseconds(50));
+    }  // the second left in the view
+    previewThreadPool().waitForDone();
+    EXPECT_EQ(warnings.messages(), QStringList());
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(deletedOnTheMainThread, 0);
 }
 
 // Text selected in a column stays selected when the column's width changes and its document is laid out

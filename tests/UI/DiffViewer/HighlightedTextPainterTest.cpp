@@ -1,0 +1,32 @@
+// A code row draws what a row can show: a character under thousands of combining marks draws only the first
+// few, which is all that stays legible, instead of holding the paint for seconds.
+
+#include "UI/DiffViewer/HighlightedTextPainter.h"
+#include "UI/DiffViewer/MarkStacks.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+#include <QPicture>
+
+namespace {
+
+// What painting `text` on one row records: the same bytes for rows that draw the same.
+QByteArray paintedCodeRow(const QString& text) {
+    QPicture picture;
+    QPainter painter(&picture);
+    HighlightedTextPainter::paint(painter, QFont(QStringLiteral("DejaVu Sans Mono")), QPointF(0, 0), 18, text,
+                                  HighlightedLine{}, QPalette(), Qt::black, std::nullopt, 800);
+    painter.end();
+    return QByteArray(picture.data(), int(picture.size()));
+}
+
+}  // namespace
+
+TEST(HighlightedTextPainter, ACharacterDrawsTheFirstFewMarksStackedOnIt) {
+    const QString few(MarkStacks::drawnMarks, QChar(0x0301));
+    EXPECT_EQ(paintedCodeRow("a" + QString(9998, QChar(0x0301)) + " b"), paintedCodeRow("a" + few + " b"));
+    EXPECT_NE(paintedCodeRow("a" + few + " b"), paintedCodeRow("a b"));
+}
