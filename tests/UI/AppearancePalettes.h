@@ -14,7 +14,8 @@ namespace AppearancePalettes {
 inline QPalette lightDesktop() { return QApplication::style()->standardPalette(); }
 
 // A dark desktop's palette as it comes: built from its window and button colours, with every group's texts
-// set alike, so a disabled control's text is its enabled colour.
+// set alike, so a disabled control's text is its enabled colour. Its selection colour is its own: left
+// unset, the light style's would fill in for it, and dark views would be measured on a colour they never get.
 inline QPalette darkDesktop() {
     QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -23,6 +24,8 @@ inline QPalette darkDesktop() {
     palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
     palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
     palette.setColor(QPalette::Mid, QColor(0x48, 0x48, 0x4a));
+    palette.setColor(QPalette::Highlight, QColor(0x3a, 0x7b, 0xd5));
+    palette.setColor(QPalette::HighlightedText, QColor(Qt::white));
     return palette;
 }
 

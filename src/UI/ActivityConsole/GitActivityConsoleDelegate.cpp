@@ -67,8 +67,9 @@ void GitActivityConsoleDelegate::fillDetail(QTextDocument& document, const GitCo
         cursor.insertText(text, format);  // plain text: output never reads as markup
         first = false;
     };
-    append(entry.stderrSnippet, entry.succeeded() ? ForegroundStyle::secondary(palette)
-                                                  : StandardColors::color(StandardColors::Name::red, palette));
+    append(entry.stderrSnippet,
+           entry.succeeded() ? ForegroundStyle::secondary(palette)
+                             : ForegroundStyle::signal(StandardColors::color(StandardColors::Name::red, palette), palette));
     append(entry.stdoutSnippet, ForegroundStyle::secondary(palette));
 }
 
@@ -112,11 +113,12 @@ void GitActivityConsoleDelegate::paint(QPainter* painter, const QStyleOptionView
     const QFontMetricsF badgeMetrics(badgeFont);
     const QRectF badge(x, centreY - badgeMetrics.height() / 2 - 1,
                        badgeMetrics.horizontalAdvance(entry.repositoryName) + 10, badgeMetrics.height() + 2);
+    const QColor badgeFill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
+    painter->setBrush(badgeFill);
     painter->drawRoundedRect(badge, 4, 4);
     painter->setFont(badgeFont);
-    painter->setPen(ForegroundStyle::secondary(palette));
+    painter->setPen(ForegroundStyle::signal(ForegroundStyle::secondary(palette), palette, badgeFill));
     painter->drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, entry.repositoryName);
     x = badge.right() + itemSpacing;
 

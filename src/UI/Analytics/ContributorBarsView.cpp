@@ -70,9 +70,9 @@ void ContributorBarsView::paintEvent(QPaintEvent*) {
         const QString added = u'+' + QString::number(contributor.additions);
         const qreal linesRight = countLeft + countColumn + spacing + linesColumn;
         const qreal deletedWidth = painter.fontMetrics().horizontalAdvance(deleted);
-        painter.setPen(StandardColors::color(StandardColors::Name::red, palette()));
+        painter.setPen(ForegroundStyle::signal(StandardColors::color(StandardColors::Name::red, palette()), palette()));
         painter.drawText(QRectF(linesRight - deletedWidth, top, deletedWidth, rowHeight), Qt::AlignVCenter, deleted);
-        painter.setPen(StandardColors::color(StandardColors::Name::green, palette()));
+        painter.setPen(ForegroundStyle::signal(StandardColors::color(StandardColors::Name::green, palette()), palette()));
         painter.drawText(QRectF(linesRight - linesColumn, top, linesColumn - deletedWidth - 4, rowHeight),
                          Qt::AlignRight | Qt::AlignVCenter, added);
     }

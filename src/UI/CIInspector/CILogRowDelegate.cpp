@@ -6,6 +6,8 @@
 #include "UI/CIInspector/CILogModel.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -31,11 +33,12 @@ QSize CILogRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
 
 void CILogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     painter->save();
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, KelvoTheme::withOpacity(option.palette.color(QPalette::Highlight), 0.25));
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) painter->fillRect(option.rect, KelvoTheme::withOpacity(StandardColors::accent(option.palette), 0.25));
+    const QColor ground = RowPainting::rowGround(option, selected, 0.25);
     const QRect numberRect(option.rect.left() + padding, option.rect.top(), numberWidth, option.rect.height());
     painter->setFont(m_numberFont);
-    painter->setPen(ForegroundStyle::tertiary(option.palette));
+    painter->setPen(TextContrast::readable(ForegroundStyle::tertiary(option.palette), ground));
     painter->drawText(numberRect, Qt::AlignRight | Qt::AlignVCenter, QString::number(index.row() + 1));
 
     const QStringView line = m_model.line(index.row());
@@ -51,7 +54,7 @@ void CILogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         break;
     }
     painter->setFont(m_lineFont);
-    painter->setPen(color);
+    painter->setPen(TextContrast::readable(color, ground));
     const QRect textRect(numberRect.right() + padding, option.rect.top(), option.rect.right() - numberRect.right(),
                          option.rect.height());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.toString());

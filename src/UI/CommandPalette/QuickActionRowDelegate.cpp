@@ -5,7 +5,9 @@
 #include "UI/CommandPalette/QuickActionListModel.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -68,13 +70,19 @@ void QuickActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const PaletteItem& item = model->item(index.row());
     const bool highlighted = index.data(QuickActionListModel::HighlightedRole).toBool();
     const QPalette& palette = option.palette;
-    const QColor primary = ForegroundStyle::primary(palette);
-    const QColor secondary = ForegroundStyle::secondary(palette);
+    // The highlighted card is the accent, deepened where white would not read on it; its texts are white,
+    // faded for the lesser ones only as far as reading them on the card allows.
+    const QColor highlight = TextContrast::readable(StandardColors::accent(palette), white);
+    const QColor ground = highlighted ? highlight : RowPainting::rowGround(option, false);
+    const QColor primary = highlighted ? white : ForegroundStyle::primary(palette);
+    const QColor secondary = TextContrast::readable(highlighted ? KelvoTheme::withOpacity(white, 0.78)
+                                                                : ForegroundStyle::secondary(palette),
+                                                    ground);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(cardInset, rowGap / 2, -cardInset, -rowGap / 2);
-    if (highlighted) fillRounded(*painter, card, cardRadius, StandardColors::accent(palette));
+    if (highlighted) fillRounded(*painter, card, cardRadius, highlight);
     const QRectF content = card.adjusted(paddingX, paddingY, -paddingX, -paddingY);
 
     const QPixmap symbol = symbolPixmap(item.symbol, QSizeF(symbolPoints + 1, symbolPoints + 1),
@@ -94,9 +102,11 @@ void QuickActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                           metrics.height() + 2 * keyCapPaddingY);
         const QRectF keyCap(content.right() - size.width(), content.center().y() - size.height() / 2, size.width(),
                             size.height());
-        fillRounded(*painter, keyCap, keyCapRadius, KelvoTheme::withOpacity(highlighted ? white : primary, 0.1));
+        const QColor keyCapFill = KelvoTheme::withOpacity(primary, 0.1);
+        fillRounded(*painter, keyCap, keyCapRadius, keyCapFill);
         drawLine(*painter, keyCap, *item.shortcut, m_shortcutFont,
-                 highlighted ? KelvoTheme::withOpacity(white, 0.9) : secondary, Qt::AlignCenter);
+                 TextContrast::onFill(highlighted ? KelvoTheme::withOpacity(white, 0.9) : secondary, keyCapFill, ground),
+                 Qt::AlignCenter);
         trailingLeft = keyCap.left();
     } else {
         const QFontMetricsF metrics(m_categoryFont);
@@ -104,7 +114,8 @@ void QuickActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const qreal width = std::min(metrics.horizontalAdvance(item.category) + 1, content.width() / 3);
         const QRectF label(content.right() - width, content.top(), width, content.height());
         drawLine(*painter, label, item.category, m_categoryFont,
-                 KelvoTheme::withOpacity(highlighted ? white : secondary, highlighted ? 0.75 : 0.7),
+                 TextContrast::readable(KelvoTheme::withOpacity(highlighted ? white : secondary, highlighted ? 0.75 : 0.7),
+                                        ground),
                  Qt::AlignRight | Qt::AlignVCenter);
         trailingLeft = label.left();
     }
@@ -114,9 +125,8 @@ void QuickActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const qreal titleHeight = QFontMetricsF(m_titleFont).height();
     const qreal subtitleHeight = QFontMetricsF(m_subtitleFont).height();
     const qreal top = content.center().y() - (titleHeight + lineGap + subtitleHeight) / 2;
-    drawLine(*painter, QRectF(textLeft, top, textWidth, titleHeight), item.title, m_titleFont,
-             highlighted ? white : primary);
+    drawLine(*painter, QRectF(textLeft, top, textWidth, titleHeight), item.title, m_titleFont, primary);
     drawLine(*painter, QRectF(textLeft, top + titleHeight + lineGap, textWidth, subtitleHeight), item.subtitle,
-             m_subtitleFont, highlighted ? KelvoTheme::withOpacity(white, 0.78) : secondary);
+             m_subtitleFont, secondary);
     painter->restore();
 }

@@ -3,12 +3,14 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/ConflictResolution/ConflictResolverSession.h"
+#include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
-#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -47,12 +49,19 @@ ConflictResolverFooter::ConflictResolverFooter(ConflictResolverSession& session,
     showState();
 }
 
+void ConflictResolverFooter::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) showState();
+}
+
 void ConflictResolverFooter::showState() {
     const bool isBinary = m_session.isLoaded() && !m_session.isTextDocument();
     const bool markers = m_session.hasUnresolvedMarkers();
     const bool warns = markers || isBinary;
-    const QColor color = ForegroundStyle::signal(
-        warns ? StandardColors::color(StandardColors::Name::orange, palette()) : KelvoTheme::aquamarine(), palette());
+    // In the colours of the appearance in force: showState runs again when it changes.
+    const QColor color = TextContrast::readable(
+        warns ? StandardColors::color(StandardColors::Name::orange, palette()) : KelvoTheme::aquamarine(),
+        paintedGround(*m_status));
     if (isBinary) {
         m_status->setText(QStringLiteral("Binary or non-UTF-8 file \u2014 take one side whole to resolve it."));
     } else {

@@ -18,6 +18,9 @@ public:
     QPushButton* saveButton() const { return m_save; }
     QPushButton* externalToolButton() const { return m_externalTool; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showState();
 

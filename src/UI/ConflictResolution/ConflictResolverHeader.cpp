@@ -4,6 +4,8 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/ConflictResolution/ConflictPainting.h"
 #include "UI/ConflictResolution/ConflictResolverSession.h"
+#include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
@@ -12,6 +14,7 @@
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/ShortcutText.h"
 
+#include <QEvent>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -193,19 +196,24 @@ void ConflictResolverHeader::showState() {
     const auto blocks = m_session.conflictBlocks();
     const int count = int(blocks.size());
     const bool complete = isComplete();
+    // The status reads on the header's fill, in the colours of the appearance in force (showState runs
+    // again when it changes).
     QPalette statusColors = m_status->palette();
     if (count > 0) {
         m_status->setFont(DesignFonts::system(11.5, QFont::DemiBold));
         m_status->setText(QStringLiteral("%1 / %2 resolved").arg(m_session.resolvedCount()).arg(count));
         statusColors.setColor(QPalette::WindowText,
-                              ForegroundStyle::signal(complete ? KelvoTheme::aquamarine() : KelvoTheme::coralSignal(),
-                                                      palette(), headerFill()));
+                              TextContrast::readable(complete ? KelvoTheme::aquamarine() : KelvoTheme::coralSignal(),
+                                                     paintedGround(*m_status)));
         m_status->setPalette(statusColors);
         m_status->show();
     } else if (m_session.hasInitializedSegments()) {
         m_status->setFont(DesignFonts::system(11.5));
         m_status->setText(QStringLiteral("No conflict markers detected \u2014 inspect 3-way stages and mark resolved."));
-        SheetStyle::showAsSecondaryText(*m_status);
+        statusColors.setColor(QPalette::WindowText,
+                              TextContrast::readable(palette().color(QPalette::Active, QPalette::PlaceholderText),
+                                                     paintedGround(*m_status)));
+        m_status->setPalette(statusColors);
         m_status->show();
     } else {
         m_status->hide();
@@ -226,6 +234,11 @@ void ConflictResolverHeader::showState() {
 
 QColor ConflictResolverHeader::headerFill() const {
     return KelvoTheme::withOpacity(palette().color(QPalette::AlternateBase), 0.7);
+}
+
+void ConflictResolverHeader::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) showState();
 }
 
 void ConflictResolverHeader::paintEvent(QPaintEvent*) {

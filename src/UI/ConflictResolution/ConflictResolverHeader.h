@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "UI/DesignSystem/PaintedGround.h"
+
 class CompactButton;
 class ConflictResolverSession;
 class QLabel;
@@ -10,13 +12,16 @@ class QPushButton;
 // The resolver's top bar: the file and how far its resolution has come, the colour legend, and the
 // sheet-wide controls (conflict navigation, resolving every block one way, the AI merge of all, the Base
 // and Fold Context toggles) with the mode picker.
-class ConflictResolverHeader final : public QWidget {
+class ConflictResolverHeader final : public QWidget, public PaintsFill {
     Q_OBJECT
 public:
     explicit ConflictResolverHeader(ConflictResolverSession& session, QWidget* parent = nullptr);
 
+    QColor paintedFill() const override { return headerFill(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showState();

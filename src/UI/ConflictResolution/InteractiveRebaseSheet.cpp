@@ -9,10 +9,12 @@
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/WhenFinished.h"
 
@@ -207,7 +209,9 @@ void InteractiveRebaseSheet::showPlan() {
     m_content->setCurrentWidget(!m_entries.isEmpty() ? m_planArea : (m_hasSynced ? static_cast<QWidget*>(m_empty) : m_loading));
 
     const auto warning = InteractiveRebasePlanRules::validationWarning(m_entries);
-    const QColor color = warning ? StandardColors::color(StandardColors::Name::orange) : SheetStyle::primary(palette(), 0.6);
+    const QColor color = TextContrast::readable(
+        warning ? StandardColors::color(StandardColors::Name::orange, palette()) : SheetStyle::primary(palette(), 0.6),
+        paintedGround(*m_footerText));
     m_footerText->setText(warning ? *warning : InteractiveRebasePlanRules::summary(m_entries));
     QPalette colors = m_footerText->palette();
     colors.setColor(QPalette::WindowText, color);

@@ -102,9 +102,10 @@ void RebasePlanCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) 
     x += 11 + 9;
 
     const QRectF picker(x, centre - 11, pickerWidth, 22);
-    ShapePainting::fillAndStrokeInside(painter, picker, 5, KelvoTheme::withOpacity(tint, 0.1), KelvoTheme::withOpacity(tint, 0.45));
+    const QColor pickerFill = KelvoTheme::withOpacity(tint, 0.1);
+    ShapePainting::fillAndStrokeInside(painter, picker, 5, pickerFill, KelvoTheme::withOpacity(tint, 0.45));
     painter.setFont(DesignFonts::system(12, QFont::Medium));
-    painter.setPen(tint);
+    painter.setPen(ForegroundStyle::signal(tint, colors, pickerFill));
     painter.drawText(picker.adjusted(8, 0, -18, 0), Qt::AlignVCenter | Qt::AlignLeft, label(entry.action));
     ConflictPainting::paintSymbol(painter, QRectF(picker.right() - 16, centre - 4.5, 9, 9), u"chevron.down", tint);
     addHitRegion(picker, [this, row, picker] { chooseAction(row, picker.bottomLeft().toPoint()); },
@@ -156,7 +157,7 @@ void RebasePlanCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) 
 
     if (hasMessage(entry.action)) {
         painter.setFont(DesignFonts::system(10.5, QFont::Medium));
-        painter.setPen(tint);
+        painter.setPen(ForegroundStyle::signal(tint, colors));
         painter.drawText(QRectF(card.left() + 12 + 22, lineTop + firstLineHeight + 6, 300, 14), Qt::AlignLeft | Qt::AlignVCenter,
                          entry.action == Action::reword ? QStringLiteral("New Commit Message:")
                                                         : QStringLiteral("Combined Squash Message:"));

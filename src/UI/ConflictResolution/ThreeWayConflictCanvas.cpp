@@ -234,11 +234,12 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
 
     if (const auto rationale = m_session.aiRationale(block.id)) {
         const QRectF band(rect.left(), y, rect.width(), rationaleHeight - 1);
-        painter.fillRect(band, KelvoTheme::withOpacity(purple(), 0.08));
+        const QColor bandFill = KelvoTheme::withOpacity(purple(), 0.08);
+        painter.fillRect(band, bandFill);
         ConflictPainting::paintSymbol(painter, QRectF(band.left() + 12, band.center().y() - 5.5, 11, 11), u"sparkles", purple());
         const QString label = rationale->usedLLM ? QStringLiteral("AI Merge:") : QStringLiteral("Smart Merge:");
         painter.setFont(DesignFonts::system(10.5, QFont::DemiBold));
-        painter.setPen(purple());
+        painter.setPen(ForegroundStyle::signal(purple(), colors, bandFill));
         painter.drawText(band.adjusted(30, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
         const qreal labelWidth = QFontMetricsF(painter.font()).horizontalAdvance(label);
         painter.setFont(DesignFonts::system(11));
@@ -252,10 +253,11 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     if (m_session.showBaseStages() && hasBaseText(block)) {
         const QStringList baseLines = block.baseContent->split(u'\n');
         const QRectF band(rect.left(), y, rect.width(), 20 + baseLines.size() * m_metrics.commonLine + 5);
-        painter.fillRect(band, KelvoTheme::withOpacity(orange(), 0.06));
+        const QColor bandFill = KelvoTheme::withOpacity(orange(), 0.06);
+        painter.fillRect(band, bandFill);
         ConflictPainting::paintSymbol(painter, QRectF(band.left() + 12, band.top() + 5, 10, 10), u"clock.arrow.circlepath", orange());
         painter.setFont(DesignFonts::system(10, QFont::DemiBold));
-        painter.setPen(orange());
+        painter.setPen(ForegroundStyle::signal(orange(), colors, bandFill));
         painter.drawText(QRectF(band.left() + 27, band.top() + 3, 300, 14), Qt::AlignVCenter | Qt::AlignLeft,
                          QStringLiteral("Common Ancestor (:1 Base)"));
         qreal lineTop = band.top() + 20;

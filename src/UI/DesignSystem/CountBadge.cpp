@@ -29,9 +29,10 @@ QSize CountBadge::sizeHint() const {
 
 void CountBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor primary = ForegroundStyle::primary(palette());
-    ShapePainting::fillCapsule(painter, rect(), KelvoTheme::withOpacity(primary, m_style.fillOpacity));
+    const QColor fill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), m_style.fillOpacity);
+    ShapePainting::fillCapsule(painter, rect(), fill);
     painter.setFont(m_style.font);
-    painter.setPen(ForegroundStyle::secondary(palette()));
+    // The secondary colour is judged on the bare window; the capsule's tint takes some contrast from it.
+    painter.setPen(ForegroundStyle::signal(ForegroundStyle::secondary(palette()), palette(), fill));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

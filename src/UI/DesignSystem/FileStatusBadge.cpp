@@ -5,7 +5,9 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 FileStatusBadge::FileStatusBadge(FileStatus status, bool onAccent, QWidget* parent)
     : QWidget(parent), m_status(status), m_onAccent(onAccent) {
@@ -33,9 +35,19 @@ FileStatusBadge::Colors FileStatusBadge::colors(FileStatus status, bool onAccent
             KelvoTheme::withOpacity(base, onAccent ? 0.45 : 0.32)};
 }
 
+FileStatusBadge::Colors FileStatusBadge::paintedColors(FileStatus status, bool onAccent, const QPalette& palette,
+                                                       const QColor& ground) {
+    Colors c = colors(status, onAccent, palette);
+    if (onAccent)
+        c.fill = TextContrast::readable(TextContrast::laidOver(c.fill, ground), c.letter);
+    else
+        c.letter = TextContrast::onFill(c.letter, c.fill, ground);
+    return c;
+}
+
 void FileStatusBadge::paint(QPainter& painter, const QRectF& rect, FileStatus status, bool onAccent,
-                            const QPalette& palette) {
-    const Colors c = colors(status, onAccent, palette);
+                            const QPalette& palette, const QColor& ground) {
+    const Colors c = paintedColors(status, onAccent, palette, ground);
     QRectF badge(QPointF(0, 0), QSizeF(badgeSize));
     badge.moveCenter(rect.center());
 
@@ -50,7 +62,7 @@ void FileStatusBadge::paint(QPainter& painter, const QRectF& rect, FileStatus st
 
 void FileStatusBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), m_status, m_onAccent, palette());
+    paint(painter, rect(), m_status, m_onAccent, palette(), paintedGround(*this));
 }
 
 void FileStatusBadge::changeEvent(QEvent* event) {

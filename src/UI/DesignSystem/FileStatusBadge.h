@@ -33,8 +33,13 @@ public:
     QSize sizeHint() const override { return badgeSize; }
 
     static Colors colors(FileStatus status, bool onAccent, const QPalette& palette);
-    // Draws the badge at badgeSize, centred in `rect`.
-    static void paint(QPainter& painter, const QRectF& rect, FileStatus status, bool onAccent, const QPalette& palette);
+    // The colours as painted over `ground` (the opaque colour under the badge: the list, a selected row's
+    // tint, the accent): the letter as dark or light as reading it on the fill takes. On the accent the
+    // letter stays white and the fill deepens instead, as a prominent button's does.
+    static Colors paintedColors(FileStatus status, bool onAccent, const QPalette& palette, const QColor& ground);
+    // Draws the badge at badgeSize, centred in `rect`, over `ground`.
+    static void paint(QPainter& painter, const QRectF& rect, FileStatus status, bool onAccent, const QPalette& palette,
+                      const QColor& ground);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,13 +24,9 @@ QColor secondary(const QPalette& palette) { return tonedDown(palette, 0.55); }
 QColor tertiary(const QPalette& palette) { return tonedDown(palette, 0.32); }
 
 QColor signal(const QColor& color, const QPalette& palette, const QColor& fill) {
-    // The painter blends a translucent fill in 8 bits, a step or two off the ground computed here: the text
-    // keeps a little room above the minimum so that it reads on the fill as painted.
-    const double minimum = TextContrast::minimumForText + (fill.alpha() > 0 ? 0.05 : 0);
     return TextContrast::readableOnEach(color,
                                         {TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Window)),
-                                         TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Base))},
-                                        minimum);
+                                         TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Base))});
 }
 
 } // namespace ForegroundStyle

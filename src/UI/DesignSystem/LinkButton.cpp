@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 
 #include <QPainter>
 
@@ -21,7 +22,7 @@ QSize LinkButton::sizeHint() const {
 void LinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor accent = StandardColors::accent(palette());
-    painter.setPen(isEnabled() ? accent : KelvoTheme::withOpacity(accent, 0.4));
+    painter.setPen(isEnabled() ? ForegroundStyle::signal(accent, palette()) : KelvoTheme::withOpacity(accent, 0.4));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

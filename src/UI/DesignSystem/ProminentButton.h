@@ -3,8 +3,10 @@
 #include <QPushButton>
 
 // The button that confirms a sheet: filled with the accent colour and titled in the palette's highlighted
-// text colour, so it stands apart from Cancel at a glance. The fill darkens (or lightens) where the title
-// would otherwise be hard to read; a disabled button looks like any disabled button.
+// text colour, so it stands apart from Cancel at a glance. It paints its own fill, flat, so the title is
+// judged against the very colour under it (a desktop style would lay its own gradient over the fill); the
+// fill darkens (or lightens) where the title would otherwise be hard to read. A disabled button looks like
+// any disabled button.
 class ProminentButton final : public QPushButton {
     Q_OBJECT
 public:
@@ -15,5 +17,5 @@ public:
     QColor titleColor() const;
 
 protected:
-    void initStyleOption(QStyleOptionButton* option) const override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -6,8 +6,10 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 namespace {
 
@@ -94,8 +96,15 @@ QString RefPillView::shownName(const CommitRefBadge& badge, qreal maximumWidth) 
     return QFontMetricsF(nameFont()).elidedText(badge.name, Qt::ElideRight, std::max(0.0, maximumWidth - chromeWidth()));
 }
 
-void RefPillView::paint(QPainter& painter, const QRectF& rect, const CommitRefBadge& badge, const QPalette& palette) {
+QColor RefPillView::textColor(CommitRefBadge::Kind kind, const QPalette& palette, const QColor& ground) {
+    const Colors c = colors(kind, palette);
+    return TextContrast::onFill(c.foreground, c.background, ground);
+}
+
+void RefPillView::paint(QPainter& painter, const QRectF& rect, const CommitRefBadge& badge, const QPalette& palette,
+                        const QColor& ground) {
     const Colors c = colors(badge.kind, palette);
+    const QColor foreground = textColor(badge.kind, palette, ground);
     const QSizeF natural = naturalSize(badge);
     const QRectF pill(rect.left(), rect.center().y() - natural.height() / 2, std::min(natural.width(), rect.width()),
                       natural.height());
@@ -103,12 +112,12 @@ void RefPillView::paint(QPainter& painter, const QRectF& rect, const CommitRefBa
 
     const QRectF content = pill.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QRectF icon(content.left(), content.center().y() - iconPoints / 2, iconPoints, iconPoints);
-    painter.drawPixmap(icon.topLeft(), symbolPixmap(symbolName(badge.kind), icon.size(), c.foreground,
+    painter.drawPixmap(icon.topLeft(), symbolPixmap(symbolName(badge.kind), icon.size(), foreground,
                                                     painter.device()->devicePixelRatioF()));
 
     painter.save();
     painter.setFont(nameFont());
-    painter.setPen(c.foreground);
+    painter.setPen(foreground);
     const QRectF text(icon.right() + itemSpacing, content.top(), content.right() - icon.right() - itemSpacing,
                       content.height());
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shownName(badge, pill.width()));
@@ -117,5 +126,5 @@ void RefPillView::paint(QPainter& painter, const QRectF& rect, const CommitRefBa
 
 void RefPillView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, rect(), m_badge, palette());
+    paint(painter, rect(), m_badge, palette(), paintedGround(*this));
 }

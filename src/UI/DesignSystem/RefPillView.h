@@ -36,8 +36,13 @@ public:
     static QSizeF naturalSize(const CommitRefBadge& badge);
     // The name as a pill at most `maximumWidth` wide shows it.
     static QString shownName(const CommitRefBadge& badge, qreal maximumWidth);
-    // Draws the pill at the left of `rect`, centred on its height, no wider than `rect`.
-    static void paint(QPainter& painter, const QRectF& rect, const CommitRefBadge& badge, const QPalette& palette);
+    // The name's and symbol's colour as painted on the pill laid over `ground`: the kind's foreground, as
+    // dark or light as reading it there takes.
+    static QColor textColor(CommitRefBadge::Kind kind, const QPalette& palette, const QColor& ground);
+    // Draws the pill at the left of `rect`, centred on its height, no wider than `rect`, over `ground` (the
+    // opaque colour painted under it: the list, a selected row's tint).
+    static void paint(QPainter& painter, const QRectF& rect, const CommitRefBadge& badge, const QPalette& palette,
+                      const QColor& ground);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

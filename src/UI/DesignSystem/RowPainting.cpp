@@ -1,16 +1,28 @@
 #include "UI/DesignSystem/RowPainting.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
 
 namespace RowPainting {
+
+QColor rowGround(const QStyleOptionViewItem& option, bool selected, qreal selectedTintOpacity) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const QWidget* under = view ? view->viewport() : option.widget;
+    const QColor list = under ? paintedGround(*under) : option.palette.color(QPalette::Active, QPalette::Base);
+    if (!selected) return list;
+    return TextContrast::laidOver(KelvoTheme::withOpacity(StandardColors::accent(option.palette), selectedTintOpacity), list);
+}
 
 void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
                     Qt::TextElideMode elide, Qt::Alignment alignment) {

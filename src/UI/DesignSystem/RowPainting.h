@@ -8,10 +8,16 @@
 class QFont;
 class QPainter;
 class QPalette;
+class QStyleOptionViewItem;
 
 // What the painted rows of the tool and worktree sheets are made of: one line of text cut to its room,
 // a label on a capsule, a tinted symbol, and the card a row stands on.
 namespace RowPainting {
+
+// The opaque colour a list row's texts and badges stand on: what the list paints under its rows (its
+// viewport's background, or what shows through a transparent one), under the accent's tint of
+// `selectedTintOpacity` when the row is selected.
+QColor rowGround(const QStyleOptionViewItem& option, bool selected, qreal selectedTintOpacity = 0.15);
 
 // `text` in `font` and `color` inside `rect`, elided (`elide`) where it is wider than the rectangle.
 void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,

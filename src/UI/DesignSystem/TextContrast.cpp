@@ -68,10 +68,14 @@ QColor readable(const QColor& foreground, const QColor& background, double minim
     return painted(mixed(drawn, end, high));
 }
 
-QColor readableOnEach(const QColor& foreground, std::initializer_list<QColor> backgrounds, double minimum) {
+QColor readableOnEach(const QColor& foreground, const QList<QColor>& backgrounds, double minimum) {
     QColor color = foreground;
     for (const QColor& background : backgrounds) color = readable(color, background, minimum);
     return color;
+}
+
+QColor onFill(const QColor& foreground, const QColor& fill, const QColor& ground) {
+    return readable(foreground, laidOver(fill, ground));
 }
 
 }  // namespace TextContrast

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QColor>
-
-#include <initializer_list>
+#include <QList>
 
 // Keeps text readable: secondary and coloured texts are toned-down or brand colours, which on some
 // backgrounds fall below the 4.5:1 contrast that small text needs. Colours are compared as the eye sees
@@ -10,6 +9,10 @@
 namespace TextContrast {
 
 constexpr double minimumForText = 4.5;
+// What a text colour is chosen to reach: above the minimum, because glyphs are anti-aliased and the
+// painter blends translucent fills in 8 bits. A small or thin glyph (a minus sign, a "?", the digits of a
+// short hash) is mostly edge, and its strongest pixel falls as much as half a point short of the pen.
+constexpr double targetForText = 5.1;
 
 // `top` laid over `bottom` (opaque; a translucent `bottom` counts as laid over black): what the eye sees.
 QColor laidOver(const QColor& top, const QColor& bottom);
@@ -21,12 +24,17 @@ double ratio(const QColor& foreground, const QColor& background);
 // `foreground` as drawn over `background`, moved towards black on a light background or white on a dark
 // one just far enough to reach `minimum`; unchanged, but opaque, when it reaches it already. Its hue stays.
 // It comes in the 8 bits a channel it is painted with, so it reaches `minimum` as painted, too.
-QColor readable(const QColor& foreground, const QColor& background, double minimum = minimumForText);
+QColor readable(const QColor& foreground, const QColor& background, double minimum = targetForText);
 
 // `foreground` made readable on each of `backgrounds` in turn: for a text that may sit on any of them (the
 // window and a list, a button and the window around it), or a signal colour used as text. On backgrounds
 // all light (or all dark) each step only adds to what the earlier ones reached.
-QColor readableOnEach(const QColor& foreground, std::initializer_list<QColor> backgrounds,
-                      double minimum = minimumForText);
+QColor readableOnEach(const QColor& foreground, const QList<QColor>& backgrounds,
+                      double minimum = targetForText);
+
+// A text meant to be `foreground`, drawn on `fill` (translucent or not) that is painted over `ground` (the
+// opaque colour under the fill: a list, a selected row's tint, a banner): made readable on what the eye
+// sees there. Every painter that draws text on a tint or a fill asks this, with the ground it paints on.
+QColor onFill(const QColor& foreground, const QColor& fill, const QColor& ground);
 
 }  // namespace TextContrast

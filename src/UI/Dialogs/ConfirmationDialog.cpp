@@ -75,7 +75,7 @@ QPushButton* ConfirmationDialog::addChoice(const QString& caption, const QString
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     button->setMinimumHeight(28);
-    if (role == ChoiceRole::destructive) setButtonTitleColor(*button, KelvoTheme::coralSignal(), palette());
+    if (role == ChoiceRole::destructive) keepButtonTitleColor(*button, [](const QPalette&) { return KelvoTheme::coralSignal(); });
     connect(button, &QPushButton::clicked, this, [this, role, action = std::move(action)] {
         if (action) action();
         if (role == ChoiceRole::cancel)

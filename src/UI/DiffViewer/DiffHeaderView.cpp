@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Sheets/ElidedLabel.h"
@@ -44,12 +45,13 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ShapePainting::fillCapsule(painter, rect(), KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.05));
+        const QColor fill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.05);
+        ShapePainting::fillCapsule(painter, rect(), fill);
         painter.setFont(font());
         const qreal additionsWidth = QFontMetricsF(font()).horizontalAdvance(m_additions);
-        painter.setPen(StandardColors::color(StandardColors::Name::green, palette()));
+        painter.setPen(ForegroundStyle::signal(StandardColors::color(StandardColors::Name::green, palette()), palette(), fill));
         painter.drawText(QRectF(7, 0, additionsWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, m_additions);
-        painter.setPen(StandardColors::color(StandardColors::Name::red, palette()));
+        painter.setPen(ForegroundStyle::signal(StandardColors::color(StandardColors::Name::red, palette()), palette(), fill));
         painter.drawText(QRectF(7 + additionsWidth + 4, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
                          m_deletions);
     }
@@ -86,7 +88,7 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
       m_svgPicker(new SegmentedControl({"Preview", "Code"}, this)),
       m_richPicker(new SegmentedControl({"Diff", "Preview"}, this)),
       m_settingsGroup(new QWidget(this)),
-      m_linesButton(new QPushButton(m_settingsGroup)),
+      m_linesButton(new ProminentButton(QString(), m_settingsGroup)),
       m_whitespace(symbolButton("diffIgnoreWhitespace", "space", "Ignore Whitespace Changes", m_settingsGroup)),
       m_context(new QComboBox(m_settingsGroup)),
       m_layoutPicker(new SegmentedControl({"Unified", "Side-by-Side"}, m_settingsGroup)),
@@ -222,10 +224,10 @@ void DiffHeaderView::show(const FileChange& file, bool allowsStagingActions, boo
         m_linesButton->setIcon(QIcon(symbolPixmap(stages ? u"checkmark.circle.fill" : u"minus.circle.fill",
                                                   QSizeF(12, 12), palette().color(QPalette::HighlightedText),
                                                   devicePixelRatioF())));
+        // Its fill: the accent to stage, a neutral grey to unstage (deepened by the button where needed).
         QPalette prominent = m_linesButton->palette();
-        prominent.setColor(QPalette::Button, stages ? StandardColors::accent(palette())
-                                                    : ForegroundStyle::secondary(palette()));
-        prominent.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+        prominent.setColor(QPalette::Highlight, stages ? StandardColors::accent(palette())
+                                                       : ForegroundStyle::secondary(palette()));
         m_linesButton->setPalette(prominent);
     }
     m_editor->setVisible(allowsStagingActions);

@@ -243,9 +243,10 @@ void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int
     const qreal badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 14;
     const QRectF badgeRect(content.left(), content.top() + 2, badgeWidth, cardHeaderHeight - 4);
     painter.setRenderHint(QPainter::Antialiasing);
-    ShapePainting::fillCapsule(painter, badgeRect, KelvoTheme::withOpacity(tint, 0.14));
+    const QColor badgeFill = KelvoTheme::withOpacity(tint, 0.14);
+    ShapePainting::fillCapsule(painter, badgeRect, badgeFill);
     painter.setFont(badgeFont);
-    painter.setPen(tint);
+    painter.setPen(ForegroundStyle::signal(tint, palette, badgeFill));
     painter.drawText(badgeRect, Qt::AlignCenter, badge);
     const QFont titleFont = DesignFonts::system(12, QFont::Medium);
     const QString title = before ? QStringLiteral("Previous (HEAD)") : QStringLiteral("Current");

@@ -6,6 +6,9 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 
@@ -61,12 +64,13 @@ public:
         const QColor orange = StandardColors::color(StandardColors::Name::orange, palette);
         const QRect row = option.rect;
         painter->save();
-        switch (entry.kind) {
-        case Entry::Kind::added: painter->fillRect(row, KelvoTheme::diffAddBackground(palette)); break;
-        case Entry::Kind::removed: painter->fillRect(row, KelvoTheme::diffDeleteBackground(palette)); break;
-        case Entry::Kind::modified: painter->fillRect(row, KelvoTheme::withOpacity(orange, 0.07)); break;
-        case Entry::Kind::unchanged: break;
-        }
+        const QColor tint = entry.kind == Entry::Kind::added     ? KelvoTheme::diffAddBackground(palette)
+                            : entry.kind == Entry::Kind::removed  ? KelvoTheme::diffDeleteBackground(palette)
+                            : entry.kind == Entry::Kind::modified ? KelvoTheme::withOpacity(orange, 0.07)
+                                                                  : QColor(Qt::transparent);
+        painter->fillRect(row, tint);
+        // Every text of the row is made readable on its tint as painted over the list.
+        const QColor ground = TextContrast::laidOver(tint, RowPainting::rowGround(option, false));
         painter->fillRect(QRect(row.left(), row.bottom(), row.width(), 1),
                           KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.35 * 0.15));
 
@@ -76,14 +80,14 @@ public:
                           : entry.kind == Entry::Kind::modified ? Mark{"~", orange}
                                                                 : Mark{" ", ForegroundStyle::secondary(palette)};
         painter->setFont(DesignFonts::monospaced(11.5, QFont::Bold));
-        painter->setPen(mark.color);
+        painter->setPen(TextContrast::readable(mark.color, ground));
         painter->drawText(QRect(row.left() + 14, row.top(), 16, row.height()), Qt::AlignCenter, mark.text);
 
         const QFont keyFont = DesignFonts::monospaced(12, QFont::DemiBold);
         const int keyLeft = row.left() + 14 + 16 + 10;
         const int keyWidth = std::clamp(QFontMetrics(keyFont).horizontalAdvance(entry.keyPath), 220, 320);
         painter->setFont(keyFont);
-        painter->setPen(SyntaxPalette::property(palette));
+        painter->setPen(TextContrast::readable(SyntaxPalette::property(palette), ground));
         painter->drawText(QRect(keyLeft, row.top(), keyWidth, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
                           QFontMetrics(keyFont).elidedText(entry.keyPath, Qt::ElideMiddle, keyWidth));
 
@@ -96,7 +100,7 @@ public:
             QFont font = valueFont;
             font.setStrikeOut(struck);
             painter->setFont(font);
-            painter->setPen(color);
+            painter->setPen(TextContrast::readable(color, ground));
             const QString shown = metrics.elidedText(value, Qt::ElideRight, std::max(0, right - x));
             painter->drawText(QRect(x, row.top(), right - x, row.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
         };
@@ -112,9 +116,10 @@ public:
                                      metrics.height() + 2);
                 painter->setRenderHint(QPainter::Antialiasing);
                 painter->setPen(Qt::NoPen);
-                painter->setBrush(KelvoTheme::withOpacity(color, 0.12));
+                const QColor chipFill = KelvoTheme::withOpacity(color, 0.12);
+                painter->setBrush(chipFill);
                 painter->drawRoundedRect(chipRect, 4, 4);
-                painter->setPen(color);
+                painter->setPen(TextContrast::onFill(color, chipFill, ground));
                 painter->drawText(chipRect, Qt::AlignCenter, shown);
                 x = chipRect.right() + 8;
             };
@@ -134,14 +139,12 @@ private:
     const StructuredEntryModel& m_model;
 };
 
-QLabel* countLabel(const QString& objectName, const QColor& color, QWidget* parent) {
+QLabel* countLabel(const QString& objectName, StandardColors::Name color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setFont(DesignFonts::monospaced(11, QFont::DemiBold));
-    QPalette coloured = label->palette();
-    coloured.setColor(QPalette::WindowText, color);
-    label->setPalette(coloured);
+    keepTextReadable(*label, [color](const QPalette& palette) { return StandardColors::color(color, palette); });
     return label;
 }
 
@@ -150,9 +153,9 @@ QLabel* countLabel(const QString& objectName, const QColor& color, QWidget* pare
 StructuredKeyValueDiffView::StructuredKeyValueDiffView(bool isYAML, QWidget* parent)
     : QWidget(parent),
       m_isYAML(isYAML),
-      m_added(countLabel("structuredAddedCount", StandardColors::color(StandardColors::Name::green), this)),
-      m_modified(countLabel("structuredModifiedCount", StandardColors::color(StandardColors::Name::orange), this)),
-      m_removed(countLabel("structuredRemovedCount", StandardColors::color(StandardColors::Name::red), this)),
+      m_added(countLabel("structuredAddedCount", StandardColors::Name::green, this)),
+      m_modified(countLabel("structuredModifiedCount", StandardColors::Name::orange, this)),
+      m_removed(countLabel("structuredRemovedCount", StandardColors::Name::red, this)),
       m_filter(new QLineEdit(this)),
       m_showUnchanged(new QCheckBox("Show Unchanged", this)),
       m_pages(new QStackedWidget(this)),

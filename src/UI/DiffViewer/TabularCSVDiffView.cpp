@@ -5,6 +5,9 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 
@@ -66,12 +69,16 @@ public:
         const QColor red = StandardColors::color(StandardColors::Name::red, palette);
         const QRect rect = option.rect;
         painter->save();
-        if (row.kind == Row::Kind::added) painter->fillRect(rect, KelvoTheme::diffAddBackground(palette));
-        if (row.kind == Row::Kind::removed) painter->fillRect(rect, KelvoTheme::diffDeleteBackground(palette));
+        const QColor rowTint = row.kind == Row::Kind::added     ? KelvoTheme::diffAddBackground(palette)
+                               : row.kind == Row::Kind::removed ? KelvoTheme::diffDeleteBackground(palette)
+                                                                : QColor(Qt::transparent);
+        painter->fillRect(rect, rowTint);
+        // The cell's texts are made readable on its tints as painted over the table.
+        QColor ground = TextContrast::laidOver(rowTint, RowPainting::rowGround(option, false));
         const QRect text = rect.adjusted(8, 0, -8, 0);
         if (index.column() == 0) {
             painter->setFont(DesignFonts::monospaced(10.5));
-            painter->setPen(KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.35));
+            painter->setPen(TextContrast::readable(KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.35), ground));
             painter->drawText(rect.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignRight, QString::number(row.rowNumber()));
             painter->restore();
             return;
@@ -81,30 +88,32 @@ public:
         const QFontMetrics metrics(font);
         painter->setFont(font);
         if (row.isCellChanged(column)) {
-            painter->fillRect(rect, KelvoTheme::withOpacity(StandardColors::color(StandardColors::Name::orange, palette), 0.14));
+            const QColor changed = KelvoTheme::withOpacity(StandardColors::color(StandardColors::Name::orange, palette), 0.14);
+            painter->fillRect(rect, changed);
+            ground = TextContrast::laidOver(changed, ground);
             QFont struck = font;
             struck.setStrikeOut(true);
             const QString before = metrics.elidedText(row.oldCells.value(column), Qt::ElideRight, text.width() / 2 - 8);
             painter->setFont(struck);
-            painter->setPen(red);
+            painter->setPen(TextContrast::readable(red, ground));
             painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, before);
             int x = text.left() + metrics.horizontalAdvance(before) + 4;
             painter->setFont(font);
-            painter->setPen(ForegroundStyle::secondary(palette));
+            painter->setPen(TextContrast::readable(ForegroundStyle::secondary(palette), ground));
             painter->drawText(QRect(x, text.top(), text.right() - x, text.height()), Qt::AlignVCenter | Qt::AlignLeft,
                               QStringLiteral("\u2192"));
             x += metrics.horizontalAdvance(QStringLiteral("\u2192")) + 4;
             QFont bold = font;
             bold.setWeight(QFont::DemiBold);
             painter->setFont(bold);
-            painter->setPen(green);
+            painter->setPen(TextContrast::readable(green, ground));
             painter->drawText(QRect(x, text.top(), text.right() - x, text.height()), Qt::AlignVCenter | Qt::AlignLeft,
                               QFontMetrics(bold).elidedText(row.newCells.value(column), Qt::ElideRight, text.right() - x));
         } else {
             const QColor color = row.kind == Row::Kind::removed ? red
                                  : row.kind == Row::Kind::added ? green
                                                                 : ForegroundStyle::primary(palette);
-            painter->setPen(color);
+            painter->setPen(TextContrast::readable(color, ground));
             painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                               metrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
         }
@@ -134,9 +143,9 @@ TabularCSVDiffView::TabularCSVDiffView(QChar delimiter, QWidget* parent)
     m_summary->setObjectName("csvSummary");
     m_summary->setTextFormat(Qt::PlainText);
     m_summary->setFont(DesignFonts::monospaced(11));
-    QPalette tertiary = m_summary->palette();
-    tertiary.setColor(QPalette::WindowText, KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.4));
-    m_summary->setPalette(tertiary);
+    keepTextReadable(*m_summary, [](const QPalette& palette) {
+        return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.4);
+    });
     header->row()->addWidget(m_summary);
     header->row()->addStretch(1);
     m_changedRowsOnly->setObjectName("csvChangedRowsOnly");

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/GitHub/GitHubRepositoryListModel.h"
 #include "UI/Sheets/SheetStyle.h"
 
@@ -131,7 +132,8 @@ void GitHubRepositoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     }
 
     // Trailing button.
-    const QColor accent = palette.color(QPalette::Highlight);
+    // Deepened where the white title would not read on it.
+    const QColor accent = TextContrast::readable(palette.color(QPalette::Highlight), Qt::white);
     QPainterPath buttonShape;
     buttonShape.addRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     if (local) {

@@ -7,8 +7,10 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
@@ -55,9 +57,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(SheetStyle::withOpacity(orange(palette()), 0.18));
+        const QColor fill = SheetStyle::withOpacity(orange(palette()), 0.18);
+        painter.setBrush(fill);
         painter.drawEllipse(QRectF(rect()));
-        painter.setPen(orange(palette()));
+        painter.setPen(TextContrast::onFill(orange(palette()), fill, paintedGround(*this)));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
     }

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/GitLab/GitLabProjectListModel.h"
 #include "UI/GitLab/GitLabStateStyle.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -148,8 +149,10 @@ void GitLabProjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QString title = buttonTitle(entry.localCopy.has_value(), isCloning);
     const QColor accent = StandardColors::accent(palette);
     if (entry.localCopy) {
-        ShapePainting::fillAndStrokeInside(*painter, button, 6, accent, Qt::transparent);
-        painter->setPen(palette.color(QPalette::HighlightedText));
+        // Deepened where its title would not read on it.
+        const QColor title = palette.color(QPalette::HighlightedText);
+        ShapePainting::fillAndStrokeInside(*painter, button, 6, TextContrast::readable(accent, title), Qt::transparent);
+        painter->setPen(title);
     } else {
         ShapePainting::fillAndStrokeInside(*painter, button, 6, SheetStyle::primary(palette, 0.05),
                                            SheetStyle::separator(palette));

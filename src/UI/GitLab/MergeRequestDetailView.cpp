@@ -303,7 +303,8 @@ void MergeRequestDetailView::showPipelines() {
         QLabel* statusLabel =
             plainTextLabel(GitLabStateStyle::capitalized(status), DesignFonts::system(11, QFont::DemiBold), "pipelineStatus", row);
         QPalette statusPalette = statusLabel->palette();
-        statusPalette.setColor(QPalette::WindowText, GitLabStateStyle::pipelineColor(status, palette()));
+        statusPalette.setColor(QPalette::WindowText,
+                               ForegroundStyle::signal(GitLabStateStyle::pipelineColor(status, palette()), palette()));
         statusLabel->setPalette(statusPalette);
         layout->addWidget(statusLabel);
         if (pipeline.webURL && GitLabWebLinks::isOpenable(*pipeline.webURL)) {

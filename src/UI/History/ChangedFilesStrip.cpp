@@ -1,3 +1,5 @@
+#include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/History/ChangedFilesStrip.h"
 
 #include "Core/Models/KelvoTheme.h"
@@ -88,7 +90,8 @@ public:
                                             -m_style.verticalRowPadding);
         const QRectF badge(content.left(), content.center().y() - FileStatusBadge::badgeSize.height() / 2.0,
                            FileStatusBadge::badgeSize.width(), FileStatusBadge::badgeSize.height());
-        FileStatusBadge::paint(*painter, badge, file.status, /*onAccent*/ false, palette);
+        const QColor ground = RowPainting::rowGround(option, chosen, m_style.selectedFillOpacity);
+        FileStatusBadge::paint(*painter, badge, file.status, /*onAccent*/ false, palette, ground);
 
         // The counts, right-aligned: "+a" in green and "-d" in red.
         QStringList counts;
@@ -107,7 +110,7 @@ public:
         painter->setFont(m_countFont);
         for (qsizetype i = counts.size() - 1; i >= 0; --i) {
             const qreal width = countMetrics.horizontalAdvance(counts[i]);
-            painter->setPen(colors[i]);
+            painter->setPen(TextContrast::readable(colors[i], ground));
             painter->drawText(QRectF(right - width, content.top(), width, content.height()),
                               Qt::AlignRight | Qt::AlignVCenter, counts[i]);
             right -= width + 4;

@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/RefPillView.h"
 #include "UI/DesignSystem/RelativeDateText.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/History/CommitGraphCell.h"
 #include "UI/History/CommitListModel.h"
@@ -185,6 +186,9 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QColor primary = ForegroundStyle::primary(palette);
     const QColor secondary = ForegroundStyle::secondary(palette);
     const QColor accentColor = accent(palette);
+    const QColor cardTint = withOpacity(accentColor, 0.15);
+    // What the row's texts and badges stand on: the column, or the selected card's tint over it.
+    const QColor ground = isSelected ? TextContrast::laidOver(cardTint, columnBackground(palette)) : columnBackground(palette);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -192,7 +196,7 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     CommitGraphCell(commit, m_model.totalLanes(), isSelected).paint(*painter, parts.graph, columnBackground(palette));
 
     if (isSelected) {
-        ShapePainting::fillAndStrokeInside(*painter, parts.card, cardRadius, withOpacity(accentColor, 0.15),
+        ShapePainting::fillAndStrokeInside(*painter, parts.card, cardRadius, cardTint,
                                            withOpacity(accentColor, 0.42));
     } else if (index.row() < m_model.commits().size() - 1) {
         painter->setPen(QPen(withOpacity(palette.color(QPalette::Mid), 0.4), 1));
@@ -209,7 +213,7 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             if (x >= parts.pills.right()) break;
             const qreal width = RefPillView::naturalSize(badge).width();
             RefPillView::paint(*painter, QRectF(x, parts.pills.top(), std::min(width, parts.pills.right() - x),
-                                                parts.pills.height()), badge, palette);
+                                                parts.pills.height()), badge, palette, ground);
             x += width + pillSpacing;
         }
         painter->restore();
@@ -222,14 +226,16 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                       QFontMetricsF(subjectFont).elidedText(commit.subject, Qt::ElideRight, parts.subject.width()));
 
     painter->setPen(Qt::NoPen);
-    painter->setBrush(withOpacity(KelvoTheme::laneColor(commit.graph.colorIndex), 0.88));
+    // The lane's colour deepens where the white initials would not read on it.
+    painter->setBrush(TextContrast::readable(
+        TextContrast::laidOver(withOpacity(KelvoTheme::laneColor(commit.graph.colorIndex), 0.88), ground), Qt::white));
     painter->drawEllipse(parts.avatar);
     painter->setFont(m_initialsFont);
     painter->setPen(Qt::white);
     painter->drawText(parts.avatar, Qt::AlignCenter | Qt::TextSingleLine, commit.authorInitials());
 
     painter->setFont(m_authorFont);
-    painter->setPen(secondary);
+    painter->setPen(TextContrast::readable(secondary, ground));
     painter->drawText(parts.author, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetricsF(m_authorFont).elidedText(commit.authorName, Qt::ElideRight, parts.author.width()));
     painter->setFont(m_dateFont);
@@ -244,11 +250,12 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                          painter->device()->devicePixelRatioF()));
     }
 
+    const QColor shaFill = isSelected ? withOpacity(accentColor, 0.14) : withOpacity(primary, 0.08);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(isSelected ? withOpacity(accentColor, 0.14) : withOpacity(primary, 0.08));
+    painter->setBrush(shaFill);
     painter->drawRoundedRect(parts.sha, 4, 4);
     painter->setFont(m_shaFont);
-    painter->setPen(isSelected ? accentColor : secondary);
+    painter->setPen(TextContrast::onFill(isSelected ? accentColor : secondary, shaFill, ground));
     painter->drawText(parts.sha, Qt::AlignCenter | Qt::TextSingleLine, commit.shortSHA());
     painter->restore();
 }

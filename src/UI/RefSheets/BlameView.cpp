@@ -6,6 +6,7 @@
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QHelpEvent>
@@ -149,7 +150,8 @@ void BlameView::paintRow(QPainter& painter, int row, int top) {
 
     int x = horizontalPadding;
     painter.setFont(m_shaFont);
-    painter.setPen(StandardColors::accent(colors));
+    painter.setPen(TextContrast::readable(StandardColors::accent(colors),
+                                          TextContrast::laidOver(stripeColor(line.lineNumber), colors.color(QPalette::Base))));
     painter.drawText(QRect(x, top, shaWidth, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line.sha.left(7));
     x += shaWidth;
     painter.setFont(m_authorFont);

@@ -4,7 +4,6 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/Sheets/SheetStyle.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,11 +42,6 @@ void CreateTagSheet::validate() {
     const auto problem = optionLikeNameProblem(trimmed, QStringLiteral("tag name"));
     SheetStyle::setProblem(*m_nameProblem, problem.value_or(QString()));
     m_createButton->setEnabled(!trimmed.isEmpty() && !problem);
-}
-
-void CreateTagSheet::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) SheetStyle::refreshProblemColor(*m_nameProblem, palette());
 }
 
 void CreateTagSheet::create() {

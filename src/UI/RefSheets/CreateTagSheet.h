@@ -16,9 +16,6 @@ class CreateTagSheet final : public QDialog {
 public:
     CreateTagSheet(WorkspaceStore& store, Commit commit, QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void validate();
     void create();

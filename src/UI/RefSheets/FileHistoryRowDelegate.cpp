@@ -4,6 +4,8 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QLocale>
@@ -51,11 +53,12 @@ void FileHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QString shortSHA = commit.shortSHA();
     const QRect pill(row.left() + horizontalPadding, row.center().y() - (shaMetrics.height() + 4) / 2 + 1,
                      shaMetrics.horizontalAdvance(shortSHA) + 12, shaMetrics.height() + 4);
+    const QColor pillFill = KelvoTheme::withOpacity(accent, 0.12);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(KelvoTheme::withOpacity(accent, 0.12));
+    painter->setBrush(pillFill);
     painter->drawRoundedRect(pill, 4, 4);
     painter->setFont(shaFont);
-    painter->setPen(accent);
+    painter->setPen(TextContrast::onFill(accent, pillFill, RowPainting::rowGround(option, false)));
     painter->drawText(pill, Qt::AlignCenter, shortSHA);
 
     const QRect button = jumpButtonRect(option);

@@ -4,6 +4,8 @@
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/RefSheets/RemoteChoiceBox.h"
+#include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QCheckBox>
@@ -61,7 +63,7 @@ void PushOptionsSheet::showForceColors() {
     const QColor orange = StandardColors::color(StandardColors::Name::orange, palette());
     const bool force = m_forceWithLease->isChecked();
     QPalette togglePalette = palette();
-    if (force) togglePalette.setColor(QPalette::WindowText, orange);
+    if (force) togglePalette.setColor(QPalette::WindowText, TextContrast::readable(orange, paintedGround(*m_forceWithLease)));
     m_forceWithLease->setPalette(togglePalette);
     QPalette buttonPalette = palette();
     if (force) buttonPalette.setColor(QPalette::Highlight, orange);

@@ -5,7 +5,9 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RelativeDateText.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QAbstractItemView>
@@ -45,7 +47,7 @@ void ReflogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     int x = row.left() + horizontalPadding;
     const QFont selectorFont = DesignFonts::monospaced(11, QFont::DemiBold);
     painter->setFont(selectorFont);
-    painter->setPen(StandardColors::accent(palette));
+    painter->setPen(TextContrast::readable(StandardColors::accent(palette), RowPainting::rowGround(option, false)));
     painter->drawText(QRect(x, row.top(), selectorWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(selectorFont).elidedText(entry.selector, Qt::ElideRight, selectorWidth));
     x += selectorWidth + spacing;

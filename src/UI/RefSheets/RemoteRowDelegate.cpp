@@ -3,6 +3,7 @@
 #include "Core/Models/CredentialMasking.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -80,7 +81,9 @@ void RemoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawPixmap(copy.center() - QPoint(6, 6), copySymbol);
     RowButtonPainting::paintButton(*painter, option, buttonRect(option, Button::edit), editTitle);
     QStyleOptionViewItem destructive = option;
-    destructive.palette.setColor(QPalette::ButtonText, StandardColors::color(StandardColors::Name::red, palette));
+    destructive.palette.setColor(QPalette::ButtonText,
+                                 buttonTitleColor(StandardColors::color(StandardColors::Name::red, palette), palette,
+                                                  option.widget));
     RowButtonPainting::paintButton(*painter, destructive, buttonRect(option, Button::remove), removeTitle);
 
     const int nameLeft = line.left() + 14 + spacing;

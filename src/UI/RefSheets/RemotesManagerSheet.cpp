@@ -16,7 +16,6 @@
 #include "UI/Support/ClipboardCopy.h"
 #include "UI/Support/WhenFinished.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,9 +235,4 @@ void RemotesManagerSheet::addRemote() {
     m_store.addRemote(m_newName->text(), m_newURL->text());
     m_newName->clear();
     m_newURL->clear();
-}
-
-void RemotesManagerSheet::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) SheetStyle::refreshProblemColor(*m_newRemoteProblem, palette());
 }

@@ -23,9 +23,6 @@ public:
 
     const std::optional<QString>& editingRemoteName() const { return m_editingRemoteName; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QWidget* buildHeader();
     QWidget* buildAddSection();

@@ -5,7 +5,6 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/Sheets/SheetStyle.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,11 +45,6 @@ void RenameBranchSheet::validate() {
     SheetStyle::setProblem(*m_nameProblem, problem.value_or(QString()));
     // The comparison is on the text as typed: the store trims it, so a trailing blank renames to itself.
     m_renameButton->setEnabled(!trimmed.isEmpty() && typed != m_branch.name && !problem);
-}
-
-void RenameBranchSheet::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) SheetStyle::refreshProblemColor(*m_nameProblem, palette());
 }
 
 void RenameBranchSheet::rename() {

@@ -16,9 +16,6 @@ class RenameBranchSheet final : public QDialog {
 public:
     RenameBranchSheet(WorkspaceStore& store, Branch branch, QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void validate();
     void rename();

@@ -3,6 +3,8 @@
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
@@ -88,7 +90,8 @@ void ResetCommitSheet::showMode() {
     m_resetButton->setPalette(buttonPalette);
     m_resetButton->setProperty("destructive", isHard);
     QPalette descriptionPalette = palette();
-    descriptionPalette.setColor(QPalette::WindowText, isHard ? red : ForegroundStyle::secondary(palette()));
+    descriptionPalette.setColor(QPalette::WindowText, TextContrast::readable(isHard ? red : ForegroundStyle::secondary(palette()),
+                                                                              paintedGround(*m_description)));
     m_description->setPalette(descriptionPalette);
     m_symbol->update();
 }

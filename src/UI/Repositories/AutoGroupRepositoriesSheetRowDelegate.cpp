@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/WrappedLines.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheetModel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -67,13 +68,14 @@ QStringList memberLines(const AutoGroupProposal& proposal, qreal width) {
 }
 
 // A capsule in a faint `fill` with `text` in `color`, as dark or light as reading it there takes.
-qreal paintBadge(QPainter& painter, const QPalette& palette, qreal x, qreal centreY, const QString& text, const QColor& color,
+// A capsule on the card, whose colour (over the sheet) is `ground`.
+qreal paintBadge(QPainter& painter, const QColor& ground, qreal x, qreal centreY, const QString& text, const QColor& color,
                  const QColor& fill, const QFont& font) {
     const QFontMetricsF metrics(font);
     const QRectF badge(x, centreY - metrics.height() / 2 - 1.5, metrics.horizontalAdvance(text) + 12, metrics.height() + 3);
     ShapePainting::fillCapsule(painter, badge, fill);
     painter.setFont(font);
-    painter.setPen(ForegroundStyle::signal(color, palette, fill));
+    painter.setPen(TextContrast::onFill(color, fill, ground));
     painter.drawText(badge, Qt::AlignCenter, text);
     return badge.right() + 7;
 }
@@ -114,11 +116,13 @@ void AutoGroupRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyl
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
+    const QColor cardFill = row->isSelected ? KelvoTheme::withOpacity(accent, 0.09)
+                                            : KelvoTheme::withOpacity(AISheetParts::controlBackground(palette), 0.65);
     ShapePainting::fillAndStrokeInside(
-        *painter, layout.card, 8,
-        row->isSelected ? KelvoTheme::withOpacity(accent, 0.09)
-                        : KelvoTheme::withOpacity(AISheetParts::controlBackground(palette), 0.65),
+        *painter, layout.card, 8, cardFill,
         row->isSelected ? KelvoTheme::withOpacity(accent, 0.35) : SheetStyle::separator(palette, 0.45));
+    // What the card's texts and badges stand on.
+    const QColor ground = TextContrast::laidOver(cardFill, palette.color(QPalette::Active, QPalette::Window));
 
     painter->drawPixmap(layout.checkbox.topLeft(),
                         symbolPixmap(row->isSelected ? u"checkmark.square.fill" : u"square", {14, 14},
@@ -142,30 +146,30 @@ void AutoGroupRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyl
         x = layout.pencil.right() + 7;
     }
     const qsizetype count = proposal.repositories.size();
-    x = paintBadge(*painter, palette, x, centre, QStringLiteral("%1 %2").arg(count).arg(count == 1 ? u"repo" : u"repos"),
+    x = paintBadge(*painter, ground, x, centre, QStringLiteral("%1 %2").arg(count).arg(count == 1 ? u"repo" : u"repos"),
                    secondary, KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06),
                    DesignFonts::system(10.5, QFont::Medium));
     const auto faint = [](const QColor& color, qreal opacity) { return KelvoTheme::withOpacity(color, opacity); };
     const QColor aquamarine = KelvoTheme::aquamarine();
-    x = isPrefix ? paintBadge(*painter, palette, x, centre, QStringLiteral("Prefix"), aquamarine, faint(aquamarine, 0.14), badgeFont())
-                 : paintBadge(*painter, palette, x, centre, QStringLiteral("Subfolder"), accent, faint(accent, 0.12), badgeFont());
+    x = isPrefix ? paintBadge(*painter, ground, x, centre, QStringLiteral("Prefix"), aquamarine, faint(aquamarine, 0.14), badgeFont())
+                 : paintBadge(*painter, ground, x, centre, QStringLiteral("Subfolder"), accent, faint(accent, 0.12), badgeFont());
     if (row->showsExistingFolderBadge)
-        x = paintBadge(*painter, palette, x, centre, QStringLiteral("Existing folder"), aquamarine, faint(aquamarine, 0.14),
+        x = paintBadge(*painter, ground, x, centre, QStringLiteral("Existing folder"), aquamarine, faint(aquamarine, 0.14),
                        badgeFont());
     if (proposal.isRootContainer) {
         const QColor orange = StandardColors::color(StandardColors::Name::orange, palette);
-        paintBadge(*painter, palette, x, centre, QStringLiteral("Root directory"), orange, faint(orange, 0.14), badgeFont());
+        paintBadge(*painter, ground, x, centre, QStringLiteral("Root directory"), orange, faint(orange, 0.14), badgeFont());
     }
 
     // The detail line and the member names.
     const QFontMetricsF detailMetrics(detailFont());
     const QRectF detail(layout.columnLeft, layout.name.bottom() + 4, layout.columnWidth, detailMetrics.height());
     painter->setFont(detailFont());
-    painter->setPen(ForegroundStyle::tertiary(palette));
+    painter->setPen(TextContrast::readable(ForegroundStyle::tertiary(palette), ground));
     painter->drawText(detail, Qt::AlignVCenter, detailMetrics.elidedText(proposal.detail, Qt::ElideMiddle, detail.width()));
     const qreal lineHeight = QFontMetricsF(namesFont()).lineSpacing();
     painter->setFont(namesFont());
-    painter->setPen(secondary);
+    painter->setPen(TextContrast::readable(secondary, ground));
     qreal top = detail.bottom() + 4;
     for (const QString& line : memberLines(proposal, layout.columnWidth)) {
         painter->drawText(QRectF(layout.columnLeft, top, layout.columnWidth, lineHeight), Qt::AlignLeft | Qt::AlignTop, line);

@@ -5,6 +5,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/KelvoTidalMark.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -94,7 +95,8 @@ LibraryWelcomeView::LibraryWelcomeView(WorkspaceStore& store, QWidget* parent) :
     newFolder->setFont(DesignFonts::system(12));
     const QColor accent = StandardColors::accent(palette());
     newFolder->setIcon(QIcon(symbolPixmap(u"folder.badge.plus", QSizeF(13, 13), accent, devicePixelRatioF())));
-    newFolder->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }").arg(accent.name()));
+    newFolder->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                                 .arg(ForegroundStyle::signal(accent, palette()).name()));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);

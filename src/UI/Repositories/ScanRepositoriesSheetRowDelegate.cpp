@@ -14,9 +14,11 @@
 
 namespace {
 
-// A capsule of a symbol and a text: the branch and subfolder pills.
+// A capsule of a symbol and a text: the branch and subfolder pills. `color` reads on the capsule as
+// painted over the sheet's window or list (`palette`).
 qreal paintPill(QPainter& painter, qreal x, qreal centreY, const QString& symbol, const QString& text, const QFont& font,
-                const QColor& color, const QColor& fill, qreal maxWidth) {
+                const QColor& tint, const QColor& fill, qreal maxWidth, const QPalette& palette) {
+    const QColor color = ForegroundStyle::signal(tint, palette, fill);
     const QFontMetricsF metrics(font);
     const qreal symbolSize = 9;
     const qreal textWidth = std::min(metrics.horizontalAdvance(text), std::max(0.0, maxWidth - symbolSize - 15));
@@ -106,10 +108,11 @@ void ScanRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyleOpti
     qreal pillX = x + nameWidth + 7;
     const QColor pillFill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06);
     pillX = paintPill(*painter, pillX, nameCentre, QStringLiteral("arrow.triangle.branch"), row.hit.branchName,
-                      DesignFonts::monospaced(10.5), secondary, pillFill, (right - pillX) * 0.6) + 7;
+                      DesignFonts::monospaced(10.5), secondary, pillFill, (right - pillX) * 0.6, palette) + 7;
     if (row.showsSubfolder && row.hit.parentSubfolder && !row.isAlreadyAdded)
         paintPill(*painter, pillX, nameCentre, QStringLiteral("folder.fill"), *row.hit.parentSubfolder,
-                  DesignFonts::system(10.5, QFont::Medium), accent, KelvoTheme::withOpacity(accent, 0.12), right - pillX);
+                  DesignFonts::system(10.5, QFont::Medium), accent, KelvoTheme::withOpacity(accent, 0.12), right - pillX,
+                  palette);
 
     // The path below the scanned folder.
     const QFont pathFont = DesignFonts::monospaced(11);

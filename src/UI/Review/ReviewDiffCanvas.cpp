@@ -470,7 +470,7 @@ void ReviewDiffCanvas::paintHunkHeader(QPainter& painter, const DiffHunk& hunk, 
     const QFont rangeFont = DesignFonts::monospaced(11, QFont::DemiBold);
     const qreal rangeWidth = QFontMetricsF(rangeFont).horizontalAdvance(hunk.header);
     painter.setFont(rangeFont);
-    painter.setPen(accent(palette));
+    painter.setPen(ForegroundStyle::signal(accent(palette), palette, KelvoTheme::diffHunkHeaderBackground(palette)));
     painter.drawText(QRectF(band.left() + 12, band.top(), rangeWidth + 1, band.height()), Qt::AlignVCenter | Qt::AlignLeft,
                      hunk.header);
     if (hunk.contextSymbol.isEmpty()) return;
@@ -511,7 +511,9 @@ void ReviewDiffCanvas::paintLine(QPainter& painter, const LineRef& ref, const QR
     if (line.kind != Kind::context) {
         const bool isAddition = line.kind == Kind::addition;
         painter.setFont(m_markerFont);
-        painter.setPen(StandardColors::color(isAddition ? StandardColors::Name::green : StandardColors::Name::red, palette));
+        painter.setPen(ForegroundStyle::signal(
+            StandardColors::color(isAddition ? StandardColors::Name::green : StandardColors::Name::red, palette), palette,
+            isAddition ? KelvoTheme::diffAddBackground(palette) : KelvoTheme::diffDeleteBackground(palette)));
         painter.drawText(QRect(x, firstRow.top(), markerWidth, firstRow.height()), Qt::AlignCenter,
                          isAddition ? QStringLiteral("+") : QStringLiteral("\u2212"));
     }

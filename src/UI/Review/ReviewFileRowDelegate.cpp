@@ -1,3 +1,5 @@
+#include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/Review/ReviewFileRowDelegate.h"
 
 #include "Core/Models/KelvoTheme.h"
@@ -47,7 +49,8 @@ void ReviewFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     qreal left = card.left() + 8;
     qreal right = card.right() - 8;
 
-    FileStatusBadge::paint(*painter, QRectF(left, centreY - 8.5, 17, 17), file.mappedFileStatus(), false, palette);
+    const QColor ground = RowPainting::rowGround(option, option.state & QStyle::State_Selected);
+    FileStatusBadge::paint(*painter, QRectF(left, centreY - 8.5, 17, 17), file.mappedFileStatus(), false, palette, ground);
     left += 17 + spacing;
 
     // Line counts at the trailing edge, then the comment count before them.
@@ -55,7 +58,7 @@ void ReviewFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QFontMetricsF linesMetrics(linesFont());
     const auto drawTrailing = [&](const QString& text, const QColor& color, const QFontMetricsF& metrics) {
         const qreal width = metrics.horizontalAdvance(text);
-        painter->setPen(color);
+        painter->setPen(TextContrast::readable(color, ground));
         painter->drawText(QRectF(right - width, card.top(), width + 1, card.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
         right -= width + 3;
     };
@@ -68,10 +71,11 @@ void ReviewFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setFont(countFont());
         const QString text = QString::number(comments);
         const qreal width = QFontMetricsF(countFont()).horizontalAdvance(text);
-        painter->setPen(accent);
+        const QColor countColor = TextContrast::readable(accent, ground);
+        painter->setPen(countColor);
         painter->drawText(QRectF(right - width, card.top(), width + 1, card.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
         right -= width + 3;
-        const QPixmap bubble = symbolPixmap(u"text.bubble.fill", QSizeF(10, 10), accent, painter->device()->devicePixelRatioF());
+        const QPixmap bubble = symbolPixmap(u"text.bubble.fill", QSizeF(10, 10), countColor, painter->device()->devicePixelRatioF());
         painter->drawPixmap(QPointF(right - 10, centreY - 5), bubble);
         right -= 10;
     }
@@ -90,7 +94,7 @@ void ReviewFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                       nameMetrics.elidedText(file.fileNameOnly(), Qt::ElideRight, textWidth));
     if (!folder.isEmpty()) {
         painter->setFont(folderFont());
-        painter->setPen(ForegroundStyle::secondary(palette));
+        painter->setPen(TextContrast::readable(ForegroundStyle::secondary(palette), ground));
         painter->drawText(QRectF(left, top + nameHeight + 1, textWidth, folderMetrics.height()),
                           Qt::AlignVCenter | Qt::AlignLeft, folderMetrics.elidedText(folder, Qt::ElideLeft, textWidth));
     }

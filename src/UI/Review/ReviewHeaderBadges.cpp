@@ -48,16 +48,17 @@ QSize ReviewTotalsBadge::sizeHint() const {
 void ReviewTotalsBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ShapePainting::fillCapsule(painter, QRectF(rect()), KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.05));
+    const QColor fill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.05);
+    ShapePainting::fillCapsule(painter, QRectF(rect()), fill);
     painter.setFont(totalsFont());
     const QFontMetricsF metrics(totalsFont());
     qreal x = horizontalPadding;
     const QString added = additionsText(m_additions);
-    painter.setPen(StandardColors::color(StandardColors::Name::green, palette()));
+    painter.setPen(ForegroundStyle::signal(StandardColors::color(StandardColors::Name::green, palette()), palette(), fill));
     painter.drawText(QRectF(x, 0, metrics.horizontalAdvance(added) + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, added);
     x += metrics.horizontalAdvance(added) + 4;
     const QString removed = deletionsText(m_deletions);
-    painter.setPen(StandardColors::color(StandardColors::Name::red, palette()));
+    painter.setPen(ForegroundStyle::signal(StandardColors::color(StandardColors::Name::red, palette()), palette(), fill));
     painter.drawText(QRectF(x, 0, metrics.horizontalAdvance(removed) + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, removed);
 }
 
@@ -81,8 +82,9 @@ QSize ReviewCommentCountBadge::sizeHint() const {
 void ReviewCommentCountBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = StandardColors::accent(palette());
-    ShapePainting::fillCapsule(painter, QRectF(rect()), KelvoTheme::withOpacity(accent, 0.12));
+    const QColor fill = KelvoTheme::withOpacity(StandardColors::accent(palette()), 0.12);
+    const QColor accent = ForegroundStyle::signal(StandardColors::accent(palette()), palette(), fill);
+    ShapePainting::fillCapsule(painter, QRectF(rect()), fill);
     const QPixmap bubble = symbolPixmap(u"text.bubble.fill", QSizeF(symbolSide, symbolSide), accent, devicePixelRatioF());
     painter.drawPixmap(QPointF(horizontalPadding, (height() - symbolSide) / 2), bubble);
     painter.setFont(countFont());

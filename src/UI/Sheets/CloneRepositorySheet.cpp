@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -282,11 +281,6 @@ void CloneRepositorySheet::showFolders() {
     for (const LogicalFolder& folder : m_store.logicalFolders()) m_folderPicker->addItem(folder.name, folder.id);
     // A folder deleted meanwhile leaves the choice on Ungrouped.
     m_folderPicker->setCurrentIndex(qMax(0, m_folderPicker->findData(chosen)));
-}
-
-void CloneRepositorySheet::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) SheetStyle::refreshProblemColor(*m_folderNameProblem, palette());
 }
 
 void CloneRepositorySheet::clone() {

@@ -42,9 +42,6 @@ public:
     // The folder the clone would create: the parent folder with the directory name appended.
     QString destinationPath() const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QWidget* buildSourceBlock();
     void showSource();

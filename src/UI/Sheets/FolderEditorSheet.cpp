@@ -10,7 +10,6 @@
 #include "UI/Sheets/SymbolView.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,10 +26,6 @@ constexpr int swatchColumns = 7;
 constexpr int iconAreaHeight = 185;
 
 QColor secondaryText(const QPalette& palette) { return palette.color(QPalette::PlaceholderText); }
-
-void paintDeleteButtonRed(QPushButton& button, const QPalette& palette) {
-    setButtonTitleColor(button, StandardColors::color(StandardColors::Name::red, palette), palette);
-}
 
 }  // namespace
 
@@ -76,7 +71,8 @@ FolderEditorSheet::FolderEditorSheet(WorkspaceStore& store, std::optional<Logica
         m_deleteButton->setAutoDefault(false);
         m_deleteButton->setFont(SheetStyle::font(font(), 12));
         m_deleteButton->setCursor(Qt::PointingHandCursor);
-        paintDeleteButtonRed(*m_deleteButton, palette());
+        keepButtonTitleColor(*m_deleteButton,
+                             [](const QPalette& palette) { return StandardColors::color(StandardColors::Name::red, palette); });
         connect(m_deleteButton, &QPushButton::clicked, this, &FolderEditorSheet::deleteFolder);
     }
     m_saveButton = SheetStyle::addButtonRow(*column, *this,
@@ -274,11 +270,6 @@ void FolderEditorSheet::showIcons() {
     } else {
         m_iconArea->setCurrentWidget(m_grid);
     }
-}
-
-void FolderEditorSheet::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && m_deleteButton) paintDeleteButtonRed(*m_deleteButton, palette());
 }
 
 void FolderEditorSheet::save() {

@@ -37,9 +37,6 @@ public:
     // The catalogue label of the chosen icon, or its symbol name when the catalogue lacks it.
     QString selectedIconLabel() const;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QLayout* buildHeader();
     QLayout* buildColorSection();

@@ -8,7 +8,6 @@
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,11 +99,6 @@ void NewBranchSheet::validate() {
     if (!problem && !unfinished) problem = BranchNameRules::formatProblem(name);
     SheetStyle::setProblem(*m_nameProblem, problem.value_or(QString()));
     m_createButton->setEnabled(!unfinished && !problem);
-}
-
-void NewBranchSheet::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) SheetStyle::refreshProblemColor(*m_nameProblem, palette());
 }
 
 void NewBranchSheet::create() {

@@ -19,9 +19,6 @@ public:
 
     void setVisible(bool visible) override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void showStartingPoint();
     void validate();

@@ -2,6 +2,7 @@
 
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SymbolView.h"
 
@@ -15,44 +16,9 @@
 
 namespace SheetStyle {
 
-namespace {
-
-// Gives its label the readable secondary colour, again whenever the label's palette changes. Setting the
-// colour changes the palette once more; that second pass finds the colour right and stops.
-class SecondaryTextKeeper final : public QObject {
-public:
-    explicit SecondaryTextKeeper(QWidget& label) : QObject(&label), m_label(label) {
-        label.setForegroundRole(QPalette::WindowText);
-        label.installEventFilter(this);
-        apply();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_label && event->type() == QEvent::PaletteChange) apply();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void apply() {
-        QPalette palette = m_label.palette();
-        bool changed = false;
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-            const QColor readable = TextContrast::readable(palette.color(group, QPalette::PlaceholderText),
-                                                           palette.color(group, QPalette::Window));
-            if (palette.color(group, QPalette::WindowText) == readable) continue;
-            palette.setColor(group, QPalette::WindowText, readable);
-            changed = true;
-        }
-        if (changed) m_label.setPalette(palette);
-    }
-
-    QWidget& m_label;
-};
-
-}  // namespace
-
-void showAsSecondaryText(QWidget& label) { new SecondaryTextKeeper(label); }
+void showAsSecondaryText(QWidget& label) {
+    keepTextReadable(label, [](const QPalette& palette) { return palette.color(QPalette::Active, QPalette::PlaceholderText); });
+}
 
 QFont font(const QFont& base, int pixelSize, QFont::Weight weight) {
     QFont font = base;
@@ -119,7 +85,7 @@ QLabel* problemLabel(const QString& objectName, QWidget* parent) {
     label->setWordWrap(true);
     label->setFont(font(parent->font(), 11));
     label->hide();
-    refreshProblemColor(*label, parent->palette());
+    keepTextReadable(*label, [](const QPalette& palette) { return StandardColors::color(StandardColors::Name::red, palette); });
     return label;
 }
 
@@ -128,11 +94,6 @@ void setProblem(QLabel& label, const QString& problem) {
     label.setVisible(!problem.isEmpty());
 }
 
-void refreshProblemColor(QLabel& label, const QPalette& palette) {
-    QPalette own = label.palette();
-    own.setColor(QPalette::WindowText, StandardColors::color(StandardColors::Name::red, palette));
-    label.setPalette(own);
-}
 
 Buttons addButtonRow(QBoxLayout& column, QDialog& sheet, const QString& confirmTitle, QWidget* leading) {
     auto* row = new QHBoxLayout;

@@ -42,14 +42,13 @@ QHBoxLayout* headerRow(const QString& symbol, const QString& title, QWidget* par
 // A label drawn in the secondary text colour, which follows the palette.
 QLabel* secondaryLabel(const QString& text, int pixelSize, QWidget* parent, QFont::Weight weight = QFont::Normal);
 // Draws `label`'s text in the secondary colour from now on, following the palette: the palette's
-// placeholder colour, darkened or lightened where it would be too faint to read on the window.
+// placeholder colour, darkened or lightened where it would be too faint to read on what is under it.
 void showAsSecondaryText(QWidget& label);
 
-// A label for a refusal under a field: red, wrapped, hidden while it has no text. Call
-// refreshProblemColor from the sheet's palette change, so the red follows the appearance.
+// A label for a refusal under a field: red (as dark or light as reading it takes, following the
+// appearance), wrapped, hidden while it has no text.
 QLabel* problemLabel(const QString& objectName, QWidget* parent);
 void setProblem(QLabel& label, const QString& problem);
-void refreshProblemColor(QLabel& label, const QPalette& palette);
 
 struct Buttons {
     QPushButton* cancel = nullptr;

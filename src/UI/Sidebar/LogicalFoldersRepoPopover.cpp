@@ -108,7 +108,7 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
     m_allRepositories->setAutoRaise(true);
     m_allRepositories->setFont(DesignFonts::system(12, QFont::Medium));
     QPalette accentText = m_allRepositories->palette();
-    accentText.setColor(QPalette::ButtonText, accent);
+    accentText.setColor(QPalette::ButtonText, ForegroundStyle::signal(accent, palette()));
     m_allRepositories->setPalette(accentText);
     connect(m_allRepositories, &QToolButton::clicked, this,
             [this] { closeThen([this] { m_store.setScreenMode(AppScreenMode::repositoriesLibrary); }); });

@@ -6,9 +6,11 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sidebar/SidebarPainting.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,9 +79,10 @@ QLabel* plainLabel(const QString& objectName, const QFont& font, QWidget* parent
     return label;
 }
 
+// `color` as dark or light as reading it on the card takes.
 void setTextColor(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::WindowText, TextContrast::readable(color, paintedGround(widget)));
     widget.setPalette(palette);
 }
 
@@ -112,15 +115,11 @@ SidebarTransferCardView::SidebarTransferCardView(WorkspaceStore& store, QWidget*
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_phase->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_phase->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setTextColor(*m_percent, ForegroundStyle::secondary(palette()));
-    setTextColor(*m_phase, ForegroundStyle::secondary(palette()));
 
     m_dismiss->setObjectName(QStringLiteral("dismissTransferButton"));
     m_dismiss->setToolTip(QStringLiteral("Dismiss error"));
     m_dismiss->setAutoRaise(true);
     m_dismiss->setFixedSize(16, 16);
-    m_dismiss->setIcon(QIcon(symbolPixmap(u"xmark", QSizeF(9.5, 9.5), ForegroundStyle::secondary(palette()),
-                                          devicePixelRatioF())));
     connect(m_dismiss, &QToolButton::clicked, &m_store, &WorkspaceStore::dismissTransferOperation);
 
     m_progress->setObjectName(QStringLiteral("transferProgressBar"));
@@ -129,8 +128,6 @@ SidebarTransferCardView::SidebarTransferCardView(WorkspaceStore& store, QWidget*
 
     m_output->setObjectName(QStringLiteral("transferOutputButton"));
     m_output->setFont(DesignFonts::system(10, QFont::Medium));
-    m_output->setIcon(QIcon(symbolPixmap(u"doc.text.magnifyingglass", QSizeF(10, 10), ForegroundStyle::primary(palette()),
-                                         devicePixelRatioF())));
     connect(m_output, &QPushButton::clicked, &m_store, [this] { m_store.setIsTransferOutputSheetPresented(true); });
 
     auto* header = new QHBoxLayout;
@@ -153,7 +150,24 @@ SidebarTransferCardView::SidebarTransferCardView(WorkspaceStore& store, QWidget*
     for (const auto signal : {&WorkspaceStore::activeTransferOperationChanged, &WorkspaceStore::activeRepositoryIDChanged}) {
         connect(&m_store, signal, this, &SidebarTransferCardView::follow);
     }
+    refreshColors();
+}
+
+QColor SidebarTransferCardView::paintedFill() const {
+    return m_transfer ? cardFill(tint(), m_transfer->status) : QColor(Qt::transparent);
+}
+
+void SidebarTransferCardView::refreshColors() {
+    m_dismiss->setIcon(QIcon(symbolPixmap(u"xmark", QSizeF(9.5, 9.5), ForegroundStyle::secondary(palette()),
+                                          devicePixelRatioF())));
+    m_output->setIcon(QIcon(symbolPixmap(u"doc.text.magnifyingglass", QSizeF(10, 10), ForegroundStyle::primary(palette()),
+                                         devicePixelRatioF())));
     follow();
+}
+
+void SidebarTransferCardView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refreshColors();
 }
 
 std::optional<GitTransferOperationState> SidebarTransferCardView::shownTransfer() const {
@@ -191,8 +205,9 @@ void SidebarTransferCardView::follow() {
 
     static_cast<TransferStatusMark*>(m_statusMark)->show(transfer.status, tint());
     static_cast<ElidedLabel*>(m_title)->setFullText(transfer.title);
-    setTextColor(*m_title, failed ? ForegroundStyle::signal(KelvoTheme::coralSignal(), palette(), cardFill(tint(), transfer.status))
-                                  : ForegroundStyle::primary(palette()));
+    setTextColor(*m_title, failed ? KelvoTheme::coralSignal() : ForegroundStyle::primary(palette()));
+    setTextColor(*m_percent, ForegroundStyle::secondary(palette()));
+    setTextColor(*m_phase, ForegroundStyle::secondary(palette()));
     m_percent->setVisible(running && transfer.progressFraction.has_value());
     if (transfer.progressFraction) m_percent->setText(percentText(*transfer.progressFraction));
     m_dismiss->setVisible(failed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Models/TransferOperationState.h"
+#include "UI/DesignSystem/PaintedGround.h"
 
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class WorkspaceStore;
 // "Details…" and a dismiss button when it failed. A click on a running or failed card opens the transfer
 // output; a click on its buttons stays with the button. While the store has no transfer of the shown
 // repository it keeps showing the last one, for the sidebar to take it away.
-class SidebarTransferCardView final : public QWidget {
+class SidebarTransferCardView final : public QWidget, public PaintsFill {
     Q_OBJECT
 public:
     explicit SidebarTransferCardView(WorkspaceStore& store, QWidget* parent = nullptr);
@@ -31,13 +32,19 @@ public:
     // transfer's moment was over, rather than being dismissed: such a card eases out.
     bool successWentByItself() const;
 
+    // The wash of the status colour its texts stand on.
+    QColor paintedFill() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void follow();
+    // The colours taken from the palette: again when the appearance changes.
+    void refreshColors();
     std::optional<GitTransferOperationState> shownTransfer() const;
     QColor tint() const;
 

@@ -5,7 +5,9 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/DetailSplitView.h"
 #include "UI/MainWindow/SlotViews.h"
@@ -98,7 +100,7 @@ void StashDetailView::follow() {
     if (!m_shownStash) return;
     m_refName->setText(m_shownStash->refName());
     QPalette refPalette = m_refName->palette();
-    refPalette.setColor(QPalette::WindowText, StandardColors::accent(palette()));
+    refPalette.setColor(QPalette::WindowText, TextContrast::readable(StandardColors::accent(palette()), paintedGround(*m_refName)));
     m_refName->setPalette(refPalette);
     m_branch->setText(QStringLiteral("on ") + m_shownStash->branchName);
     m_message->setText(m_shownStash->message);

@@ -6,8 +6,10 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RelativeDateText.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/WrappedLines.h"
 #include "UI/Stashes/StashListModel.h"
 
@@ -77,19 +79,21 @@ void StashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(outerHorizontalPadding, rowSpacing / 2, -outerHorizontalPadding,
                                                      -rowSpacing / 2);
-    ShapePainting::fillAndStrokeInside(*painter, card, cornerRadius,
-                                       isSelected ? withOpacity(accent, 0.15) : withOpacity(primary, 0.03),
+    const QColor cardFill = isSelected ? withOpacity(accent, 0.15) : withOpacity(primary, 0.03);
+    ShapePainting::fillAndStrokeInside(*painter, card, cornerRadius, cardFill,
                                        isSelected ? withOpacity(accent, 0.42) : QColor(Qt::transparent));
+    // The card's texts read on its tint as painted over the list.
+    const QColor ground = TextContrast::laidOver(cardFill, RowPainting::rowGround(option, false));
     const QRectF content = card.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
 
     qreal y = content.top();
     const qreal refHeight = QFontMetricsF(m_refFont).height();
     painter->setFont(m_refFont);
-    painter->setPen(accent);
+    painter->setPen(TextContrast::readable(accent, ground));
     painter->drawText(QRectF(content.left(), y, content.width(), refHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       stash.refName());
     painter->setFont(m_dateFont);
-    painter->setPen(secondary);
+    painter->setPen(TextContrast::readable(secondary, ground));
     painter->drawText(QRectF(content.left(), y, content.width(), refHeight), Qt::AlignRight | Qt::AlignVCenter,
                       relativeDateText(stash.date));
     y += refHeight + lineSpacing;

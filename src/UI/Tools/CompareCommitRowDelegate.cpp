@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -40,9 +41,11 @@ void CompareCommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
                      shaMetrics.horizontalAdvance(sha) + 12, shaMetrics.height() + 4);
     QPainterPath chipShape;
     chipShape.addRoundedRect(QRectF(chip), 4, 4);
-    painter->fillPath(chipShape, KelvoTheme::withOpacity(accent, 0.12));
+    const QColor chipFill = KelvoTheme::withOpacity(accent, 0.12);
+    painter->fillPath(chipShape, chipFill);
     painter->setFont(shaFont);
-    painter->setPen(accent);
+    painter->setPen(TextContrast::onFill(accent, chipFill,
+                                         RowPainting::rowGround(option, option.state & QStyle::State_Selected, 0.16)));
     painter->drawText(chip, Qt::AlignCenter, sha);
 
     const int x = chip.right() + 1 + 10;

@@ -1,3 +1,4 @@
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Tools/CompareFileRowDelegate.h"
 
 #include "Core/Models/KelvoTheme.h"
@@ -37,8 +38,9 @@ void CompareFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     }
 
     int x = row.left() + horizontalPadding;
+    const QColor ground = RowPainting::rowGround(option, option.state & QStyle::State_Selected, 0.16);
     FileStatusBadge::paint(*painter, QRectF(x, row.top(), FileStatusBadge::badgeSize.width(), row.height()),
-                           file.status, false, palette);
+                           file.status, false, palette, ground);
     x += FileStatusBadge::badgeSize.width() + 7;
 
     // The counts, from the right edge; each only when it is not zero.
@@ -48,7 +50,7 @@ void CompareFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(countFont);
     const auto drawCount = [&](const QString& text, const QColor& color) {
         const int width = countMetrics.horizontalAdvance(text);
-        painter->setPen(color);
+        painter->setPen(TextContrast::readable(color, ground));
         painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignRight | Qt::AlignVCenter, text);
         right -= width + 3;
     };

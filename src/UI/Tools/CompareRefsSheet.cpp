@@ -6,8 +6,10 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/DiffView.h"
 #include "UI/RefSheets/PaintedRowList.h"
 #include "UI/Sheets/SegmentedControl.h"
@@ -253,7 +255,8 @@ void CompareRefsSheet::showResult() {
         for (auto [label, name] : {std::pair{m_additions, StandardColors::Name::green},
                                    std::pair{m_deletions, StandardColors::Name::red}}) {
             QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, StandardColors::color(name, this->palette()));
+            palette.setColor(QPalette::WindowText, TextContrast::readable(StandardColors::color(name, this->palette()),
+                                                                          paintedGround(*label)));
             label->setPalette(palette);
         }
         m_files.setRecords(result->changedFiles);

@@ -2,6 +2,7 @@
 
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -110,9 +111,8 @@ QWidget* GitHooksManagerSheet::buildDetail() {
     m_deleteButton = new QPushButton(QStringLiteral("Delete"), bar);
     m_deleteButton->setObjectName("deleteHookButton");
     m_deleteButton->setAutoDefault(false);
-    QPalette destructive = m_deleteButton->palette();
-    destructive.setColor(QPalette::ButtonText, StandardColors::color(StandardColors::Name::red, destructive));
-    m_deleteButton->setPalette(destructive);
+    keepButtonTitleColor(*m_deleteButton,
+                         [](const QPalette& palette) { return StandardColors::color(StandardColors::Name::red, palette); });
     connect(m_deleteButton, &QPushButton::clicked, this, &GitHooksManagerSheet::deleteSelected);
     row->addWidget(m_deleteButton);
     m_saveButton = new DesignButton(QStringLiteral("Save Script"), DesignButton::Kind::prominent, bar);

@@ -99,7 +99,7 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFontMetrics monoMetrics(monoFont);
     const int secondTop = top + 20;
     painter->setFont(monoFont);
-    painter->setPen(StandardColors::accent(palette));
+    painter->setPen(ForegroundStyle::signal(StandardColors::accent(palette), palette));
     const QString shortSHA = detail.shortSHA();
     const int shaWidth = monoMetrics.horizontalAdvance(shortSHA);
     painter->drawText(QRect(left, secondTop, shaWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, shortSHA);

@@ -5,6 +5,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/TextFieldFrame.h"
 
 #include <QEvent>
@@ -51,8 +52,10 @@ void CommitSubjectField::refreshCounter() {
                                        : ForegroundStyle::secondary(palette());
     const QColor badge = remaining < 0 ? KelvoTheme::withOpacity(color, 0.08)
                                        : KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.08);
+    // The badge stands inside the field's frame, on the text background.
+    const QColor text = TextContrast::onFill(color, badge, palette().color(QPalette::Active, QPalette::Base));
     m_counter->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 1px 5px; }")
-                                 .arg(color.name(QColor::HexArgb), badge.name(QColor::HexArgb)));
+                                 .arg(text.name(QColor::HexArgb), badge.name(QColor::HexArgb)));
 }
 
 void CommitSubjectField::paintEvent(QPaintEvent*) {

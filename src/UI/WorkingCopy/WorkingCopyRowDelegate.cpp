@@ -1,3 +1,5 @@
+#include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/WorkingCopy/WorkingCopyRowDelegate.h"
 
 #include "Core/Models/KelvoTheme.h"
@@ -141,7 +143,8 @@ void WorkingCopyRowDelegate::paintFile(QPainter& painter, const QStyleOptionView
                file.isStaged ? accent : KelvoTheme::withOpacity(ForegroundStyle::secondary(palette), 0.65));
 
     const QRectF badge = centredBox(checkBox.right() + 1 + spacing, centreY, FileStatusBadge::badgeSize.width());
-    FileStatusBadge::paint(painter, badge, file.status, /*onAccent*/ false, palette);
+    const QColor ground = RowPainting::rowGround(option, isSelected);
+    FileStatusBadge::paint(painter, badge, file.status, /*onAccent*/ false, palette, ground);
 
     // The trailing mark, right-aligned inside the card: the image symbol, or the line counts.
     qreal trailingLeft = card.right() - contentInset;
@@ -156,7 +159,7 @@ void WorkingCopyRowDelegate::paintFile(QPainter& painter, const QStyleOptionView
         const auto drawCount = [&](const QString& text, const QColor& color) {
             const qreal width = metrics.horizontalAdvance(text);
             trailingLeft -= width;
-            painter.setPen(color);
+            painter.setPen(TextContrast::readable(color, ground));
             painter.drawText(QRectF(trailingLeft, card.top(), width, card.height()), Qt::AlignVCenter, text);
             trailingLeft -= 4;
         };
@@ -186,7 +189,7 @@ void WorkingCopyRowDelegate::paintFile(QPainter& painter, const QStyleOptionView
                      nameMetrics.elidedText(file.fileName(), Qt::ElideMiddle, textWidth));
     if (showsFolder) {
         painter.setFont(folderFont);
-        painter.setPen(ForegroundStyle::secondary(palette));
+        painter.setPen(TextContrast::readable(ForegroundStyle::secondary(palette), ground));
         // Cut at the head, so the deepest folders stay readable.
         painter.drawText(QRectF(textLeft, top + nameMetrics.height() + 1, textWidth, folderMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, folderMetrics.elidedText(folder, Qt::ElideLeft, textWidth));
@@ -223,7 +226,7 @@ void WorkingCopyRowDelegate::paintSectionHeader(QPainter& painter, const QStyleO
 
     if (count > 0) {
         painter.setFont(DesignFonts::system(11, QFont::Medium));
-        painter.setPen(StandardColors::accent(palette));
+        painter.setPen(ForegroundStyle::signal(StandardColors::accent(palette), palette));
         painter.drawText(sectionActionRect(rect, row.isStagedSection), Qt::AlignCenter,
                          WorkingCopyListTexts::sectionActionTitle(row.isStagedSection));
     }

@@ -7,6 +7,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -128,6 +129,7 @@ QWidget* BisectManagerSheet::makeSessionView() {
     SheetStyle::showAsSecondaryText(*m_commitCaption);
     commitRow->addWidget(m_commitCaption);
     m_commitSHA = plainTextLabel(QString(), DesignFonts::monospaced(12, QFont::Bold), "commitSHA", commitPanel);
+    keepTextReadable(*m_commitSHA, &orange);
     commitRow->addWidget(m_commitSHA);
     m_commitSubject = plainTextLabel(QString(), DesignFonts::system(12.5, QFont::Medium), "commitSubject", commitPanel);
     m_commitSubject->setMinimumWidth(1);
@@ -190,9 +192,6 @@ void BisectManagerSheet::showState() {
     m_commitSymbol->setSymbolName(culprit ? QStringLiteral("target") : QStringLiteral("scope"));
     m_commitCaption->setText(culprit ? QStringLiteral("First Bad Commit:") : QStringLiteral("Testing Commit:"));
     m_commitSHA->setText(culprit ? shortCommitID(culprit->sha) : state.shortSHA());
-    QPalette shaPalette = m_commitSHA->palette();
-    shaPalette.setColor(QPalette::WindowText, orange(palette()));
-    m_commitSHA->setPalette(shaPalette);
     const QString subject = culprit ? culprit->subject : state.currentSubject;
     m_commitSubject->setText(
         m_commitSubject->fontMetrics().elidedText(subject, Qt::ElideRight, 300));

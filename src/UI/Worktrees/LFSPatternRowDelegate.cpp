@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 #include "UI/Worktrees/LFSRowPainting.h"
 
@@ -47,7 +48,9 @@ void LFSPatternRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     RowPainting::drawElidedText(*painter, patternRect, patternFont, ForegroundStyle::primary(palette), pattern,
                                 Qt::ElideMiddle);
     painter->setFont(untrackFont());
-    painter->setPen(StandardColors::color(StandardColors::Name::red, palette));
+    // On the row's card, which is the list's own background colour.
+    painter->setPen(TextContrast::readable(StandardColors::color(StandardColors::Name::red, palette),
+                                           palette.color(QPalette::Base)));
     painter->drawText(untrack, Qt::AlignCenter, untrackTitle);
     painter->restore();
 }

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 #include "UI/Sheets/SheetStyle.h"
 
@@ -39,9 +40,10 @@ int drawText(QPainter& painter, const QFont& font, const QColor& color, int left
     return width;
 }
 
-// A label on a rounded (or capsule) fill, padded; answers its width.
-int drawPill(QPainter& painter, const QFont& font, const QColor& textColor, const QColor& fill, qreal radius,
-             QMargins padding, int left, int centerY, const QString& text) {
+// A label on a rounded (or capsule) fill laid over `ground`, padded, its text as dark or light as reading it
+// there takes; answers its width.
+int drawPill(QPainter& painter, const QFont& font, const QColor& textColor, const QColor& fill, const QColor& ground,
+             qreal radius, QMargins padding, int left, int centerY, const QString& text) {
     const QFontMetrics metrics(font);
     const QRectF pill(left, centerY - metrics.height() / 2.0 - padding.top(),
                       metrics.horizontalAdvance(text) + padding.left() + padding.right(),
@@ -50,7 +52,7 @@ int drawPill(QPainter& painter, const QFont& font, const QColor& textColor, cons
         ShapePainting::fillCapsule(painter, pill, fill);
     else
         ShapePainting::fillAndStrokeInside(painter, pill, radius, fill, Qt::transparent, 0);
-    drawText(painter, font, textColor, left + padding.left(), centerY, text);
+    drawText(painter, font, TextContrast::onFill(textColor, fill, ground), left + padding.left(), centerY, text);
     return int(std::ceil(pill.width()));
 }
 
@@ -92,9 +94,10 @@ void WorktreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QPalette& palette = option.palette;
     const QColor accent = StandardColors::accent(palette);
     const QRect row = card(option);
+    const QColor ground = palette.color(QPalette::Base);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    ShapePainting::fillAndStrokeInside(*painter, row, 8, palette.color(QPalette::Base),
+    ShapePainting::fillAndStrokeInside(*painter, row, 8, ground,
                                        SheetStyle::separator(palette, 0.55));
 
     const int symbolLeft = row.left() + horizontalPadding;
@@ -116,15 +119,16 @@ void WorktreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                   QFontMetrics(branchFont).elidedText(branch, Qt::ElideMiddle, branchRoom)) + 7;
     if (!worktree.shortSHA().isEmpty())
         x += drawPill(*painter, DesignFonts::monospaced(10.5), ForegroundStyle::secondary(palette),
-                      KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06), 4, QMargins(5, 1, 5, 1), x,
+                      KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06), ground, 4, QMargins(5, 1, 5, 1), x,
                       badgeY, worktree.shortSHA()) + 7;
     if (worktree.isMain)
         x += drawPill(*painter, DesignFonts::system(10, QFont::DemiBold), accent, KelvoTheme::withOpacity(accent, 0.14),
-                      -1, QMargins(6, 2, 6, 2), x, badgeY, QStringLiteral("Main")) + 7;
+                      ground, -1, QMargins(6, 2, 6, 2), x, badgeY, QStringLiteral("Main")) + 7;
     if (worktree.isLocked) {
         const QColor orange = StandardColors::color(StandardColors::Name::orange, palette);
         RowPainting::drawSymbol(*painter, QPointF(x, badgeY - 5), u"lock.fill", 10, orange);
-        drawText(*painter, DesignFonts::system(10, QFont::DemiBold), orange, x + 13, badgeY, QStringLiteral("Locked"));
+        drawText(*painter, DesignFonts::system(10, QFont::DemiBold), TextContrast::readable(orange, ground), x + 13, badgeY,
+                 QStringLiteral("Locked"));
     }
 
     const QFont pathFont = DesignFonts::monospaced(11);

@@ -2,6 +2,7 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "DesignSystemTestSupport.h"
 
 using namespace DesignSystemTest;
@@ -37,22 +38,33 @@ TEST(FileStatusBadge, NamesItsStatusForAccessibility) {
     }
 }
 
+// On a selected row the letter stays white: where white would not read on a faint white wash over the
+// accent, the badge's square deepens in the accent's hue until it does.
 TEST(FileStatusBadge, PaintsAWhiteLetterOnATintedSquareOverASelectedRow) {
-    const QColor accent(40, 110, 230);
-    const QImage image = render(QSize(17, 17), accent, [](QPainter& painter) {
-        FileStatusBadge::paint(painter, QRectF(0, 0, 17, 17), FileStatus::conflicted, /*onAccent*/ true, palette(false));
-    });
-    // Inside the border, away from the letter: white at 0.22 over the row.
-    EXPECT_LT(distance(image.pixelColor(3, 8), over(QColor(255, 255, 255, 56), accent)), 8);
-    // The letter itself is white.
-    EXPECT_GT(countPixels(image, [](const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }), 3);
+    for (const QColor& accent : {QColor(40, 110, 230), QColor(10, 60, 140)}) {
+        const QImage image = render(QSize(17, 17), accent, [&](QPainter& painter) {
+            FileStatusBadge::paint(painter, QRectF(0, 0, 17, 17), FileStatus::conflicted, /*onAccent*/ true, palette(false),
+                                   accent);
+        });
+        const QColor square = image.pixelColor(3, 8);
+        const QColor wash = over(QColor(255, 255, 255, 56), accent);
+        if (TextContrast::ratio(Qt::white, wash) >= TextContrast::targetForText)
+            EXPECT_LT(distance(square, wash), 8) << accent.name().toStdString() << ": white at 0.22 over the row";
+        else
+            EXPECT_GE(TextContrast::ratio(Qt::white, square), TextContrast::minimumForText) << square.name().toStdString();
+        EXPECT_LE(std::abs(square.hsvHue() - accent.hsvHue()), 12) << square.name().toStdString();
+        // The letter itself is white.
+        EXPECT_GT(countPixels(image, [](const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }), 3);
+    }
 }
 
 TEST(FileStatusBadge, PaintsTheLetterInTheStatusColour) {
     const QImage image = render(QSize(40, 30), Qt::white, [](QPainter& painter) {
-        FileStatusBadge::paint(painter, QRectF(0, 0, 40, 30), FileStatus::added, false, palette(false));
+        FileStatusBadge::paint(painter, QRectF(0, 0, 40, 30), FileStatus::added, false, palette(false), Qt::white);
     });
-    const QColor green = KelvoTheme::statusColor(FileStatus::added, palette(false));
+    // The status's green, as dark as reading it on the badge takes: its hue kept.
+    const QColor green = FileStatusBadge::paintedColors(FileStatus::added, false, palette(false), Qt::white).letter;
+    EXPECT_LE(std::abs(green.hsvHue() - KelvoTheme::statusColor(FileStatus::added, palette(false)).hsvHue()), 12);
     // Centred: the corners of the larger rectangle stay untouched.
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_GT(countPixels(image, [&](const QColor& c) { return distance(c, green) < 30; }), 3);

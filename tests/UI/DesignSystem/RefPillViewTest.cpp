@@ -69,7 +69,7 @@ TEST(RefPillView, CutsALongNameAtItsEndOnOneLine) {
 
     // Painted into a narrow space, the pill stays inside it.
     const QImage image = render(QSize(200, 30), Qt::white, [&](QPainter& painter) {
-        RefPillView::paint(painter, QRectF(0, 0, 90, 30), badge, palette(false));
+        RefPillView::paint(painter, QRectF(0, 0, 90, 30), badge, palette(false), Qt::white);
     });
     for (int y = 0; y < image.height(); ++y)
         for (int x = 91; x < image.width(); ++x) ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
@@ -79,7 +79,7 @@ TEST(RefPillView, HeadPaintsWhiteOnSolidCobalt) {
     const CommitRefBadge badge = ref("HEAD", Kind::head);
     const QSizeF size = RefPillView::naturalSize(badge);
     const QImage image = render(size.toSize() + QSize(1, 1), Qt::white, [&](QPainter& painter) {
-        RefPillView::paint(painter, QRectF(QPointF(), size), badge, palette(true));
+        RefPillView::paint(painter, QRectF(QPointF(), size), badge, palette(true), Qt::white);
     });
     EXPECT_LT(distance(image.pixelColor(3, int(size.height() / 2)), KelvoTheme::cobalt()), 6);
     EXPECT_GT(countPixels(image, [](const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }), 20);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Models/KelvoTheme.h"
+#include "support/PaintedContrast.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/About/ReleaseChannelBadge.h"
 #include "UI/AppearancePalettes.h"
@@ -41,34 +42,11 @@ struct Appearance {
 
 QList<Appearance> appearances() { return {{"light", AppearancePalettes::light()}, {"dark", AppearancePalettes::dark()}}; }
 
-// A button as the eye gets it from the pixels painted: its fill is the commonest colour inside its edge,
-// its title the pixel that stands farthest from the fill.
-struct PaintedButton {
-    QColor fill;
-    QColor title;
-
-    double contrast() const { return TextContrast::ratio(title, fill); }
-};
+// A button as the eye gets it from the pixels painted, clear of its rounded corners and border.
+using PaintedButton = PaintedContrast;
 
 PaintedButton paintedButton(const QImage& painted, const QRect& button) {
-    const QImage image = painted.convertToFormat(QImage::Format_RGB32);
-    const QRect inside = button.adjusted(3, 3, -3, -3) & image.rect();  // clear of the rounded corners and border
-    QHash<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y)];
-    PaintedButton result;
-    int commonest = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > commonest) {
-            commonest = it.value();
-            result.fill = QColor(it.key());
-        }
-    }
-    result.title = result.fill;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (TextContrast::ratio(QColor(it.key()), result.fill) > result.contrast()) result.title = QColor(it.key());
-    }
-    return result;
+    return measurePaintedContrast(painted, button.adjusted(3, 3, -3, -3));
 }
 
 // Keeps the application palette of an appearance while it lives: the views read it as they are built.
@@ -113,7 +91,7 @@ TEST(TextContrast, ReadableColoursMoveOnlyAsFarAsNeeded) {
         EXPECT_GE(TextContrast::ratio(readable, c.background), TextContrast::minimumForText) << c.foreground.name().toStdString();
         // What is measured is what is painted, with 8 bits a channel, so the painted text reads as well.
         EXPECT_EQ(QColor(readable.rgb()), readable) << c.foreground.name().toStdString();
-        EXPECT_LT(TextContrast::ratio(readable, c.background), TextContrast::minimumForText + 0.1)
+        EXPECT_LT(TextContrast::ratio(readable, c.background), TextContrast::targetForText + 0.1)
             << c.foreground.name().toStdString() << " moved further than reading takes";
     }
     EXPECT_EQ(TextContrast::readable(Qt::black, Qt::white), QColor(Qt::black)) << "readable already";
@@ -166,8 +144,10 @@ TEST(TextContrast, SecondaryTextsReadInLightAndDark) {
         EXPECT_GE(TextContrast::ratio(confirm.titleColor(), confirm.fillColor()), 4.5) << appearance.name;
 
         for (const QColor& signal : {KelvoTheme::coralSignal(), StandardColors::color(StandardColors::Name::red, palette)}) {
-            QPushButton button(QStringLiteral("Delete"));
-            setButtonTitleColor(button, signal, palette);
+            QWidget surroundings;
+            surroundings.setPalette(palette);
+            QPushButton button(QStringLiteral("Delete"), &surroundings);
+            keepButtonTitleColor(button, [signal](const QPalette&) { return signal; });
             const QColor title = button.palette().color(QPalette::ButtonText);
             for (const auto ground : {QPalette::Button, QPalette::Window})
                 EXPECT_GE(TextContrast::ratio(title, palette.color(ground)), 4.5) << appearance.name << " " << signal.name().toStdString();
@@ -191,10 +171,10 @@ TEST(TextContrast, ConflictAndHunkButtonsReadAsEnabledAsPainted) {
         ASSERT_LT(disabledLook.fill.hsvSaturationF(), 0.15) << "a disabled button gives up its colour";
         const auto expectReadsAsEnabled = [&](const PaintedButton& button, const QString& title) {
             EXPECT_GE(button.contrast(), TextContrast::minimumForText)
-                << title.toStdString() << ": " << button.title.name().toStdString() << " on " << button.fill.name().toStdString();
+                << title.toStdString() << ": " << button.text.name().toStdString() << " on " << button.fill.name().toStdString();
             const bool coloured = button.fill.hsvSaturationF() >= 0.35;
             EXPECT_TRUE(coloured || button.contrast() >= disabledLook.contrast() * ReadablePalette::disabledDistance)
-                << title.toStdString() << " looks disabled: " << button.title.name().toStdString() << " on "
+                << title.toStdString() << " looks disabled: " << button.text.name().toStdString() << " on "
                 << button.fill.name().toStdString();
         };
 
@@ -280,10 +260,10 @@ TEST(TextContrast, EveryButtonKindAndSignalTextReadsAsPainted) {
                 const PaintedButton painted = paintedButton(button->grab().toImage(), button->rect());
                 const std::string what = std::string(tint.name) + " kind " + std::to_string(int(kind));
                 EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
-                    << what << ": " << painted.title.name().toStdString() << " on " << painted.fill.name().toStdString();
+                    << what << ": " << painted.text.name().toStdString() << " on " << painted.fill.name().toStdString();
                 if (color) {
                     const bool prominent = kind == Kind::designProminent || kind == Kind::compactProminent;
-                    expectSameHue(prominent ? painted.fill : painted.title, *color, what);
+                    expectSameHue(prominent ? painted.fill : painted.text, *color, what);
                 }
             }
         }
@@ -295,9 +275,9 @@ TEST(TextContrast, EveryButtonKindAndSignalTextReadsAsPainted) {
             badge.resize(badge.sizeHint());
             const QImage image = badge.grab().toImage();
             // The capsule's middle row, clear of its rounded ends: fill and letters only.
-            const PaintedButton painted = paintedButton(image, QRect(8, 0, image.width() - 16, image.height()));
+            const PaintedButton painted = measurePaintedContrast(image, QRect(8, 0, image.width() - 16, image.height()));
             EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
-                << tint.name << " badge: " << painted.title.name().toStdString() << " on " << painted.fill.name().toStdString();
+                << tint.name << " badge: " << painted.text.name().toStdString() << " on " << painted.fill.name().toStdString();
             expectSameHue(badge.textColor(), badge.tint(), tint.name);
         }
 
@@ -315,7 +295,7 @@ TEST(TextContrast, EveryButtonKindAndSignalTextReadsAsPainted) {
                 label.resize(label.sizeHint() + QSize(8, 8));
                 const PaintedButton painted = paintedButton(label.grab().toImage(), label.rect());
                 EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
-                    << tint.name << " text: " << painted.title.name().toStdString() << " on " << painted.fill.name().toStdString();
+                    << tint.name << " text: " << painted.text.name().toStdString() << " on " << painted.fill.name().toStdString();
             }
             expectSameHue(text, tint.color(appearance.palette), tint.name);
         }
@@ -333,7 +313,7 @@ TEST(TextContrast, EveryButtonKindAndSignalTextReadsAsPainted) {
             for (const QPushButton* button : buttons) {
                 const PaintedButton painted = paintedButton(image, button->geometry());
                 EXPECT_GE(painted.contrast(), TextContrast::minimumForText)
-                    << button->text().toStdString() << ": " << painted.title.name().toStdString() << " on "
+                    << button->text().toStdString() << ": " << painted.text.name().toStdString() << " on "
                     << painted.fill.name().toStdString();
             }
         }
