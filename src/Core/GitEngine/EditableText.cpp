@@ -7,19 +7,21 @@ namespace EditableText {
 
 namespace {
 
-// The characters the document loses, changes or hides, each with its placeholder. The placeholders are
-// private-use code points of the Basic Multilingual Plane, so each is one UTF-16 unit the document keeps
-// as it is; a run at the top of the area, where fonts that fill private-use points seldom reach.
+// The characters the document loses, changes or hides, each with its placeholder. A placeholder is a lone
+// low surrogate: no keyboard, input method or clipboard from outside can give the editor one (a text from
+// outside is whole characters, and UTF-8 cannot even encode a lone surrogate), and a strictly decoded file
+// never holds one; so any character the user types or pastes is saved as itself, and only a placeholder
+// copied inside an editor brings its character along. The document keeps each as one UTF-16 unit.
 constexpr std::array<std::pair<char16_t, char16_t>, 9> placeholders{{
-    {0x000B, 0xF8E0},  // vertical tab
-    {0x000C, 0xF8E1},  // form feed
-    {0x000D, 0xF8E2},  // carriage return
-    {0x0085, 0xF8E3},  // next line
-    {0x00A0, 0xF8E4},  // no-break space
-    {0x2028, 0xF8E5},  // line separator
-    {0x2029, 0xF8E6},  // paragraph separator
-    {0xFDD0, 0xF8E7},  // Qt's frame marks
-    {0xFDD1, 0xF8E8},
+    {0x000B, 0xDC00},  // vertical tab
+    {0x000C, 0xDC01},  // form feed
+    {0x000D, 0xDC02},  // carriage return
+    {0x0085, 0xDC03},  // next line
+    {0x00A0, 0xDC04},  // no-break space
+    {0x2028, 0xDC05},  // line separator
+    {0x2029, 0xDC06},  // paragraph separator
+    {0xFDD0, 0xDC07},  // Qt's frame marks
+    {0xFDD1, 0xDC08},
 }};
 
 char16_t placeholderFor(char16_t character) {
@@ -54,6 +56,7 @@ bool allLinesEndCrLf(QStringView text, Extent extent) {
 Form forEditor(QStringView text, Extent extent) {
     Form form;
     form.extent = extent;
+    form.holdsNoLines = extent == Extent::lines && text.isNull();
     for (QChar character : text)
         if (isPlaceholder(character.unicode())) {
             form.isKeepable = false;
@@ -73,14 +76,17 @@ Form forEditor(QStringView text, Extent extent) {
 }
 
 QString fromEditor(QStringView editorText, const Form& form) {
-    QString text;
+    if (form.holdsNoLines && editorText.isEmpty()) return {};
+    // Never the null text, which a run of lines reads as no line at all: an empty editor holds one line.
+    QString text = QStringLiteral("");
     text.reserve(editorText.size() + (form.endsLinesCrLf ? editorText.count(u'\n') + 1 : 0));
     for (QChar character : editorText) {
         if (form.endsLinesCrLf && character == u'\n') text.append(u'\r');
         const QChar original = form.isKeepable ? standsFor(character) : QChar();
         text.append(original.isNull() ? character : original);
     }
-    if (form.endsLinesCrLf && form.extent == Extent::lines && !text.isEmpty()) text.append(u'\r');
+    // A run of lines ends in its last line's ending, an emptied run too: it is still one line, an empty one.
+    if (form.endsLinesCrLf && form.extent == Extent::lines) text.append(u'\r');
     return text;
 }
 

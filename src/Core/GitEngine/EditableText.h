@@ -7,7 +7,7 @@
 // Qt's document does not keep every character: it ends a block at a carriage return, U+2029 and its frame
 // marks (U+FDD0, U+FDD1), and gives back U+2028 as a line feed and a no-break space as a space; it shows a
 // vertical tab, a form feed and U+0085 as nothing. Each such character is edited as a placeholder of its own,
-// a private-use code point the document keeps as one character, and turned back into itself on save. Lines
+// one UTF-16 unit the document keeps and no one can type, and turned back into itself on save. Lines
 // that all end in CR LF are edited as plain rows and saved with CR LF again; in a file whose lines end both
 // ways each line keeps its own ending (its CR is a placeholder), as guessing one ending would rewrite the
 // others. A text the user did not touch comes back byte for byte.
@@ -21,8 +21,10 @@ struct Form {
     QString text;            // what the editor shows
     bool endsLinesCrLf = false;
     Extent extent = Extent::file;
-    // False when the text already holds a placeholder: it could not be told from a character the editor
-    // stands in for, so the editor shows the text read-only and nothing is saved from it.
+    bool holdsNoLines = false;  // a run of no lines at all (the null text), which an editor left empty gives back
+    // False when nothing may be saved from the editor: the text already holds a placeholder (a lone
+    // surrogate, which no decoded file holds, only a text from elsewhere), which could not be told from a
+    // character the editor stands in for; or the file's text was not read as it is. The editor is read-only.
     bool isKeepable = true;
 };
 

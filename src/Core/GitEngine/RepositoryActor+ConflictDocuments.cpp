@@ -17,10 +17,10 @@ namespace {
 constexpr qint64 maxConflictFileBytes = 64 * 1024 * 1024;
 
 // The text of a stage or working file, when it is one: valid UTF-8 without NUL bytes, as git's own
-// binary test reads a NUL as binary.
+// binary test reads a NUL as binary. A byte order mark is kept: the resolved file is written from it.
 std::optional<QString> textOf(const std::optional<QByteArray>& bytes) {
     if (!bytes || bytes->contains('\0')) return std::nullopt;
-    return strictUTF8(*bytes);
+    return strictUTF8(*bytes, ByteOrderMark::keep);
 }
 
 }  // namespace

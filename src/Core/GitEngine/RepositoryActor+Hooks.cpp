@@ -59,15 +59,18 @@ QStringList sortedEntries(const QString& folder) {
     return names;
 }
 
-// A listed hook: a file (or a link to one) with its text when it is a regular UTF-8 file of sane size.
+// A listed hook: a file (or a link to one) with its text when it is a regular UTF-8 file of sane size. Any
+// other hook is listed with the null text, never an empty one, so no editor shows it as an empty script
+// and saves that over it.
 std::optional<GitHookItem> hookAt(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir()) return std::nullopt;
     const auto bytes = readRegularFile(path, hookMaxBytes);
     const bool executable = info.permissions().testAnyFlags(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    const std::optional<QString> text = bytes ? strictUTF8(*bytes, ByteOrderMark::keep) : std::nullopt;
     return GitHookItem{.path = path,
                        .isEnabled = executable,
-                       .content = bytes ? strictUTF8(*bytes).value_or(QString()) : QString()};
+                       .content = text ? (text->isNull() ? QStringLiteral("") : *text) : QString()};
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ struct GitHookItem {
     bool isEnabled = false;  // executable and not a sample
     bool isSample = false;   // one of git's "*.sample" hooks
     bool isHusky = false;
-    QString content{};
+    QString content{};  // the whole text; the null text (not an empty one) when it could not be read as it is
 
     QString id() const { return path; }
     bool operator==(const GitHookItem&) const = default;

@@ -144,14 +144,14 @@ FourPaneEditor::FourPaneEditor(ConflictResolverSession& session, QWidget* parent
 
     showSessionText();
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_form.isKeepable) m_session.setManualOutputText(EditableText::fromEditor(m_editor->toPlainText(), m_form));
+        if (m_form.isKeepable) m_session.setManualOutputText(EditableTextEditor::textToSave(*m_editor, m_form));
     });
     connect(&m_session, &ConflictResolverSession::changed, this, &FourPaneEditor::showSessionText);
 }
 
 void FourPaneEditor::showSessionText() {
     const QString& text = m_session.manualOutputText();
-    if (m_form.isKeepable && EditableText::fromEditor(m_editor->toPlainText(), m_form) == text) return;
+    if (m_form.isKeepable && EditableTextEditor::textToSave(*m_editor, m_form) == text) return;
     const QSignalBlocker quiet(m_editor);
     m_form = EditableTextEditor::load(*m_editor, text);
     m_notKeepableNote->setVisible(!m_form.isKeepable);

@@ -58,10 +58,10 @@ QPlainTextEdit* PaintedRowsCanvas::placeEditor(const QUuid& key, const QRectF& r
         m_editors.insert(key, {editor, EditableTextEditor::load(*editor, text, extent)});
         connect(editor, &QPlainTextEdit::textChanged, this, [this, key, editor, onEdit = std::move(onEdit)] {
             const EditableText::Form& form = m_editors[key].form;
-            if (form.isKeepable) onEdit(EditableText::fromEditor(editor->toPlainText(), form));
+            if (form.isKeepable) onEdit(EditableTextEditor::textToSave(*editor, form));
         });
     } else if (!editor->hasFocus() && (!existing->form.isKeepable ||
-                                       EditableText::fromEditor(editor->toPlainText(), existing->form) != text)) {
+                                       EditableTextEditor::textToSave(*editor, existing->form) != text)) {
         const QSignalBlocker quiet(editor);
         existing->form = EditableTextEditor::load(*editor, text, extent);  // replaced from outside (an AI merge)
     }

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <optional>
 
@@ -90,6 +91,24 @@ EditableText::Form load(QPlainTextEdit& editor, QStringView text, EditableText::
     // A text that cannot be kept is shown, never saved changed.
     editor.setReadOnly(!form.isKeepable);
     editor.setToolTip(form.isKeepable ? QString() : plainToolTip(EditableText::notKeepableNote()));
+    return form;
+}
+
+QString textToSave(const QPlainTextEdit& editor, const EditableText::Form& form) {
+    QString shown;
+    const QTextDocument& document = *editor.document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) shown.append(u'\n');
+        shown.append(block.text());
+    }
+    return EditableText::fromEditor(shown, form);
+}
+
+EditableText::Form loadNothing(QPlainTextEdit& editor, const QString& why) {
+    EditableText::Form form = load(editor, QString());
+    form.isKeepable = false;
+    editor.setReadOnly(true);
+    editor.setToolTip(plainToolTip(why));
     return form;
 }
 

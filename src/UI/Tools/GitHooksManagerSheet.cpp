@@ -24,10 +24,17 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+const QString notReadHookNote = QStringLiteral(
+    "This hook is not UTF-8 text, is larger than 1 MiB or cannot be read as a file of its own, so it is shown "
+    "read-only here and nothing is saved from it.");
+
+}  // namespace
 
 GitHooksManagerSheet::GitHooksManagerSheet(WorkspaceStore& store, QWidget* parent) : QDialog(parent), m_store(store) {
     setObjectName("gitHooksManagerSheet");
@@ -51,7 +58,9 @@ GitHooksManagerSheet::GitHooksManagerSheet(WorkspaceStore& store, QWidget* paren
     connect(delegate, &HookRowDelegate::toggleRequested, this,
             [this](const GitHookItem& hook, bool enabled) { m_store.toggleGitHook(hook, enabled); });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
-        if (index.isValid()) select(m_model.record(index.row()).path, true);
+        if (!index.isValid()) return;
+        m_templateBeingSaved.reset();  // the user's own choice wins over a template still being saved
+        select(m_model.record(index.row()).path, true);
     });
     split->addWidget(m_list);
     split->addWidget(buildDetail());
@@ -145,12 +154,18 @@ std::optional<GitHookItem> GitHooksManagerSheet::selectedHook() const {
 void GitHooksManagerSheet::showHooks() {
     m_model.setRecords(m_store.gitHooks());
     showSelection();
+    selectSavedTemplate();
 }
 
 void GitHooksManagerSheet::select(const std::optional<QString>& path, bool loadEditor) {
     m_selectedHookPath = path;
     if (const auto hook = selectedHook(); hook && loadEditor) {
-        m_form = EditableTextEditor::load(*m_editor, hook->content);
+        // A hook whose text was not read as it is (listed with the null text) shows no text, read-only, and
+        // says why: saving what the editor holds would replace the file.
+        const bool isRead = !hook->content.isNull();
+        m_form = isRead ? EditableTextEditor::load(*m_editor, hook->content)
+                        : EditableTextEditor::loadNothing(*m_editor, notReadHookNote);
+        m_notKeepableNote->setText(isRead ? EditableText::notKeepableNote() : notReadHookNote);
         m_notKeepableNote->setVisible(!m_form.isKeepable);
         m_saveButton->setEnabled(m_form.isKeepable);
     }
@@ -178,7 +193,7 @@ void GitHooksManagerSheet::saveScript() {
     const auto hook = selectedHook();
     if (!hook || !m_form.isKeepable) return;
     // Saving keeps the hook as enabled or disabled as it is.
-    m_store.saveGitHook(hook->path, EditableText::fromEditor(m_editor->toPlainText(), m_form), hook->isEnabled);
+    m_store.saveGitHook(hook->path, EditableTextEditor::textToSave(*m_editor, m_form), hook->isEnabled);
 }
 
 void GitHooksManagerSheet::deleteSelected() {
@@ -190,14 +205,11 @@ void GitHooksManagerSheet::deleteSelected() {
 
 void GitHooksManagerSheet::createTemplate(const QString& hookName, const QString& script) {
     const auto create = [this, hookName, script] {
+        // The new hook is selected once its save has ended, when the list shows it holding the template,
+        // however long that takes; a hook that holds it already is selected at once.
+        m_templateBeingSaved = HookTemplate{.menuTitle = {}, .hookName = hookName, .script = script};
+        selectSavedTemplate();
         m_store.saveGitHook(hookName, script, true);
-        QTimer::singleShot(250, this, [this, hookName] {
-            for (const GitHookItem& hook : m_store.gitHooks()) {
-                if (hook.name != hookName) continue;
-                select(hook.path, true);
-                return;
-            }
-        });
     };
     const QList<GitHookItem>& hooks = m_store.gitHooks();
     const bool exists = std::any_of(hooks.cbegin(), hooks.cend(),
@@ -206,4 +218,15 @@ void GitHooksManagerSheet::createTemplate(const QString& hookName, const QString
     confirmToolAction(this, QStringLiteral("Replace the %1 hook?").arg(hookName),
                       QStringLiteral("The hook's current script is replaced by the template."),
                       QStringLiteral("Replace Hook"), create);
+}
+
+void GitHooksManagerSheet::selectSavedTemplate() {
+    if (!m_templateBeingSaved) return;
+    for (const GitHookItem& hook : m_model.records()) {
+        if (hook.isHusky || hook.name != m_templateBeingSaved->hookName || hook.content != m_templateBeingSaved->script)
+            continue;
+        m_templateBeingSaved.reset();
+        select(hook.path, true);
+        return;
+    }
 }

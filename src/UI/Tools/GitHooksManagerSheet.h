@@ -3,6 +3,7 @@
 #include "Core/GitEngine/EditableText.h"
 #include "Core/Models/ToolModels.h"
 #include "UI/RefSheets/RecordListModel.h"
+#include "UI/Tools/HookTemplates.h"
 
 #include <QDialog>
 
@@ -35,6 +36,8 @@ private:
     void showSelection();
     void saveScript();
     void deleteSelected();
+    // Selects the hook of the template being saved once the list shows it holding the template.
+    void selectSavedTemplate();
 
     WorkspaceStore& m_store;
     RecordListModel<GitHookItem> m_model;
@@ -49,4 +52,5 @@ private:
     QLabel* m_notKeepableNote;
     QPlainTextEdit* m_editor;
     EditableText::Form m_form;  // how the editor's text goes back into the hook's file
+    std::optional<HookTemplate> m_templateBeingSaved;
 };

@@ -89,6 +89,31 @@ TEST_F(RepositoryActorHooks, ListsHooksThenHuskyInCodePointOrder) {
     EXPECT_FALSE(listed[4].isEnabled);
 }
 
+TEST_F(RepositoryActorHooks, AHookIsListedWithItsWholeTextOrWithNoText) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString content;  // the null text: not read as it is
+    };
+    const QList<Case> cases{
+        {"bom", "\xEF\xBB\xBF#!/bin/sh\r\n", QStringLiteral("\uFEFF#!/bin/sh\r\n")},
+        {"empty", "", QStringLiteral("")},
+        {"large", QByteArray(1024 * 1024 + 1, '#'), QString()},
+        {"latin1", "# caf\xe9\n", QString()},
+    };
+    for (const Case& c : cases) write(hooks() + u'/' + QString::fromLatin1(c.name), c.bytes, 0755);
+    QFile::link(hooks() + "/bom", hooks() + "/link");
+    const auto listed = actor().loadGitHooks();
+    ASSERT_EQ(listed.size(), 5);
+    for (qsizetype index = 0; index < cases.size(); ++index) {
+        EXPECT_EQ(listed[index].name, cases[index].name);
+        EXPECT_EQ(listed[index].content, cases[index].content) << cases[index].name;
+        EXPECT_EQ(listed[index].content.isNull(), cases[index].content.isNull()) << cases[index].name;
+    }
+    EXPECT_EQ(listed[4].name, "link");
+    EXPECT_TRUE(listed[4].content.isNull()) << "a link is never read through, so never saved from";
+}
+
 TEST_F(RepositoryActorHooks, EnablingASampleCreatesTheHookFromItOnce) {
     const QString sample = hooks() + "/pre-commit.sample";
     write(sample, "sample text\n", 0644);

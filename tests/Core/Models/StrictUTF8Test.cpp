@@ -17,3 +17,16 @@ TEST(StrictUTF8, DecodesOnlyWholeValidUTF8) {
         EXPECT_EQ(strictUTF8(c.bytes), c.text);
     }
 }
+
+TEST(StrictUTF8, KeepsAByteOrderMarkOnlyWhenAsked) {
+    struct Case { QByteArray bytes; ByteOrderMark mark; QString text; };
+    const Case cases[] = {
+        {"\xef\xbb\xbf" "a", ByteOrderMark::drop, QStringLiteral("a")},
+        {"\xef\xbb\xbf" "a", ByteOrderMark::keep, QStringLiteral("\uFEFFa")},
+        {"a\xef\xbb\xbf", ByteOrderMark::drop, QStringLiteral("a\uFEFF")},  // only a leading one is a mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(strictUTF8(c.bytes, c.mark), c.text);
+    }
+}

@@ -37,30 +37,7 @@ void typeAtStartOfRow(QPlainTextEdit& editor, int row, const QString& text) {
 
 }  // namespace
 
-class ConflictEditorsKeepCharactersTest : public ConflictResolverTest {
-protected:
-    int conflictSegment() const {
-        const auto& segments = sheet->session().segments();
-        for (int index = 0; index < segments.size(); ++index)
-            if (std::holds_alternative<ConflictBlock>(segments[index].content)) return index;
-        return -1;
-    }
-
-    QPlainTextEdit* customEditor(const char* canvasName) {
-        const int segment = conflictSegment();
-        sheet->session().chooseForBlock(ConflictResolutionChoice::custom, segment);
-        QTest::qWait(20);
-        auto* canvas = find<PaintedRowsCanvas>(QString::fromLatin1(canvasName));
-        return canvas ? canvas->findChild<QPlainTextEdit*>("customResolutionEditor") : nullptr;
-    }
-
-    void save() {
-        auto* button = find<QPushButton>("saveResolvedButton");
-        ASSERT_TRUE(button && button->isEnabled());
-        button->click();
-        ASSERT_TRUE(waitFor([&] { return !store->conflictResolverFilePath().has_value(); }));
-    }
-};
+using ConflictEditorsKeepCharactersTest = ConflictResolverTest;
 
 TEST_F(ConflictEditorsKeepCharactersTest, TypingOneCharacterStoresOnlyThatCharacterMore) {
     struct Editor {
@@ -77,9 +54,9 @@ TEST_F(ConflictEditorsKeepCharactersTest, TypingOneCharacterStoresOnlyThatCharac
          },
          1},
         {"custom resolution editor (three columns)", ConflictResolverSession::Mode::visual3Way,
-         [&] { return customEditor("threeWayConflictCanvas"); }, 0},
+         [&] { return openCustomEditor("threeWayConflictCanvas"); }, 0},
         {"custom resolution editor (hunk cards)", ConflictResolverSession::Mode::hunkCards,
-         [&] { return customEditor("hunkCardsCanvas"); }, 0},
+         [&] { return openCustomEditor("hunkCardsCanvas"); }, 0},
     };
     for (const Editor& site : editors) {
         SCOPED_TRACE(site.name);
@@ -91,7 +68,7 @@ TEST_F(ConflictEditorsKeepCharactersTest, TypingOneCharacterStoresOnlyThatCharac
         QPlainTextEdit* editor = site.open();
         ASSERT_TRUE(editor);
         typeAtStartOfRow(*editor, site.typedRow, "X");
-        save();
+        saveResolution();
         EXPECT_EQ(repo.readFile("notes.txt"), crLfOursTyped);
         EXPECT_EQ(repo.runGit({"show", ":notes.txt"}).standardOutput, crLfOursTyped) << "the staged resolution";
         EXPECT_EQ(repo.git({"ls-files", "-u"}), QString()) << "resolved";
@@ -101,10 +78,10 @@ TEST_F(ConflictEditorsKeepCharactersTest, TypingOneCharacterStoresOnlyThatCharac
 TEST_F(ConflictEditorsKeepCharactersTest, TheCustomEditorShowsTheRowsTheMergedColumnNumbers) {
     mergeConflict("notes.txt", crLfBase, crLfOurs, crLfTheirs);
     openSheet("notes.txt");
-    QPlainTextEdit* editor = customEditor("threeWayConflictCanvas");
+    QPlainTextEdit* editor = openCustomEditor("threeWayConflictCanvas");
     ASSERT_TRUE(editor);
     const QList<int> firstLines = ConflictResolverRules::outputFirstLines(sheet->session().segments());
-    const int segment = conflictSegment();
+    const int segment = firstConflictSegment();
     ASSERT_LT(segment + 1, firstLines.size());
     EXPECT_EQ(firstLines[segment + 1] - firstLines[segment], 4) << "git's four lines";
     EXPECT_EQ(shownRows(*editor), firstLines[segment + 1] - firstLines[segment]);

@@ -6,8 +6,10 @@
 #include "Core/State/StoreActionTestSupport.h"
 #include "UI/ConflictResolution/ConflictResolverSession.h"
 #include "UI/ConflictResolution/ConflictResolverSheet.h"
+#include "UI/ConflictResolution/PaintedRowsCanvas.h"
 #include "support/WaitFor.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +54,30 @@ protected:
     template <typename Widget = QWidget>
     Widget* find(const QString& objectName) const {
         return sheet->findChild<Widget*>(objectName);
+    }
+
+    // The position of the file's first conflict block among the session's segments; -1 when there is none.
+    int firstConflictSegment() const {
+        const auto& segments = sheet->session().segments();
+        for (int index = 0; index < segments.size(); ++index)
+            if (std::holds_alternative<ConflictBlock>(segments[index].content)) return index;
+        return -1;
+    }
+
+    // Turns the first block into a custom resolution and returns its editor on the canvas `canvasName`.
+    QPlainTextEdit* openCustomEditor(const char* canvasName) {
+        sheet->session().chooseForBlock(ConflictResolutionChoice::custom, firstConflictSegment());
+        QTest::qWait(20);
+        auto* canvas = find<PaintedRowsCanvas>(QString::fromLatin1(canvasName));
+        return canvas ? canvas->findChild<QPlainTextEdit*>("customResolutionEditor") : nullptr;
+    }
+
+    // Saves and stages the resolution with the footer's button, and waits until the file is closed.
+    void saveResolution() {
+        auto* button = find<QPushButton>("saveResolvedButton");
+        ASSERT_TRUE(button && button->isEnabled());
+        button->click();
+        ASSERT_TRUE(waitFor([&] { return !store->conflictResolverFilePath().has_value(); }));
     }
 
     std::unique_ptr<ConflictResolverSheet> sheet;

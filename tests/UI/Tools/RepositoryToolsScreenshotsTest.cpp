@@ -95,7 +95,7 @@ TEST_F(RepositoryToolsScreenshots, HooksSheetInLightAndDark) {
         GitHooksManagerSheet sheet(*store);
         shoot(sheet, "sheet-hooks", dark);
     }
-    // A hook with CR LF lines and characters the editor keeps as marks; one that holds such a mark already.
+    // A hook with CR LF lines and characters the editor keeps as marks.
     store->setGitHooks({{.name = "pre-commit", .path = hooks + "pre-commit", .isEnabled = true,
                          .content = QString::fromUtf8("#!/bin/sh\r\necho no\xc2\xa0" "break\r\necho lone\rCR\r\n"
                                                       "echo line\xe2\x80\xa8sep para\xe2\x80\xa9graph\r\nexit 0\r\n")}});
@@ -103,8 +103,8 @@ TEST_F(RepositoryToolsScreenshots, HooksSheetInLightAndDark) {
         GitHooksManagerSheet sheet(*store);
         shoot(sheet, "sheet-hooks-odd-characters", dark);
     }
-    store->setGitHooks({{.name = "pre-push", .path = hooks + "pre-push", .isEnabled = true,
-                         .content = QString::fromUtf8("#!/bin/sh\necho \xef\xa3\xa4\n")}});
+    // A hook that could not be read as it is (not UTF-8, too large): listed with no text.
+    store->setGitHooks({{.name = "pre-push", .path = hooks + "pre-push", .isEnabled = true, .content = QString()}});
     for (const bool dark : {false, true}) {
         GitHooksManagerSheet sheet(*store);
         shoot(sheet, "sheet-hooks-not-keepable", dark);

@@ -1,8 +1,12 @@
 #include "UI/Sheets/SheetTestSupport.h"
 
+#include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/RepositoryActor.h"
+
 #include "UI/Tools/ArchiveExportPane.h"
 #include "UI/Tools/GitHooksManagerSheet.h"
 #include "UI/Tools/HookRowDelegate.h"
+#include "UI/Tools/HookTemplates.h"
 #include "UI/Tools/PatchesAndArchiveSheet.h"
 #include "UI/Tools/PatchesPane.h"
 #include "UI/Tools/SubmodulesManagerSheet.h"
@@ -16,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QThread>
 
 namespace {
 
@@ -35,6 +40,19 @@ protected:
 
     TempRepo repo;
     RepositoryItem item;
+};
+
+// Lists the hooks only after a while, as a slow disk would, so a save and its reload end well after a
+// quarter of a second.
+class SlowHookListingActor final : public RepositoryActor {
+public:
+    explicit SlowHookListingActor(const QString& folder)
+        : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())) {}
+
+    QList<GitHookItem> loadGitHooks() const override {
+        QThread::msleep(700);
+        return RepositoryActor::loadGitHooks();
+    }
 };
 
 SubmoduleDetail detail(const QString& path, SubmoduleDetail::State state) {
@@ -131,16 +149,16 @@ TEST_F(ToolSheets, OnABranchATagSharesItsNameTheArchiveStartsAtTheBranch) {
 }
 
 TEST_F(ToolSheets, HooksSheetSavesEveryCharacterItDidNotTouch) {
-    // CR LF lines holding a no-break space, a lone CR, U+2028 and U+2029; the other hook already holds the
-    // private-use character the editor would keep a no-break space as.
+    // CR LF lines holding a no-break space, a lone CR, U+2028 and U+2029; the other hook holds a private-use
+    // character beside a no-break space, which the editor keeps apart.
     const QByteArray script = "#!/bin/sh\r\necho no\xc2\xa0" "break\r\necho lone\rCR\r\n"
                               "echo line\xe2\x80\xa8sep para\xe2\x80\xa9graph\r\nexit 0";
     const QByteArray typed = "#!/bin/sh\r\nXecho no\xc2\xa0" "break\r\necho lone\rCR\r\n"
                              "echo line\xe2\x80\xa8sep para\xe2\x80\xa9graph\r\nexit 0";
-    const QByteArray unkeepable = "#!/bin/sh\necho \xef\xa3\xa4 and\xc2\xa0nbsp\n";
+    const QByteArray privateUse = "#!/bin/sh\necho \xef\xa3\xa4 and\xc2\xa0nbsp\n";
     const QString hooks = repo.filePath(".git/hooks/");
     repo.writeFile(".git/hooks/pre-commit", script);
-    repo.writeFile(".git/hooks/pre-push", unkeepable);
+    repo.writeFile(".git/hooks/pre-push", privateUse);
     store->setGitHooks({GitHookItem{.name = "pre-commit", .path = hooks + "pre-commit", .isEnabled = true,
                                     .content = QString::fromUtf8(script)}});
     GitHooksManagerSheet sheet(*store);
@@ -158,17 +176,19 @@ TEST_F(ToolSheets, HooksSheetSavesEveryCharacterItDidNotTouch) {
         << repo.readFile(".git/hooks/pre-commit").toStdString();
 
     store->setGitHooks({GitHookItem{.name = "pre-push", .path = hooks + "pre-push", .isEnabled = true,
-                                    .content = QString::fromUtf8(unkeepable)}});
+                                    .content = QString::fromUtf8(privateUse)}});
     GitHooksManagerSheet other(*store);
     ASSERT_EQ(other.selectedHookPath(), hooks + "pre-push");
     editor = child<QPlainTextEdit>(other, "hookEditor");
     save = child<QPushButton>(other, "saveHookButton");
-    EXPECT_TRUE(editor->isReadOnly()) << "a text the editor cannot keep is not edited here";
-    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(editor->isReadOnly()) << "a private-use character is an ordinary one";
+    EXPECT_TRUE(save->isEnabled());
+    editor->setTextCursor(QTextCursor(editor->document()->findBlockByNumber(1)));
     QTest::keyClicks(editor, "Y");
     save->click();
-    QTest::qWait(300);
-    EXPECT_EQ(repo.readFile(".git/hooks/pre-push"), unkeepable);
+    EXPECT_TRUE(waitFor([&] {
+        return repo.readFile(".git/hooks/pre-push") == "#!/bin/sh\nYecho \xef\xa3\xa4 and\xc2\xa0nbsp\n";
+    })) << repo.readFile(".git/hooks/pre-push").toStdString();
 }
 
 TEST_F(ToolSheets, HooksSheetSelectsTheFirstEnabledHookAndSavesKeepingItsState) {
@@ -186,4 +206,28 @@ TEST_F(ToolSheets, HooksSheetSelectsTheFirstEnabledHookAndSavesKeepingItsState) 
     GitHooksManagerSheet empty(*store);
     EXPECT_FALSE(empty.selectedHookPath());
     EXPECT_TRUE(child<QWidget>(empty, "noHookSelected")->isVisibleTo(&empty));
+}
+
+TEST_F(ToolSheets, ANewHookFromATemplateIsSelectedOnceItsSaveHasEnded) {
+    // Only git's samples, as in a new repository: the first of them is selected when the sheet opens.
+    const QString hooks = repo.filePath(".git/hooks/");
+    QDir(hooks).removeRecursively();
+    repo.writeFile(".git/hooks/applypatch-msg.sample", "#!/bin/sh\necho sample\n");
+    repo.writeFile(".git/hooks/pre-push.sample", "#!/bin/sh\necho sample\n");
+    store->refreshGitHooks();
+    ASSERT_TRUE(waitFor([&] { return store->gitHooks().size() == 2; }));
+    store->mutateActors([&](WorkspaceStore::ActorRegistry& actors) {
+        actors.insert(item.id, std::make_shared<SlowHookListingActor>(repo.path()));
+    });
+    GitHooksManagerSheet sheet(*store);
+    present(sheet);
+    ASSERT_EQ(sheet.selectedHookPath(), hooks + "applypatch-msg.sample");
+
+    const HookTemplate preCommit = hookTemplates().front();
+    ASSERT_EQ(preCommit.hookName, "pre-commit");
+    sheet.createTemplate(preCommit.hookName, preCommit.script);
+    EXPECT_TRUE(waitFor([&] { return sheet.selectedHookPath() == hooks + "pre-commit"; }))
+        << sheet.selectedHookPath().value_or("none").toStdString();
+    EXPECT_EQ(child<QPlainTextEdit>(sheet, "hookEditor")->toPlainText(), preCommit.script);
+    EXPECT_EQ(repo.readFile(".git/hooks/applypatch-msg.sample"), "#!/bin/sh\necho sample\n");
 }
