@@ -5,7 +5,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <QSize>
 #include <QString>
 
@@ -85,6 +87,56 @@ inline QString markdownRunLines(const QString& run, int runsPerLine, int lines) 
 // Text of `lines` lines, each one letter carrying `marks` combining acute accents, all stacked on it.
 inline QString stackedMarkLines(int marks, int lines) {
     return (QStringLiteral("a") + QString(marks, QChar(0x0301)) + u'\n').repeated(lines);
+}
+
+// --- What showing costs more than the file declares: pictures by the bytes they decode to, drawings at the
+// size QtSvg gives them, texts by the size git gives them before they are read. ---
+
+// A drawing holding `count` drawings whose root declares `length` for its width and height over a view box
+// of 8 by 8 ("5000PX": QtSvg reads the number as pixels, whatever follows it).
+inline QByteArray nestedDrawingsDeclaring(int count, const QByteArray& length) {
+    const QByteArray inner = drawing(R"(<rect width="8" height="8" fill="#0f0"/>)",
+                                     "width=\"" + length + "\" height=\"" + length + "\" viewBox=\"0 0 8 8\"");
+    QByteArray content;
+    for (int i = 0; i < count; ++i) content += linkedPicture("image/svg+xml", inner);
+    return drawing(content);
+}
+
+// A PNG of `size` pixels with 16 bits a channel, all of them the same: a 4096 by 4096 one takes about 140 KB
+// and decodes to 128 MB.
+inline QByteArray deepPNGOfSize(QSize size) {
+    QImage image(size, QImage::Format_RGBA64);
+    image.fill(QColor(40, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// A JPEG of `size` pixels, progressive or baseline: decoding a progressive one holds every coefficient of
+// the whole picture besides the picture itself.
+inline QByteArray jpegOfSize(QSize size, bool progressive) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return jpeg;
+}
+
+// A Markdown text of `bytes` bytes: short lines of prose.
+inline QByteArray markdownOfSize(qsizetype bytes) {
+    const QByteArray line = "A line of prose, one of very many in a long document.\n";
+    QByteArray text = line.repeated(bytes / line.size() + 1);
+    text.truncate(bytes);
+    return text;
 }
 
 }  // namespace HostilePreviewInputs

@@ -12,6 +12,12 @@
 // several reads of one operation run at the same time. None when git fails or cannot be started.
 QFuture<std::optional<QByteArray>> startRawRead(const GitCLIExecutor& cli, const QString& folder,
                                                 QStringList arguments);
-// As startRawRead, reading at most `maxBytes`: none also when git writes more.
-QFuture<std::optional<QByteArray>> startBoundedRawRead(const GitCLIExecutor& cli, const QString& folder,
-                                                       QStringList arguments, qsizetype maxBytes);
+
+// The blob `object` names (a revision, ":" and a path), read only when git gives its size as at most
+// `maxBytes`: the size is asked first, so a larger blob is never read at all (isTooLarge), and the read is
+// bounded as well, should the revision move in between. Nothing when `object` names no blob.
+GitCLIExecutor::BoundedRawData readBlobWithin(const GitCLIExecutor& cli, const QString& folder, const QString& object,
+                                              qsizetype maxBytes);
+// The same read, started on the git run pool.
+QFuture<GitCLIExecutor::BoundedRawData> startBlobRead(const GitCLIExecutor& cli, const QString& folder, QString object,
+                                                      qsizetype maxBytes);

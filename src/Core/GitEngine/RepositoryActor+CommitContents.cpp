@@ -5,6 +5,7 @@
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitParsers+Status.h"
 #include "Core/GitEngine/GitPathspec.h"
+#include "Core/GitEngine/GitRawReads.h"
 #include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RegularFile.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
@@ -35,16 +36,10 @@ QFuture<std::optional<GitCLIResult>> startRead(const GitCLIExecutor& cli, const 
     });
 }
 
-// One side of an image: its bytes up to the preview bound.
-GitCLIExecutor::BoundedRawData readImageSide(const GitCLIExecutor& cli, const QString& folder,
-                                             const QStringList& arguments) {
-    return cli.runBoundedRawData(arguments, folder, BinaryImagePair::maxBytes);
-}
-
+// One side of an image, read only when it is within the preview bound.
 QFuture<GitCLIExecutor::BoundedRawData> startImageSideRead(const GitCLIExecutor& cli, const QString& folder,
-                                                           QStringList arguments) {
-    return GitRunPool::start(
-        [&cli, folder, arguments = std::move(arguments)] { return readImageSide(cli, folder, arguments); });
+                                                           QString object) {
+    return startBlobRead(cli, folder, std::move(object), BinaryImagePair::maxBytes);
 }
 
 BinaryImagePair imagePair(const GitCLIExecutor::BoundedRawData& before, const GitCLIExecutor::BoundedRawData& after) {
@@ -57,7 +52,7 @@ BinaryImagePair imagesBetween(const GitCLIExecutor& cli, const QString& folder, 
                               const QString& afterRevision, const QString& relativePath) {
     const auto start = [&](const QString& revision) {
         if (revision.isEmpty()) return QtFuture::makeReadyFuture(GitCLIExecutor::BoundedRawData{});
-        return startImageSideRead(cli, folder, {"show", "--end-of-options", revision + ":" + relativePath});
+        return startImageSideRead(cli, folder, revision + ":" + relativePath);
     };
     auto before = start(beforeRevision);
     auto after = start(afterRevision);
@@ -118,7 +113,7 @@ QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& fil
     // A file of the stash's untracked part has no old side to compare with: shown whole, as added, when it
     // is small enough to be shown at all.
     const GitCLIExecutor::BoundedRawData untracked =
-        m_cli.runBoundedRawData({"show", stash + "^3:" + filePath}, m_repositoryURL, additionPreviewMaxBytes);
+        readBlobWithin(m_cli, m_repositoryURL, stash + "^3:" + filePath, additionPreviewMaxBytes);
     if (!untracked.bytes || untracked.bytes->isEmpty()) return {};
     const QString text = GitOutputText::decoded(*untracked.bytes);
     return additionOnlyHunks(text, QString());
@@ -126,17 +121,17 @@ QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& fil
 
 BinaryImagePair RepositoryActor::loadStashBinaryImageDiff(int index, const QString& relativePath) const {
     const QString stash = stashReference(index);
-    auto before = startImageSideRead(m_cli, m_repositoryURL, {"show", stash + "^1:" + relativePath});
-    auto after = startImageSideRead(m_cli, m_repositoryURL, {"show", stash + ":" + relativePath});
+    auto before = startImageSideRead(m_cli, m_repositoryURL, stash + "^1:" + relativePath);
+    auto after = startImageSideRead(m_cli, m_repositoryURL, stash + ":" + relativePath);
     const GitCLIExecutor::BoundedRawData beforeSide = before.result();
     GitCLIExecutor::BoundedRawData afterSide = after.result();
     if (!afterSide.bytes && !afterSide.isTooLarge)
-        afterSide = readImageSide(m_cli, m_repositoryURL, {"show", stash + "^3:" + relativePath});
+        afterSide = readBlobWithin(m_cli, m_repositoryURL, stash + "^3:" + relativePath, BinaryImagePair::maxBytes);
     return imagePair(beforeSide, afterSide);
 }
 
 BinaryImagePair RepositoryActor::loadBinaryImageDiff(const QString& relativePath) const {
-    auto before = startImageSideRead(m_cli, m_repositoryURL, {"show", "HEAD:" + relativePath});
+    auto before = startImageSideRead(m_cli, m_repositoryURL, "HEAD:" + relativePath);
     const RegularFileRead file =
         readBoundedRegularFile(QDir(m_repositoryURL).filePath(relativePath), BinaryImagePair::maxBytes);
     return imagePair(before.result(), {.bytes = file.bytes, .isTooLarge = file.isTooLarge});

@@ -9,12 +9,17 @@
 
 namespace {
 
-// A preview compares whole files, yet a file this large is no document anyone reads as one: a side larger
-// than this, blob or working file, is read as empty.
-constexpr qsizetype maxBytes = 64 * 1024 * 1024;
+using Texts = RepositoryActor::BeforeAndAfterText;
+using Read = GitCLIExecutor::BoundedRawData;
+
+constexpr qsizetype maxBytes = Texts::maxBytes;
 
 QString text(const std::optional<QByteArray>& bytes) {
     return bytes ? strictUTF8(*bytes).value_or(QString()) : QString();
+}
+
+Texts texts(const Read& before, const Read& after) {
+    return {text(before.bytes), text(after.bytes), before.isTooLarge || after.isTooLarge};
 }
 
 }  // namespace
@@ -23,44 +28,33 @@ std::optional<QByteArray> RepositoryActor::loadFileData(const QString& ref, cons
     return m_cli.runRawData({"show", "--end-of-options", ref + ":" + relativePath}, m_repositoryURL);
 }
 
-RepositoryActor::BeforeAndAfterText RepositoryActor::loadBeforeAndAfterText(const QString& relativePath) const {
-    const QString before =
-        text(m_cli.runBoundedRawData({"show", "--end-of-options", "HEAD:" + relativePath}, m_repositoryURL, maxBytes)
-                 .bytes);
-    return {before, text(readRegularFile(QDir(m_repositoryURL).filePath(relativePath), maxBytes))};
+Texts RepositoryActor::loadBeforeAndAfterText(const QString& relativePath) const {
+    const Read before = readBlobWithin(m_cli, m_repositoryURL, "HEAD:" + relativePath, maxBytes);
+    const RegularFileRead file = readBoundedRegularFile(QDir(m_repositoryURL).filePath(relativePath), maxBytes);
+    return texts(before, {.bytes = file.bytes, .isTooLarge = file.isTooLarge});
 }
 
-RepositoryActor::BeforeAndAfterText RepositoryActor::loadCommitBeforeAndAfterText(const QString& sha,
-                                                                                  const QString& relativePath) const {
+Texts RepositoryActor::loadCommitBeforeAndAfterText(const QString& sha, const QString& relativePath) const {
     if (sha.startsWith(u'-')) return {};
-    auto parent =
-        startBoundedRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + "^:" + relativePath}, maxBytes);
-    auto commit =
-        startBoundedRawRead(m_cli, m_repositoryURL, {"show", "--end-of-options", sha + ":" + relativePath}, maxBytes);
-    const QString before = text(parent.result());
-    return {before, text(commit.result())};
+    auto parent = startBlobRead(m_cli, m_repositoryURL, sha + "^:" + relativePath, maxBytes);
+    auto commit = startBlobRead(m_cli, m_repositoryURL, sha + ":" + relativePath, maxBytes);
+    const Read before = parent.result();
+    return texts(before, commit.result());
 }
 
-RepositoryActor::BeforeAndAfterText RepositoryActor::loadStashBeforeAndAfterText(int index,
-                                                                                 const QString& relativePath) const {
+Texts RepositoryActor::loadStashBeforeAndAfterText(int index, const QString& relativePath) const {
     const QString stash = StashEntry{.index = index}.refName();
-    auto base = startBoundedRawRead(m_cli, m_repositoryURL, {"show", stash + "^1:" + relativePath}, maxBytes);
-    auto stashed = startBoundedRawRead(m_cli, m_repositoryURL, {"show", stash + ":" + relativePath}, maxBytes);
-    BeforeAndAfterText texts{text(base.result()), {}};
-    const std::optional<QByteArray> stashedBytes = stashed.result();
-    if (const auto decoded = stashedBytes ? strictUTF8(*stashedBytes) : std::nullopt) {
-        texts.after = *decoded;
-        return texts;
-    }
+    auto base = startBlobRead(m_cli, m_repositoryURL, stash + "^1:" + relativePath, maxBytes);
+    auto stashed = startBlobRead(m_cli, m_repositoryURL, stash + ":" + relativePath, maxBytes);
+    const Read before = base.result();
+    const Read after = stashed.result();
+    if (after.isTooLarge || (after.bytes && strictUTF8(*after.bytes))) return texts(before, after);
     // A file saved with the stash's untracked files is in its third parent.
-    texts.after =
-        text(m_cli.runBoundedRawData({"show", stash + "^3:" + relativePath}, m_repositoryURL, maxBytes).bytes);
-    return texts;
+    return texts(before, readBlobWithin(m_cli, m_repositoryURL, stash + "^3:" + relativePath, maxBytes));
 }
 
-RepositoryActor::BeforeAndAfterText RepositoryActor::loadCompareBeforeAndAfterText(const QString& baseRef,
-                                                                                  const QString& compareRef,
-                                                                                  const QString& relativePath) const {
+Texts RepositoryActor::loadCompareBeforeAndAfterText(const QString& baseRef, const QString& compareRef,
+                                                     const QString& relativePath) const {
     // Refs come from people: each is resolved to its commit before git reads anything at it.
     const auto resolve = [this](const QString& ref) -> std::optional<QString> {
         if (ref.isEmpty() || ref.startsWith(u'-')) return std::nullopt;
@@ -72,11 +66,11 @@ RepositoryActor::BeforeAndAfterText RepositoryActor::loadCompareBeforeAndAfterTe
     const std::optional<QString> base = resolve(baseRef);
     const std::optional<QString> compare = resolve(compareRef);
     const auto read = [this, &relativePath](const std::optional<QString>& sha) {
-        return sha ? startBoundedRawRead(m_cli, m_repositoryURL, {"show", *sha + ":" + relativePath}, maxBytes)
-                   : QtFuture::makeReadyFuture(std::optional<QByteArray>());
+        return sha ? startBlobRead(m_cli, m_repositoryURL, *sha + ":" + relativePath, maxBytes)
+                   : QtFuture::makeReadyFuture(Read{});
     };
     auto before = read(base);
     auto after = read(compare);
-    const QString beforeText = text(before.result());
-    return {beforeText, text(after.result())};
+    const Read beforeRead = before.result();
+    return texts(beforeRead, after.result());
 }

@@ -189,10 +189,16 @@ public:
     // these never throw. The working copy: HEAD against the working file (never followed through a
     // symbolic link). A commit: its first parent against it. A stash: its base commit against the stash,
     // and a file of its untracked part from that part. A comparison: the two refs, each resolved to its
-    // commit first (a ref beginning with "-" gives an empty side).
+    // commit first (a ref beginning with "-" gives an empty side). A side larger than `maxBytes` is never read:
+    // git is asked its size first (a working file is measured before any of it is read), and the side
+    // is empty with the pair marked too large.
     struct BeforeAndAfterText {
+        // No rich preview shows a version longer than 2 Mi characters, which UTF-8 writes in 6 MiB at most.
+        static constexpr qsizetype maxBytes = 6 * 1024 * 1024;
+
         QString before{};
         QString after{};
+        bool isTooLarge = false;
 
         bool operator==(const BeforeAndAfterText&) const = default;
     };

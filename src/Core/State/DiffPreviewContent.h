@@ -20,11 +20,13 @@ struct DiffPreviewOrigin {
     bool operator==(const DiffPreviewOrigin&) const = default;
 };
 
-// The whole old and new texts of a file, for the rich previews.
+// The whole old and new texts of a file, for the rich previews. A side larger than a preview reads is never
+// read: it is empty, and the pair says it is too large (`isTooLarge`).
 struct RichDiffTexts {
     DiffPreviewOrigin origin{};
     QString before{};
     QString after{};
+    bool isTooLarge = false;
 
     bool operator==(const RichDiffTexts&) const = default;
 };

@@ -93,7 +93,8 @@ void WorkspaceStore::loadRichDiffTexts(const FileChange& file, DiffSource source
     runInBackground(m_gitPool, std::move(load))
         .then(this, [this, ticket, source, origin = *origin](const RepositoryActor::BeforeAndAfterText& texts) {
             if (!m_richDiffLoads[source].isCurrent(ticket, m_activeRepositoryID)) return;
-            const RichDiffTexts loaded{.origin = origin, .before = texts.before, .after = texts.after};
+            const RichDiffTexts loaded{
+                .origin = origin, .before = texts.before, .after = texts.after, .isTooLarge = texts.isTooLarge};
             if (m_richDiffTexts.value(source) != loaded)
                 mutateRichDiffTexts([&](RichDiffTextsBySource& all) { all.insert(source, loaded); });
         });

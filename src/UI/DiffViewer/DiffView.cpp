@@ -161,17 +161,13 @@ void DiffView::updateContent() {
     if (!m_file) return;
     const RichDiffKind kind = RichDiffKind::detect(m_file->fileName());
     const auto images = showsVisualImage() ? m_store.shownImageDiff(m_source, m_file->path) : std::nullopt;
+    const bool previewsText = m_showRichPreview && kind.kind() != RichDiffKind::Kind::none;
+    // Texts the store loaded for another repository, path or selection never reach the preview.
+    const auto texts = previewsText ? m_store.shownRichDiffTexts(m_source, m_file->path) : std::nullopt;
     if (images && images->isTooLarge) {
         // Its bytes were never read: an image past the preview bound would only exhaust memory.
-        if (!m_imageTooLarge) {
-            m_imageTooLarge = new ContentUnavailableView(
-                "Image Too Large to Preview", "photo",
-                "This image is larger than the preview reads. Open it in another application to compare it.",
-                m_content);
-            m_imageTooLarge->setObjectName("diffImageTooLarge");
-            m_content->addWidget(m_imageTooLarge);
-        }
-        m_content->setCurrentWidget(m_imageTooLarge);
+        showTooLarge(m_imageTooLarge, "diffImageTooLarge", "Image Too Large to Preview", "photo",
+                     "This image is larger than the preview reads. Open it in another application to compare it.");
     } else if (showsVisualImage()) {
         if (!m_imageView) {
             m_imageView = new VisualImageDiffView(m_content);
@@ -179,9 +175,11 @@ void DiffView::updateContent() {
         }
         m_imageView->setImages(*m_file, images ? images->before : std::nullopt, images ? images->after : std::nullopt);
         m_content->setCurrentWidget(m_imageView);
-    } else if (m_showRichPreview && kind.kind() != RichDiffKind::Kind::none) {
-        // Texts the store loaded for another repository, path or selection never reach the preview.
-        const auto texts = m_store.shownRichDiffTexts(m_source, m_file->path);
+    } else if (texts && texts->isTooLarge) {
+        // A version past the bound was never read, so no preview can show the change.
+        showTooLarge(m_textTooLarge, "diffTextTooLarge", "Too Large to Preview", "doc",
+                     "A version is larger than the preview reads. Switch the preview off to see the diff.");
+    } else if (previewsText) {
         if (!m_richView) {
             m_richView = new RichDiffPreviewView(m_content);
             m_content->addWidget(m_richView);
@@ -194,6 +192,16 @@ void DiffView::updateContent() {
     } else {
         m_content->setCurrentWidget(m_canvas);
     }
+}
+
+void DiffView::showTooLarge(ContentUnavailableView*& page, const char* objectName, const QString& title,
+                            const QString& symbol, const QString& description) {
+    if (!page) {
+        page = new ContentUnavailableView(title, symbol, description, m_content);
+        page->setObjectName(objectName);
+        m_content->addWidget(page);
+    }
+    m_content->setCurrentWidget(page);
 }
 
 void DiffView::setSvgShowsCode(bool showsCode) {

@@ -51,6 +51,9 @@ private:
     void readSettings();
     void update();
     void updateContent();
+    // Shows `page`, made with these texts the first time, in place of the diff.
+    void showTooLarge(ContentUnavailableView*& page, const char* objectName, const QString& title,
+                      const QString& symbol, const QString& description);
     void setSvgShowsCode(bool showsCode);
     void setShowRichPreview(bool on);
     bool allowsStagingActions() const { return m_source == DiffSource::workingCopy; }
@@ -79,5 +82,6 @@ private:
     DiffHunkCanvas* m_canvas;
     VisualImageDiffView* m_imageView = nullptr;
     ContentUnavailableView* m_imageTooLarge = nullptr;
+    ContentUnavailableView* m_textTooLarge = nullptr;
     RichDiffPreviewView* m_richView = nullptr;
 };

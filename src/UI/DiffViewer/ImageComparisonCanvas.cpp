@@ -62,9 +62,9 @@ ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray&
     if (fileExtension.startsWith(u"svg")) return side;
     // Measured by its header before anything is decoded; a header that gives no size is of a picture that
     // does not decode.
-    const std::optional<qint64> pixels = PreviewBudget::pixelsInHeader(bytes, fileExtension.toLatin1());
-    if (!pixels) return side;
-    if (*pixels > PreviewBudget::imagePixels) {
+    const std::optional<qint64> decodedBytes = PreviewBudget::decodedBytes(bytes, fileExtension.toLatin1());
+    if (!decodedBytes) return side;
+    if (*decodedBytes > PreviewBudget::imageSideBytes) {
         side.isTooLarge = true;
         return side;
     }

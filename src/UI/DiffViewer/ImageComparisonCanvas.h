@@ -13,7 +13,8 @@
 // backdrop. It keeps each side decoded until its bytes change. The file's name decides how its bytes are
 // read: an SVG file is drawn only through SVGDrawing, which cleans it first, and any other file is decoded
 // as the raster format its extension names, never as a format guessed from its bytes. Sides are decoded off
-// the main thread within the preview's budget (PreviewBudget); a side beyond it says it is too large. A
+// the main thread within the preview's budget (PreviewBudget), each side charged the bytes decoding it takes
+// so that both sides together stay within it; a side beyond it says it is too large. A
 // drawing is rendered off the main thread too, once for each size it is shown at; until the image of a new
 // size arrives, the last one is painted scaled.
 class ImageComparisonCanvas final : public QWidget {

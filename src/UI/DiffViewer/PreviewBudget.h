@@ -10,11 +10,13 @@
 // building it; beyond a budget the view says the file is too large to preview.
 namespace PreviewBudget {
 
-// Pixels of one decoded picture: a raster side of the image comparison (a 4096 by 4096 picture, 64 MB).
-constexpr qint64 imagePixels = qint64(4096) * 4096;
-// Pixels of all the pictures one drawing decodes together: the raster data it links and its nested drawings,
-// each at the size it is decoded at.
-constexpr qint64 drawingPixels = qint64(4096) * 4096;
+// Bytes one picture of the image comparison may take to decode: a 4096 by 4096 picture of four 8-bit
+// channels. Each side has this much, half of what a comparison holds, so its two sides together stay within
+// 128 MB however deep their pixels are.
+constexpr qint64 imageSideBytes = qint64(4096) * 4096 * 4;
+// Bytes all the pictures one drawing decodes together may take: the raster data it links and its nested
+// drawings, each at the size it is decoded at.
+constexpr qint64 drawingBytes = qint64(4096) * 4096 * 4;
 // How deep elements may nest in a drawing (and in each drawing nested in it), and how many elements drawing
 // it may draw, each element a <use> draws again counted as a copy ("billion laughs" of uses otherwise hold
 // the painting for ever).
@@ -32,8 +34,10 @@ constexpr qsizetype markdownCharacters = qsizetype(256) * 1024;
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;
 constexpr qsizetype derivedEntryOverhead = 32;
 
-// The pixels a picture of `format` would decode to, read from its header without decoding it; none when the
-// header does not say.
-std::optional<qint64> pixelsInHeader(const QByteArray& bytes, const QByteArray& format);
+// The bytes decoding a picture of `format` takes, read from its header without decoding it: its pixels at
+// the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy, and the
+// deepest Qt has where the header does not say), and for a JPEG whose scans each carry part of the picture,
+// every coefficient the decoder holds until the last scan. None when the header gives no size.
+std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& format);
 
 }  // namespace PreviewBudget

@@ -7,12 +7,11 @@
 #include <QRegularExpression>
 #include <QHash>
 #include <QSet>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace SVGSanitizer {
@@ -24,57 +23,35 @@ constexpr int maxNesting = 3;
 
 // What the drawing and the drawings nested in it may still decode, shared by all of them.
 struct Budget {
-    qint64 pixelsLeft = PreviewBudget::drawingPixels;
+    qint64 bytesLeft = PreviewBudget::drawingBytes;
     bool isExceeded = false;
 
-    // Takes `pixels` from what is left; false, and the budget exceeded, when they do not fit.
-    bool spend(std::optional<qint64> pixels) {
-        if (!pixels || *pixels > pixelsLeft) isExceeded = true;
-        else pixelsLeft -= *pixels;
+    // Takes `bytes` from what is left; false, and the budget exceeded, when they do not fit or are unknown.
+    bool spend(std::optional<qint64> bytes) {
+        if (!bytes || *bytes > bytesLeft) isExceeded = true;
+        else bytesLeft -= *bytes;
         return !isExceeded;
     }
 };
 
-// One length of the root element in pixels as QtSvg reads it ("12", "3.5mm", "2in"); a percentage of
-// `reference`. None when it is absent or written in a unit whose size depends on fonts.
-std::optional<double> lengthInPixels(QStringView text, std::optional<double> reference) {
-    static const QRegularExpression length(QStringLiteral(R"(^\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)\s*(px|pt|pc|mm|cm|in|%)?\s*$)"));
-    const QRegularExpressionMatch match = length.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const double value = match.capturedView(1).toDouble();
-    const QStringView unit = match.capturedView(2);
-    if (unit == u"%") return reference ? std::optional(*reference * value / 100) : std::nullopt;
-    const double factor = unit == u"pt" ? 1.25 : unit == u"pc" ? 15 : unit == u"mm" ? 3.543307 : unit == u"cm" ? 35.43307
-                          : unit == u"in" ? 90 : 1;
-    return value * factor;
-}
-
-// The pixels QtSvg decodes a drawing into when another drawing links it as a picture: its width and height,
-// or its view box where those are missing or relative (the larger of the two where both could apply). None
-// when neither tells, for then QtSvg takes the size of whatever the drawing draws.
-std::optional<qint64> drawingPixels(const QByteArray& svg) {
+// The bytes QtSvg decodes a drawing into when another drawing links it as a picture: four a pixel at the
+// size its renderer gives the drawing. That size comes of the root element alone, so QtSvg is asked with the
+// root element and nothing in it: nothing the drawing holds is decoded to learn it. None when QtSvg
+// gives no size (it would take the size of whatever the drawing draws), which counts as too large.
+std::optional<qint64> linkedDrawingBytes(const QByteArray& svg) {
     QXmlStreamReader reader(svg);
     while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {}
     if (reader.tokenType() != QXmlStreamReader::StartElement) return std::nullopt;
-    const QXmlStreamAttributes attributes = reader.attributes();
-    std::optional<double> boxWidth, boxHeight;
-    const QList<QStringView> box = attributes.value(QLatin1StringView("viewBox")).split(QRegularExpression(QStringLiteral("[\\s,]+")),
-                                                                      Qt::SkipEmptyParts);
-    if (box.size() == 4) {
-        boxWidth = box[2].toDouble();
-        boxHeight = box[3].toDouble();
-    }
-    const auto side = [](std::optional<double> length, std::optional<double> boxLength) -> std::optional<double> {
-        if (!length && !boxLength) return std::nullopt;
-        return std::max(length.value_or(0), boxLength.value_or(0));
-    };
-    const std::optional<double> width = side(lengthInPixels(attributes.value(QLatin1StringView("width")), boxWidth), boxWidth);
-    const std::optional<double> height = side(lengthInPixels(attributes.value(QLatin1StringView("height")), boxHeight), boxHeight);
-    if (!width || !height) return std::nullopt;
-    if (*width <= 0 || *height <= 0) return 0;
-    // Beyond any budget already: a product that overflows reads as too many.
-    if (*width * *height >= double(std::numeric_limits<qint64>::max() / 2)) return std::numeric_limits<qint64>::max();
-    return qint64(std::ceil(*width) * std::ceil(*height));
+    // QtSvg reads the root's attributes by their plain names, so those are all it needs.
+    QByteArray root;
+    QXmlStreamWriter writer(&root);
+    writer.writeStartElement(reader.name().toString());
+    for (const QXmlStreamAttribute& attribute : reader.attributes())
+        if (attribute.namespaceUri().isEmpty()) writer.writeAttribute(attribute.name().toString(), attribute.value().toString());
+    writer.writeEndElement();
+    const QSize size = QSvgRenderer(root).defaultSize();
+    if (size.isEmpty()) return std::nullopt;
+    return qint64(size.width()) * size.height() * 4;
 }
 
 // How many elements QtSvg draws for a document: each element once, and each <use> also draws the element it
@@ -161,7 +138,7 @@ QByteArray cleanedDrawing(const QByteArray& svg, int nesting, Budget& budget);
 // The picture held by an inline data link, written again as base64 data of the type its bytes are. Qt's
 // image reader ignores the declared type and takes the format from the bytes, so that is what decides: a
 // raster picture stays as it is, a drawing is cleaned like the one that holds it, anything else goes. Each
-// picture kept is charged to the budget at the size it decodes to, before anything decodes it.
+// picture kept is charged to the budget the bytes it decodes to, before anything decodes it.
 std::optional<QString> cleanedPictureData(QStringView link, int nesting, Budget& budget) {
     static const QSet<QByteArray> rasterFormats{"png", "jpeg", "gif", "webp", "bmp", "ico", "tiff"};
     const QStringView trimmed = link.trimmed();
@@ -175,14 +152,14 @@ std::optional<QString> cleanedPictureData(QStringView link, int nesting, Budget&
     const QByteArray format = QImageReader::imageFormat(&buffer);
     if (rasterFormats.contains(format)) {
         // A header that gives no size is of a picture that would not decode anyway: the link goes.
-        const std::optional<qint64> pixels = PreviewBudget::pixelsInHeader(buffer.data(), format);
-        if (!pixels || !budget.spend(pixels)) return std::nullopt;
+        const std::optional<qint64> bytes = PreviewBudget::decodedBytes(buffer.data(), format);
+        if (!bytes || !budget.spend(bytes)) return std::nullopt;
         return QStringLiteral("data:image/%1;base64,").arg(QString::fromLatin1(format)) +
                QString::fromLatin1(buffer.data().toBase64());
     }
     if (!format.startsWith("svg") || nesting >= maxNesting) return std::nullopt;
     const QByteArray drawing = cleanedDrawing(buffer.data(), nesting + 1, budget);
-    if (drawing.isEmpty() || !budget.spend(drawingPixels(drawing))) return std::nullopt;
+    if (drawing.isEmpty() || !budget.spend(linkedDrawingBytes(drawing))) return std::nullopt;
     return QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(drawing.toBase64());
 }
 

@@ -11,9 +11,10 @@
 //   any @import;
 // - the document type declaration (with its entities) and processing instructions go too.
 // A document that does not parse gives nothing. Nor does one beyond the preview's budget (PreviewBudget):
-// elements nested deeper than `drawingNesting`, or pictures that would decode to more than `drawingPixels`
-// together (each raster picture at the size its header gives, each nested drawing at the size QtSvg draws
-// it at, a nested drawing whose size it cannot tell counting as too large); that one is too large.
+// elements nested deeper than `drawingNesting`, or pictures that would decode to more than `drawingBytes`
+// together (each raster picture at the size and depth its header gives, each nested drawing at the size
+// QtSvg itself gives it, a nested drawing whose size QtSvg cannot tell counting as too large); that one is
+// too large.
 namespace SVGSanitizer {
 
 struct CleanedDrawing {

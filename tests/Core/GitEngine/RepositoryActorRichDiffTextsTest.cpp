@@ -1,17 +1,37 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "WorkingCopyActorTesting.h"
+#include "support/HostilePreviewInputs.h"
 #include "support/TempRepo.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
 using Texts = RepositoryActor::BeforeAndAfterText;
 
 const QByteArray notUTF8("caf\xe9\n", 5);
+
+// The git commands run while `work` runs, as git's trace writes them (arguments joined by spaces).
+QStringList gitCommandsDuring(const std::function<void()>& work) {
+    QTemporaryDir folder;
+    const QString trace = folder.filePath("trace");
+    qputenv("GIT_TRACE", QFile::encodeName(trace));
+    work();
+    qunsetenv("GIT_TRACE");
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList commands;
+    const QString marker = QStringLiteral("trace: built-in: git ");
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (const qsizetype at = line.indexOf(marker); at >= 0) commands.append(line.sliced(at + marker.size()));
+    return commands;
+}
 
 }  // namespace
 
@@ -75,18 +95,40 @@ TEST(RepositoryActorRichDiffTexts, ResolvesComparedRefsAndRefusesOptions) {
     EXPECT_EQ(actor.loadCompareBeforeAndAfterText("main", "no-such-ref", "c.json"), (Texts{"{\"a\": 1}\n", ""}));
 }
 
-TEST(RepositoryActorRichDiffTexts, ABlobPastTheBoundIsReadAsEmptyLikeAWorkingFile) {
+TEST(RepositoryActorRichDiffTexts, AVersionPastTheBoundIsNeverRead) {
     TempRepo repo;
     const QString small = repo.commitFile("big.md", "small\n", "root");
-    // One byte more than the 64 MiB a rich preview reads of a side.
-    const QString large = repo.commitFile("big.md", QByteArray(64 * 1024 * 1024 + 1, 'a'), "grow");
+    // One byte more than a rich preview reads of a side.
+    const QString large = repo.commitFile("big.md", HostilePreviewInputs::markdownOfSize(Texts::maxBytes + 1), "grow");
     repo.writeFile("big.md", "edited\n");
     const RepositoryActor actor = actorFor(repo);
-    EXPECT_EQ(actor.loadBeforeAndAfterText("big.md"), (Texts{"", "edited\n"}));
-    EXPECT_EQ(actor.loadCommitBeforeAndAfterText(large, "big.md"), (Texts{"small\n", ""}));
-    EXPECT_EQ(actor.loadCompareBeforeAndAfterText(large, small, "big.md"), (Texts{"", "small\n"}));
-    repo.stash("edit");
-    EXPECT_EQ(actor.loadStashBeforeAndAfterText(0, "big.md"), (Texts{"", "edited\n"}));
+    struct Case {
+        const char* what;
+        std::function<Texts()> load;
+        Texts texts;
+    };
+    const QList<Case> cases{
+        {"the working copy", [&] { return actor.loadBeforeAndAfterText("big.md"); }, Texts{"", "edited\n", true}},
+        {"a commit", [&] { return actor.loadCommitBeforeAndAfterText(large, "big.md"); }, Texts{"small\n", "", true}},
+        {"a comparison", [&] { return actor.loadCompareBeforeAndAfterText(large, small, "big.md"); }, Texts{"", "small\n", true}},
+        {"a stash", [&] {
+             repo.stash("edit");
+             return actor.loadStashBeforeAndAfterText(0, "big.md");
+         }, Texts{"", "edited\n", true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texts texts;
+        const QStringList commands = gitCommandsDuring([&] { texts = c.load(); });
+        EXPECT_EQ(texts, c.texts);
+        // The large version's size is asked; its bytes never are.
+        const QString largeBlob = large + ":big.md";
+        for (const QString& command : commands) {
+            if (command.contains(largeBlob) || command.contains("HEAD:big.md") || command.contains("stash@{0}^1:big.md")) {
+                EXPECT_TRUE(command.startsWith("cat-file -s ")) << command.toStdString();
+            }
+        }
+    }
 }
 
 TEST(RepositoryActorCommitContents, CommitAndStashDiffsFollowTheWhitespaceAndContextSettings) {

@@ -9,6 +9,7 @@
 #include "UI/DiffViewer/SVGDrawing.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "support/HostilePreviewInputs.h"
 #include "support/PaintedTexts.h"
 
 #include <QBuffer>
@@ -179,6 +180,23 @@ TEST_F(DiffViewTest, AnImagePastThePreviewBoundSaysSoInsteadOfComparing) {
     store->setImageDiffs({{DiffSource::workingCopy, ImageDiffSides{.origin = origin, .isTooLarge = false}}});
     EXPECT_FALSE(view.findChild<QWidget*>("diffImageTooLarge")->isVisibleTo(&view));
     EXPECT_TRUE(view.findChild<VisualImageDiffView*>()->isVisibleTo(&view));
+}
+
+TEST_F(DiffViewTest, ADocumentPastThePreviewBoundIsNeverReadAndSaysSo) {
+    const QByteArray large = HostilePreviewInputs::markdownOfSize(RepositoryActor::BeforeAndAfterText::maxBytes + 1);
+    repo.commitFile("README.md", large, "Base");
+    repo.writeFile("README.md", large + "One more line.\n");
+    refreshAndWait(*store);
+    DiffView view(*store, store->selectedWorkingCopyFile(), DiffSource::workingCopy);
+    view.resize(900, 500);
+    view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
+    ASSERT_TRUE(waitFor([&] { return store->shownRichDiffTexts(DiffSource::workingCopy, "README.md").has_value(); }));
+    const RichDiffTexts texts = *store->shownRichDiffTexts(DiffSource::workingCopy, "README.md");
+    EXPECT_TRUE(texts.isTooLarge);
+    EXPECT_TRUE(texts.before.isEmpty());
+    EXPECT_TRUE(texts.after.isEmpty());
+    ASSERT_NE(view.findChild<QWidget*>("diffTextTooLarge"), nullptr);
+    EXPECT_TRUE(view.findChild<QWidget*>("diffTextTooLarge")->isVisibleTo(&view));
 }
 
 TEST_F(DiffViewTest, PressesClickOrDragByHowFarThePointerMoved) {

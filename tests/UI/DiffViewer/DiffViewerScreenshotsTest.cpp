@@ -125,14 +125,15 @@ protected:
     }
 
     static void showRich(WorkspaceStore& store, DiffView& view, const FileChange& file, const QString& before,
-                         const QString& after) {
+                         const QString& after, bool isTooLarge = false) {
         view.setFile(file);
         const DiffPreviewOrigin origin = workingCopyOrigin(store, file.path);
         // Showing the preview reads the file's texts, which the screenshot's folder does not have; the texts to
         // show are set once that read has landed, so it cannot replace them.
         view.findChild<SegmentedControl*>("diffRichModePicker")->setCurrentIndex(1);
         EXPECT_TRUE(waitFor([&] { return store.shownRichDiffTexts(DiffSource::workingCopy, file.path).has_value(); }));
-        store.setRichDiffTexts({{DiffSource::workingCopy, RichDiffTexts{.origin = origin, .before = before, .after = after}}});
+        store.setRichDiffTexts({{DiffSource::workingCopy, RichDiffTexts{.origin = origin, .before = before, .after = after,
+                                                                        .isTooLarge = isTooLarge}}});
     }
 };
 
@@ -200,6 +201,12 @@ TEST_F(DiffViewerScreenshots, JSONTooLarge) {
         showRich(store, view, FileChange{.path = "config/app.json", .hunks = {DiffHunk{}}}, R"({"name": "kelvo"})",
                  HostilePreviewInputs::deepJSON(40, 30000));
     }, "json-too-large");
+}
+
+TEST_F(DiffViewerScreenshots, DocumentTooLarge) {
+    render([](WorkspaceStore& store, DiffView& view) {
+        showRich(store, view, FileChange{.path = "README.md", .hunks = {DiffHunk{}}}, {}, {}, /*isTooLarge*/ true);
+    }, "document-too-large");
 }
 
 TEST_F(DiffViewerScreenshots, Markdown) {

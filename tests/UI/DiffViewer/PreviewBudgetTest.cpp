@@ -48,6 +48,14 @@ TEST(PreviewBudget, ADrawingIsRefusedWhenWhatItDecodesOrHowDeepItNestsPassesTheB
         {"a nested drawing sized in inches", drawing(linkedPicture("image/svg+xml", drawing("", R"(width="50in" height="50in")"))), true},
         {"a nested drawing sized by its view box", drawing(linkedPicture("image/svg+xml", drawing("", R"(viewBox="0 0 5000 5000")"))), true},
         {"a nested drawing of no stated size", drawing(linkedPicture("image/svg+xml", unsized)), true},
+        // Each nested drawing is charged at the size QtSvg gives it, whatever a stricter reading of its lengths
+        // would say.
+        {"a nested drawing of 5000 by 5000 with the unit in capitals", nestedDrawingsDeclaring(1, "5000PX"), true},
+        {"a nested drawing of 5000 by 5000 with a semicolon after it", nestedDrawingsDeclaring(1, "5000px;"), true},
+        {"a nested drawing of 5000 by 5000 followed by another number", nestedDrawingsDeclaring(1, "5000 5000"), true},
+        {"forty nested drawings of 5000 by 5000 in capitals", nestedDrawingsDeclaring(40, "5000PX"), true},
+        {"a nested drawing of 5000 by 5000 in font units, drawn at its view box", nestedDrawingsDeclaring(1, "5000em"), false},
+        {"a nested drawing longer than QtSvg holds, drawn at its view box", nestedDrawingsDeclaring(1, "1e12"), false},
         {"one PNG link of 3000 by 3000", rasterLinks(1, QSize(3000, 3000)), false},
         {"two PNG links of 3000 by 3000", rasterLinks(2, QSize(3000, 3000)), true},
         // The drawing and the shape in the groups are two levels more.
@@ -62,6 +70,37 @@ TEST(PreviewBudget, ADrawingIsRefusedWhenWhatItDecodesOrHowDeepItNestsPassesTheB
         const SVGDrawing drawing = SVGDrawing::fromMarkup(c.svg);
         EXPECT_EQ(drawing.isTooLarge(), c.tooLarge);
         EXPECT_EQ(drawing.isValid(), !c.tooLarge);
+    }
+}
+
+TEST(PreviewBudget, TheTwoSidesOfAPictureDecodeWithinTheBudgetTogether) {
+    const QByteArray deepPNG = deepPNGOfSize(QSize(4096, 4096));
+    const QByteArray smallDeepPNG = deepPNGOfSize(QSize(2048, 2048));
+    const QByteArray progressiveJPEG = jpegOfSize(QSize(4096, 4096), true);
+    // Within the budget as a picture, past it with what decoding it holds besides.
+    const QByteArray progressiveMidJPEG = jpegOfSize(QSize(3200, 3200), true);
+    const QByteArray baselineMidJPEG = jpegOfSize(QSize(3200, 3200), false);
+    struct Case {
+        const char* what;
+        const char* path;
+        QByteArray before, after;
+        bool beforeShown, afterShown;
+    };
+    const QList<Case> cases{
+        {"two 16-bit PNGs of 4096 by 4096", "a.png", deepPNG, deepPNG, false, false},
+        {"two 16-bit PNGs of 2048 by 2048", "a.png", smallDeepPNG, smallDeepPNG, true, true},
+        {"two progressive JPEGs of 4096 by 4096", "a.jpg", progressiveJPEG, progressiveJPEG, false, false},
+        {"a progressive and a baseline JPEG of 3200 by 3200", "a.jpg", progressiveMidJPEG, baselineMidJPEG, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageComparisonCanvas canvas;
+        canvas.setSides(FileChange{.path = c.path, .isBinaryImage = true}, c.before, c.after);
+        ASSERT_TRUE(waitFor([&] { return !canvas.isDecoding(); }));
+        EXPECT_EQ(!canvas.side(0).image.isNull(), c.beforeShown);
+        EXPECT_EQ(!canvas.side(1).image.isNull(), c.afterShown);
+        EXPECT_EQ(canvas.side(0).isTooLarge, !c.beforeShown);
+        EXPECT_EQ(canvas.side(1).isTooLarge, !c.afterShown);
     }
 }
 
