@@ -5,6 +5,8 @@
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/GiveWayLadder.h"
+#include "UI/DesignSystem/OverflowMenuButton.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -49,6 +51,11 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     resolver->setObjectName("conflictResolver");
     resolver->setSymbol("arrow.triangle.merge");
     resolver->setFixedHeight(24);
+    resolver->setToolTip(resolver->text());
+    auto* overflow = new OverflowMenuButton(this);
+    overflow->setObjectName("conflictMoreButton");
+    overflow->setItems({mine, theirs, tool});
+    overflow->hide();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 9, 14, 9);
@@ -56,8 +63,16 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     row->addWidget(icon, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     row->addSpacing(8);
-    for (QPushButton* pushButton : std::initializer_list<QPushButton*>{mine, theirs, tool, resolver})
-        row->addWidget(pushButton, 0, Qt::AlignVCenter);
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{mine, theirs, tool, overflow, resolver})
+        row->addWidget(button, 0, Qt::AlignVCenter);
+
+    // A narrow diff column: the resolver as its symbol alone, then the other choices in the "…" menu.
+    new GiveWayLadder(*this, {[resolver](bool taken) { resolver->setText(taken ? QString() : resolver->toolTip()); },
+                              [mine, theirs, tool, overflow](bool taken) {
+                                  for (QWidget* button : std::initializer_list<QWidget*>{mine, theirs, tool})
+                                      button->setVisible(!taken);
+                                  overflow->setVisible(taken);
+                              }});
 
     connect(mine, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::mine); });
     connect(theirs, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::theirs); });

@@ -6,6 +6,8 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/GiveWayLadder.h"
+#include "UI/DesignSystem/OverflowMenuButton.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -63,6 +65,14 @@ private:
 
 namespace {
 
+struct ContextEntry {
+    const char* title;
+    const char* shortTitle;
+    int lines;
+};
+constexpr ContextEntry contextEntries[] = {
+    {"±3 lines", "±3", 3}, {"±6 lines", "±6", 6}, {"Full file", "Full", DiffHeaderView::fullFileContextLines}};
+
 QToolButton* symbolButton(const QString& objectName, const QString& symbol, const QString& help, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -94,7 +104,8 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
       m_layoutPicker(new SegmentedControl({"Unified", "Side-by-Side"}, m_settingsGroup)),
       m_editor(symbolButton("diffOpenInEditor", "square.and.pencil", "Open File in Preferred Editor", m_settingsGroup)),
       m_diffTool(symbolButton("diffOpenInDiffTool", "arrow.left.arrow.right.square", "Open Diff in External Diff Tool",
-                              m_settingsGroup)) {
+                              m_settingsGroup)),
+      m_overflow(new OverflowMenuButton(m_settingsGroup)) {
     setObjectName("diffHeader");
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -118,10 +129,12 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
     m_counts->setFont(DesignFonts::monospaced(11, QFont::DemiBold));
 
     m_svgPicker->setObjectName("diffSvgModePicker");
-    m_svgPicker->setFixedWidth(std::max(148, m_svgPicker->sizeHint().width()));
+    m_svgPicker->setTitledWidth(148);
+    m_svgPicker->setSymbols({"photo", "chevron.left.forwardslash.chevron.right"}, false);
     m_svgPicker->setToolTip("Switch SVG diff between rendered image preview and XML source code");
     m_richPicker->setObjectName("diffRichModePicker");
-    m_richPicker->setFixedWidth(164);
+    m_richPicker->setTitledWidth(164);
+    m_richPicker->setSymbols({"doc.text", "doc.text"}, false);  // named per file in show()
 
     m_linesButton->setObjectName("diffSelectedLinesButton");
     m_linesButton->setFont(DesignFonts::system(11, QFont::Medium));
@@ -129,18 +142,23 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
     m_whitespace->setCheckable(true);
     m_context->setObjectName("diffContextPicker");
     m_context->setToolTip("Context Lines");
-    m_context->addItem("±3 lines", 3);
-    m_context->addItem("±6 lines", 6);
-    m_context->addItem("Full file", fullFileContextLines);
+    for (const ContextEntry& entry : contextEntries) m_context->addItem(entry.title, entry.lines);
     m_context->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_context->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // as wide as its entries, short or long
     m_layoutPicker->setObjectName("diffLayoutPicker");
-    m_layoutPicker->setFixedWidth(std::max(158, m_layoutPicker->sizeHint().width()));
+    m_layoutPicker->setTitledWidth(158);
+    m_layoutPicker->setSymbols({"line.3.horizontal", "square.split.2x1"}, false);
+    m_overflow->setObjectName("diffMoreButton");
+    // What only some files show waits for show(), so an empty header asks for no room it does not use.
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_svgPicker, m_richPicker, m_linesButton, m_editor, m_diffTool,
+                                                           m_overflow})
+        widget->hide();
 
     auto* group = new QHBoxLayout(m_settingsGroup);
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(8);
     for (QWidget* widget : std::initializer_list<QWidget*>{m_linesButton, m_whitespace, m_context, m_layoutPicker,
-                                                           m_editor, m_diffTool})
+                                                           m_editor, m_diffTool, m_overflow})
         group->addWidget(widget);
 
     auto* row = new QHBoxLayout(this);
@@ -177,7 +195,32 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
                               &WorkspaceStore::diffLayoutModeChanged})
         connect(&m_store, signal, this, &DiffHeaderView::followStore);
     followStore();
+
+    m_ladder = new GiveWayLadder(
+        *this, {[this](bool taken) {
+                    for (int index = 0; index < m_context->count(); ++index)
+                        m_context->setItemText(index, taken ? contextEntries[index].shortTitle : contextEntries[index].title);
+                },
+                [this](bool taken) { m_layoutPicker->setSymbolsShown(taken); },
+                [this](bool taken) {
+                    m_svgPicker->setSymbolsShown(taken);
+                    m_richPicker->setSymbolsShown(taken);
+                },
+                [this](bool taken) {
+                    m_overflowing = taken;
+                    placeSettingsButtons();
+                }});
 }
+
+void DiffHeaderView::placeSettingsButtons() {
+    m_whitespace->setVisible(!m_overflowing);
+    m_editor->setVisible(m_allowsStagingActions && !m_overflowing);
+    m_diffTool->setVisible(m_allowsStagingActions && !m_overflowing);
+    m_overflow->setVisible(m_overflowing);
+    m_overflow->setItems(m_allowsStagingActions ? QList<QAbstractButton*>{m_whitespace, m_editor, m_diffTool}
+                                                : QList<QAbstractButton*>{m_whitespace});
+}
+
 
 void DiffHeaderView::followStore() {
     const QSignalBlocker whitespaceBlocker(m_whitespace);
@@ -208,6 +251,7 @@ void DiffHeaderView::show(const FileChange& file, bool allowsStagingActions, boo
     m_richPicker->setVisible(hasRichKind);
     if (hasRichKind) {
         m_richPicker->setTitles({"Diff", kind.previewLabel()});
+        m_richPicker->setSymbols({"doc.text", kind.previewSymbol()}, m_richPicker->showsSymbols());
         m_richPicker->setToolTip("Switch between line-by-line code diff and " + kind.previewLabel().toLower() +
                                  " comparison");
         const QSignalBlocker blocker(m_richPicker);
@@ -230,6 +274,7 @@ void DiffHeaderView::show(const FileChange& file, bool allowsStagingActions, boo
                                                        : ForegroundStyle::secondary(palette()));
         m_linesButton->setPalette(prominent);
     }
-    m_editor->setVisible(allowsStagingActions);
-    m_diffTool->setVisible(allowsStagingActions);
+    m_allowsStagingActions = allowsStagingActions;
+    placeSettingsButtons();
+    m_ladder->refit();
 }

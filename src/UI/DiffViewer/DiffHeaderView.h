@@ -10,7 +10,9 @@
 
 class ElidedLabel;
 class FileStatusBadge;
+class GiveWayLadder;
 class LineCountCapsule;
+class OverflowMenuButton;
 class QComboBox;
 class QPushButton;
 class QToolButton;
@@ -20,7 +22,9 @@ class WorkspaceStore;
 // The toolbar above a file's diff: the file's status, name and folder, its line counts, the SVG and rich
 // preview switches, and (unless an image comparison is shown) the staging button for the picked lines, the
 // whitespace, context and layout settings shared by every diff, and for working-copy files the buttons
-// that open the file in the editor or the diff tool.
+// that open the file in the editor or the diff tool. A narrow header gives way in this order: the context
+// picker's shorter labels, the layout picker's symbols, the preview pickers' symbols, then a "…" menu that
+// holds the whitespace, editor and diff-tool buttons.
 class DiffHeaderView final : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +45,7 @@ signals:
 
 private:
     void followStore();
+    void placeSettingsButtons();
 
     WorkspaceStore& m_store;
     std::optional<FileChange> m_file;
@@ -58,4 +63,8 @@ private:
     SegmentedControl* m_layoutPicker;
     QToolButton* m_editor;
     QToolButton* m_diffTool;
+    OverflowMenuButton* m_overflow;
+    bool m_allowsStagingActions = false;
+    bool m_overflowing = false;
+    GiveWayLadder* m_ladder;
 };

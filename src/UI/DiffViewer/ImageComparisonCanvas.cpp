@@ -27,8 +27,12 @@ constexpr qreal outerPadding = 24;
 constexpr qreal cardSpacing = 20;
 constexpr qreal cardPadding = 12;
 constexpr qreal cardHeaderHeight = 22;
+constexpr qreal metaGap = 8;  // between a card's title and its metadata
 constexpr qreal blendMaxWidth = 560;
 constexpr qreal captionHeight = 28;
+
+QFont cardTitleFont() { return DesignFonts::system(12, QFont::Medium); }
+QFont cardMetaFont() { return DesignFonts::monospaced(10.5); }
 
 qreal cardPreviewHeight(qreal width) { return std::clamp(width * 0.75, 280.0, 380.0); }
 qreal blendHeight(qreal width) { return std::clamp(width * 0.7, 340.0, 420.0); }
@@ -146,11 +150,41 @@ QString ImageComparisonCanvas::metadataText(int sideIndex) const {
     return size;
 }
 
-std::optional<QString> ImageComparisonCanvas::sizeDeltaText() const {
+ImageComparisonCanvas::CardHeaderTexts ImageComparisonCanvas::cardHeaderTexts(int sideIndex, qreal width) const {
+    const QString title = sideIndex == 0 ? QStringLiteral("Previous (HEAD)") : QStringLiteral("Current");
+    const Side& side = m_sides[size_t(sideIndex)];
+    QStringList metas{metadataText(sideIndex)};
+    if (side.bytes) {
+        const QString size = formattedByteCount(side.bytes->size());
+        if (!side.image.isNull())
+            metas << QStringLiteral("%1 \u00D7 %2 \u00B7 %3").arg(side.image.width()).arg(side.image.height()).arg(size);
+        if (metas.last() != size) metas << size;
+    }
+    metas << QString();
+    const QFontMetricsF titleMetrics(cardTitleFont());
+    const QFontMetricsF metaMetrics(cardMetaFont());
+    // The title keeps at least a few letters before the metadata gives way; then it goes first.
+    const qreal shortestTitle = std::min(titleMetrics.horizontalAdvance(title), titleMetrics.horizontalAdvance(QStringLiteral("Prev\u2026")));
+    for (const bool withTitle : {true, false}) {
+        for (const QString& meta : metas) {
+            const qreal metaWidth = meta.isEmpty() ? 0 : std::ceil(metaMetrics.horizontalAdvance(meta)) + metaGap;
+            const qreal titleWidth = withTitle ? width - metaWidth : 0;
+            if (metaWidth > width || (withTitle && titleWidth < shortestTitle)) continue;
+            return {withTitle ? titleMetrics.elidedText(title, Qt::ElideRight, titleWidth) : QString(), meta};
+        }
+    }
+    return {};
+}
+
+std::optional<QString> ImageComparisonCanvas::sizeDelta() const {
     if (!hasBothSides()) return std::nullopt;
     const qint64 delta = qint64(m_sides[1].bytes->size()) - m_sides[0].bytes->size();
-    return QStringLiteral("Delta: ") + (delta >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) +
-           formattedByteCount(std::abs(delta));
+    return (delta >= 0 ? QStringLiteral("+") : QStringLiteral("\u2212")) + formattedByteCount(std::abs(delta));
+}
+
+std::optional<QString> ImageComparisonCanvas::sizeDeltaText() const {
+    const auto delta = sizeDelta();
+    return delta ? std::optional(QStringLiteral("Delta: ") + *delta) : std::nullopt;
 }
 
 QRectF ImageComparisonCanvas::blendArea() const {
@@ -248,22 +282,16 @@ void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int
     painter.setFont(badgeFont);
     painter.setPen(ForegroundStyle::signal(tint, palette, badgeFill));
     painter.drawText(badgeRect, Qt::AlignCenter, badge);
-    const QFont titleFont = DesignFonts::system(12, QFont::Medium);
-    const QString title = before ? QStringLiteral("Previous (HEAD)") : QStringLiteral("Current");
     const qreal titleLeft = badgeRect.right() + 8;
-    painter.setFont(titleFont);
+    const CardHeaderTexts texts = cardHeaderTexts(sideIndex, content.right() - titleLeft);
+    painter.setFont(cardTitleFont());
     painter.setPen(ForegroundStyle::primary(palette));
     painter.drawText(QRectF(titleLeft, content.top(), content.right() - titleLeft, cardHeaderHeight),
-                     Qt::AlignVCenter | Qt::AlignLeft, title);
-    const QFont metaFont = DesignFonts::monospaced(10.5);
-    const QString meta = metadataText(sideIndex);
-    painter.setFont(metaFont);
+                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, texts.title);
+    painter.setFont(cardMetaFont());
     painter.setPen(ForegroundStyle::secondary(palette));
-    const qreal titleWidth = QFontMetricsF(titleFont).horizontalAdvance(title);
-    painter.drawText(QRectF(titleLeft + titleWidth + 8, content.top(), content.right() - titleLeft - titleWidth - 8,
-                            cardHeaderHeight),
-                     Qt::AlignVCenter | Qt::AlignRight,
-                     QFontMetricsF(metaFont).elidedText(meta, Qt::ElideLeft, content.right() - titleLeft - titleWidth - 8));
+    painter.drawText(QRectF(titleLeft, content.top(), content.right() - titleLeft, cardHeaderHeight),
+                     Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine, texts.meta);
 
     const QRectF preview(content.left(), content.top() + cardHeaderHeight + 10, content.width(),
                          cardPreviewHeight(content.width()));

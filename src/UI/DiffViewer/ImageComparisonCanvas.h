@@ -49,8 +49,18 @@ public:
     bool hasBothSides() const { return m_sides[0].bytes && m_sides[1].bytes; }
     // "640 × 480 px · 12.3 kB", "SVG · 120 bytes" or "—" for the side (0 before, 1 after).
     QString metadataText(int side) const;
+    // What a card's header shows beside its badge in `width`: the title, shortened with "…" and then
+    // dropped, and the metadata, whole or in a shorter form ("640 × 480 · 12.3 kB", "12.3 kB") and then
+    // dropped, so that a number in it is never cut.
+    struct CardHeaderTexts {
+        QString title;
+        QString meta;
+    };
+    CardHeaderTexts cardHeaderTexts(int side, qreal width) const;
     // "Delta: +1.2 kB" (a minus sign when smaller); none unless both sides have bytes.
     std::optional<QString> sizeDeltaText() const;
+    // The same without its label: "+1.2 kB".
+    std::optional<QString> sizeDelta() const;
 
     void setMode(VisualImageDiffView::CompareMode mode);
     VisualImageDiffView::CompareMode mode() const { return m_mode; }

@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/GiveWayLadder.h"
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
 #include "UI/Sheets/SegmentedControl.h"
 
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int sliderSteps = 1000;
+constexpr int sliderWidth = 130;
+constexpr int shortSliderWidth = 70;
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -35,7 +38,7 @@ QWidget* sliderGroup(const QString& leading, QSlider* slider, const QString& tra
     row->setSpacing(6);
     row->addWidget(caption(leading, group));
     slider->setParent(group);
-    slider->setFixedWidth(130);
+    slider->setFixedWidth(sliderWidth);
     row->addWidget(slider);
     if (!trailing.isEmpty()) row->addWidget(caption(trailing, group));
     return group;
@@ -93,9 +96,11 @@ VisualImageDiffView::VisualImageDiffView(QWidget* parent)
     setObjectName("VisualImageDiffView");
     auto* toolbar = new ImageToolbar(this);
     m_compareMode->setObjectName("imageCompareMode");
-    m_compareMode->setFixedWidth(std::max(246, m_compareMode->sizeHint().width()));
+    m_compareMode->setTitledWidth(246);
+    m_compareMode->setSymbols({"square.split.2x1", "circle.lefthalf.filled", "arrow.left.and.right"}, false);
     m_backdrop->setObjectName("imageBackdrop");
-    m_backdrop->setFixedWidth(138);
+    m_backdrop->setTitledWidth(138);
+    m_backdrop->setSymbols({"square.grid.3x3", "moon.stars.fill", "sun.max.fill"}, false);
     m_onionSlider->setObjectName("imageOnionSlider");
     m_onionSlider->setRange(0, sliderSteps);
     m_onionSlider->setValue(sliderSteps / 2);
@@ -147,6 +152,7 @@ VisualImageDiffView::VisualImageDiffView(QWidget* parent)
     connect(m_compareMode, &SegmentedControl::currentIndexChanged, this, [this](int index) {
         m_canvas->setMode(CompareMode(index));
         followControls();
+        m_ladder->refit();
     });
     connect(m_backdrop, &SegmentedControl::currentIndexChanged, this,
             [this](int index) { m_canvas->setBackdrop(Backdrop(index)); });
@@ -158,6 +164,22 @@ VisualImageDiffView::VisualImageDiffView(QWidget* parent)
         const QSignalBlocker blocker(m_swipeSlider);
         m_swipeSlider->setValue(int(std::lround(position * sliderSteps)));
     });
+    m_ladder = new GiveWayLadder(*toolbar, {[this](bool taken) {
+                                                m_deltaShortened = taken;
+                                                followControls();
+                                            },
+                                            [this](bool taken) {
+                                                m_compareMode->setSymbolsShown(taken);
+                                                m_backdrop->setSymbolsShown(taken);
+                                            },
+                                            [this](bool taken) {
+                                                for (QSlider* slider : {m_onionSlider, m_swipeSlider})
+                                                    slider->setFixedWidth(taken ? shortSliderWidth : sliderWidth);
+                                            },
+                                            [this](bool taken) {
+                                                m_deltaDropped = taken;
+                                                followControls();
+                                            }});
     followControls();
 }
 
@@ -171,6 +193,7 @@ void VisualImageDiffView::setImages(const FileChange& file, const std::optional<
     m_fileID = file.id;
     m_canvas->setSides(file, before, after);
     followControls();
+    m_ladder->refit();
 }
 
 void VisualImageDiffView::followControls() {
@@ -178,8 +201,8 @@ void VisualImageDiffView::followControls() {
     m_compareMode->setEnabled(both);
     m_onionGroup->setVisible(both && m_canvas->mode() == CompareMode::onionSkin);
     m_swipeGroup->setVisible(both && m_canvas->mode() == CompareMode::swipe);
-    const std::optional<QString> delta = m_canvas->sizeDeltaText();
-    m_delta->setVisible(delta.has_value());
+    const std::optional<QString> delta = m_deltaShortened ? m_canvas->sizeDelta() : m_canvas->sizeDeltaText();
+    m_delta->setVisible(delta.has_value() && !m_deltaDropped);
     m_delta->setText(delta.value_or(QString()));
 }
 

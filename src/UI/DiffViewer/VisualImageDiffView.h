@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class GiveWayLadder;
 class ImageComparisonCanvas;
 class QLabel;
 class QSlider;
@@ -18,7 +19,8 @@ class SegmentedControl;
 // blends the two, or a swipe that wipes between them, over a checkerboard, dark or light backdrop, with
 // each side's size and the change in bytes. Read-only. Each side is decoded once per change of its bytes,
 // off the main thread and within the preview's budget; a side that does not decode shows as missing, one
-// beyond the budget says it is too large to preview.
+// beyond the budget says it is too large to preview. A narrow top bar gives way in this order: the size
+// change without its "Delta:" label, the pickers as symbols, shorter sliders, then no size change.
 class VisualImageDiffView final : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ private:
     QLabel* m_delta;
     SegmentedControl* m_backdrop;
     ImageComparisonCanvas* m_canvas;
+    bool m_deltaShortened = false;
+    bool m_deltaDropped = false;
+    GiveWayLadder* m_ladder;
 };
 
 // "12.3 kB": a byte count in decimal units, as the meta and delta texts show it.

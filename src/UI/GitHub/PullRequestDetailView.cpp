@@ -95,7 +95,7 @@ QWidget* PullRequestDetailView::buildHeaderBar() {
     m_tabs = new SegmentedControl({QStringLiteral("Overview"), QStringLiteral("Files Changed & Review")}, bar);
     m_tabs->setObjectName("pullRequestSectionPicker");
     m_tabs->setAccessibleName(QStringLiteral("PR Section"));
-    m_tabs->setFixedWidth(310);
+    m_tabs->setTitledWidth(310);
     connect(m_tabs, &SegmentedControl::currentIndexChanged, this, &PullRequestDetailView::selectTab);
     row->addWidget(m_tabs);
     row->addStretch();

@@ -73,7 +73,7 @@ MergeRequestDetailView::MergeRequestDetailView(WorkspaceStore& store, QWidget* p
     m_tabs = new SegmentedControl({"Overview", filesTabTitle}, tabBar);
     m_tabs->setObjectName("mergeRequestTabs");
     m_tabs->setAccessibleName(QStringLiteral("MR Section"));
-    m_tabs->setFixedWidth(310);
+    m_tabs->setTitledWidth(310);
     auto* explain = new DesignButton("Explain MR", DesignButton::Kind::bordered, tabBar);
     explain->setObjectName("explainMergeRequestButton");
     explain->setSymbol("sparkles");

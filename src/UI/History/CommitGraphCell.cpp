@@ -16,16 +16,22 @@ bool isHead(const Commit& commit) {
 
 }  // namespace
 
-CommitGraphCell::CommitGraphCell(const Commit& commit, int totalLanes, bool isSelected)
-    : m_commit(commit), m_totalLanes(std::max(totalLanes, 1)), m_isSelected(isSelected) {}
+CommitGraphCell::CommitGraphCell(const Commit& commit, int totalLanes, bool isSelected, qreal spacing)
+    : m_commit(commit), m_totalLanes(std::max(totalLanes, 1)), m_isSelected(isSelected), m_spacing(spacing) {}
 
-qreal CommitGraphCell::columnWidth(int lanes) {
-    return (std::max(lanes, 1) - 1) * 15.0 + 14 + 14;
+qreal CommitGraphCell::columnWidth(int lanes, qreal spacing) {
+    return (std::max(lanes, 1) - 1) * spacing + 14 + 14;
+}
+
+qreal CommitGraphCell::fittedLaneSpacing(int lanes, qreal rowWidth) {
+    if (lanes <= 1 || columnWidth(lanes) <= rowWidth * maximumRowShare) return laneSpacing;
+    const qreal fitted = (rowWidth * maximumRowShare - columnWidth(1)) / (lanes - 1);
+    return std::clamp(fitted, minimumLaneSpacing, laneSpacing);
 }
 
 void CommitGraphCell::paint(QPainter& painter, const QRectF& column, const QColor& background) const {
     painter.save();
-    painter.setClipRect(QRectF(column.topLeft(), QSizeF(columnWidth(m_totalLanes), column.height())),
+    painter.setClipRect(QRectF(column.topLeft(), QSizeF(columnWidth(m_totalLanes, m_spacing), column.height())),
                         Qt::IntersectClip);
     painter.translate(column.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
@@ -34,7 +40,7 @@ void CommitGraphCell::paint(QPainter& painter, const QRectF& column, const QColo
     paintHalf(painter, m_commit.graph.topEdges, 0, middle);
     paintHalf(painter, m_commit.graph.bottomEdges, middle, height);
 
-    const QPointF centre(laneX(m_commit.graph.lane), middle);
+    const QPointF centre(laneX(m_commit.graph.lane, m_spacing), middle);
     const QColor color = KelvoTheme::laneColor(m_commit.graph.colorIndex);
     const bool head = isHead(m_commit);
     const qreal radius = head ? headDotRadius : dotRadius;
@@ -65,8 +71,8 @@ void CommitGraphCell::paintHalf(QPainter& painter, const QList<GraphEdge>& edges
     // Curves first, so a straight lane lies over any curve that crosses it.
     for (const GraphEdge& edge : edges) {
         if (edge.fromLane == edge.toLane) continue;
-        const qreal fromX = laneX(edge.fromLane);
-        const qreal toX = laneX(edge.toLane);
+        const qreal fromX = laneX(edge.fromLane, m_spacing);
+        const qreal toX = laneX(edge.toLane, m_spacing);
         QPainterPath path({fromX, yStart});
         path.cubicTo(fromX, yStart + 0.55 * dy, toX, yStart + 0.45 * dy, toX, yEnd);
         painter.setPen(QPen(KelvoTheme::laneColor(edge.colorIndex), lineWidth, Qt::SolidLine, Qt::RoundCap,
@@ -75,7 +81,7 @@ void CommitGraphCell::paintHalf(QPainter& painter, const QList<GraphEdge>& edges
     }
     for (const GraphEdge& edge : edges) {
         if (edge.fromLane != edge.toLane) continue;
-        const qreal x = laneX(edge.fromLane);
+        const qreal x = laneX(edge.fromLane, m_spacing);
         painter.setPen(QPen(KelvoTheme::laneColor(edge.colorIndex), lineWidth, Qt::SolidLine, Qt::FlatCap,
                             Qt::MiterJoin));
         painter.drawLine(QPointF(x, yStart - 0.5), QPointF(x, yEnd + 0.5));

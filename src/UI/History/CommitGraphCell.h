@@ -11,9 +11,14 @@ class QPainter;
 // row below, and the commit's dot (a ring for a merge), with a halo when the commit is HEAD or selected.
 // Everything comes from the commit's precomputed layout; the cell never looks at other rows. The row's
 // delegate paints it into the leading column of every row.
+//
+// Lanes lie 15 apart while the column takes at most 30% of the row; a history with more lanes than
+// that holds is drawn with its lanes closer together, so the subject and the meta line keep their room.
 class CommitGraphCell {
 public:
     static constexpr qreal laneSpacing = 15;
+    static constexpr qreal minimumLaneSpacing = 6;
+    static constexpr qreal maximumRowShare = 0.3;
     static constexpr qreal leadingPadding = 14;
     static constexpr qreal lineWidth = 2.2;
     static constexpr qreal dotRadius = 4.2;
@@ -24,12 +29,15 @@ public:
     static constexpr qreal backgroundDiscMargin = 1.6;
 
     // Fewer than one lane counts as one.
-    CommitGraphCell(const Commit& commit, int totalLanes, bool isSelected);
+    CommitGraphCell(const Commit& commit, int totalLanes, bool isSelected, qreal spacing = laneSpacing);
 
     int totalLanes() const { return m_totalLanes; }
-    // (max(lanes, 1) − 1) × 15 + 14 + 14: one lane is 28 wide, ten 163.
-    static qreal columnWidth(int lanes);
-    static qreal laneX(int lane) { return lane * laneSpacing + leadingPadding; }
+    // (max(lanes, 1) − 1) × spacing + 14 + 14: at 15 apart one lane is 28 wide, ten 163.
+    static qreal columnWidth(int lanes, qreal spacing = laneSpacing);
+    static qreal laneX(int lane, qreal spacing = laneSpacing) { return lane * spacing + leadingPadding; }
+    // The spacing of `lanes` lanes in a row `rowWidth` wide: 15 while the column fits its share of the row,
+    // closer past it, and never closer than 6 (the lanes beyond the column are then cut off at its edge).
+    static qreal fittedLaneSpacing(int lanes, qreal rowWidth);
 
     // Paints into `column`, whose height is the row's; `background` fills the gap around the dot. Nothing
     // is drawn outside the column, so lanes beyond its width never cover the row's text.
@@ -41,4 +49,5 @@ private:
     const Commit& m_commit;
     int m_totalLanes;
     bool m_isSelected;
+    qreal m_spacing;
 };

@@ -9,10 +9,13 @@
 #include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/GiveWayLadder.h"
 #include "UI/DesignSystem/RefPillView.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/History/SignatureBadge.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Support/ClipboardCopy.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,13 +34,13 @@ void setTextColor(QLabel& label, const QColor& color) {
 }
 
 // A symbol and a text side by side.
-QWidget* symbolLabel(QLabel*& symbol, QLabel*& text, const QFont& font, const char* objectName, QWidget* parent) {
+QWidget* symbolLabel(QLabel*& symbol, QLabel* text, QWidget* parent) {
     auto* group = new QWidget(parent);
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     symbol = new QLabel(group);
-    text = plainTextLabel(QString(), font, objectName, group);
+    text->setParent(group);
     row->addWidget(symbol);
     row->addWidget(text);
     return group;
@@ -92,9 +95,15 @@ CommitMetadataCard::CommitMetadataCard(WorkspaceStore& store, QWidget* parent) :
 
     auto* meta = new QHBoxLayout;
     meta->setSpacing(14);
-    meta->addWidget(symbolLabel(m_authorSymbol, m_author, DesignFonts::system(11.5), "commitAuthor", this));
-    meta->addWidget(symbolLabel(m_dateSymbol, m_date, DesignFonts::system(11.5), "commitDate", this));
-    m_parentsGroup = symbolLabel(m_parentsSymbol, m_parents, DesignFonts::monospaced(11), "commitParents", this);
+    m_author = new ElidedLabel(Qt::ElideRight, this);
+    m_author->setObjectName("commitAuthor");
+    m_author->setFont(DesignFonts::system(11.5));
+    m_author->setAsksForWholeText(true);
+    meta->addWidget(symbolLabel(m_authorSymbol, m_author, this));
+    m_date = plainTextLabel(QString(), DesignFonts::system(11.5), "commitDate", this);
+    meta->addWidget(symbolLabel(m_dateSymbol, m_date, this));
+    m_parents = plainTextLabel(QString(), DesignFonts::monospaced(11), "commitParents", this);
+    m_parentsGroup = symbolLabel(m_parentsSymbol, m_parents, this);
     meta->addWidget(m_parentsGroup);
     meta->addStretch(1);
     card->addLayout(meta);
@@ -102,13 +111,28 @@ CommitMetadataCard::CommitMetadataCard(WorkspaceStore& store, QWidget* parent) :
     connect(m_explain, &QPushButton::clicked, this, [this] { m_store.explainCommit(m_commit.sha); });
     connect(m_copySHA, &QPushButton::clicked, this, [this] { copyCommitSHA(m_store, m_commit.sha); });
     refreshColors();
+    m_ladder = new GiveWayLadder(*this, {[this](bool taken) {
+                                             m_parentsUnlabelled = taken;
+                                             showParents();
+                                         },
+                                         [this](bool taken) { m_explain->setText(taken ? QString() : QStringLiteral("Explain")); },
+                                         [this](bool taken) {
+                                             m_firstParentOnly = taken;
+                                             showParents();
+                                         }});
 }
 
-QString CommitMetadataCard::parentsText(const QStringList& parentSHAs) {
+void CommitMetadataCard::showParents() {
+    m_parents->setText(parentsText(m_commit.parentSHAs, !m_parentsUnlabelled, m_firstParentOnly));
+    m_parents->setToolTip(m_firstParentOnly ? plainToolTip(parentsText(m_commit.parentSHAs)) : QString());
+}
+
+QString CommitMetadataCard::parentsText(const QStringList& parentSHAs, bool labelled, bool firstOnly) {
     if (parentSHAs.isEmpty()) return {};
     QStringList shortForms;
     for (const QString& sha : parentSHAs) shortForms << shortCommitID(sha);
-    return QStringLiteral("Parents: ") + shortForms.join(QStringLiteral(", "));
+    if (firstOnly && shortForms.size() > 1) shortForms = {shortForms.first(), QStringLiteral("\u2026")};
+    return (labelled ? QStringLiteral("Parents: ") : QString()) + shortForms.join(QStringLiteral(", "));
 }
 
 void CommitMetadataCard::setCommit(const Commit& commit) {
@@ -129,11 +153,12 @@ void CommitMetadataCard::setCommit(const Commit& commit) {
     m_signature->setVisible(commit.signatureStatus != CommitSignatureStatus::none);
     m_signature->setCommit(commit);
     m_copySHA->setText(shortCommitID(commit.sha));
-    m_author->setText(QStringLiteral("%1 <%2>").arg(commit.authorName, commit.authorEmail));
+    m_author->setFullText(QStringLiteral("%1 <%2>").arg(commit.authorName, commit.authorEmail));
     const QDateTime local = commit.date.toLocalTime();
     m_date->setText(QLocale().toString(local, QStringLiteral("MMM d, yyyy, ") + QLocale().timeFormat(QLocale::ShortFormat)));
-    m_parents->setText(parentsText(commit.parentSHAs));
+    showParents();
     m_parentsGroup->setVisible(!commit.parentSHAs.isEmpty());
+    m_ladder->refit();
 }
 
 void CommitMetadataCard::changeEvent(QEvent* event) {

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class DesignButton;
+class ElidedLabel;
+class GiveWayLadder;
 class LineLimitedLabel;
 class QHBoxLayout;
 class QLabel;
@@ -13,21 +15,26 @@ class WorkspaceStore;
 
 // The top of the commit detail: ref pills, the subject and up to three lines of body, a cut body ending
 // with an ellipsis (both selectable), the signature badge, the "Explain" and copy-SHA buttons, then author,
-// date and parents. Every text from the repository is shown as plain text.
+// date and parents. Every text from the repository is shown as plain text. A narrow card shortens the
+// author and address with "…" first, then shows the parents without their "Parents:" label, then the
+// "Explain" button as its symbol alone, then a merge's first parent alone followed by "…"; the date and
+// the SHAs are never cut.
 class CommitMetadataCard final : public QWidget {
     Q_OBJECT
 public:
     explicit CommitMetadataCard(WorkspaceStore& store, QWidget* parent = nullptr);
 
     void setCommit(const Commit& commit);
-    // "Parents: " and the short form of each parent, joined by ", "; empty for a root commit.
-    static QString parentsText(const QStringList& parentSHAs);
+    // "Parents: " (unless not `labelled`) and the short form of each parent, joined by ", "; empty for a
+    // root commit. With `firstOnly`, a merge shows its first parent followed by ", …".
+    static QString parentsText(const QStringList& parentSHAs, bool labelled = true, bool firstOnly = false);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void refreshColors();
+    void showParents();
 
     WorkspaceStore& m_store;
     Commit m_commit;
@@ -39,10 +46,13 @@ private:
     DesignButton* m_explain;
     DesignButton* m_copySHA;
     QLabel* m_authorSymbol;
-    QLabel* m_author;
+    ElidedLabel* m_author;
     QLabel* m_dateSymbol;
     QLabel* m_date;
     QWidget* m_parentsGroup;
     QLabel* m_parentsSymbol;
     QLabel* m_parents;
+    bool m_parentsUnlabelled = false;
+    bool m_firstParentOnly = false;
+    GiveWayLadder* m_ladder;
 };

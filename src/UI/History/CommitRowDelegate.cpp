@@ -34,6 +34,7 @@ constexpr qreal cardRadius = 7;
 constexpr qreal lineSpacing = 4;
 constexpr qreal metaSpacing = 7;
 constexpr qreal pillSpacing = 4;
+constexpr qreal minimumPillWidth = 48;
 constexpr qreal avatarSize = 16;
 constexpr qreal signaturePoints = 10;
 constexpr qreal shaHorizontalPadding = 5;
@@ -126,7 +127,8 @@ QColor CommitRowDelegate::columnBackground(const QPalette& palette) {
 
 CommitRowDelegate::Layout CommitRowDelegate::layout(const QRectF& row, const Commit& commit, int totalLanes) const {
     Layout parts;
-    parts.graph = QRectF(row.left(), row.top(), CommitGraphCell::columnWidth(totalLanes), row.height());
+    parts.laneSpacing = CommitGraphCell::fittedLaneSpacing(totalLanes, row.width());
+    parts.graph = QRectF(row.left(), row.top(), CommitGraphCell::columnWidth(totalLanes, parts.laneSpacing), row.height());
     parts.card = QRectF(parts.graph.right() + graphGap, row.top() + outerVerticalPadding,
                         std::max(0.0, row.right() - trailingPadding - parts.graph.right() - graphGap),
                         row.height() - 2 * outerVerticalPadding);
@@ -141,26 +143,57 @@ CommitRowDelegate::Layout CommitRowDelegate::layout(const QRectF& row, const Com
     }
     parts.subject = QRectF(content.left(), y, content.width(), m_subjectHeight);
     y += m_subjectHeight + lineSpacing;
+    layoutMetaLine(parts, commit, QRectF(content.left(), y, content.width(), m_metaHeight));
+    return parts;
+}
 
-    // The meta line: fixed parts at both ends, the author taking what is left.
-    const qreal middle = y + m_metaHeight / 2;
-    parts.avatar = QRectF(content.left(), middle - avatarSize / 2, avatarSize, avatarSize);
+void CommitRowDelegate::layoutMetaLine(Layout& parts, const Commit& commit, const QRectF& line) const {
+    const qreal middle = line.center().y();
     const QString sha = commit.shortSHA();
     const qreal shaWidth = textWidth(m_shaFont, sha) + 2 * shaHorizontalPadding;
     const qreal shaHeight = QFontMetricsF(m_shaFont).height() + 2 * shaVerticalPadding;
-    parts.sha = QRectF(content.right() - shaWidth, middle - shaHeight / 2, shaWidth, shaHeight);
-    qreal right = parts.sha.left() - metaSpacing;
-    if (commit.signatureStatus != CommitSignatureStatus::none) {
-        parts.signature = QRectF(right - signaturePoints - 2, middle - (signaturePoints + 2) / 2, signaturePoints + 2,
-                                 signaturePoints + 2);
+    const qreal signatureSide = signaturePoints + 2;
+    const qreal dateWidth = std::ceil(textWidth(m_dateFont, dateText(commit)));
+    const qreal shortestAuthor =
+        std::min(textWidth(m_authorFont, commit.authorName), textWidth(m_authorFont, QStringLiteral("Wm\u2026")));
+
+    // Each step drops one more part: the author, the signature, the date, the avatar, the SHA.
+    const bool isSigned = commit.signatureStatus != CommitSignatureStatus::none;
+    int dropped = 0;
+    const auto shows = [&dropped](int step) { return dropped < step; };
+    const auto needed = [&] {
+        qreal width = 0;
+        const auto add = [&width](qreal part) { width += (width > 0 ? metaSpacing : 0) + part; };
+        if (shows(4)) add(avatarSize);
+        if (shows(1)) add(shortestAuthor + 4 - metaSpacing);  // the author keeps only 4 from the date
+        if (shows(3)) add(dateWidth);
+        if (isSigned && shows(2)) add(signatureSide);
+        if (shows(5)) add(shaWidth);
+        return width;
+    };
+    while (dropped < 5 && needed() > line.width()) ++dropped;
+    if (needed() > line.width()) return;
+
+    qreal right = line.right();
+    if (shows(5)) {
+        parts.sha = QRectF(right - shaWidth, middle - shaHeight / 2, shaWidth, shaHeight);
+        right = parts.sha.left() - metaSpacing;
+    }
+    if (isSigned && shows(2)) {
+        parts.signature = QRectF(right - signatureSide, middle - signatureSide / 2, signatureSide, signatureSide);
         right = parts.signature.left() - metaSpacing;
     }
-    const qreal dateWidth = std::ceil(textWidth(m_dateFont, dateText(commit)));
-    parts.date = QRectF(right - dateWidth, y, dateWidth, m_metaHeight);
-    const qreal authorLeft = parts.avatar.right() + metaSpacing;
+    if (shows(3)) {
+        parts.date = QRectF(right - dateWidth, line.top(), dateWidth, line.height());
+        right = parts.date.left() - metaSpacing;
+    }
+    qreal left = line.left();
+    if (shows(4)) {
+        parts.avatar = QRectF(left, middle - avatarSize / 2, avatarSize, avatarSize);
+        left = parts.avatar.right() + metaSpacing;
+    }
     // At least 4 between the author and the date.
-    parts.author = QRectF(authorLeft, y, std::max(0.0, parts.date.left() - 4 - authorLeft), m_metaHeight);
-    return parts;
+    if (shows(1)) parts.author = QRectF(left, line.top(), std::max(0.0, right + metaSpacing - 4 - left), line.height());
 }
 
 QString CommitRowDelegate::dateText(const Commit& commit) const { return relativeDateText(commit.date); }
@@ -193,7 +226,8 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
-    CommitGraphCell(commit, m_model.totalLanes(), isSelected).paint(*painter, parts.graph, columnBackground(palette));
+    CommitGraphCell(commit, m_model.totalLanes(), isSelected, parts.laneSpacing)
+        .paint(*painter, parts.graph, columnBackground(palette));
 
     if (isSelected) {
         ShapePainting::fillAndStrokeInside(*painter, parts.card, cardRadius, cardTint,
@@ -204,14 +238,16 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawLine(QPointF(parts.card.left(), y), QPointF(option.rect.right(), y));
     }
 
-    // Ref pills, each at its natural width, cut at the card's edge rather than widening the row.
+    // Ref pills, each at its natural width; the last one that fits shortens its name with "…" at the card's
+    // edge rather than widening the row.
     if (!parts.pills.isEmpty()) {
         painter->save();
         painter->setClipRect(parts.pills);
         qreal x = parts.pills.left();
         for (const CommitRefBadge& badge : commit.refBadges) {
-            if (x >= parts.pills.right()) break;
             const qreal width = RefPillView::naturalSize(badge).width();
+            // A pill left too little room to read is not drawn, rather than drawn as a stub.
+            if (parts.pills.right() - x < std::min(width, minimumPillWidth)) break;
             RefPillView::paint(*painter, QRectF(x, parts.pills.top(), std::min(width, parts.pills.right() - x),
                                                 parts.pills.height()), badge, palette, ground);
             x += width + pillSpacing;
@@ -225,21 +261,27 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(parts.subject, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       QFontMetricsF(subjectFont).elidedText(commit.subject, Qt::ElideRight, parts.subject.width()));
 
-    painter->setPen(Qt::NoPen);
-    // The lane's colour deepens where the white initials would not read on it.
-    painter->setBrush(TextContrast::readable(
-        TextContrast::laidOver(withOpacity(KelvoTheme::laneColor(commit.graph.colorIndex), 0.88), ground), Qt::white));
-    painter->drawEllipse(parts.avatar);
-    painter->setFont(m_initialsFont);
-    painter->setPen(Qt::white);
-    painter->drawText(parts.avatar, Qt::AlignCenter | Qt::TextSingleLine, commit.authorInitials());
+    if (!parts.avatar.isEmpty()) {
+        painter->setPen(Qt::NoPen);
+        // The lane's colour deepens where the white initials would not read on it.
+        painter->setBrush(TextContrast::readable(
+            TextContrast::laidOver(withOpacity(KelvoTheme::laneColor(commit.graph.colorIndex), 0.88), ground), Qt::white));
+        painter->drawEllipse(parts.avatar);
+        painter->setFont(m_initialsFont);
+        painter->setPen(Qt::white);
+        painter->drawText(parts.avatar, Qt::AlignCenter | Qt::TextSingleLine, commit.authorInitials());
+    }
 
-    painter->setFont(m_authorFont);
     painter->setPen(TextContrast::readable(secondary, ground));
-    painter->drawText(parts.author, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetricsF(m_authorFont).elidedText(commit.authorName, Qt::ElideRight, parts.author.width()));
-    painter->setFont(m_dateFont);
-    painter->drawText(parts.date, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, dateText(commit));
+    if (!parts.author.isEmpty()) {
+        painter->setFont(m_authorFont);
+        painter->drawText(parts.author, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          QFontMetricsF(m_authorFont).elidedText(commit.authorName, Qt::ElideRight, parts.author.width()));
+    }
+    if (!parts.date.isEmpty()) {
+        painter->setFont(m_dateFont);
+        painter->drawText(parts.date, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, dateText(commit));
+    }
 
     if (!parts.signature.isEmpty()) {
         const QRectF symbol(parts.signature.center() - QPointF(signaturePoints / 2, signaturePoints / 2),
@@ -250,13 +292,15 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                                          painter->device()->devicePixelRatioF()));
     }
 
-    const QColor shaFill = isSelected ? withOpacity(accentColor, 0.14) : withOpacity(primary, 0.08);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(shaFill);
-    painter->drawRoundedRect(parts.sha, 4, 4);
-    painter->setFont(m_shaFont);
-    painter->setPen(TextContrast::onFill(isSelected ? accentColor : secondary, shaFill, ground));
-    painter->drawText(parts.sha, Qt::AlignCenter | Qt::TextSingleLine, commit.shortSHA());
+    if (!parts.sha.isEmpty()) {
+        const QColor shaFill = isSelected ? withOpacity(accentColor, 0.14) : withOpacity(primary, 0.08);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(shaFill);
+        painter->drawRoundedRect(parts.sha, 4, 4);
+        painter->setFont(m_shaFont);
+        painter->setPen(TextContrast::onFill(isSelected ? accentColor : secondary, shaFill, ground));
+        painter->drawText(parts.sha, Qt::AlignCenter | Qt::TextSingleLine, commit.shortSHA());
+    }
     painter->restore();
 }
 

@@ -13,16 +13,20 @@ class WorkspaceStore;
 // and a line of avatar, author, relative date, signature badge and short SHA. The selected commit's card
 // is highlighted. Rows are 70 high with ref pills and 54 without (more only when the fonts need it). All
 // texts from the repository are drawn as plain text. The model's load-more row is painted as a button.
+// Nothing in a row overlaps at any width: the graph's lanes close up past their share of the row, and a
+// narrow meta line gives way in a set order (the author shortened with "…", then dropped, then the
+// signature badge, the date, the avatar and the short SHA), never cutting a date or a SHA.
 class CommitRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
     // Where a row's parts lie, for painting and for tooltips.
     struct Layout {
+        qreal laneSpacing = 0;
         QRectF graph;
         QRectF card;
         QRectF pills;      // empty without ref badges
         QRectF subject;
-        QRectF avatar;
+        QRectF avatar;     // empty where the meta line has no room for it, like the parts below
         QRectF author;
         QRectF date;
         QRectF signature;  // empty for an unsigned commit
@@ -49,6 +53,7 @@ public:
 
 private:
     QString dateText(const Commit& commit) const;
+    void layoutMetaLine(Layout& parts, const Commit& commit, const QRectF& line) const;
     void paintLoadMore(QPainter& painter, const QRectF& row, const QPalette& palette) const;
 
     WorkspaceStore& m_store;

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/WholeTailText.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QLocale>
@@ -18,9 +19,8 @@ constexpr int spacing = 10;
 constexpr int verticalPadding = 3;
 const QString jumpTitle = QStringLiteral("Jump to Commit");
 
-QString authorAndDate(const Commit& commit) {
-    return commit.authorName + QStringLiteral(" \u00B7 ") +
-           QLocale().toString(commit.date.toLocalTime(), QLocale::ShortFormat);
+QString dateSuffix(const Commit& commit) {
+    return QStringLiteral(" \u00B7 ") + QLocale().toString(commit.date.toLocalTime(), QLocale::ShortFormat);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void FileHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(detailFont);
     painter->setPen(ForegroundStyle::secondary(palette));
     painter->drawText(QRect(left, top + subjectMetrics.height() + 2, width, detailMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(authorAndDate(commit), Qt::ElideRight, width));
+                      Qt::AlignLeft | Qt::AlignVCenter, wholeTailText(detailMetrics, commit.authorName, dateSuffix(commit), width));
     painter->setPen(KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.08));
     painter->drawLine(row.left() + horizontalPadding, row.bottom(), row.right() - horizontalPadding, row.bottom());
     painter->restore();

@@ -12,11 +12,26 @@ ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(paren
 void ElidedLabel::setFullText(const QString& text) {
     setText(text);
     setToolTip(plainToolTip(text));
+    updateGeometry();
 }
 
-QSize ElidedLabel::sizeHint() const { return {0, fontMetrics().height()}; }
+void ElidedLabel::setAsksForWholeText(bool asks) {
+    m_asksForWholeText = asks;
+    setSizePolicy(asks ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Fixed);
+    updateGeometry();
+}
 
-QSize ElidedLabel::minimumSizeHint() const { return sizeHint(); }
+QSize ElidedLabel::sizeHint() const {
+    if (!m_asksForWholeText) return {0, fontMetrics().height()};
+    return {fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    if (!m_asksForWholeText) return sizeHint();
+    // A few letters and the ellipsis.
+    const QString shortest = fontMetrics().elidedText(text(), m_mode, fontMetrics().horizontalAdvance(QStringLiteral("Wmm\u2026")));
+    return {fontMetrics().horizontalAdvance(shortest) + 1, fontMetrics().height()};
+}
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

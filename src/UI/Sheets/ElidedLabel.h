@@ -10,6 +10,9 @@ public:
     explicit ElidedLabel(Qt::TextElideMode mode, QWidget* parent = nullptr);
 
     void setFullText(const QString& text);
+    // Asks for the width of its whole text, and shortens it only when a row has less to give: for a text
+    // that sits among others rather than filling what is left of a row.
+    void setAsksForWholeText(bool asks);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -19,4 +22,5 @@ protected:
 
 private:
     Qt::TextElideMode m_mode;
+    bool m_asksForWholeText = false;
 };

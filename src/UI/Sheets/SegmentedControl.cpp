@@ -28,9 +28,23 @@ void SegmentedControl::setTitles(QStringList titles) {
     update();
 }
 
-void SegmentedControl::setSymbols(QStringList symbolNames) {
+void SegmentedControl::setSymbols(QStringList symbolNames, bool shown) {
     m_symbols = std::move(symbolNames);
+    m_symbolsShown = shown;
+    updateGeometry();
     update();
+}
+
+void SegmentedControl::setSymbolsShown(bool shown) {
+    if (shown == m_symbolsShown) return;
+    m_symbolsShown = shown;
+    updateGeometry();
+    update();
+}
+
+void SegmentedControl::setTitledWidth(int width) {
+    m_titledWidth = width;
+    updateGeometry();
 }
 
 QRect SegmentedControl::segmentRect(int index) const {
@@ -42,9 +56,15 @@ QRect SegmentedControl::segmentRect(int index) const {
 }
 
 QSize SegmentedControl::sizeHint() const {
+    const int height = fontMetrics().height() + 8;
+    if (showsSymbols()) return {int(m_titles.size()) * (13 + 20), height};
     int widest = 0;
-    for (const QString& title : m_titles) widest = qMax(widest, fontMetrics().horizontalAdvance(title));
-    return {int(m_titles.size()) * (widest + 20), fontMetrics().height() + 8};
+    for (const QString& title : m_titles) {
+        QFont chosen = font();
+        chosen.setWeight(QFont::DemiBold);  // the chosen segment's weight, the wider one
+        widest = qMax(widest, QFontMetrics(chosen).horizontalAdvance(title));
+    }
+    return {std::max(m_titledWidth, int(m_titles.size()) * (widest + 20)), height};
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*) {
@@ -68,7 +88,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
     for (int index = 0; index < m_titles.size(); ++index) {
         const bool isCurrent = index == m_currentIndex;
         const QColor foreground = palette().color(isCurrent ? QPalette::WindowText : QPalette::PlaceholderText);
-        if (index < m_symbols.size()) {
+        if (showsSymbols() && index < m_symbols.size()) {
             const QPixmap symbol = symbolPixmap(m_symbols[index], QSizeF(13, 13), foreground, devicePixelRatioF());
             const QSizeF size = symbol.deviceIndependentSize();
             const QPointF center = QRectF(segmentRect(index)).center();
@@ -79,7 +99,10 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         segmentFont.setWeight(isCurrent ? QFont::DemiBold : QFont::Normal);
         painter.setFont(segmentFont);
         painter.setPen(foreground);
-        painter.drawText(segmentRect(index), Qt::AlignCenter, m_titles[index]);
+        // Given less than its titles need, a segment shortens its title with "…" rather than cutting it.
+        const QRect segment = segmentRect(index).adjusted(4, 0, -4, 0);
+        painter.drawText(segment, Qt::AlignCenter | Qt::TextSingleLine,
+                         QFontMetrics(segmentFont).elidedText(m_titles[index], Qt::ElideRight, segment.width()));
     }
 }
 

@@ -17,10 +17,16 @@ public:
     // Renames the segments; the chosen index stays when it still exists.
     void setTitles(QStringList titles);
     QRect segmentRect(int index) const;
-    // Draws each segment as its symbol instead of its title; the titles stay as the segments' names.
-    void setSymbols(QStringList symbolNames);
+    // Draws each segment as its symbol instead of its title; the titles stay as the segments' names. With
+    // `shown` false the symbols wait until setSymbolsShown(true), as a narrow row's form.
+    void setSymbols(QStringList symbolNames, bool shown = true);
+    void setSymbolsShown(bool shown);
+    bool showsSymbols() const { return m_symbolsShown && !m_symbols.isEmpty(); }
+    // The width it takes while it shows its titles, unless they need more.
+    void setTitledWidth(int width);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void currentIndexChanged(int index);
@@ -33,5 +39,7 @@ protected:
 private:
     QStringList m_titles;
     QStringList m_symbols;
+    bool m_symbolsShown = false;
+    int m_titledWidth = 0;
     int m_currentIndex = 0;
 };

@@ -10,6 +10,7 @@
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/WholeTailText.h"
 #include "UI/DesignSystem/WrappedLines.h"
 #include "UI/Stashes/StashListModel.h"
 
@@ -44,9 +45,11 @@ StashRowDelegate::StashRowDelegate(WorkspaceStore& store, const StashListModel& 
       m_selectedMessageFont(DesignFonts::system(12.5, QFont::DemiBold)),
       m_detailFont(DesignFonts::system(10.5)) {}
 
-QString StashRowDelegate::detailText(const StashEntry& stash) {
-    if (stash.files.isEmpty()) return stash.branchName;
-    return stash.branchName + QStringLiteral("  \u00B7  ") + QString::number(stash.files.size()) + QStringLiteral(" file(s)");
+QString StashRowDelegate::detailText(const StashEntry& stash) { return stash.branchName + fileCountText(stash); }
+
+QString StashRowDelegate::fileCountText(const StashEntry& stash) {
+    if (stash.files.isEmpty()) return {};
+    return QStringLiteral("  \u00B7  ") + QString::number(stash.files.size()) + QStringLiteral(" file(s)");
 }
 
 qreal StashRowDelegate::cardWidth() const {
@@ -118,6 +121,6 @@ void StashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(m_detailFont);
     painter->setPen(secondary);
     painter->drawText(detail, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetricsF(m_detailFont).elidedText(detailText(stash), Qt::ElideRight, detail.width()));
+                      wholeTailText(QFontMetricsF(m_detailFont), stash.branchName, fileCountText(stash), detail.width()));
     painter->restore();
 }

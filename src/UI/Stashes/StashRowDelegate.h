@@ -22,6 +22,8 @@ public:
 
     // The third line: the branch, then " · " and "<n> file(s)" once the files are known.
     static QString detailText(const StashEntry& stash);
+    // "  ·  3 file(s)", kept whole after a branch shortened to fit; empty without files.
+    static QString fileCountText(const StashEntry& stash);
 
 private:
     // The message's lines at the card's width, at most two, the second cut with an ellipsis.

@@ -88,12 +88,20 @@ void RepositoryTabButton::setContent(const Content& content) {
     m_content = content;
     setText(QString(content.name).replace(u'&', QStringLiteral("&&")));  // a name's "&" is no mnemonic
     setProperty("repositoryID", content.repositoryID);
-    m_close->setVisible(content.isClosable);
+    m_close->setVisible(content.isClosable && !m_isCutOff);
     const Layout parts = layout();
     const bool isShortened = parts.name != content.name || parts.branch != content.branch;
     setToolTip(isShortened ? plainToolTip(content.name + u'\n' + content.branch) : QString());
     setFixedSize(sizeHint());
     updateGeometry();
+    update();
+}
+
+void RepositoryTabButton::setCutOff(bool cutOff) {
+    if (cutOff == m_isCutOff) return;
+    m_isCutOff = cutOff;
+    setAttribute(Qt::WA_TransparentForMouseEvents, cutOff);
+    m_close->setVisible(m_content.isClosable && !cutOff);
     update();
 }
 
@@ -122,6 +130,7 @@ void RepositoryTabButton::resizeEvent(QResizeEvent* event) {
 }
 
 void RepositoryTabButton::paintEvent(QPaintEvent*) {
+    if (m_isCutOff) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& colors = palette();

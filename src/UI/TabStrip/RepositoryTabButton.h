@@ -31,6 +31,11 @@ public:
     void setContent(const Content& content);
     const Content& content() const { return m_content; }
 
+    // A tab the strip's edge cuts through draws nothing and takes no clicks: the strip offers it in its
+    // overflow menu instead, so no tab shows as a stub with its name cut away.
+    void setCutOff(bool cutOff);
+    bool isCutOff() const { return m_isCutOff; }
+
     // The branch as drawn: shortened in the middle when too long for a tab (the tooltip holds it whole).
     QString shownBranch() const;
 
@@ -55,4 +60,5 @@ private:
 
     Content m_content;
     StripButton* m_close = nullptr;
+    bool m_isCutOff = false;
 };

@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -107,6 +108,21 @@ RepositoryTabStrip::RepositoryTabStrip(WorkspaceStore& store, QWidget* parent) :
     tabHost->setAutoFillBackground(false);  // the scroll area turns it on; the strip shows through
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    m_overflowButton = new StripButton(this);
+    m_overflowButton->setObjectName(QStringLiteral("tabOverflowButton"));
+    m_overflowButton->setToolTip(QStringLiteral("More Tabs"));
+    m_overflowButton->setLook({.parts = {{.isSymbol = true,
+                                          .value = QStringLiteral("chevron.down"),
+                                          .font = DesignFonts::system(10, QFont::DemiBold),
+                                          .tone = StripButton::Tone::secondary}},
+                               .fixedSize = QSize(22, 22),
+                               .background = StripButton::Background::faint,
+                               .cornerRadius = 5});
+    m_overflowButton->hide();
+    connect(m_overflowButton, &StripButton::clicked, this, &RepositoryTabStrip::showOverflowMenu);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &RepositoryTabStrip::markCutOffTabs);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &RepositoryTabStrip::markCutOffTabs);
+
     auto* addButton = new StripButton(this);
     addButton->setObjectName(QStringLiteral("addRepositoryButton"));
     addButton->setToolTip(
@@ -148,6 +164,7 @@ RepositoryTabStrip::RepositoryTabStrip(WorkspaceStore& store, QWidget* parent) :
     row->addWidget(m_libraryButton);
     row->addWidget(new StripDivider(this));
     row->addWidget(m_scroll);
+    row->addWidget(m_overflowButton);
     row->addStretch(1);
     row->addWidget(addButton);
     row->addWidget(quickOpenButton);
@@ -237,6 +254,37 @@ void RepositoryTabStrip::updateTabs() {
     const auto active = std::find_if(m_tabs.cbegin(), m_tabs.cend(),
                                      [](const RepositoryTabButton* tab) { return tab->content().isActive; });
     static_cast<TabScrollArea*>(m_scroll)->keepInView(active == m_tabs.cend() ? nullptr : *active);
+    markCutOffTabs();
+}
+
+QRect RepositoryTabStrip::shownSpan() const {
+    return {m_scroll->horizontalScrollBar()->value(), 0, m_scroll->viewport()->width(), stripHeight};
+}
+
+void RepositoryTabStrip::markCutOffTabs() {
+    const QRect shown = shownSpan();
+    bool anyOutOfView = false;
+    for (RepositoryTabButton* tab : m_tabs) {
+        const QRect place(tab->x(), 0, tab->width(), 1);
+        const bool wholly = shown.contains(place);
+        tab->setCutOff(!wholly && shown.intersects(place));
+        anyOutOfView = anyOutOfView || !wholly;
+    }
+    m_overflowButton->setVisible(anyOutOfView);
+}
+
+// The tabs not wholly in view, in the strip's order; choosing one opens its repository.
+void RepositoryTabStrip::showOverflowMenu() {
+    const QRect shown = shownSpan();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const RepositoryTabButton* tab : m_tabs) {
+        if (shown.contains(QRect(tab->x(), 0, tab->width(), 1))) continue;
+        const QUuid id = tab->content().repositoryID;
+        QAction* item = menu->addAction(QString(tab->content().name).replace(u'&', QStringLiteral("&&")));
+        connect(item, &QAction::triggered, this, [this, id] { m_store.openRepository(id); });
+    }
+    menu->popup(m_overflowButton->mapToGlobal(QPoint(0, m_overflowButton->height())));
 }
 
 void RepositoryTabStrip::paintEvent(QPaintEvent*) {

@@ -109,7 +109,7 @@ QWidget* KelvoBottomDockView::buildTabBar() {
     m_tabPicker = new SegmentedControl(labels, bar);
     m_tabPicker->setObjectName("dockTabPicker");
     m_tabPicker->setAccessibleName(QStringLiteral("Dock Tab"));
-    m_tabPicker->setFixedWidth(215);
+    m_tabPicker->setTitledWidth(215);
     connect(m_tabPicker, &SegmentedControl::currentIndexChanged, this,
             [this](int index) { m_store.setActiveBottomDockTab(allBottomDockTabCases()[size_t(index)]); });
     row->addWidget(m_tabPicker);

@@ -8,11 +8,11 @@
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
 #include "UI/DiffViewer/SVGDrawing.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
+#include "GreenPicture.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "support/HostilePreviewInputs.h"
 #include "support/PaintedTexts.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -362,12 +362,7 @@ TEST_F(DiffViewTest, ADrawingIsRenderedOnceForEachSizeItIsShownAt) {
 }
 
 TEST_F(DiffViewTest, ImageComparisonTellsSizesAndTheirChange) {
-    QImage image(64, 48, QImage::Format_ARGB32);
-    image.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = greenPictureBytes(64, 48);
     VisualImageDiffView view;
     view.setImages(FileChange{.path = "a.png", .isBinaryImage = true}, std::nullopt, png);
     ASSERT_TRUE(waitFor([&] { return !view.canvas().isDecoding(); }));

@@ -14,16 +14,7 @@ namespace {
 
 class DefaultSizeLayout : public DefaultSizeWindowTest {
 protected:
-    // Opens `repo` in a new application's window at the default size.
-    std::unique_ptr<KelvoGitApp> openInWindow() {
-        PersistedWorkspace workspace;
-        workspace.repositories = {PersistedRepositoryRef{.id = repoID, .name = "kelvo", .localPath = repo.path()}};
-        WorkspacePersistence::save(workspace);
-        auto app = std::make_unique<KelvoGitApp>();
-        app->store().openRepository(repoID);
-        app->mainWindow().show();
-        return app;
-    }
+    std::unique_ptr<KelvoGitApp> openInWindow() { return openInNewWindow(repo, repoID); }
 
     // Whether the label shows all its text: wrapped within its height, or on one line within its width.
     static bool showsWholeText(const QLabel& label) {

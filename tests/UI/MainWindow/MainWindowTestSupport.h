@@ -6,6 +6,9 @@
 #include "Core/State/StoreTestSupport.h"
 
 #include "UI/App/InitialVisibleFrameConfigurator.h"
+#include "UI/App/KelvoGitApp.h"
+#include "UI/MainWindow/MainWindow.h"
+#include "support/TempRepo.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -42,5 +45,16 @@ protected:
     void TearDown() override {
         QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
         MainWindowTest::TearDown();
+    }
+
+    // Opens `repo`, as the only repository of the library, in a new application's window at the default size.
+    static std::unique_ptr<KelvoGitApp> openInNewWindow(const TempRepo& repo, const QUuid& repoID) {
+        PersistedWorkspace workspace;
+        workspace.repositories = {PersistedRepositoryRef{.id = repoID, .name = "kelvo", .localPath = repo.path()}};
+        WorkspacePersistence::save(workspace);
+        auto app = std::make_unique<KelvoGitApp>();
+        app->store().openRepository(repoID);
+        app->mainWindow().show();
+        return app;
     }
 };

@@ -8,6 +8,7 @@
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
 #include "UI/Stashes/StashRowDelegate.h"
+#include "support/PaintedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -178,4 +179,25 @@ TEST_F(StashViewsTest, DroppingAStashAsksFirstAndCancelKeepsIt) {
         EXPECT_EQ(repo.stashList().size(), 2) << "nothing is dropped before the answer, nor after Cancel";
     }
     EXPECT_TRUE(toasts.isEmpty());
+}
+
+// A stash made on a branch with a long name, in a narrow list: the branch is shortened, its file count
+// stays whole.
+TEST_F(StashViewsTest, ALongBranchNameGivesWayToTheFileCount) {
+    repo.createBranch("feature/JIRA-4521-rework-the-session-token-refresh-and-its-retries");
+    repo.checkout("feature/JIRA-4521-rework-the-session-token-refresh-and-its-retries");
+    repo.writeFile("notes.txt", "on the branch\n");
+    repo.stash("on the branch");
+    auto reloaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return reloaded.isFinished(); }));
+    StashListView view(*store);
+    view.resize(view.minimumSizeHint().width(), 500);
+    view.show();
+    auto* list = child<QListView>(view, "stashList");
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    const QStringList painted = paintedTexts(*list->viewport());
+    const auto onTheBranch = std::find_if(painted.cbegin(), painted.cend(),
+                                          [](const QString& text) { return text.startsWith(QStringLiteral("feature/JIRA")); });
+    ASSERT_NE(onTheBranch, painted.cend()) << painted.join(" | ").toStdString();
+    EXPECT_TRUE(onTheBranch->endsWith(QStringLiteral("\u2026  \u00B7  1 file(s)"))) << onTheBranch->toStdString();
 }
