@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QSize>
 #include <QString>
 
@@ -74,6 +75,41 @@ inline QString deepJSON(int depth, int leaves) {
     QString numbers = QStringLiteral("1,").repeated(leaves);
     numbers.chop(1);
     return QString(depth, u'[') + numbers + QString(depth, u']');
+}
+
+// ---- Long texts and pictures costly to decode, for the structured, table, Markdown and image previews ----
+
+// A JSON object of one member whose key, or whose string value, is `length` characters long.
+inline QString jsonWithLongKey(qsizetype length) { return "{\"" + QString(length, u'k') + "\": 1}"; }
+inline QString jsonWithLongValue(qsizetype length) { return "{\"k\": \"" + QString(length, u'v') + "\"}"; }
+
+// `count` lines, each `line` repeated `times`.
+inline QString repeatedLines(const QString& line, int times, int count) {
+    return (line.repeated(times) + u'\n').repeated(count);
+}
+
+// A letter carrying `marks` combining accents: one character wide, however long.
+inline QString accentedLetter(int marks) { return u'a' + QString(marks, QChar(0x0301)); }
+
+// A drawing linking `count` drawings whose width and height are each written as `length`.
+inline QByteArray drawingsOfLength(int count, const QByteArray& length) {
+    const QByteArray inner =
+        drawing(R"(<rect width="8" height="8" fill="#0f0"/>)", "width=\"" + length + "\" height=\"" + length + "\"");
+    return drawing(linkedPicture("image/svg+xml", inner).repeated(count));
+}
+
+// A picture of `size` pixels of one colour in `format` ("png" from a 16-bit-a-channel image, "jpeg"
+// written progressively): small to store, `size` pixels to decode.
+inline QByteArray pictureOfSize(QSize size, const QByteArray& format, QColor color) {
+    QImage image(size, format == "png" ? QImage::Format_RGBA64 : QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(format == "jpeg");
+    writer.write(image);
+    return bytes;
 }
 
 }  // namespace HostilePreviewInputs
