@@ -92,6 +92,7 @@ void BM_PreviewLargeReadmeThroughStore(benchmark::State& state) {
         return page->isVisibleTo(page->parentWidget());
     });
     state.counters["input_mb"] = double(QFileInfo(folder + u'/' + kReadme).size()) / (1024 * 1024);
+    store.shutdownCleanly();
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewLargeReadmeThroughStore)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -216,9 +216,7 @@ void TabularCSVDiffView::rebuild() {
     const QString before = m_before.value_or(QString()), after = m_after.value_or(QString());
     if (before.size() > PreviewBudget::documentCharacters || after.size() > PreviewBudget::documentCharacters) {
         m_building.cancel();
-        m_model->setTable({});
-        m_summary->setText(summary());
-        m_pages->setCurrentWidget(m_tooLarge);
+        showTooLarge();
         return;
     }
     m_building.start(
@@ -227,11 +225,18 @@ void TabularCSVDiffView::rebuild() {
             return TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly);
         },
         [this](TabularCSVDiff::Table table) {
+            if (table.columnCount() > PreviewBudget::tableColumns) return showTooLarge();
             m_model->setTable(std::move(table));
             m_view->setColumnWidth(0, 56);
             m_summary->setText(summary());
             m_pages->setCurrentWidget(m_view);
         });
+}
+
+void TabularCSVDiffView::showTooLarge() {
+    m_model->setTable({});
+    m_summary->setText(summary());
+    m_pages->setCurrentWidget(m_tooLarge);
 }
 
 const TabularCSVDiff::Table& TabularCSVDiffView::table() const { return m_model->table(); }

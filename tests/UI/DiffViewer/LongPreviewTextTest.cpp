@@ -1,9 +1,12 @@
 // A key, value, cell or column title of a file from anyone can be millions of characters long; a preview's
-// row is handed, measured and painted no more of it than it can show, however narrow its characters are.
+// row is handed, measured and painted no more of it than it can show, however narrow its characters are,
+// and a table lays out no more columns than the preview's budget.
 
 #include "support/HostilePreviewInputs.h"
 #include "support/PaintedTexts.h"
 #include "support/WaitFor.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/StructuredKeyValueDiffView.h"
 #include "UI/DiffViewer/TabularCSVDiffView.h"
 
@@ -97,5 +100,26 @@ TEST(LongPreviewText, ATableCellOrColumnTitlePaintsNoMoreThanItsColumnShows) {
                   header.maximumSectionSize() + 2);
         EXPECT_EQ(textsLongerThan(paintedTexts(header), column), "");
         EXPECT_EQ(textsLongerThan(paintedTexts(*table.viewport()), column), "");
+    }
+}
+
+TEST(LongPreviewText, ATableOfMoreColumnsThanAPreviewLaysOutIsTooLarge) {
+    // Every column is a section of the header, laid out on the main thread: a line of commas can ask for
+    // millions of them.
+    struct Case {
+        const char* what;
+        qsizetype commas;
+        bool tooLarge;
+    };
+    for (const Case& c : {Case{"as many columns as a preview lays out", PreviewBudget::tableColumns - 1, false},
+                          Case{"one column more", PreviewBudget::tableColumns, true},
+                          Case{"two million", 2000000, true}}) {
+        SCOPED_TRACE(c.what);
+        TabularCSVDiffView view(u',');
+        view.setTexts("a,b\n1,2\n", QString(c.commas, u',') + "\n1\n");
+        ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }, std::chrono::seconds(60)));
+        EXPECT_EQ(view.findChild<ContentUnavailableView*>("csvTooLarge")->isVisibleTo(&view), c.tooLarge);
+        // The row numbers' column and the data's.
+        EXPECT_LE(view.findChild<QTableView*>("csvTable")->model()->columnCount(), PreviewBudget::tableColumns + 1);
     }
 }
