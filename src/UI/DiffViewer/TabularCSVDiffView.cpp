@@ -222,11 +222,13 @@ void TabularCSVDiffView::rebuild() {
     m_building.start(
         this,
         [before, after, delimiter = m_delimiter, changedRowsOnly = m_changedRowsOnly->isChecked()] {
-            return TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly);
+            // A table beyond the budget is let go here, off the main thread: freeing millions of cells takes time.
+            TabularCSVDiff::Table table = TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly);
+            return table.columnCount() > PreviewBudget::tableColumns ? std::nullopt : std::optional(std::move(table));
         },
-        [this](TabularCSVDiff::Table table) {
-            if (table.columnCount() > PreviewBudget::tableColumns) return showTooLarge();
-            m_model->setTable(std::move(table));
+        [this](std::optional<TabularCSVDiff::Table> table) {
+            if (!table) return showTooLarge();
+            m_model->setTable(std::move(*table));
             m_view->setColumnWidth(0, 56);
             m_summary->setText(summary());
             m_pages->setCurrentWidget(m_view);
