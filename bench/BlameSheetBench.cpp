@@ -6,6 +6,8 @@
 #include "Core/GitEngine/GitParsers+Reflog.h"
 #include "UI/RefSheets/BlameView.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -71,7 +73,7 @@ void BM_BlameRowsAndFirstPaint(benchmark::State& state) {
     }
     state.counters["lines"] = double(lines.size());
 }
-BENCHMARK(BM_BlameRowsAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_BlameRowsAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 // The same, as a share of git's own time for the blame of the file.
 void BM_BlameFirstPaintAgainstGit(benchmark::State& state) {
@@ -93,7 +95,7 @@ void BM_BlameFirstPaintAgainstGit(benchmark::State& state) {
     }
     state.counters["percent_of_git"] = gitSeconds > 0 ? 100 * ourSeconds / gitSeconds : 0;
 }
-BENCHMARK(BM_BlameFirstPaintAgainstGit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_REPORTING_ERRORS(BM_BlameFirstPaintAgainstGit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One screen further down: only the rows that come into view are highlighted.
 void BM_BlameScrollScreen(benchmark::State& state) {
@@ -111,6 +113,6 @@ void BM_BlameScrollScreen(benchmark::State& state) {
     // The first screen and each step's screen, each highlighted once.
     state.counters["highlighted_rows_per_screen"] = double(view.highlightedLineCount()) / double(state.iterations() + 1);
 }
-BENCHMARK(BM_BlameScrollScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_BlameScrollScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 // lines that hold the query. There is no git work behind it, so the goal is one frame (16 ms) per keystroke.
 #include "UI/CIInspector/CILogModel.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -33,6 +35,6 @@ void BM_CILogFilterKeystroke(benchmark::State& state) {
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
-BENCHMARK(BM_CILogFilterKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_CILogFilterKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace

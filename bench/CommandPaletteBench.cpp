@@ -7,6 +7,8 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/CommandPalette/QuickActionModal.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QLineEdit>
@@ -64,6 +66,6 @@ void BM_PaletteKeystroke(benchmark::State& state) {
     state.counters["rows_shown_per_keystroke"] =
         benchmark::Counter(double(shown), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PaletteKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "UI/ConflictResolution/ConflictResolverSession.h"
 #include "UI/ConflictResolution/ThreeWayColumnsView.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -93,7 +95,7 @@ void BM_ConflictParseAndAssemble(benchmark::State& state) {
     }
     state.counters["percent_of_git"] = git > 0 ? 100.0 * double(ours) / double(git) : 0;
 }
-BENCHMARK(BM_ConflictParseAndAssemble)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_ConflictParseAndAssemble)->Unit(benchmark::kMillisecond);
 
 void BM_ConflictChoiceRepaint(benchmark::State& state) {
     const ConflictedRepository& repository = conflicted();
@@ -115,6 +117,6 @@ void BM_ConflictChoiceRepaint(benchmark::State& state) {
         view.render(&screen);
     }
 }
-BENCHMARK(BM_ConflictChoiceRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_ConflictChoiceRepaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace

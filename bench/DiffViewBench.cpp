@@ -10,6 +10,8 @@
 #include "UI/DiffViewer/DiffView.h"
 
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
@@ -96,7 +98,7 @@ void BM_DiffFirstPaint(benchmark::State& state) {
     }
     state.counters["lines"] = diffLineCount;
 }
-BENCHMARK(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_DiffScrollStep(benchmark::State& state) {
     forgetSavedWorkspace();
@@ -111,7 +113,7 @@ void BM_DiffScrollStep(benchmark::State& state) {
         paintOnce(view, target);
     }
 }
-BENCHMARK(BM_DiffScrollStep)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_DiffScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
     forgetSavedWorkspace();
@@ -133,7 +135,7 @@ void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
     state.counters["ours_ms"] = benchmark::Counter(ourSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["percent_of_git"] = gitSeconds > 0 ? 100 * ourSeconds / gitSeconds : 0;
 }
-BENCHMARK(BM_DiffParseAndFirstPaintAgainstGit)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_REPORTING_ERRORS(BM_DiffParseAndFirstPaintAgainstGit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The 60 longest lines (up to the highlighter's limit) of this project's sources.
 QStringList longSourceLines() {
@@ -155,6 +157,6 @@ void BM_HighlighterColdScreen(benchmark::State& state) {
     }
     state.counters["lines"] = double(lines.size());
 }
-BENCHMARK(BM_HighlighterColdScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_HighlighterColdScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

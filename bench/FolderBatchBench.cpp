@@ -8,6 +8,8 @@
 #include "BenchGit.h"
 #include "Core/State/WorkspaceStore.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -94,7 +96,7 @@ void BM_FolderFetchSpawnedAlone(benchmark::State& state) {
     ensureRepositories();
     for (auto _ : state) benchmark::DoNotOptimize(spawnedSeconds());
 }
-BENCHMARK(BM_FolderFetchSpawnedAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_REPORTING_ERRORS(BM_FolderFetchSpawnedAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_FolderFetchBatch(benchmark::State& state) {
     ensureRepositories();
@@ -127,6 +129,6 @@ void BM_FolderFetchBatch(benchmark::State& state) {
     state.counters["ratio"] = spawnedTotal > 0 ? batchTotal / spawnedTotal : 0;
     state.counters["spawned_ms"] = spawnedTotal * 1000 / double(state.iterations());
 }
-BENCHMARK(BM_FolderFetchBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_REPORTING_ERRORS(BM_FolderFetchBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

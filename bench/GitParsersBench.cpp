@@ -5,6 +5,8 @@
 
 #include "BenchGit.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -53,25 +55,25 @@ const QTemporaryDir& repository() {
 void BM_GitStatusOutput(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(runGit(repository().path(), kStatusArguments));
 }
-BENCHMARK(BM_GitStatusOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_GitStatusOutput)->Unit(benchmark::kMillisecond);
 
 void BM_ParseStatusPorcelainV2(benchmark::State& state) {
     const QString output = QString::fromUtf8(runGit(repository().path(), kStatusArguments));
     for (auto _ : state) benchmark::DoNotOptimize(GitParsers::parseStatusPorcelainV2(output));
     state.counters["files"] = double(GitParsers::parseStatusPorcelainV2(output).files.size());
 }
-BENCHMARK(BM_ParseStatusPorcelainV2)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_ParseStatusPorcelainV2)->Unit(benchmark::kMillisecond);
 
 void BM_GitDiffOutput(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(runGit(repository().path(), kDiffArguments));
 }
-BENCHMARK(BM_GitDiffOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_GitDiffOutput)->Unit(benchmark::kMillisecond);
 
 void BM_ParseUnifiedDiff(benchmark::State& state) {
     const QString output = QString::fromUtf8(runGit(repository().path(), kDiffArguments));
     for (auto _ : state) benchmark::DoNotOptimize(GitParsers::parseUnifiedDiff(output, false));
     state.counters["hunks"] = double(GitParsers::parseUnifiedDiff(output, false).size());
 }
-BENCHMARK(BM_ParseUnifiedDiff)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_ParseUnifiedDiff)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What the runner adds to every git run over the bare spawn of BM_SpawnGitVersionRaw (SpawnBench.cpp):
 // the pipes and their draining, the pinned environment, decoding and the activity-log entry.
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include "Core/GitEngine/GitCLIExecutor.h"
@@ -14,4 +16,4 @@ static void BM_GitRunnerVersion(benchmark::State& state) {
         QCoreApplication::sendPostedEvents();  // records the entry, as the main loop would
     }
 }
-BENCHMARK(BM_GitRunnerVersion)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_GitRunnerVersion)->Unit(benchmark::kMillisecond);

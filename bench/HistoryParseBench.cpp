@@ -18,6 +18,8 @@
 #include "HistoryBenchRepository.h"
 #include "BenchGit.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -245,7 +247,7 @@ void BM_GitLogHistory(benchmark::State& state) {
     state.counters["output_MB"] = double(logOutput().size()) / 1e6;
     state.counters["commits"] = double(logOutput().count('\x1e'));
 }
-BENCHMARK(BM_GitLogHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_REPORTING_ERRORS(BM_GitLogHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_ParseAndLayoutHistory(benchmark::State& state) {
     if (!prepare(state)) return;
@@ -285,14 +287,14 @@ void BM_ParseAndLayoutHistory(benchmark::State& state) {
         state.counters["with_decode_percent_of_git"] = 100 * (decoding + parsing) / iterations / gitSecondsPerRun;
     }
 }
-BENCHMARK(BM_ParseAndLayoutHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_REPORTING_ERRORS(BM_ParseAndLayoutHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The two halves of our work on their own: decoding git's bytes, and the lane layout of parsed commits.
 void BM_DecodeHistoryOutput(benchmark::State& state) {
     if (!prepare(state) || logOutput().isEmpty()) return;
     for (auto _ : state) benchmark::DoNotOptimize(GitOutputText::decoded(logOutput()).constData());
 }
-BENCHMARK(BM_DecodeHistoryOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_DecodeHistoryOutput)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutHistoryLanes(benchmark::State& state) {
     if (!prepare(state) || logOutput().isEmpty()) return;
@@ -308,7 +310,7 @@ void BM_LayOutHistoryLanes(benchmark::State& state) {
     for (const Commit& commit : parsed) widest = std::max(widest, commit.graph.maxLane);
     state.counters["widest_lane"] = widest;
 }
-BENCHMARK(BM_LayOutHistoryLanes)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_LayOutHistoryLanes)->Unit(benchmark::kMillisecond);
 
 // What a loaded history keeps per commit: the heap its parsed list holds, over its commits, and the part of
 // it that is each commit's own text (hash, subject, body and signer, in UTF-16). Names and e-mail addresses
@@ -345,7 +347,7 @@ void BM_HistoryMemoryPerCommit(benchmark::State& state) {
     state.counters["text_bytes_per_commit"] = textBytes / commitCount;
     state.counters["beyond_text_bytes_per_commit"] = (heldBytes - textBytes) / commitCount;
 }
-BENCHMARK(BM_HistoryMemoryPerCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_REPORTING_ERRORS(BM_HistoryMemoryPerCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

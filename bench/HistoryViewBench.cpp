@@ -21,6 +21,8 @@
 #include "UI/History/CommitListView.h"
 #include "UI/MainWindow/MainWindow.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -118,7 +120,7 @@ void BM_BuildHistoryListModel(benchmark::State& state) {
     state.counters["git_log_ms"] = 1000 * parsedHistory().gitSeconds;
     state.counters["percent_of_git"] = 100 * perBuild / parsedHistory().gitSeconds;
 }
-BENCHMARK(BM_BuildHistoryListModel)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_BuildHistoryListModel)->Unit(benchmark::kMillisecond);
 
 // One screen of rows painted into an image, the list scrolled to the top (0) or the middle (1).
 void BM_PaintHistoryScreen(benchmark::State& state) {
@@ -143,7 +145,7 @@ void BM_PaintHistoryScreen(benchmark::State& state) {
     const int last = list->indexAt({10, list->viewport()->height() - 1}).row();
     state.counters["rows_on_screen"] = double(last - first + 1);
 }
-BENCHMARK(BM_PaintHistoryScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PaintHistoryScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Opening the repository in the main window until the first screen of history rows is painted: the
 // generated history (0) or the real-shaped repository (1).
@@ -187,6 +189,6 @@ void BM_OpenRepositoryToFirstRows(benchmark::State& state) {
     state.counters["git_log_250_ms"] = 1000 * gitSeconds / iterations;
     state.counters["ratio_to_git"] = ourSeconds / gitSeconds;
 }
-BENCHMARK(BM_OpenRepositoryToFirstRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_REPORTING_ERRORS(BM_OpenRepositoryToFirstRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

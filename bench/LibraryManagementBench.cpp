@@ -5,6 +5,8 @@
 #include "Core/Library/AutoGroupProposals.h"
 #include "Core/Library/LocalRepositoryScanner.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -54,7 +56,7 @@ void BM_ScannerWalk(benchmark::State& state) {
         benchmark::DoNotOptimize(hits.size());
     }
 }
-BENCHMARK(BM_ScannerWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_ScannerWalk)->Unit(benchmark::kMillisecond);
 
 // The same walk by find: to the same depth, hidden and skipped names pruned, links not followed, stopping
 // at folders that hold ".git".
@@ -73,7 +75,7 @@ void BM_FindWalk(benchmark::State& state) {
         benchmark::DoNotOptimize(find.readAllStandardOutput().size());
     }
 }
-BENCHMARK(BM_FindWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_FindWalk)->Unit(benchmark::kMillisecond);
 
 QList<RepositoryItem> library(int count) {
     QList<RepositoryItem> repositories;
@@ -96,7 +98,7 @@ void BM_AutoGroupProposals(benchmark::State& state) {
     }
     state.SetLabel(rawValue(strategy).toStdString());
 }
-BENCHMARK(BM_AutoGroupProposals)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_AutoGroupProposals)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Writing one summary into a library of 2,000 entries as the store does (find the entry by id, write it
 // in place) while a view holds the list it shows, so the write copies the list first.
@@ -113,6 +115,6 @@ void BM_ApplySummaryResult(benchmark::State& state) {
         benchmark::DoNotOptimize(shown.size());
     }
 }
-BENCHMARK(BM_ApplySummaryResult)->Unit(benchmark::kMicrosecond);
+BENCHMARK_REPORTING_ERRORS(BM_ApplySummaryResult)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

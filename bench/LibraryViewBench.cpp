@@ -9,6 +9,8 @@
 
 #include "BenchWorkspace.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -64,7 +66,7 @@ void BM_LibrarySearchKeystroke(benchmark::State& state) {
         screen.paint();
     }
 }
-BENCHMARK(BM_LibrarySearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_LibrarySearchKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_LibrarySortOrderChange(benchmark::State& state) {
     Screen screen;
@@ -75,6 +77,6 @@ void BM_LibrarySortOrderChange(benchmark::State& state) {
         screen.paint();
     }
 }
-BENCHMARK(BM_LibrarySortOrderChange)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_LibrarySortOrderChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "UI/Review/PRInlineReviewView.h"
 #include "UI/Review/ReviewDiffCanvas.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -80,7 +82,7 @@ void BM_ReviewRebuildAfterNewComments(benchmark::State& state) {
     }
     state.counters["rows_height"] = fixture.pane.diffCanvas()->contentHeight();
 }
-BENCHMARK(BM_ReviewRebuildAfterNewComments)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_ReviewRebuildAfterNewComments)->Unit(benchmark::kMillisecond);
 
 void BM_ReviewPaintScrolledFrame(benchmark::State& state) {
     ReviewFixture fixture;
@@ -91,6 +93,6 @@ void BM_ReviewPaintScrolledFrame(benchmark::State& state) {
         fixture.paint();
     }
 }
-BENCHMARK(BM_ReviewPaintScrolledFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_ReviewPaintScrolledFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,9 +3,9 @@
 // window for seconds and take gigabytes; the goal for every input is: previewed or refused within 1 s and
 // 200 MB, and no frame of the main thread waits more than 50 ms meanwhile. No git work stands behind them.
 //
-// Counters: `peak_mb` is the most the process's resident memory grew while one preview ran (its high-water
-// mark reset before each), `longest_frame_wait_ms` the longest the main thread went without serving its
-// event loop (a 1 ms timer's largest gap, the call that hands the file over included).
+// How each is measured: PreviewMeasurement.h.
+#include "PreviewMeasurement.h"
+#include "ReportingErrors.h"
 #include "support/HostilePreviewInputs.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
@@ -18,8 +18,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -27,68 +25,22 @@
 namespace {
 
 using namespace HostilePreviewInputs;
+using PreviewMeasurement::measure;
 
-// Resident memory in bytes, now or at its high-water mark, from /proc/self/status.
-qint64 residentBytes(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':')) return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-// Starts the resident high-water mark again from what is resident now.
-void resetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-
-// Runs `handOver` on the main thread and spins the event loop until `isDone`; records the wall time, the
-// memory the process grew by at its peak, and the longest wait of the main thread. `clear`, untimed, first
-// takes the last preview away, so each iteration previews afresh.
-void measurePreview(benchmark::State& state, const std::function<void()>& clear, const std::function<void()>& handOver,
-                    const std::function<bool()>& isDone) {
-    double peakMB = 0, longestWaitMs = 0;
-    for (auto _ : state) {
-        clear();
-        while (!isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::processEvents();
-        resetPeakMemory();
-        const qint64 baseline = residentBytes("VmRSS");
-        QElapsedTimer sinceTick;
-        double longest = 0;
-        QTimer ticks;
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        ticks.start();
-        QElapsedTimer wall;
-        wall.start();
-        sinceTick.start();
-        handOver();
-        while (!isDone()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const double seconds = double(wall.nsecsElapsed()) / 1e9;
-        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-        ticks.stop();
-        state.SetIterationTime(seconds);
-        peakMB = std::max(peakMB, double(residentBytes("VmHWM") - baseline) / (1024 * 1024));
-        longestWaitMs = std::max(longestWaitMs, longest);
-    }
-    state.counters["peak_mb"] = peakMB;
-    state.counters["longest_frame_wait_ms"] = longestWaitMs;
-}
-
-// An image or drawing handed to the comparison as the new side of an added file; each iteration a new file.
-void previewImage(benchmark::State& state, const QString& path, const QByteArray& bytes) {
+// An image or drawing handed to the comparison: as the new side of an added file, or as both sides of a
+// changed one (shown side by side); each iteration a new file. `refused` counts the sides said too large.
+void previewImage(benchmark::State& state, const QString& path, const std::optional<QByteArray>& before,
+                  const QByteArray& after) {
     VisualImageDiffView view;
     view.resize(1000, 600);
     const FileChange file{.path = path, .isBinaryImage = !path.endsWith(".svg")};
-    measurePreview(
-        state, [&] { view.setImages(file, std::nullopt, std::nullopt); },
-        [&] { view.setImages(file, std::nullopt, bytes); }, [&] { return !view.canvas().isDecoding(); });
-    state.counters["refused"] = view.canvas().side(1).isTooLarge;
+    measure(
+        state, view, [&] { view.setImages(file, std::nullopt, std::nullopt); },
+        [&] { view.setImages(file, before, after); }, [&] { return !view.canvas().isDecoding(); });
+    state.counters["refused"] = int(view.canvas().side(0).isTooLarge) + int(view.canvas().side(1).isTooLarge);
+}
+void previewImage(benchmark::State& state, const QString& path, const QByteArray& bytes) {
+    previewImage(state, path, std::nullopt, bytes);
 }
 
 void BM_PreviewNestedDrawings(benchmark::State& state) {
@@ -97,7 +49,7 @@ void BM_PreviewNestedDrawings(benchmark::State& state) {
     state.counters["input_kb"] = svg.size() / 1024.0;
     previewImage(state, QStringLiteral("art/nested.svg"), svg);
 }
-BENCHMARK(BM_PreviewNestedDrawings)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewNestedDrawings)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewDrawingWithRasterLinks(benchmark::State& state) {
     // Ten PNG pictures of 5790 by 5790 pixels in data links: about 1 MB of drawing.
@@ -105,7 +57,7 @@ void BM_PreviewDrawingWithRasterLinks(benchmark::State& state) {
     state.counters["input_kb"] = svg.size() / 1024.0;
     previewImage(state, QStringLiteral("art/links.svg"), svg);
 }
-BENCHMARK(BM_PreviewDrawingWithRasterLinks)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingWithRasterLinks)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewDeeplyNestedGroups(benchmark::State& state) {
     // One million groups, each inside the one before.
@@ -113,7 +65,7 @@ void BM_PreviewDeeplyNestedGroups(benchmark::State& state) {
     state.counters["input_kb"] = svg.size() / 1024.0;
     previewImage(state, QStringLiteral("art/deep.svg"), svg);
 }
-BENCHMARK(BM_PreviewDeeplyNestedGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDeeplyNestedGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewHugePNG(benchmark::State& state) {
     // A PNG whose header claims 5790 by 5790 pixels, in about 100 KB.
@@ -121,22 +73,50 @@ void BM_PreviewHugePNG(benchmark::State& state) {
     state.counters["input_kb"] = png.size() / 1024.0;
     previewImage(state, QStringLiteral("art/huge.png"), png);
 }
-BENCHMARK(BM_PreviewHugePNG)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewHugePNG)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDrawingsOfLengthInCapitals(benchmark::State& state) {
+    // Forty drawings nested in one of 12 KB, each 5000 by 5000 written "5000PX": QtSvg reads the number as
+    // pixels, whatever follows it.
+    static const QByteArray svg = nestedDrawingsDeclaring(40, "5000PX");
+    state.counters["input_kb"] = svg.size() / 1024.0;
+    previewImage(state, QStringLiteral("art/em.svg"), svg);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingsOfLengthInCapitals)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewSixteenBitPNGsSideBySide(benchmark::State& state) {
+    // Two PNGs of 4096 by 4096 pixels, 16 bits a channel, of about 140 KB each: 128 MB each decoded as they
+    // are stored.
+    static const QByteArray before = deepPNGOfSize(QSize(4096, 4096));
+    static const QByteArray after = deepPNGOfSize(QSize(4096, 4095));
+    state.counters["input_kb"] = (before.size() + after.size()) / 1024.0;
+    previewImage(state, QStringLiteral("art/deep-colour.png"), before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewSixteenBitPNGsSideBySide)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewProgressiveJPEGsSideBySide(benchmark::State& state) {
+    // Two progressive JPEGs of 4096 by 4096 pixels.
+    static const QByteArray before = jpegOfSize(QSize(4096, 4096), /*progressive*/ true);
+    static const QByteArray after = jpegOfSize(QSize(4096, 4095), /*progressive*/ true);
+    state.counters["input_kb"] = (before.size() + after.size()) / 1024.0;
+    previewImage(state, QStringLiteral("art/photo.jpg"), before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewProgressiveJPEGsSideBySide)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewMarkdownOfOpenBrackets(benchmark::State& state) {
     // 160,000 "[" with no link to close them, the new version of a Markdown file.
     static const QString markdown(160000, u'[');
     MarkdownRichDiffView view;
     view.resize(1000, 600);
-    measurePreview(
-        state, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(QString(), markdown); },
+    measure(
+        state, view, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(QString(), markdown); },
         [&] { return !view.isRendering(); });
     const QList<ContentUnavailableView*> tooLarge = view.findChildren<ContentUnavailableView*>("markdownTooLarge");
     state.counters["refused"] = std::any_of(tooLarge.begin(), tooLarge.end(), [](ContentUnavailableView* page) {
         return page->isVisibleTo(page->parentWidget());
     });
 }
-BENCHMARK(BM_PreviewMarkdownOfOpenBrackets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownOfOpenBrackets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewMarkdownOfOpenBracketsInLines(benchmark::State& state) {
     // The same 160,000 "[" in lines of the argument's length, no longer than the preview lays out: it previews.
@@ -144,9 +124,8 @@ void BM_PreviewMarkdownOfOpenBracketsInLines(benchmark::State& state) {
     const QString markdown = (QString(length, u'[') + u'\n').repeated(160000 / length);
     MarkdownRichDiffView view;
     view.resize(1000, 600);
-    view.show();
-    measurePreview(
-        state, [&] { view.setTexts(QString(), QString()); }, [&] {
+    measure(
+        state, view, [&] { view.setTexts(QString(), QString()); }, [&] {
             view.setTexts(QString(), markdown);
         },
         [&] { return !view.isRendering(); });
@@ -156,7 +135,7 @@ void BM_PreviewMarkdownOfOpenBracketsInLines(benchmark::State& state) {
     view.grab();
     state.counters["first_paint_ms"] = double(paint.nsecsElapsed()) / 1e6;
 }
-BENCHMARK(BM_PreviewMarkdownOfOpenBracketsInLines)
+BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownOfOpenBracketsInLines)
     ->Arg(1000)->Arg(2000)->Arg(4000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewMarkdownNearTheBudgetShownAndResized(benchmark::State& state) {
@@ -174,10 +153,9 @@ void BM_PreviewMarkdownNearTheBudgetShownAndResized(benchmark::State& state) {
     state.counters["input_kb"] = markdown.size() / 1024.0;
     MarkdownRichDiffView view;
     view.resize(1000, 600);
-    view.show();
     bool previewing = false, resized = false;
-    measurePreview(
-        state,
+    measure(
+        state, view,
         [&] {
             previewing = resized = false;
             view.resize(1000, 600);
@@ -199,7 +177,7 @@ void BM_PreviewMarkdownNearTheBudgetShownAndResized(benchmark::State& state) {
     view.grab();
     state.counters["paint_ms"] = double(paint.nsecsElapsed()) / 1e6;
 }
-BENCHMARK(BM_PreviewMarkdownNearTheBudgetShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownNearTheBudgetShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
     // Ten thousand squares drawn through uses of uses, within the budget, at 2000 by 2000: shown, then made
@@ -208,13 +186,12 @@ void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
     state.counters["input_kb"] = svg.size() / 1024.0;
     VisualImageDiffView view;
     view.resize(1000, 600);
-    view.show();
     auto& canvas = *view.findChild<ImageComparisonCanvas*>("imageComparisonCanvas");
     const FileChange file{.path = QStringLiteral("art/squares.svg")};
     bool previewing = false;
     QSize firstShown;
-    measurePreview(
-        state,
+    measure(
+        state, view,
         [&] {
             previewing = false;
             firstShown = QSize();
@@ -243,7 +220,7 @@ void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
     for (int frame = 0; frame < 10; ++frame) canvas.repaint();
     state.counters["paint_ms"] = double(paint.nsecsElapsed()) / 1e6 / 10;
 }
-BENCHMARK(BM_PreviewDrawingShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewDeepJSON(benchmark::State& state) {
     // 1 MB of JSON nested 1,000 deep: half a million numbers whose key paths are each 1,000 steps long.
@@ -251,12 +228,12 @@ void BM_PreviewDeepJSON(benchmark::State& state) {
     state.counters["input_kb"] = json.size() / 1024.0;
     StructuredKeyValueDiffView view(false);
     view.resize(1000, 600);
-    measurePreview(
-        state, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(QString(), json); },
+    measure(
+        state, view, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(QString(), json); },
         [&] { return !view.isReading(); });
     state.counters["refused"] =
         view.findChild<ContentUnavailableView*>("structuredEmpty")->title() == QStringLiteral("Too Large to Preview");
 }
-BENCHMARK(BM_PreviewDeepJSON)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDeepJSON)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/RepositoryAnalytics.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -88,7 +90,7 @@ void BM_GitLogNumstat(benchmark::State& state) {
     if (!ensureRepository()) return state.SkipWithError("git fast-import failed");
     for (auto _ : state) benchmark::DoNotOptimize(gitLog(nullptr).size());
 }
-BENCHMARK(BM_GitLogNumstat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REPORTING_ERRORS(BM_GitLogNumstat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AggregateAnalytics(benchmark::State& state) {
     if (!ensureRepository()) return state.SkipWithError("git fast-import failed");
@@ -107,6 +109,6 @@ void BM_AggregateAnalytics(benchmark::State& state) {
     state.counters["percent_of_git"] = 100.0 * (ourSeconds / double(state.iterations())) / gitSeconds;
     state.counters["git_ms"] = gitSeconds * 1000;
 }
-BENCHMARK(BM_AggregateAnalytics)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REPORTING_ERRORS(BM_AggregateAnalytics)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

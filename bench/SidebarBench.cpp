@@ -4,6 +4,8 @@
 
 #include "BenchGit.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -69,7 +71,7 @@ void BM_GitListRefs(benchmark::State& state) {
                                 "refs/heads", "refs/remotes", "refs/tags"};
     for (auto _ : state) benchmark::DoNotOptimize(runGit(repository().path(), arguments));
 }
-BENCHMARK(BM_GitListRefs)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_GitListRefs)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildSidebarRows(benchmark::State& state) {
     const RepositoryItem repository = loadedRepository();
@@ -84,6 +86,6 @@ void BM_RebuildSidebarRows(benchmark::State& state) {
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_RebuildSidebarRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_RebuildSidebarRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

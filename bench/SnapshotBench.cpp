@@ -1,7 +1,9 @@
 // The full snapshot of a large repository (50,000 files, over 100,000 commits), which every refresh of the
-// active repository loads, next to git's own time for each of its reads run alone: eight here, as the
-// repository has no submodules and so is not asked for them. The reads of a refresh run at once, so the snapshot should cost little more than the slowest of them: the "ratio" counter of
-// BM_FullSnapshot is its median time over the median time of the slowest read run alone in between.
+// active repository loads, next to git's own time for each of its reads run alone: as many as a snapshot
+// makes, counted from a recorded one (the repository has no submodules, so it is not asked for them). The
+// reads of a refresh run at once, so the snapshot should cost little more than the slowest of them: the
+// "ratio" counter of BM_FullSnapshot is its median time over the median time of the slowest read run alone
+// in between.
 // At the end, the diff of one changed file of the same working copy (BM_WorkingCopyFileDiff).
 //
 // The repository is made once with `git fast-import` and kept in /tmp (delete the folder to make it anew).
@@ -13,12 +15,15 @@
 #include "Core/GitEngine/RepositoryActor.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -30,7 +35,6 @@ const QString kRepositoryFolder = QStringLiteral("/tmp/kelvo-bench-snapshot-v3")
 constexpr int kFileCount = 50000;
 constexpr int kMainlineCommits = 100000;
 constexpr int kHistoryLimit = 250;  // the store's default history length
-constexpr int kReadCount = 8;       // every read of a snapshot but the submodules
 
 GitCLIExecutor systemGit() { return GitCLIExecutor(GitCLIExecutor::resolveGitPath()); }
 
@@ -207,7 +211,7 @@ const QList<RecordedRun>& snapshotRuns() {
         std::sort(recorded.begin(), recorded.end(), [](const RecordedRun& a, const RecordedRun& b) {
             return a.arguments.join(' ') < b.arguments.join(' ');
         });
-        if (recorded.size() != kReadCount) throw std::runtime_error("the snapshot did not make its eight runs");
+        if (recorded.isEmpty()) throw std::runtime_error("the recorded snapshot ran no git");
         return recorded;
     }();
     return runs;
@@ -242,13 +246,36 @@ double median(QList<double> values) {
     return values.isEmpty() ? 0 : values[values.size() / 2];
 }
 
-// Each of the snapshot's reads alone, as the snapshot runs it.
-void BM_SnapshotReadAlone(benchmark::State& state) {
-    const RecordedRun& run = snapshotRuns().at(int(state.range(0)));
-    state.SetLabel(shortLabel(run.arguments).toStdString());
-    for (auto _ : state) benchmark::DoNotOptimize(systemGit().run(run.arguments, repository(), run.options));
+// What a counter calls a read: git's command and what it reads ("diff --cached", "for-each-ref refs/tags"),
+// without options, formats or numbers.
+QString readName(const QStringList& arguments) {
+    QStringList words;
+    for (const QString& argument : arguments) {
+        if (argument == u"--") break;
+        const bool isWord = !argument.isEmpty() && !argument.startsWith(u'-') && !argument.contains(u'=') &&
+                            !argument.contains(u'%') && !argument.front().isDigit();
+        if ((words.isEmpty() && isWord) || argument.startsWith(u"refs/") || argument == u"--cached") words << argument;
+    }
+    return words.join(u' ');
 }
-BENCHMARK(BM_SnapshotReadAlone)->DenseRange(0, kReadCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each of the snapshot's reads alone, as the snapshot runs it, one after another in each iteration: however
+// many reads a snapshot makes, each has a counter of its median time, named after the read; `reads` counts
+// them.
+void BM_SnapshotReadAlone(benchmark::State& state) {
+    const QList<RecordedRun>& runs = snapshotRuns();
+    QList<QList<double>> times(runs.size());
+    for (auto _ : state)
+        for (qsizetype index = 0; index < runs.size(); ++index) times[index].append(runAloneMilliseconds(runs[index]));
+    QHash<QString, int> named;
+    for (qsizetype index = 0; index < runs.size(); ++index) {
+        QString name = readName(runs[index].arguments);
+        if (const int earlier = named[name]++; earlier > 0) name += u'#' + QString::number(earlier + 1);
+        state.counters[(name + QStringLiteral("_ms")).toStdString()] = median(times[index]);
+    }
+    state.counters["reads"] = double(runs.size());
+}
+BENCHMARK_REPORTING_ERRORS(BM_SnapshotReadAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The whole snapshot: its reads at once, parsing, the count merge, the graph of 250 commits and the
 // operation and bisect probes. The slowest read is found first; then every snapshot is paired with one run
@@ -292,7 +319,7 @@ void BM_FullSnapshot(benchmark::State& state) {
     state.counters["branches"] = double(snapshot.branches.size());
     state.counters["tags"] = double(snapshot.tags.size());
 }
-BENCHMARK(BM_FullSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK_REPORTING_ERRORS(BM_FullSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 // Selecting one changed file of the working copy loads its diff. Git prints the change from HEAD of one
 // path slowly in this tree (`git diff HEAD -- <path>` walks HEAD's tree beside the whole index: seconds
@@ -339,6 +366,6 @@ void BM_WorkingCopyFileDiff(benchmark::State& state) {
     state.counters["ratio"] = median(ourTimes) / median(gitTimes);
     state.counters["hunks"] = double(hunks);
 }
-BENCHMARK(BM_WorkingCopyFileDiff)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK_REPORTING_ERRORS(BM_WorkingCopyFileDiff)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace

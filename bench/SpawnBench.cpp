@@ -1,5 +1,7 @@
 // The floor under every git run: starting `git --version` with the bare posix_spawn call and waiting
 // for it. The runner's own overhead is measured against this.
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -28,4 +30,4 @@ static void BM_SpawnGitVersionRaw(benchmark::State& state) {
     }
     posix_spawn_file_actions_destroy(&actions);
 }
-BENCHMARK(BM_SpawnGitVersionRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_SpawnGitVersionRaw)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,8 @@
 
 #include "UI/Terminal/KelvoTerminalSession.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -76,4 +78,4 @@ void BM_TerminalSessionFlood(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TerminalSessionFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_REPORTING_ERRORS(BM_TerminalSessionFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

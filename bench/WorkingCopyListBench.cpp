@@ -10,6 +10,8 @@
 #include "UI/WorkingCopy/WorkingCopyListModel.h"
 #include "UI/WorkingCopy/WorkingCopyRowDelegate.h"
 
+#include "ReportingErrors.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -97,7 +99,7 @@ void BM_GitStatus(benchmark::State& state) {
     const GitCLIExecutor git = systemGit();
     for (auto _ : state) benchmark::DoNotOptimize(git.run(kStatusArguments, folder));
 }
-BENCHMARK(BM_GitStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REPORTING_ERRORS(BM_GitStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RebuildBothListsAfterRefresh(benchmark::State& state) {
     const QList<FileChange> files = readChangedFiles();
@@ -109,7 +111,7 @@ void BM_RebuildBothListsAfterRefresh(benchmark::State& state) {
     for (auto _ : state) list.show(refreshed[round++ % 2], {}, WorkingCopyListMode::flat);
     state.counters["files"] = double(files.size());
 }
-BENCHMARK(BM_RebuildBothListsAfterRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REPORTING_ERRORS(BM_RebuildBothListsAfterRefresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FilterKeystroke(benchmark::State& state) {
     const QList<FileChange> files = readChangedFiles();
@@ -120,7 +122,7 @@ void BM_FilterKeystroke(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) list.show(files, queries[round++ % 2], WorkingCopyListMode::flat);
 }
-BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REPORTING_ERRORS(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SwitchToTreeLayout(benchmark::State& state) {
     const QList<FileChange> files = readChangedFiles();
@@ -132,6 +134,6 @@ void BM_SwitchToTreeLayout(benchmark::State& state) {
         list.show(files, {}, WorkingCopyListMode::tree);
     }
 }
-BENCHMARK(BM_SwitchToTreeLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REPORTING_ERRORS(BM_SwitchToTreeLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -78,17 +78,6 @@ inline QString deepJSON(int depth, int leaves) {
     return QString(depth, u'[') + numbers + QString(depth, u']');
 }
 
-// Markdown of `lines` lines, each `run` written `runsPerLine` times: a line of thousands of styled runs
-// ("*a* ", "`a` ", "[a](b)") or of openers that never close ("*a ").
-inline QString markdownRunLines(const QString& run, int runsPerLine, int lines) {
-    return (run.repeated(runsPerLine) + u'\n').repeated(lines);
-}
-
-// Text of `lines` lines, each one letter carrying `marks` combining acute accents, all stacked on it.
-inline QString stackedMarkLines(int marks, int lines) {
-    return (QStringLiteral("a") + QString(marks, QChar(0x0301)) + u'\n').repeated(lines);
-}
-
 // --- What showing costs more than the file declares: pictures by the bytes they decode to, drawings at the
 // size QtSvg gives them, texts by the size git gives them before they are read. ---
 
@@ -138,5 +127,20 @@ inline QByteArray markdownOfSize(qsizetype bytes) {
     text.truncate(bytes);
     return text;
 }
+
+// ---- Long texts and pictures costly to decode, for the structured, table, Markdown and image previews ----
+
+// A JSON object of one member whose key, or whose string value, is `length` characters long.
+inline QString jsonWithLongKey(qsizetype length) { return "{\"" + QString(length, u'k') + "\": 1}"; }
+inline QString jsonWithLongValue(qsizetype length) { return "{\"k\": \"" + QString(length, u'v') + "\"}"; }
+
+// `count` lines, each `line` repeated `times`: a line of thousands of styled runs ("*a* ", "`a` ",
+// "[a](b)"), of openers that never close ("*a "), or of cells.
+inline QString repeatedLines(const QString& line, int times, int count) {
+    return (line.repeated(times) + u'\n').repeated(count);
+}
+
+// A letter carrying `marks` combining accents: one character wide, however long.
+inline QString accentedLetter(int marks) { return u'a' + QString(marks, QChar(0x0301)); }
 
 }  // namespace HostilePreviewInputs

@@ -7,6 +7,7 @@
 #include "UI/ConflictResolution/ConflictResolverSession.h"
 #include "UI/ConflictResolution/StageSummaryCard.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/FittedText.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/TextContrast.h"
 
@@ -143,11 +144,11 @@ void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const 
     painter.fillPath(shape, KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.025));
     painter.setFont(boxFont());
     painter.setPen(ForegroundStyle::secondary(palette()));
-    const QFontMetricsF metrics(boxFont());
+    const QFontMetrics metrics(boxFont());
     qreal y = box.top() + 6;
     for (const QString& line : lines) {
         painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, boxLine()), Qt::AlignVCenter | Qt::AlignLeft,
-                         metrics.elidedText(line, Qt::ElideRight, box.width() - 24));
+                         FittedText::elided(metrics, line, Qt::ElideRight, int(box.width() - 24)));
         y += boxLine();
     }
     painter.restore();

@@ -33,6 +33,9 @@ constexpr qsizetype markdownCharacters = qsizetype(256) * 1024;
 // entry counted with `derivedEntryOverhead` more for what holding it costs.
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;
 constexpr qsizetype derivedEntryOverhead = 32;
+// Columns of the table preview: its header lays out a section for every column on the main thread (a line
+// of two million commas held the window for a quarter of a second and took 100 MB).
+constexpr int tableColumns = 10000;
 
 // The bytes decoding a picture of `format` takes, read from its header without decoding it: its pixels at
 // the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy, and the

@@ -5,6 +5,7 @@
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/FittedText.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/RowPainting.h"
@@ -48,6 +49,9 @@ private:
 namespace {
 
 constexpr int rowHeight = 30;
+// The key path's column follows the key's width within these bounds.
+constexpr int keyColumnLeast = 220;
+constexpr int keyColumnMost = 320;
 
 // One entry: the kind's mark, the key path, and the value (old → new for a modification).
 class EntryDelegate final : public QStyledItemDelegate {
@@ -85,11 +89,14 @@ public:
 
         const QFont keyFont = DesignFonts::monospaced(12, QFont::DemiBold);
         const int keyLeft = row.left() + 14 + 16 + 10;
-        const int keyWidth = std::clamp(QFontMetrics(keyFont).horizontalAdvance(entry.keyPath), 220, 320);
+        const QFontMetrics keyMetrics(keyFont);
+        const int keyWidth =
+            std::clamp(keyMetrics.horizontalAdvance(FittedText::leadingPart(entry.keyPath, keyColumnMost).toString()),
+                       keyColumnLeast, keyColumnMost);
         painter->setFont(keyFont);
         painter->setPen(TextContrast::readable(SyntaxPalette::property(palette), ground));
         painter->drawText(QRect(keyLeft, row.top(), keyWidth, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                          QFontMetrics(keyFont).elidedText(entry.keyPath, Qt::ElideMiddle, keyWidth));
+                          FittedText::elided(keyMetrics, entry.keyPath, Qt::ElideMiddle, keyWidth));
 
         const QFont valueFont = DesignFonts::monospaced(12);
         const QFontMetrics metrics(valueFont);
@@ -101,7 +108,7 @@ public:
             font.setStrikeOut(struck);
             painter->setFont(font);
             painter->setPen(TextContrast::readable(color, ground));
-            const QString shown = metrics.elidedText(value, Qt::ElideRight, std::max(0, right - x));
+            const QString shown = FittedText::elided(metrics, value, Qt::ElideRight, right - x);
             painter->drawText(QRect(x, row.top(), right - x, row.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
         };
         switch (entry.kind) {
@@ -111,7 +118,7 @@ public:
         case Entry::Kind::modified: {
             const auto chip = [&](const QString& value, const QColor& color) {
                 const int available = std::max(0, (right - x) / 2 - 20);
-                const QString shown = metrics.elidedText(value, Qt::ElideRight, available);
+                const QString shown = FittedText::elided(metrics, value, Qt::ElideRight, available);
                 const QRect chipRect(x, row.center().y() - metrics.height() / 2 - 1, metrics.horizontalAdvance(shown) + 10,
                                      metrics.height() + 2);
                 painter->setRenderHint(QPainter::Antialiasing);

@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/FittedText.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/RowPainting.h"
@@ -17,11 +18,18 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 using TabularCSVDiff::Row;
+
+namespace {
+// The widest a column can be made, in pixels.
+constexpr int widestColumn = 2000;
+}  // namespace
 
 // Column 0 is the row number; column c + 1 shows data column c.
 class CSVTableModel final : public QAbstractTableModel {
@@ -34,7 +42,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
         if (section == 0) return QStringLiteral("#");
-        return section - 1 < m_table.headers.size() ? m_table.headers[section - 1]
+        // Sizing the header measures what it is handed: no more than its widest column shows.
+        return section - 1 < m_table.headers.size() ? FittedText::cutToRow(m_table.headers[section - 1], widestColumn)
                                                     : QStringLiteral("Col %1").arg(section);
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -93,7 +102,7 @@ public:
             ground = TextContrast::laidOver(changed, ground);
             QFont struck = font;
             struck.setStrikeOut(true);
-            const QString before = metrics.elidedText(row.oldCells.value(column), Qt::ElideRight, text.width() / 2 - 8);
+            const QString before = FittedText::elided(metrics, row.oldCells.value(column), Qt::ElideRight, text.width() / 2 - 8);
             painter->setFont(struck);
             painter->setPen(TextContrast::readable(red, ground));
             painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, before);
@@ -108,20 +117,42 @@ public:
             painter->setFont(bold);
             painter->setPen(TextContrast::readable(green, ground));
             painter->drawText(QRect(x, text.top(), text.right() - x, text.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                              QFontMetrics(bold).elidedText(row.newCells.value(column), Qt::ElideRight, text.right() - x));
+                              FittedText::elided(QFontMetrics(bold), row.newCells.value(column), Qt::ElideRight, text.right() - x));
         } else {
             const QColor color = row.kind == Row::Kind::removed ? red
                                  : row.kind == Row::Kind::added ? green
                                                                 : ForegroundStyle::primary(palette);
             painter->setPen(TextContrast::readable(color, ground));
             painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                              metrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+                              FittedText::elided(metrics, index.data().toString(), Qt::ElideRight, text.width()));
         }
         painter->restore();
     }
 
 private:
     const CSVTableModel& m_model;
+};
+
+// The column titles, each elided to its section by the characters the section can show; Qt's own header
+// would measure the whole title on every paint.
+class CSVHeaderView final : public QHeaderView {
+public:
+    explicit CSVHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid()) return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+        option.text = FittedText::elided(option.fontMetrics, option.text, Qt::ElideRight,
+                                         style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width() - margin);
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
 };
 
 }  // namespace
@@ -158,10 +189,12 @@ TabularCSVDiffView::TabularCSVDiffView(QChar delimiter, QWidget* parent)
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setHorizontalHeader(new CSVHeaderView(m_view));
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(QFontMetrics(DesignFonts::monospaced(11.5)).height() + 10);
     m_view->horizontalHeader()->setDefaultSectionSize(166);
     m_view->horizontalHeader()->setMinimumSectionSize(40);
+    m_view->horizontalHeader()->setMaximumSectionSize(widestColumn);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->horizontalHeader()->setFont(DesignFonts::system(11.5, QFont::DemiBold));
     m_view->horizontalHeader()->setHighlightSections(false);
@@ -192,22 +225,29 @@ void TabularCSVDiffView::rebuild() {
     const QString before = m_before.value_or(QString()), after = m_after.value_or(QString());
     if (before.size() > PreviewBudget::documentCharacters || after.size() > PreviewBudget::documentCharacters) {
         m_building.cancel();
-        m_model->setTable({});
-        m_summary->setText(summary());
-        m_pages->setCurrentWidget(m_tooLarge);
+        showTooLarge();
         return;
     }
     m_building.start(
         this,
         [before, after, delimiter = m_delimiter, changedRowsOnly = m_changedRowsOnly->isChecked()] {
-            return TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly);
+            // A table beyond the budget is let go here, off the main thread: freeing millions of cells takes time.
+            TabularCSVDiff::Table table = TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly);
+            return table.columnCount() > PreviewBudget::tableColumns ? std::nullopt : std::optional(std::move(table));
         },
-        [this](TabularCSVDiff::Table table) {
-            m_model->setTable(std::move(table));
+        [this](std::optional<TabularCSVDiff::Table> table) {
+            if (!table) return showTooLarge();
+            m_model->setTable(std::move(*table));
             m_view->setColumnWidth(0, 56);
             m_summary->setText(summary());
             m_pages->setCurrentWidget(m_view);
         });
+}
+
+void TabularCSVDiffView::showTooLarge() {
+    m_model->setTable({});
+    m_summary->setText(summary());
+    m_pages->setCurrentWidget(m_tooLarge);
 }
 
 const TabularCSVDiff::Table& TabularCSVDiffView::table() const { return m_model->table(); }

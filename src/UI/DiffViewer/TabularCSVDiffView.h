@@ -18,7 +18,8 @@ class QTableView;
 
 // The rich preview of a CSV or TSV file: the records of both versions paired by position in one table,
 // added rows green, removed rows red, and changed cells shown old → new; unchanged rows can be hidden. The
-// table is built off the main thread; a version beyond the preview's budget is said to be too large.
+// table is built off the main thread; a version beyond the preview's budget, or a table of more columns than
+// it lays out, is said to be too large.
 class TabularCSVDiffView final : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
 
 private:
     void rebuild();
+    void showTooLarge();
 
     const QChar m_delimiter;
     std::optional<QString> m_before;

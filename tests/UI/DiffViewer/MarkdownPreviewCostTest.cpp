@@ -42,10 +42,10 @@ TEST(MarkdownPreviewCost, ADocumentIsBuiltInAsManyEditsAsOneWordWhateverItsRuns)
         const char* what;
         QString markdown;
     };
-    for (const Case& c : {Case{"one line of emphasis runs", markdownRunLines("*a* ", 300, 1)},
-                          Case{"lines of code spans", markdownRunLines("`a` ", 300, 3)},
-                          Case{"lines of links", markdownRunLines("[a](b)", 300, 2)},
-                          Case{"emphasis that never closes", markdownRunLines("*a ", 300, 2)},
+    for (const Case& c : {Case{"one line of emphasis runs", repeatedLines("*a* ", 300, 1)},
+                          Case{"lines of code spans", repeatedLines("`a` ", 300, 3)},
+                          Case{"lines of links", repeatedLines("[a](b)", 300, 2)},
+                          Case{"emphasis that never closes", repeatedLines("*a ", 300, 2)},
                           Case{"every kind of block", "# Title **b**\n> a *quote*\n- a `bullet`\n```js\nlet a = 1;\n```\n"
                                                        "---\nA [link](https://example.com) and ~~text~~.\n"}}) {
         SCOPED_TRACE(c.what);
@@ -61,11 +61,11 @@ TEST(MarkdownPreviewCost, LinesOfThousandsOfRunsAreShown) {
         QString markdown;
     };
     const QList<Case> cases{
-        {"four lines of emphasis runs", markdownRunLines("*a* ", 2499, 4)},
-        {"lines of code spans", markdownRunLines("`a` ", 2500, 26)},
-        {"lines of links", markdownRunLines("[a](b)", 1666, 26)},
-        {"lines of emphasis that never closes", markdownRunLines("*a ", 3333, 26)},
-        {"lines of one letter under thousands of marks", stackedMarkLines(9998, 26)},
+        {"four lines of emphasis runs", repeatedLines("*a* ", 2499, 4)},
+        {"lines of code spans", repeatedLines("`a` ", 2500, 26)},
+        {"lines of links", repeatedLines("[a](b)", 1666, 26)},
+        {"lines of emphasis that never closes", repeatedLines("*a ", 3333, 26)},
+        {"lines of one letter under thousands of marks", repeatedLines(accentedLetter(9998), 1, 26)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +93,7 @@ TEST(MarkdownPreviewCost, AStackOfMarksKeepsItsFirstFew) {
         QString shown;
     };
     const QList<Case> cases{
-        {"thousands of marks on each line", stackedMarkLines(9998, 3), ("a" + few + "\n").repeated(2) + "a" + few},
+        {"thousands of marks on each line", repeatedLines(accentedLetter(9998), 1, 3), ("a" + few + "\n").repeated(2) + "a" + few},
         {"decomposed Vietnamese", QStringLiteral("Ti\u0065\u0323\u0302ng Vi\u0065\u0323\u0302t"),
          QStringLiteral("Ti\u0065\u0323\u0302ng Vi\u0065\u0323\u0302t")},
         {"marks outside the basic plane", "b" + astralMark.repeated(40) + " c", "b" + astralMark.repeated(MarkStacks::drawnMarks) + " c"},

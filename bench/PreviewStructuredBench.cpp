@@ -1,0 +1,138 @@
+// The JSON, YAML and CSV previews of files holding very long texts, under the 2 MB a preview reads: a key,
+// a value or a cell of nearly two million characters, shown in a row that shows a few dozen. Each is handed
+// to its view, shown, as selecting the file does, and timed until the view shows it and has painted it once.
+// The goal for every input: previewed within 1 s and 200 MB, no frame of the main thread waiting more than
+// 50 ms. How each is measured: PreviewMeasurement.h.
+#include "PreviewMeasurement.h"
+#include "ReportingErrors.h"
+#include "support/HostilePreviewInputs.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DiffViewer/StructuredKeyValueDiffView.h"
+#include "UI/DiffViewer/TabularCSVDiffView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+namespace {
+
+using namespace HostilePreviewInputs;
+using PreviewMeasurement::measure;
+
+// Nearly two million characters: a long text that a version of a file still within the budget can hold.
+constexpr qsizetype longText = 1900000;
+
+// The two versions handed to `view`, a structured or table preview that is busy while `isBusy`.
+template <typename View, typename IsBusy>
+void previewTexts(benchmark::State& state, View& view, const QString& before, const QString& after, IsBusy isBusy) {
+    state.counters["input_kb"] = (before.size() + after.size()) / 1024.0;
+    view.resize(1000, 600);
+    measure(
+        state, view, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(before, after); },
+        [&] { return !isBusy(); });
+}
+
+// `refused` is 1 when the view said a version is too large.
+void previewStructured(benchmark::State& state, bool isYAML, const QString& before, const QString& after) {
+    StructuredKeyValueDiffView view(isYAML);
+    previewTexts(state, view, before, after, [&] { return view.isReading(); });
+    state.counters["refused"] =
+        view.findChild<ContentUnavailableView*>("structuredEmpty")->title() == QStringLiteral("Too Large to Preview");
+    state.counters["entries"] = double(view.entries().size());
+}
+
+void previewTable(benchmark::State& state, QChar delimiter, const QString& before, const QString& after) {
+    TabularCSVDiffView view(delimiter);
+    previewTexts(state, view, before, after, [&] { return view.isBuilding(); });
+    state.counters["refused"] = view.findChild<ContentUnavailableView*>("csvTooLarge")->isVisibleTo(&view);
+    state.counters["rows"] = double(view.table().rows.size());
+    state.counters["columns"] = double(view.table().columnCount());
+}
+
+void BM_PreviewJSONLongKey(benchmark::State& state) {
+    // A new JSON file of one member whose key is 1.9 million characters long.
+    static const QString json = jsonWithLongKey(longText);
+    previewStructured(state, false, QString(), json);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewJSONLongKey)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewJSONLongValue(benchmark::State& state) {
+    // A new JSON file of one member whose string value is 1.9 million characters long.
+    static const QString json = jsonWithLongValue(longText);
+    previewStructured(state, false, QString(), json);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewJSONLongValue)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewJSONLongValueModified(benchmark::State& state) {
+    // Both versions hold a value of 0.9 million characters, changed at its end: the row shows old against new.
+    static const QString before = jsonWithLongValue(longText / 2);
+    static const QString after = QString(before).replace(before.size() - 3, 1, u'w');
+    previewStructured(state, false, before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewJSONLongValueModified)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewJSONValueOfAccents(benchmark::State& state) {
+    // A value of one letter carrying 1.9 million combining accents: as narrow as a letter, however long.
+    static const QString json = "{\"k\": \"" + accentedLetter(int(longText)) + "\"}";
+    previewStructured(state, false, QString(), json);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewJSONValueOfAccents)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewYAMLLongValue(benchmark::State& state) {
+    // A new YAML file "a: " followed by 1.9 million characters.
+    static const QString yaml = "a: " + QString(longText, u'v');
+    previewStructured(state, true, QString(), yaml);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewYAMLLongValue)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewStructuredFilterKeystroke(benchmark::State& state) {
+    // With the long JSON value shown, one keystroke in the filter: the entries are filtered and painted again.
+    static const QString json = jsonWithLongValue(longText);
+    StructuredKeyValueDiffView view(false);
+    view.resize(1000, 600);
+    view.show();
+    view.setTexts(QString(), json);
+    while (view.isReading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    auto& filter = *view.findChild<QLineEdit*>("structuredFilter");
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        filter.setText(filter.text().isEmpty() ? QStringLiteral("v") : QString());
+        view.repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewStructuredFilterKeystroke)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewCSVOfQuotes(benchmark::State& state) {
+    // A new CSV file of two million '"': one header cell of a million quotes.
+    static const QString csv(2000000, u'"');
+    previewTable(state, u',', QString(), csv);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVOfQuotes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewCSVOfCommas(benchmark::State& state) {
+    // A new CSV file of one line of two million commas: a header of two million empty columns.
+    static const QString csv(2000000, u',');
+    previewTable(state, u',', QString(), csv);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVOfCommas)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewCSVLongCellChanged(benchmark::State& state) {
+    // A row whose cell of 0.9 million characters changed at its end, shown struck through against the new.
+    static const QString before = "name,value\nrow," + QString(longText / 2, u'c') + u'\n';
+    static const QString after = QString(before).replace(before.size() - 2, 1, u'd');
+    previewTable(state, u',', before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVLongCellChanged)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewTSVManyLongCells(benchmark::State& state) {
+    // A new TSV file of 200 rows of 9 cells of 1,000 characters each, the screen full of long cells.
+    static const QString tsv = repeatedLines(QString(1000, u'c') + u'\t', 9, 200);
+    previewTable(state, u'\t', QString(), tsv);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewTSVManyLongCells)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,125 @@
+// A key, value, cell or column title of a file from anyone can be millions of characters long; a preview's
+// row is handed, measured and painted no more of it than it can show, however narrow its characters are,
+// and a table lays out no more columns than the preview's budget.
+
+#include "support/HostilePreviewInputs.h"
+#include "support/PaintedTexts.h"
+#include "support/WaitFor.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DiffViewer/PreviewBudget.h"
+#include "UI/DiffViewer/StructuredKeyValueDiffView.h"
+#include "UI/DiffViewer/TabularCSVDiffView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QListView>
+#include <QTableView>
+
+namespace {
+
+// The painted texts longer than `most` characters, each by its length and start; empty when there are none.
+std::string textsLongerThan(const QStringList& texts, qsizetype most) {
+    QStringList longer;
+    for (const QString& text : texts)
+        if (text.size() > most) longer << QString::number(text.size()) + QStringLiteral(" characters: ") + text.left(20);
+    return longer.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+TEST(LongPreviewText, AStructuredRowPaintsNoMoreOfAKeyOrValueThanItsRowShows) {
+    // One letter carrying twenty thousand accents: a text as narrow as a letter that Qt would lay out whole.
+    const QString accents = HostilePreviewInputs::accentedLetter(20000);
+    const QString json = u'"' + accents + u'"';
+    struct Case {
+        const char* what;
+        bool isYAML;
+        QString before, after;
+    };
+    for (const Case& c : {Case{"a JSON key", false, "{}", "{" + json + ": 1}"},
+                          Case{"an added JSON value", false, "{}", R"({"k": )" + json + "}"},
+                          Case{"a removed JSON value", false, R"({"k": )" + json + "}", "{}"},
+                          Case{"a modified JSON value", false, R"({"k": 1})", R"({"k": )" + json + "}"},
+                          Case{"an unchanged JSON value", false, R"({"k": )" + json + R"(, "z": 1})",
+                               R"({"k": )" + json + R"(, "z": 2})"},
+                          Case{"a YAML value", true, "", "a: " + accents},
+                          Case{"a plain long YAML key", true, "", QString(300000, u'k') + ": 1"}}) {
+        SCOPED_TRACE(c.what);
+        StructuredKeyValueDiffView view(c.isYAML);
+        view.resize(900, 300);
+        view.show();
+        view.findChild<QCheckBox*>("structuredShowUnchanged")->setChecked(true);
+        view.setTexts(c.before, c.after);
+        ASSERT_TRUE(waitFor([&] { return !view.isReading(); }));
+        ASSERT_FALSE(view.entries().isEmpty());
+        QWidget& rows = *view.findChild<QListView*>("structuredEntries")->viewport();
+        const QStringList painted = paintedTexts(rows);
+        ASSERT_FALSE(painted.isEmpty());
+        EXPECT_EQ(textsLongerThan(painted, rows.width()), "");
+    }
+}
+
+TEST(LongPreviewText, AStructuredValueThatBreaksItsLineIsPaintedOnItsRow) {
+    StructuredKeyValueDiffView view(false);
+    view.resize(900, 300);
+    view.show();
+    view.setTexts("{}", R"({"k": "one\ntwo"})");
+    ASSERT_TRUE(waitFor([&] { return !view.isReading(); }));
+    EXPECT_TRUE(paintedTexts(*view.findChild<QListView*>("structuredEntries")->viewport())
+                    .contains(QStringLiteral("\"one\u2193two\"")));
+}
+
+TEST(LongPreviewText, ATableCellOrColumnTitlePaintsNoMoreThanItsColumnShows) {
+    struct Case {
+        const char* what;
+        QString before, after;
+    };
+    const QString title = u'"' + HostilePreviewInputs::accentedLetter(20000) + u'"';
+    for (const Case& c : {Case{"a column title", "", title + ",b\n1,2\n"},
+                          Case{"a title of a million quotes", "", QString(2000000, u'"')},
+                          Case{"an unchanged cell", "h\n" + title + "\n", "h\n" + title + "\n"},
+                          Case{"a changed cell", "h\n" + title + ",1\n", "h\n" + title + ",2\n"},
+                          Case{"a cell changed to it", "h\n1\n", "h\n" + title + "\n"},
+                          Case{"an added row", "h\n", "h\n" + title + "\n"},
+                          Case{"a removed row", "h\n" + title + "\n", "h\n"}}) {
+        SCOPED_TRACE(c.what);
+        TabularCSVDiffView view(u',');
+        view.resize(900, 300);
+        view.show();
+        view.setTexts(c.before, c.after);
+        ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }, std::chrono::seconds(60)));
+        auto& table = *view.findChild<QTableView*>("csvTable");
+        QHeaderView& header = *table.horizontalHeader();
+        const int column = header.sectionSize(1);
+        // What sizing the header measures (the most the widest column can show, and its ellipsis), and what
+        // each column paints.
+        EXPECT_LE(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().size(),
+                  header.maximumSectionSize() + 2);
+        EXPECT_EQ(textsLongerThan(paintedTexts(header), column), "");
+        EXPECT_EQ(textsLongerThan(paintedTexts(*table.viewport()), column), "");
+    }
+}
+
+TEST(LongPreviewText, ATableOfMoreColumnsThanAPreviewLaysOutIsTooLarge) {
+    // Every column is a section of the header, laid out on the main thread: a line of commas can ask for
+    // millions of them.
+    struct Case {
+        const char* what;
+        qsizetype commas;
+        bool tooLarge;
+    };
+    for (const Case& c : {Case{"as many columns as a preview lays out", PreviewBudget::tableColumns - 1, false},
+                          Case{"one column more", PreviewBudget::tableColumns, true},
+                          Case{"two million", 2000000, true}}) {
+        SCOPED_TRACE(c.what);
+        TabularCSVDiffView view(u',');
+        view.setTexts("a,b\n1,2\n", QString(c.commas, u',') + "\n1\n");
+        ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }, std::chrono::seconds(60)));
+        EXPECT_EQ(view.findChild<ContentUnavailableView*>("csvTooLarge")->isVisibleTo(&view), c.tooLarge);
+        // The row numbers' column and the data's.
+        EXPECT_LE(view.findChild<QTableView*>("csvTable")->model()->columnCount(), PreviewBudget::tableColumns + 1);
+    }
+}
