@@ -9,7 +9,8 @@ class RepositoryActor;
 // Its plain name where git reads that as the ref, so git's own texts (the merge message) stay plain; else
 // in full. Anything that is no such ref ("HEAD") stays as it is; a start point that may be a commit goes
 // through `startPointRevision`. A remote-tracking branch must come in full: a local branch "origin/x" would
-// otherwise be taken for it.
+// otherwise be taken for it; and a local branch that callers name comes in full too ("refs/heads/x"), since
+// git lets a branch be named like a ref ("refs/tags/v1"), which would otherwise stand for that ref.
 QString branchRevision(const RepositoryActor& actor, const QString& name);
 
 // Where a new branch starts, `startPoint` given as a commit's full hash or as a ref: the commit as

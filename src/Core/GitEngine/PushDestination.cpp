@@ -51,63 +51,73 @@ bool wasOnceInBranch(const RepositoryActor& actor, const QString& branch, const 
 
 QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
 
+// The remote-tracking ref that follows `remoteRef` on `remote`, by the remote's fetch refspecs, as git reads
+// it for a push of `branch` there; empty when none does (a remote that fetches other branches only, or has
+// only a URL). Git answers %(push) for the mapping given it; a remote.<remote>.push of the user's own that
+// covers the branch comes first and names `remoteRef` itself.
+QString trackingRefOf(const RepositoryActor& actor, const QString& branch, const QString& remote,
+                      const QString& remoteRef) {
+    return branchFields(actor, branch, {"%(push)"},
+                        withConfiguration({{QStringLiteral("branch.") + branch + QStringLiteral(".pushRemote"), remote},
+                                           {QStringLiteral("remote.") + remote + QStringLiteral(".push"),
+                                            fullBranchRef(branch) + u':' + remoteRef}}))[0];
+}
+
 }  // namespace
 
 PushDestination configuredPushDestination(const RepositoryActor& actor, const QString& branch) {
     const QList<QString> field = branchFields(
-        actor, branch,
-        {"%(push:remotename)", "%(push:remoteref)", "%(push)", "%(upstream:remotename)", "%(upstream:remoteref)",
-         "%(upstream)"});
+        actor, branch, {"%(push:remotename)", "%(push:remoteref)", "%(upstream:remotename)", "%(upstream:remoteref)"});
     const QString& remote = field[0];
-    const QString& upstreamRemote = field[3];
-    const QString& upstreamRef = field[4];
+    const QString& upstreamRef = field[3];
     if (remote.isEmpty())
         throw GitCLIError::invalidArgument(quoted(branch) +
                                            QStringLiteral(" has no upstream and no push remote: publish it first."));
-    // remote.<name>.push maps the branch to a ref of its own (a review ref, say), tracked or not.
-    if (!field[1].isEmpty()) return {remote, field[1], field[2]};
+    // remote.<name>.push maps the branch to a ref of its own (a review ref, say).
+    if (!field[1].isEmpty()) return {remote, field[1], trackingRefOf(actor, branch, remote, field[1])};
 
-    QString trackingRef = field[2];
-    // Pushing to a remote other than the upstream's, "simple" pushes as "current" does, to the branch of its
-    // own name; git 2.39 leaves that case out of %(push).
-    const auto pushesSimply = [&actor] {
-        const QString mode = configuredPushDefault(actor);
-        return mode.isEmpty() || mode == u"simple";
-    };
-    if (trackingRef.isEmpty() && remote != upstreamRemote && pushesSimply())
-        trackingRef = branchFields(actor, branch, {"%(push)"}, withConfiguration({{"push.default", "current"}}))[0];
-    if (trackingRef.isEmpty()) {
-        const QString ownName = fullBranchRef(branch);
-        if (remote == upstreamRemote && !upstreamRef.isEmpty() && upstreamRef != ownName)
-            throw GitCLIError::invalidArgument(
-                QStringLiteral("Git would not push %1: it tracks %2 on %3, a branch of another name, and push.default "
-                               "sends a branch only to its own name. Track a branch of its own name, or set "
-                               "push.default to \u201Cupstream\u201D.")
-                    .arg(quoted(branch), quoted(localBranchOfRef(upstreamRef).value_or(upstreamRef)), remote));
+    // A branch without an upstream goes where "git push <remote> <branch>" sends it: the branch of its name.
+    const QString ownName = fullBranchRef(branch);
+    if (upstreamRef.isEmpty()) return {remote, ownName, trackingRefOf(actor, branch, remote, ownName)};
+    // As plain "git push" picks the destination: push.default decides, and whether the push remote is the
+    // upstream's.
+    const QString mode = configuredPushDefault(actor);
+    const bool toUpstreamsRemote = remote == field[2];
+    if (mode == u"nothing")
         throw GitCLIError::invalidArgument(
-            QStringLiteral("Git has nowhere to push %1: neither push.default nor remote.%2.push names a branch on %2 "
-                           "for it.")
-                .arg(quoted(branch), remote));
-    }
-    // The upstream itself when the push goes to it (push.default "upstream", or an upstream of its own name),
-    // else the branch of its own name.
-    const bool ontoUpstream = remote == upstreamRemote && trackingRef == field[5];
-    return {remote, ontoUpstream ? upstreamRef : fullBranchRef(branch), trackingRef};
+            QStringLiteral("Git would not push %1: push.default is \u201Cnothing\u201D, so a push must name what it sends.")
+                .arg(quoted(branch)));
+    const bool pushesToUpstream = mode == u"upstream" || mode == u"tracking";
+    const bool pushesSimply = mode.isEmpty() || mode == u"simple";
+    if (pushesToUpstream && !toUpstreamsRemote)
+        throw GitCLIError::invalidArgument(
+            QStringLiteral("Git would not push %1 to %2: push.default \u201Cupstream\u201D pushes a branch only to the "
+                           "remote it tracks, and %2 is not the remote it tracks (%3). Push it to %3, or name the "
+                           "branch it goes to in remote.%2.push.")
+                .arg(quoted(branch), remote, field[2]));
+    if (pushesToUpstream) return {remote, upstreamRef, trackingRefOf(actor, branch, remote, upstreamRef)};
+    if (pushesSimply && toUpstreamsRemote && upstreamRef != ownName)
+        throw GitCLIError::invalidArgument(
+            QStringLiteral("Git would not push %1: it tracks %2 on %3, a branch of another name, and push.default "
+                           "sends a branch only to its own name. Track a branch of its own name, or set "
+                           "push.default to \u201Cupstream\u201D.")
+                .arg(quoted(branch), quoted(localBranchOfRef(upstreamRef).value_or(upstreamRef)), remote));
+    // "current", "matching", and "simple" to a remote other than the upstream's: the branch of its own name.
+    return {remote, ownName, trackingRefOf(actor, branch, remote, ownName)};
 }
 
 PushDestination namedPushDestination(const RepositoryActor& actor, const QString& branch, const QString& remote) {
-    // Git's answer for a push of the branch to `remote` as "current" makes it: remote.<remote>.push first.
-    const QList<QString> field = branchFields(
-        actor, branch, {"%(push:remoteref)", "%(push)", "%(upstream:remotename)", "%(upstream:remoteref)", "%(upstream)"},
-        withConfiguration({{QStringLiteral("branch.") + branch + QStringLiteral(".pushRemote"), remote},
-                           {"push.default", "current"}}));
-    if (!field[0].isEmpty()) return {remote, field[0], field[1]};
-    // push.default "upstream" names the upstream's branch whatever remote is named; its remote-tracking ref
-    // follows it only on the upstream's own remote.
+    // remote.<remote>.push first, as git reads it for a push of the branch to `remote`.
+    const QString mapped =
+        branchFields(actor, branch, {"%(push:remoteref)"},
+                     withConfiguration({{QStringLiteral("branch.") + branch + QStringLiteral(".pushRemote"), remote}}))[0];
+    if (!mapped.isEmpty()) return {remote, mapped, trackingRefOf(actor, branch, remote, mapped)};
+    // push.default "upstream" names the upstream's branch whatever remote is named.
     const QString mode = configuredPushDefault(actor);
-    if ((mode == u"upstream" || mode == u"tracking") && !field[3].isEmpty())
-        return {remote, field[3], field[2] == remote ? field[4] : QString()};
-    return {remote, fullBranchRef(branch), field[1]};
+    const QString upstreamRef = branchFields(actor, branch, {"%(upstream:remoteref)"})[0];
+    const QString remoteRef =
+        (mode == u"upstream" || mode == u"tracking") && !upstreamRef.isEmpty() ? upstreamRef : fullBranchRef(branch);
+    return {remote, remoteRef, trackingRefOf(actor, branch, remote, remoteRef)};
 }
 
 QString configuredPushDefault(const RepositoryActor& actor) {

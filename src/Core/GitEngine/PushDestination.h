@@ -14,12 +14,13 @@ class RepositoryActor;
 struct PushDestination {
     QString remote;       // the remote's name
     QString remoteRef;    // the ref the push updates there ("refs/heads/main", "refs/for/main")
-    QString trackingRef;  // the remote-tracking ref that follows it ("refs/remotes/origin/main"); empty: none
+    QString trackingRef;  // the remote-tracking ref that follows it there ("refs/remotes/origin/main"); empty: none
 };
 
-// Where "git push" sends the local branch `branch` (as it would were the branch checked out). Throws
-// GitCLIError::invalidArgument, in plain words, where git would refuse: its upstream is a branch of another
-// name and push.default keeps a push to its own name, or nothing names a destination.
+// Where "git push" sends the local branch `branch` (as it would were the branch checked out), and the
+// remote-tracking ref that follows that destination. Throws GitCLIError::invalidArgument, in plain words,
+// where git would refuse: its upstream is a branch of another name and push.default keeps a push to its own
+// name; push.default "upstream" and a push remote that is not the upstream's; or nothing names a destination.
 PushDestination configuredPushDestination(const RepositoryActor& actor, const QString& branch);
 
 // Where "git push <remote> <branch>" sends `branch`: the ref remote.<remote>.push maps it to, else its

@@ -3,6 +3,7 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/PushDestination.h"
+#include "Core/GitEngine/PushReport.h"
 #include "Core/Models/BranchRef.h"
 
 #include <QHash>
@@ -215,13 +216,24 @@ RepositoryActor::LeasePushOutcome RepositoryActor::pushBranchWithLease(const QSt
     const PushDestination destination = publishing
                                             ? namedPushDestination(*this, branch, publishingRemote(*this, branch))
                                             : configuredPushDestination(*this, branch);
-    const bool remoteContainsTip =
-        !destination.trackingRef.isEmpty() &&
-        git({"merge-base", "--is-ancestor", fullBranchRef(branch), destination.trackingRef}, {.allowNonZeroExit = true})
-                .exitCode == 0;
-    if (remoteContainsTip) return LeasePushOutcome::alreadyOnRemote;
-    // The lease refuses to overwrite remote commits this repository has not integrated.
-    git(QStringList{"push"} + (publishing ? QStringList{"-u"} : QStringList{}) +
-        pushToDestination(*this, branch, destination, /*forceWithLease*/ true));
-    return LeasePushOutcome::pushed;
+    const GitRunOptions reading{.allowNonZeroExit = true};
+    const auto commitOf = [&](const QString& ref) {
+        return ref.isEmpty() ? QString()
+                             : git({"rev-parse", "--verify", "--quiet", "--end-of-options", ref + "^{commit}"}, reading)
+                                   .stdout.trimmed();
+    };
+    const QString tip = commitOf(fullBranchRef(branch));
+    const QString remoteTip = commitOf(destination.trackingRef);
+    const bool remoteIsAhead = !remoteTip.isEmpty() && remoteTip != tip &&
+                               git({"merge-base", "--is-ancestor", tip, remoteTip}, reading).exitCode == 0;
+    if (remoteIsAhead) return LeasePushOutcome::alreadyOnRemote;
+    // Where the remote-tracking ref holds the tip, nothing is rewritten and nothing needs force; otherwise
+    // the lease refuses to overwrite remote commits this repository has not integrated.
+    const QStringList destinationArguments =
+        pushToDestination(*this, branch, destination, /*forceWithLease*/ remoteTip != tip);
+    // Judged per push URL: already on the remote only where every URL held it.
+    const bool sent =
+        runJudgedPush(*this, QStringList{"push"} + (publishing ? QStringList{"-u"} : QStringList{}) + destinationArguments,
+                      destination.remote);
+    return sent ? LeasePushOutcome::pushed : LeasePushOutcome::alreadyOnRemote;
 }

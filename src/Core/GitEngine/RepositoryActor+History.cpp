@@ -2,9 +2,9 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitLogArguments.h"
-#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "Core/GitEngine/OutcomeJudgedByState.h"
+#include "Core/GitEngine/PushReport.h"
 #include "Core/GitEngine/StoppedPick.h"
 #include "Core/Models/BranchRef.h"
 #include "Core/Models/ShortCommitID.h"
@@ -70,7 +70,8 @@ void RepositoryActor::deleteRemoteBranch(const QString& remote, const QString& b
     requireNotOption(branchName, "branch name");
     // By its full name: a bare name would delete a tag of that name on the remote when the branch is
     // already gone there, and is refused as ambiguous while both exist.
-    git({"push", "--delete", "--end-of-options", remote, fullBranchRef(branchName)});
+    // Judged per push URL: deleted once every URL let the branch go.
+    runJudgedPush(*this, {"push", "--delete", "--end-of-options", remote, fullBranchRef(branchName)}, remote);
 }
 
 QList<Commit> RepositoryActor::loadCommits(const std::optional<QString>& ref, int limit) const {
@@ -125,14 +126,6 @@ bool RepositoryActor::pushTag(const QString& name, const QString& remote) const 
     requireNotOption(name, "tag name");
     requireNotOption(remote, "remote");
     // By its full name, so a branch of the same name neither stands in for it nor makes it ambiguous.
-    const GitCLIResult pushed = git({"push", "--porcelain", "--end-of-options", remote, "refs/tags/" + name});
-    // One line per ref and push address, "<flag>\t<from>:<to>\t<summary>"; "=" marks a ref the remote
-    // already held as it is. Sent unless every address said so.
-    bool sawRef = false;
-    for (const QStringView line : GitOutputText::nonEmptyLines(pushed.stdout)) {
-        if (line.size() < 2 || line[1] != u'\t') continue;
-        sawRef = true;
-        if (line[0] != u'=') return true;
-    }
-    return !sawRef;
+    // Sent unless every push URL already held the tag as it is here.
+    return runJudgedPush(*this, {"push", "--end-of-options", remote, "refs/tags/" + name}, remote);
 }

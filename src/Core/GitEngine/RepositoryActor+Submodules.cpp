@@ -1,6 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Submodules.h"
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/RegularFile.h"
@@ -49,8 +50,23 @@ void RepositoryActor::updateSubmodules(bool initFlag, bool recursive, bool remot
     QStringList arguments{"submodule", "update"};
     if (initFlag) arguments << "--init";
     if (recursive) arguments << "--recursive";
-    if (remote) arguments << "--remote";
-    git(arguments);
+    if (remote) {
+        // Where the remote branches stood is not known beforehand, so git's exit code stands.
+        git(arguments << "--remote");
+        return;
+    }
+    // Judged by what git left, as a checkout is: done once every submodule the update takes in hand is
+    // checked out at the commit this repository records for it ("-" not initialised, "+" another commit,
+    // "U" in conflict), whatever a post-checkout hook that failed after it (git-lfs's, where git-lfs is
+    // missing) made git answer; git's words stay in the activity log.
+    QStringList status{"submodule", "status"};
+    if (recursive) status << "--recursive";
+    runJudgedByState(*this, arguments, [this, status, initFlag] {
+        const QString listing = git(status, {.allowNonZeroExit = true}).stdout;
+        for (const QStringView line : GitOutputText::nonEmptyLines(listing))
+            if (line[0] == u'+' || line[0] == u'U' || (initFlag && line[0] == u'-')) return false;
+        return true;
+    });
 }
 
 void RepositoryActor::syncSubmodules() const { git({"submodule", "sync", "--recursive"}); }

@@ -1,14 +1,14 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
-#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/PushDestination.h"
+#include "Core/GitEngine/PushReport.h"
 #include "Core/Models/BranchRef.h"
-
-#include <algorithm>
 
 // Every transfer streams git's progress lines, from both of its output streams, to the caller's handler
 // when there is one. Remote and branch names follow "--end-of-options"; branches go in full, on both sides.
+// A push is judged per push URL (runJudgedPush): where git failed only after every URL took it (a hook
+// refusing the remote-tracking refs), it is done, and git's words stay in the activity log.
 
 namespace {
 
@@ -52,18 +52,6 @@ QStringList namedBranchPush(const RepositoryActor& actor, const QString& branch,
     return pushToDestination(actor, branch, destination, forceWithLease);
 }
 
-// Whether a push that git finished sent anything. Git reports each URL it pushed to: "To <url>" above the
-// refs it updated there, or "Everything up-to-date" when that URL already held them all. Only when no URL
-// took anything (in the C locale every run has) was nothing sent.
-bool sentAnything(const GitCLIResult& pushed) {
-    QString lines = pushed.stderr;
-    lines.replace(u'\r', u'\n');  // progress lines end at carriage returns
-    const auto reported = GitOutputText::nonEmptyLines(lines);
-    const bool someURLTookRefs =
-        std::any_of(reported.cbegin(), reported.cend(), [](QStringView line) { return line.startsWith(u"To "); });
-    return someURLTookRefs || !reported.contains(QStringView(u"Everything up-to-date"));
-}
-
 }  // namespace
 
 bool RepositoryActor::fetchAll(const ProgressHandler& onProgress) const {
@@ -105,12 +93,14 @@ bool RepositoryActor::push(bool forceWithLease, bool forceUnconditional, const P
         QStringList arguments = plainPush(*this);
         if (forceUnconditional) arguments << "--force";
         if (leased) arguments << leaseOfPlainPush(*this, branch);
-        return sentAnything(gitStreaming(arguments, onProgress));
+        const QString remote = branch.isEmpty() ? QString() : configuredPushRemote(*this, branch);
+        return runJudgedPush(*this, arguments, remote, onProgress);
     }
+    const QString remote = publishingRemote(*this, branch);
     QStringList arguments{"push", "--progress"};
     if (forceUnconditional) arguments << "--force";
-    arguments << namedBranchPush(*this, branch, publishingRemote(*this, branch), /*publishing*/ true, leased);
-    return sentAnything(gitStreaming(arguments, onProgress));
+    arguments << namedBranchPush(*this, branch, remote, /*publishing*/ true, leased);
+    return runJudgedPush(*this, arguments, remote, onProgress);
 }
 
 bool RepositoryActor::pushWithOptions(const QString& remote, const QString& branch, bool setUpstream,
@@ -122,7 +112,7 @@ bool RepositoryActor::pushWithOptions(const QString& remote, const QString& bran
         QStringList arguments{"push", "--progress"};
         if (pushTags) arguments << "--tags";
         arguments << namedBranchPush(*this, branch, remote, setUpstream, forceWithLease);
-        return sentAnything(gitStreaming(arguments, onProgress));
+        return runJudgedPush(*this, arguments, remote, onProgress);
     }
     QStringList arguments = plainPush(*this);
     if (setUpstream) arguments << "-u";
@@ -132,7 +122,9 @@ bool RepositoryActor::pushWithOptions(const QString& remote, const QString& bran
         requireNotOption(remote, "remote");
         arguments << "--end-of-options" << remote;
     }
-    return sentAnything(gitStreaming(arguments, onProgress));
+    const QString current = readHeadPosition().branchName;
+    const QString pushedTo = !remote.isEmpty() || current.isEmpty() ? remote : configuredPushRemote(*this, current);
+    return runJudgedPush(*this, arguments, pushedTo, onProgress);
 }
 
 bool RepositoryActor::pushSpecificBranch(const QString& branch, const QString& toRemote, bool setUpstream,
@@ -140,12 +132,12 @@ bool RepositoryActor::pushSpecificBranch(const QString& branch, const QString& t
     requireNotOption(toRemote, "remote");
     requireNotOption(branch, "branch name");
     if (branch.isEmpty())  // git names what is missing
-        return sentAnything(gitStreaming({"push", "--progress", "--end-of-options", toRemote, branch}, onProgress));
+        return runJudgedPush(*this, {"push", "--progress", "--end-of-options", toRemote, branch}, toRemote, onProgress);
     // The checked-out branch pushed where its configuration sends it is the plain push.
     if (!setUpstream && branch == readHeadPosition().branchName && hasUpstream(*this, branch) &&
         configuredPushRemote(*this, branch) == toRemote)
         return push(forceWithLease, false, onProgress);
     QStringList arguments{"push", "--progress"};
     arguments << namedBranchPush(*this, branch, toRemote, setUpstream, forceWithLease);
-    return sentAnything(gitStreaming(arguments, onProgress));
+    return runJudgedPush(*this, arguments, toRemote, onProgress);
 }

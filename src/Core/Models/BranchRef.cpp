@@ -40,7 +40,10 @@ QString plainRefName(const QString& ref) {
 
 QString revisionOfRef(const QString& fullRef, const QString& gitsShortName) {
     const QString plain = plainRefName(fullRef);
-    return gitsShortName == plain && plain != fullRef && !isFullCommitHash(plain) ? plain : fullRef;
+    // A plain name written like a ref ("refs/tags/v1", a branch's name git allows) would be read as that ref
+    // by whoever takes it next, and stand for it once such a ref exists: it goes in full.
+    const bool readable = gitsShortName == plain && plain != fullRef && !plain.startsWith(u"refs/");
+    return readable && !isFullCommitHash(plain) ? plain : fullRef;
 }
 
 QString localBranchRevision(const QString& name, const QList<Branch>& branches) {

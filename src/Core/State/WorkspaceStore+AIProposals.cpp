@@ -1,6 +1,7 @@
 #include "Core/State/WorkspaceStore.h"
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/Models/BranchRef.h"
 
 #include <QPromise>
 
@@ -11,14 +12,19 @@ QFuture<std::optional<GeneratedPRDescription>> WorkspaceStore::generatePRDescrip
     const auto repository = activeRepository();
     if (!repository) return QtFuture::makeReadyFuture(std::optional<GeneratedPRDescription>());
     const auto actor = actorFor(*repository);
+    // Both are branch names: the base one the hosting server knows, the head the checkout's. Each reaches git
+    // as that local branch, whatever its name, and a detached checkout as HEAD.
+    const QString baseRevision = fullBranchRef(baseBranch);
+    const QString headRevision = checkoutRef(headBranch, repository->branches);
     // Fulfilled once the outcome is reported; abandoned (finished without a result) should the store go first.
     auto promise = std::make_shared<QPromise<std::optional<GeneratedPRDescription>>>();
     promise->start();
 
-    withCurrentAISettings([this, promise, actor, baseBranch, headBranch](const AIRequestSettings& settings) {
+    withCurrentAISettings([this, promise, actor, baseBranch, headBranch, baseRevision,
+                           headRevision](const AIRequestSettings& settings) {
         runInBackground(m_gitPool,
-                        [actor, baseBranch, headBranch, settings, service = m_aiService] {
-                            const BranchComparison comparison = actor->loadBranchComparison(baseBranch, headBranch);
+                        [actor, baseBranch, headBranch, baseRevision, headRevision, settings, service = m_aiService] {
+                            const BranchComparison comparison = actor->loadBranchComparison(baseRevision, headRevision);
                             return service.generatePRDescription(comparison, baseBranch, headBranch, settings);
                         })
             .then(this,

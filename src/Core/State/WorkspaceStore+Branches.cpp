@@ -223,12 +223,12 @@ bool WorkspaceStore::dropBranch(const QString& draggedText, const Branch& target
 
 void WorkspaceStore::mergeDroppedBranch() {
     if (!m_branchDropPrompt) return;
-    mergeBranch(m_branchDropPrompt->sourceBranch.name);
+    mergeBranch(fullBranchRef(m_branchDropPrompt->sourceBranch.name));
     setBranchDropPrompt(std::nullopt);
 }
 
 void WorkspaceStore::rebaseOntoDroppedBranch() {
     if (!m_branchDropPrompt) return;
-    rebaseOnto(m_branchDropPrompt->sourceBranch.name);
+    rebaseOnto(fullBranchRef(m_branchDropPrompt->sourceBranch.name));
     setBranchDropPrompt(std::nullopt);
 }

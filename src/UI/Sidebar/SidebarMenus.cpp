@@ -112,10 +112,11 @@ QList<SidebarMenuEntry> branchMenu(WorkspaceStore& store, const SidebarMenuServi
     };
     if (!isCurrent) {
         entries += {
+            // In full: a branch may be named like a ref ("refs/tags/v1"), which would stand for that ref.
             Entry::item(QStringLiteral("Merge ") + quoted(name) + QStringLiteral(" into ") + quoted(currentBranch),
-                        [&store, name] { store.mergeBranch(name); }),
+                        [&store, name] { store.mergeBranch(fullBranchRef(name)); }),
             Entry::item(QStringLiteral("Rebase ") + quoted(currentBranch) + QStringLiteral(" onto ") + quoted(name),
-                        [&store, name] { store.rebaseOnto(name); }),
+                        [&store, name] { store.rebaseOnto(fullBranchRef(name)); }),
             Entry::item(QStringLiteral("Compare with ") + quoted(currentBranch) + QStringLiteral("\u2026"),
                         [&store, branch, currentBranch] {
                             store.openCompareSheet(branch.revision(), checkoutRef(currentBranch, activeBranches(store)));

@@ -3,6 +3,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <functional>
@@ -31,17 +32,20 @@ struct World {
         maintainer.git({"clone", "--quiet", origin.path(), "."});
     }
 
-    // Every ref each bare remote holds, as "<remote> <ref>" → commit.
-    QMap<QString, QString> holdings() const {
-        QMap<QString, QString> held;
+    // Every ref each bare remote holds, as "<remote> <ref>" → `what` (a for-each-ref format) of its commit.
+    QMap<QString, QString> held(const QString& what) const {
+        QMap<QString, QString> refs;
         for (const auto& [name, remote] : {std::pair<QString, const TempRepo*>{"origin", &origin},
                                            {"fork", &fork}, {"mirror", &mirror}}) {
-            const QString listing = remote->git({"for-each-ref", "--format=%(refname) %(objectname)"});
+            const QString listing = remote->git({"for-each-ref", "--format=%(refname) " + what});
             for (const QString& line : listing.split('\n', Qt::SkipEmptyParts))
-                held.insert(name + ' ' + line.section(' ', 0, 0), line.section(' ', 1));
+                refs.insert(name + ' ' + line.section(' ', 0, 0), line.section(' ', 1));
         }
-        return held;
+        return refs;
     }
+    QMap<QString, QString> holdings() const { return held("%(objectname)"); }
+    // By the subject of each commit: what two worlds set up alike can be compared by, their hashes aside.
+    QMap<QString, QString> subjectsHeld() const { return held("%(contents:subject)"); }
 
     QString work(const QString& message) const {
         return local.commitFile(message + ".txt", message.toUtf8() + "\n", message);
@@ -62,6 +66,21 @@ struct World {
 };
 
 using Changes = QMap<QString, QString>;  // "<remote> <ref>" → the commit it must hold now
+
+// Runs a row's push and answers whether it says it sent anything. A row with `refusal` expects the push
+// refused in words of this system that hold it, never git's raw rejection; any other row expects it through.
+bool pushAsTheRowSays(const char* what, const std::function<bool()>& push, const char* refusal) {
+    try {
+        const bool sent = push();
+        EXPECT_EQ(refusal, nullptr) << what << ": the push went through";
+        return sent;
+    } catch (const GitCLIError& error) {
+        const QString said = error.errorDescription();
+        EXPECT_TRUE(refusal && said.contains(refusal)) << what << ": " << said.toStdString();
+        EXPECT_FALSE(said.contains("[rejected]")) << what << ": " << said.toStdString();
+        return false;
+    }
+}
 
 // Each row sets a repository up as a person might, pushes through one road, and checks what every bare
 // remote holds afterwards: the refs named in `changes` moved there, and nothing else anywhere moved.
@@ -192,17 +211,96 @@ TEST(PushDestination, EveryPushGoesWhereGitsOwnConfigurationSendsIt) {
         row.arrange(*w);
         QMap<QString, QString> expected = w->holdings();
 
-        bool sent = false;
-        try {
-            sent = row.push(*w);
-            EXPECT_EQ(row.refusal, nullptr) << row.what << ": the push went through";
-        } catch (const GitCLIError& error) {
-            const QString said = error.errorDescription();
-            EXPECT_TRUE(row.refusal && said.contains(row.refusal)) << row.what << ": " << said.toStdString();
-        }
+        const bool sent = pushAsTheRowSays(row.what, [&] { return row.push(*w); }, row.refusal);
         const Changes changes = row.changes(*w);
         for (auto change = changes.cbegin(); change != changes.cend(); ++change) expected[change.key()] = change.value();
         EXPECT_EQ(w->holdings(), expected) << row.what;
+        EXPECT_TRUE(row.refusal || sent) << row.what << ": a remote took work, so something was pushed";
+    }
+}
+
+// Each row sets two worlds up alike: in one a road of this system pushes a branch, in the twin plain
+// "git push" runs on that branch checked out. Every ref of every remote and push URL must end the same in
+// both; where git refuses, the road refuses too, in plain words rather than a raw rejection.
+TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
+    struct Row {
+        const char* what;
+        std::function<void(World&)> arrange;
+        std::function<bool(World&)> push;  // whether the road says it sent anything
+        const char* branch;                // what the twin checks out before its "git push"
+        const char* refusal = nullptr;     // words the refusal must hold; none when the push goes through
+    };
+    const auto s1TrackingOrigin = [](World& w) {
+        w.local.git({"branch", "--quiet", "s1", "main"});
+        w.local.git({"push", "--quiet", "-u", "origin", "s1"});
+        w.workOn("s1", "s1 work");
+    };
+    const auto triangular = [=](World& w) {
+        s1TrackingOrigin(w);
+        w.local.git({"config", "push.default", "upstream"});
+        w.local.git({"config", "remote.pushDefault", "fork"});
+    };
+    const auto forkFetchingMainOnly = [=](World& w) {
+        s1TrackingOrigin(w);
+        w.local.git({"remote", "remove", "fork"});
+        w.local.git({"remote", "add", "-t", "main", "fork", w.fork.path()});
+        w.local.git({"fetch", "--quiet", "fork"});
+        w.local.git({"config", "remote.pushDefault", "fork"});
+    };
+    const auto forkWithOnlyAURL = [=](World& w) {
+        s1TrackingOrigin(w);
+        w.local.git({"remote", "remove", "fork"});
+        w.local.git({"config", "remote.fork.url", w.fork.path()});
+        w.local.git({"config", "remote.pushDefault", "fork"});
+    };
+    const auto s1OnOriginThenAMirror = [](World& w) {
+        w.local.git({"branch", "--quiet", "s1", "main"});
+        w.workOn("s1", "s1 work");
+        w.local.git({"push", "--quiet", "-u", "origin", "s1"});
+        w.twoPushURLs();
+    };
+    const auto refusingRemoteTrackingUpdates = [](World& w) {
+        const QString hook = w.local.filePath(".git/hooks/reference-transaction");
+        w.local.writeFile(".git/hooks/reference-transaction",
+                          "#!/bin/sh\n[ \"$1\" = prepared ] || exit 0\n"
+                          "while read old new ref; do case \"$ref\" in refs/remotes/*) exit 1;; esac; done\n");
+        QFile::setPermissions(hook, QFile::permissions(hook) | QFileDevice::ExeOwner);
+        w.work("mine");
+    };
+    const auto stackPush = [](World& w) {
+        return w.actor.pushBranchWithLease("s1") == RepositoryActor::LeasePushOutcome::pushed;
+    };
+    const auto sidebarPushToFork = [](World& w) {
+        return w.actor.pushSpecificBranch("s1", "fork", false, false);
+    };
+    const QList<Row> rows{
+        {"sidebar push of a branch tracking origin, push.default=upstream, remote.pushDefault=fork", triangular,
+         sidebarPushToFork, "s1", "not the remote it tracks"},
+        {"stack push of a branch tracking origin, push.default=upstream, remote.pushDefault=fork", triangular,
+         stackPush, "s1", "not the remote it tracks"},
+        {"stack push to a fork that fetches main only", forkFetchingMainOnly, stackPush, "s1"},
+        {"sidebar push to a fork that fetches main only", forkFetchingMainOnly, sidebarPushToFork, "s1"},
+        {"stack push to a remote with only a URL", forkWithOnlyAURL, stackPush, "s1"},
+        {"sidebar push to a remote with only a URL", forkWithOnlyAURL, sidebarPushToFork, "s1"},
+        {"stack push of a branch its remote holds, to a second push URL", s1OnOriginThenAMirror, stackPush, "s1"},
+        {"sidebar push of a branch its remote holds, to a second push URL", s1OnOriginThenAMirror,
+         [](World& w) { return w.actor.pushSpecificBranch("s1", "origin", false, false); }, "s1"},
+        {"push whose remote-tracking update a hook refuses", refusingRemoteTrackingUpdates,
+         [](World& w) { return w.actor.push(false, false); }, "main"},
+    };
+    for (const Row& row : rows) {
+        const auto w = std::make_unique<World>();
+        const auto twin = std::make_unique<World>();
+        row.arrange(*w);
+        row.arrange(*twin);
+        twin->local.checkout(row.branch);
+        const bool twinPushed = twin->local.runGit({"push", "--quiet"}).exitCode == 0;
+
+        const bool sent = pushAsTheRowSays(row.what, [&] { return row.push(*w); }, row.refusal);
+        EXPECT_EQ(w->subjectsHeld(), twin->subjectsHeld()) << row.what;
+        if (row.refusal) {
+            EXPECT_FALSE(twinPushed) << row.what << ": git itself pushed";
+        }
         EXPECT_TRUE(row.refusal || sent) << row.what << ": a remote took work, so something was pushed";
     }
 }

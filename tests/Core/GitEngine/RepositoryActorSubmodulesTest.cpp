@@ -6,6 +6,7 @@
 #include "GitEngineTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
@@ -56,6 +57,28 @@ TEST_F(RepositoryActorSubmodules, AddsListsWithGitmodulesAndReadsEachState) {
     clone.git({"config", "-f", ".gitmodules", "submodule.libs/core.url", upstream.bare.path() + "/"});
     cloneActor.syncSubmodules();
     EXPECT_EQ(clone.git({"config", "submodule.libs/core.url"}), upstream.bare.path() + "/");
+}
+
+// A post-checkout hook that fails in the submodule (git-lfs's, where git-lfs is missing) makes git answer
+// non-zero once it has checked the submodule out at the recorded commit: the update is done.
+TEST_F(RepositoryActorSubmodules, AnUpdateThatCheckedOutBeforeItsHookFailedIsDone) {
+    actor().addSubmodule(upstream.bare.path(), "sub", std::nullopt);
+    repo.commit("Add sub");
+    repo.git({"-C", "sub", "commit", "-q", "--allow-empty", "-m", "Library moved on"});
+    repo.stage({"sub"});
+    repo.commit("Move sub");
+    repo.git({"-C", "sub", "checkout", "-q", "HEAD~1"});
+    repo.writeFile(".git/modules/sub/hooks/post-checkout",
+                   "#!/bin/sh\necho 'git-lfs was not found on your path' >&2\nexit 2\n");
+    const QString hook = moduleDir("sub") + "/hooks/post-checkout";
+    QFile::setPermissions(hook, QFile::permissions(hook) | QFileDevice::ExeOwner);
+    ASSERT_EQ(actor().loadSubmoduleDetails()[0].state, SubmoduleDetail::State::modified);
+
+    const auto failure = failureOf([&] { actor().updateSubmodules(true, false, false); });
+
+    EXPECT_FALSE(failure) << failure->toStdString();
+    EXPECT_EQ(actor().loadSubmoduleDetails()[0].state, SubmoduleDetail::State::clean);
+    EXPECT_EQ(repo.git({"-C", "sub", "log", "-1", "--format=%s"}), "Library moved on");
 }
 
 TEST_F(RepositoryActorSubmodules, RefusesURLsAndBranchesThatWouldBeOptions) {

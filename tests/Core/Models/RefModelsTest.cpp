@@ -71,3 +71,19 @@ TEST(SubmoduleSyncState, RawValuesAreTheCaseNamesMatchedExactly) {
                                             SubmoduleItem::SyncState::detached};
     RawValueChecks::expectExactRoundTrip<SubmoduleItem::SyncState>(all, submoduleSyncStateFromRawValue);
 }
+
+// A local branch reaches git by its plain name only where git reads that name as this branch alone; a name
+// written like a ref ("refs/tags/v1", which git allows) goes in full even while no such ref exists.
+TEST(Branch, RevisionIsThePlainNameOnlyWhereNothingElseCanBeReadFromIt) {
+    struct Case {
+        const char* name;
+        const char* gitsShortName;
+        const char* revision;
+    };
+    for (const Case& c : {Case{"feature", "feature", "feature"}, Case{"feature", "heads/feature", "refs/heads/feature"},
+                          Case{"refs/tags/v1", "refs/tags/v1", "refs/heads/refs/tags/v1"},
+                          Case{"refs/tags/v1", "heads/refs/tags/v1", "refs/heads/refs/tags/v1"}}) {
+        const Branch branch{.name = c.name, .gitShortName = c.gitsShortName};
+        EXPECT_EQ(branch.revision(), c.revision) << c.name << " / " << c.gitsShortName;
+    }
+}

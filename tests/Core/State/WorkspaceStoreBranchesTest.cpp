@@ -319,6 +319,42 @@ TEST_F(BranchesTest, ABranchDroppedOnAnotherAsksWhatToDoAndMergesOnRequest) {
     EXPECT_TRUE(repo.fileExists("b.txt"));
 }
 
+// Git lets a branch be named like a ref ("refs/tags/v1"). Dropped on the checked-out branch, it is merged, or
+// rebased onto, as that branch, never as the tag its name spells.
+TEST_F(BranchesTest, ABranchNamedLikeARefIsMergedAndRebasedOntoAsThatBranch) {
+    struct Case {
+        const char* label;
+        void (WorkspaceStore::*act)();
+    };
+    for (const Case& c : {Case{"merge", &WorkspaceStore::mergeDroppedBranch},
+                          Case{"rebase", &WorkspaceStore::rebaseOntoDroppedBranch}}) {
+        SCOPED_TRACE(c.label);
+        repo.git({"checkout", "-q", "-B", "main", repo.git({"rev-list", "--max-parents=0", "HEAD"})});
+        repo.runGit({"tag", "-d", "v1"});
+        repo.git({"branch", "-f", "refs/tags/v1", "main"});
+        repo.checkout("refs/tags/v1");
+        const QString branchTip = repo.commitFile("branch.txt", "branch\n", "Work of the branch");
+        repo.checkout("main");
+        repo.commitFile("tag.txt", "tag\n", "Tagged work");
+        repo.git({"tag", "v1"});
+        repo.git({"reset", "-q", "--hard", "HEAD~1"});
+        repo.commitFile("main.txt", "main\n", "Main work");
+        refreshAndWait(*store);  // both ids from the same load
+        const QList<Branch> branches = active().branches;
+        const auto named = [&](const QString& name) {
+            return *std::find_if(branches.cbegin(), branches.cend(),
+                                 [&](const Branch& branch) { return !branch.isRemote && branch.name == name; });
+        };
+        ASSERT_TRUE(store->dropBranch(named("refs/tags/v1").id.toString(), named("main")));
+
+        toastAfter([&] { (store.get()->*c.act)(); });
+
+        EXPECT_EQ(repo.git({"merge-base", "--is-ancestor", branchTip, "HEAD"}), "") << "the branch's work is in";
+        EXPECT_FALSE(repo.fileExists("tag.txt")) << "the tag's work is not";
+        EXPECT_TRUE(repo.fileExists("branch.txt"));
+    }
+}
+
 TEST_F(BranchesTest, WithoutAnActiveRepositoryNothingRuns) {
     store->setActiveRepositoryID(std::nullopt);
     EXPECT_TRUE(showsNoToast([&] {
