@@ -6,7 +6,9 @@
 #include "UI/CIInspector/CILogModel.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -54,6 +56,10 @@ void CILogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(color);
     const QRect textRect(numberRect.right() + padding, option.rect.top(), option.rect.right() - numberRect.right(),
                          option.rect.height());
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.toString());
+    // The row is as wide as the longest line; only what reaches the view's right edge is laid out.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int visibleRight = view ? view->viewport()->width() : textRect.right();
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      RowText::window(line, QFontMetricsF(m_lineFont), visibleRight - textRect.left(), Qt::ElideNone));
     painter->restore();
 }

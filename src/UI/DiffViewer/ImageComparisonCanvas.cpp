@@ -5,6 +5,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DiffViewer/PreviewBudget.h"
@@ -262,7 +263,8 @@ void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int
     painter.drawText(QRectF(titleLeft + titleWidth + 8, content.top(), content.right() - titleLeft - titleWidth - 8,
                             cardHeaderHeight),
                      Qt::AlignVCenter | Qt::AlignRight,
-                     QFontMetricsF(metaFont).elidedText(meta, Qt::ElideLeft, content.right() - titleLeft - titleWidth - 8));
+                     RowText::elided(meta, QFontMetricsF(metaFont), Qt::ElideLeft,
+                                     content.right() - titleLeft - titleWidth - 8));
 
     const QRectF preview(content.left(), content.top() + cardHeaderHeight + 10, content.width(),
                          cardPreviewHeight(content.width()));

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RefPillView.h"
 #include "UI/DesignSystem/RelativeDateText.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/History/CommitGraphCell.h"
@@ -207,7 +208,7 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         qreal x = parts.pills.left();
         for (const CommitRefBadge& badge : commit.refBadges) {
             if (x >= parts.pills.right()) break;
-            const qreal width = RefPillView::naturalSize(badge).width();
+            const qreal width = RefPillView::naturalSize(badge, parts.pills.right() - x).width();
             RefPillView::paint(*painter, QRectF(x, parts.pills.top(), std::min(width, parts.pills.right() - x),
                                                 parts.pills.height()), badge, palette);
             x += width + pillSpacing;
@@ -219,7 +220,8 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(subjectFont);
     painter->setPen(primary);
     painter->drawText(parts.subject, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetricsF(subjectFont).elidedText(commit.subject, Qt::ElideRight, parts.subject.width()));
+                      RowText::elided(commit.subject, QFontMetricsF(subjectFont), Qt::ElideRight,
+                                      parts.subject.width()));
 
     painter->setPen(Qt::NoPen);
     painter->setBrush(withOpacity(KelvoTheme::laneColor(commit.graph.colorIndex), 0.88));
@@ -231,7 +233,8 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(m_authorFont);
     painter->setPen(secondary);
     painter->drawText(parts.author, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetricsF(m_authorFont).elidedText(commit.authorName, Qt::ElideRight, parts.author.width()));
+                      RowText::elided(commit.authorName, QFontMetricsF(m_authorFont), Qt::ElideRight,
+                                      parts.author.width()));
     painter->setFont(m_dateFont);
     painter->drawText(parts.date, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, dateText(commit));
 

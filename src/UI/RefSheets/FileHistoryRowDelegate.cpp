@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QLocale>
@@ -72,11 +73,12 @@ void FileHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(subjectFont);
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QRect(left, top, width, subjectMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      subjectMetrics.elidedText(commit.subject, Qt::ElideRight, width));
+                      RowText::elided(commit.subject, subjectMetrics, Qt::ElideRight, width));
     painter->setFont(detailFont);
     painter->setPen(ForegroundStyle::secondary(palette));
     painter->drawText(QRect(left, top + subjectMetrics.height() + 2, width, detailMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(authorAndDate(commit), Qt::ElideRight, width));
+                      Qt::AlignLeft | Qt::AlignVCenter, RowText::elided(authorAndDate(commit), detailMetrics,
+                                                                        Qt::ElideRight, width));
     painter->setPen(KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.08));
     painter->drawLine(row.left() + horizontalPadding, row.bottom(), row.right() - horizontalPadding, row.bottom());
     painter->restore();

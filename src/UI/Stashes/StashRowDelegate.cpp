@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RelativeDateText.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/WrappedLines.h"
@@ -114,6 +115,6 @@ void StashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(m_detailFont);
     painter->setPen(secondary);
     painter->drawText(detail, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetricsF(m_detailFont).elidedText(detailText(stash), Qt::ElideRight, detail.width()));
+                      RowText::elided(detailText(stash), QFontMetricsF(m_detailFont), Qt::ElideRight, detail.width()));
     painter->restore();
 }
