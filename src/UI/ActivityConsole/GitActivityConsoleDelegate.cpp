@@ -6,6 +6,7 @@
 #include "UI/ActivityConsole/GitActivityConsoleModel.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -127,7 +128,7 @@ void GitActivityConsoleDelegate::paint(QPainter* painter, const QStyleOptionView
     const qreal durationWidth = QFontMetricsF(durationFont).horizontalAdvance(duration);
     const QFont commandFont = DesignFonts::monospaced(11.5);
     const qreal commandWidth = std::max(0.0, row.right() - durationWidth - itemSpacing - x);
-    const QString command = QFontMetricsF(commandFont).elidedText(entry.command, Qt::ElideRight, commandWidth);
+    const QString command = RowText::elided(entry.command, QFontMetricsF(commandFont), Qt::ElideRight, commandWidth);
     drawText(command, commandFont, ForegroundStyle::primary(palette), commandWidth);
     x = row.right() - durationWidth;
     drawText(duration, durationFont, ForegroundStyle::tertiary(palette), durationWidth);

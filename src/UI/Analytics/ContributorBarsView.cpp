@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -48,11 +49,11 @@ void ContributorBarsView::paintEvent(QPaintEvent*) {
         painter.setFont(nameFont);
         painter.setPen(ForegroundStyle::primary(palette()));
         painter.drawText(QRectF(0, top + 3, nameColumn, 17), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(contributor.name, Qt::ElideRight, nameColumn));
+                         RowText::elided(contributor.name, painter.fontMetrics(), Qt::ElideRight, nameColumn));
         painter.setFont(emailFont);
         painter.setPen(ForegroundStyle::secondary(palette()));
         painter.drawText(QRectF(0, top + 19, nameColumn, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(contributor.email, Qt::ElideRight, nameColumn));
+                         RowText::elided(contributor.email, painter.fontMetrics(), Qt::ElideRight, nameColumn));
 
         QPainterPath bar;
         bar.addRoundedRect(QRectF(barLeft, middle - 4, barWidth(barArea, contributor.commitCount, maxCommits), 8), 4, 4);

@@ -3,6 +3,7 @@
 #include "UI/Analytics/HexColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -79,7 +80,8 @@ void FileCompositionView::paintEvent(QPaintEvent*) {
 
         painter.setFont(nameFont);
         painter.setPen(ForegroundStyle::primary(palette()));
-        const QString name = painter.fontMetrics().elidedText(language.language, Qt::ElideRight, int(columnWidth) - 50);
+        const QString name = RowText::elided(language.language, painter.fontMetrics(), Qt::ElideRight,
+                                             int(columnWidth) - 50);
         const QRectF nameRect(left + 12, top, columnWidth - 12, legendRowHeight);
         painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
         const qreal nameWidth = painter.fontMetrics().horizontalAdvance(name);

@@ -4,6 +4,7 @@
 #include "UI/CIInspector/CIStatusSymbol.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QPainter>
@@ -55,7 +56,7 @@ void CIJobRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(primary);
     const QRect nameRect = title.adjusted(20, 0, -durationWidth, 0);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(job.name, Qt::ElideRight, nameRect.width()));
+                      RowText::elided(job.name, painter->fontMetrics(), Qt::ElideRight, nameRect.width()));
 
     // On the selection's highlight the failed steps take its text colour, which stays legible.
     painter->setFont(DesignFonts::system(10.5));
@@ -67,7 +68,7 @@ void CIJobRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawPixmap(QPointF(line.left(), line.center().y() - 4.5), cross);
         const QRect text = line.adjusted(13, 0, 0, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(step.name, Qt::ElideRight, text.width()));
+                          RowText::elided(step.name, painter->fontMetrics(), Qt::ElideRight, text.width()));
         top += stepHeight;
     }
     painter->restore();

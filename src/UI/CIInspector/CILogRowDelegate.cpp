@@ -7,8 +7,10 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -57,6 +59,10 @@ void CILogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(TextContrast::readable(color, ground));
     const QRect textRect(numberRect.right() + padding, option.rect.top(), option.rect.right() - numberRect.right(),
                          option.rect.height());
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.toString());
+    // The row is as wide as the longest line; only what reaches the view's right edge is laid out.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int visibleRight = view ? view->viewport()->width() : textRect.right();
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      RowText::window(line, QFontMetricsF(m_lineFont), visibleRight - textRect.left(), Qt::ElideNone));
     painter->restore();
 }

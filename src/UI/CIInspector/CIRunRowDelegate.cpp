@@ -3,6 +3,7 @@
 #include "UI/CIInspector/CIStatusSymbol.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QPainter>
@@ -29,7 +30,7 @@ void CIRunRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(primary);
     const QRect nameRect(textRect.left(), rect.top() + 5, textRect.width(), 17);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(run.name, Qt::ElideRight, nameRect.width()));
+                      RowText::elided(run.name, painter->fontMetrics(), Qt::ElideRight, nameRect.width()));
     painter->setFont(DesignFonts::monospaced(10.5));
     painter->setPen(secondary);
     painter->drawText(QRect(textRect.left(), nameRect.bottom() + 3, textRect.width(), 14), Qt::AlignLeft | Qt::AlignVCenter,

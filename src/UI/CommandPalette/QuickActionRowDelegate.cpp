@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
 
@@ -45,7 +46,7 @@ void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const 
     if (rect.width() <= 0) return;
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rect, alignment, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+    painter.drawText(rect, alignment, RowText::elided(text, QFontMetricsF(font), Qt::ElideRight, rect.width()));
 }
 
 }  // namespace
@@ -111,7 +112,9 @@ void QuickActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     } else {
         const QFontMetricsF metrics(m_categoryFont);
         // A long category (a branch list of a long repository name) keeps at most a third of the row.
-        const qreal width = std::min(metrics.horizontalAdvance(item.category) + 1, content.width() / 3);
+        const qreal room = content.width() / 3;
+        const qreal width =
+            std::min(metrics.horizontalAdvance(RowText::window(item.category, metrics, room, Qt::ElideNone)) + 1, room);
         const QRectF label(content.right() - width, content.top(), width, content.height());
         drawLine(*painter, label, item.category, m_categoryFont,
                  TextContrast::readable(KelvoTheme::withOpacity(highlighted ? white : secondary, highlighted ? 0.75 : 0.7),

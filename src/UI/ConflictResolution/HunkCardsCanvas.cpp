@@ -7,8 +7,8 @@
 #include "UI/ConflictResolution/ConflictResolverSession.h"
 #include "UI/ConflictResolution/StageSummaryCard.h"
 #include "UI/DesignSystem/DesignFonts.h"
-#include "UI/DesignSystem/FittedText.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
 
 #include <QFileInfo>
@@ -148,7 +148,7 @@ void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const 
     qreal y = box.top() + 6;
     for (const QString& line : lines) {
         painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, boxLine()), Qt::AlignVCenter | Qt::AlignLeft,
-                         FittedText::elided(metrics, line, Qt::ElideRight, int(box.width() - 24)));
+                         RowText::elided(line, metrics, Qt::ElideRight, box.width() - 24));
         y += boxLine();
     }
     painter.restore();
@@ -212,7 +212,7 @@ void HunkCardsCanvas::paintCard(QPainter& painter, int segmentIndex, const QRect
         painter.setPen(TextContrast::readable(pane.accent, pane.isChosen ? TextContrast::laidOver(chosenFill, base) : base));
         const QRectF titleRect(paneRect.left() + 21, paneRect.top() + 7, paneRect.width() - 50, 14);
         painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(paneFont).elidedText(pane.title, Qt::ElideMiddle, titleRect.width()));
+                         RowText::elided(pane.title, QFontMetricsF(paneFont), Qt::ElideMiddle, titleRect.width()));
         if (pane.isChosen)
             ConflictPainting::paintSymbol(painter, QRectF(paneRect.right() - 22, paneRect.top() + 7, 12, 12),
                                           u"checkmark.circle.fill", KelvoTheme::aquamarine());

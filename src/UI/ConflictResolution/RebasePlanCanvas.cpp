@@ -6,6 +6,7 @@
 #include "UI/ConflictResolution/InteractiveRebasePlanRules.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 
 #include <QApplication>
@@ -132,7 +133,7 @@ void RebasePlanCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) 
     const QFontMetricsF subjectMetrics(subjectFont);
     painter.drawText(QRectF(textRect.left(), textRect.top() - 1, textRect.width(), textRect.height() / 2 + 2),
                      Qt::AlignLeft | Qt::AlignBottom,
-                     subjectMetrics.elidedText(entry.originalSubject, Qt::ElideRight, textRect.width()));
+                     RowText::elided(entry.originalSubject, subjectMetrics, Qt::ElideRight, textRect.width()));
     painter.setFont(DesignFonts::system(10.5));
     painter.setPen(ForegroundStyle::secondary(colors));
     painter.drawText(QRectF(textRect.left(), textRect.center().y() + 1, textRect.width(), textRect.height() / 2),

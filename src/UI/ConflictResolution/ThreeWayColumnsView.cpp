@@ -8,6 +8,7 @@
 #include "UI/ConflictResolution/ThreeWayConflictCanvas.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SpringAnimation.h"
 
 #include <QFontMetricsF>
@@ -69,7 +70,7 @@ private:
         painter.setPen(ForegroundStyle::secondary(palette()));
         const QRectF rest(x, cell.top(), std::max(0.0, cell.right() - x - 6), cell.height());
         painter.drawText(rest, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(subtitleFont).elidedText(subtitle, Qt::ElideMiddle, rest.width()));
+                         RowText::elided(subtitle, QFontMetricsF(subtitleFont), Qt::ElideMiddle, rest.width()));
     }
 
     ConflictResolverSession& m_session;

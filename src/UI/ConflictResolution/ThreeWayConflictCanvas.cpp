@@ -8,6 +8,7 @@
 #include "UI/ConflictResolution/StageSummaryCard.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -246,7 +247,8 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
         painter.setPen(ForegroundStyle::secondary(colors));
         const QRectF textRect = band.adjusted(30 + labelWidth + 7, 0, -12, 0);
         painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetricsF(painter.font()).elidedText(rationale->text, Qt::ElideRight, textRect.width()));
+                         RowText::elided(rationale->text, QFontMetricsF(painter.font()), Qt::ElideRight,
+                                         textRect.width()));
         y += rationaleHeight;
     }
 

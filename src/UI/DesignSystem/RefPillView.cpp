@@ -7,6 +7,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -87,13 +88,16 @@ QFont RefPillView::nameFont() {
     return DesignFonts::system(10.5, QFont::DemiBold);
 }
 
-QSizeF RefPillView::naturalSize(const CommitRefBadge& badge) {
-    return {chromeWidth() + QFontMetricsF(nameFont()).horizontalAdvance(badge.name), pillHeight()};
+QSizeF RefPillView::naturalSize(const CommitRefBadge& badge, qreal maximumWidth) {
+    const QFontMetricsF metrics(nameFont());
+    const QString name = RowText::window(badge.name, metrics, maximumWidth - chromeWidth(), Qt::ElideNone);
+    return {chromeWidth() + metrics.horizontalAdvance(name), pillHeight()};
 }
 
 QString RefPillView::shownName(const CommitRefBadge& badge, qreal maximumWidth) {
-    if (naturalSize(badge).width() <= maximumWidth) return badge.name;
-    return QFontMetricsF(nameFont()).elidedText(badge.name, Qt::ElideRight, std::max(0.0, maximumWidth - chromeWidth()));
+    if (naturalSize(badge, maximumWidth).width() <= maximumWidth) return badge.name;
+    return RowText::elided(badge.name, QFontMetricsF(nameFont()), Qt::ElideRight,
+                           std::max(0.0, maximumWidth - chromeWidth()));
 }
 
 QColor RefPillView::textColor(CommitRefBadge::Kind kind, const QPalette& palette, const QColor& ground) {
@@ -105,7 +109,7 @@ void RefPillView::paint(QPainter& painter, const QRectF& rect, const CommitRefBa
                         const QColor& ground) {
     const Colors c = colors(badge.kind, palette);
     const QColor foreground = textColor(badge.kind, palette, ground);
-    const QSizeF natural = naturalSize(badge);
+    const QSizeF natural = naturalSize(badge, rect.width());
     const QRectF pill(rect.left(), rect.center().y() - natural.height() / 2, std::min(natural.width(), rect.width()),
                       natural.height());
     ShapePainting::fillAndStrokeInside(painter, pill, cornerRadius, c.background, c.border);

@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -28,7 +29,7 @@ void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, con
                     Qt::TextElideMode elide, Qt::Alignment alignment) {
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rect, alignment, QFontMetrics(font).elidedText(text, elide, rect.width()));
+    painter.drawText(rect, alignment, RowText::elided(text, QFontMetrics(font), elide, rect.width()));
 }
 
 void drawCapsuleLabel(QPainter& painter, const QRectF& rect, const QFont& font, const QColor& textColor,

@@ -1,5 +1,7 @@
 #include "UI/DesignSystem/WrappedLines.h"
 
+#include "UI/DesignSystem/RowText.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -27,7 +29,8 @@ struct LaidOut {
 
 // `text` on at most `lineLimit` lines, the last of them `lastWidth` wide and every other `width`.
 LaidOut laidOut(const QString& text, const QFont& font, qreal width, qreal lastWidth, int lineLimit, LineBreaks breaks) {
-    QString flat = text;
+    // Only what the lines can hold is laid out.
+    QString flat = RowText::window(text, QFontMetricsF(font), std::max(width, lastWidth) * lineLimit);
     // A line separator is the break a text layout honours; a line feed it would only draw.
     flat.replace(u'\n', breaks == LineBreaks::kept ? QChar(QChar::LineSeparator) : QChar(u' '));
     QTextLayout layout(flat, font);

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/DiffSyntaxHighlighter.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -329,8 +330,8 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
             painter.setFont(symbolFont);
             painter.setPen(secondary(palette));
             // A line of the file: drawn in a rectangle, a U+2028 in it would start a second row.
-            const QString elided = QFontMetricsF(symbolFont).elidedText(TextViewRows::oneRow(hunk.contextSymbol),
-                                                                        Qt::ElideRight, available);
+            const QString elided = RowText::elided(TextViewRows::oneRow(hunk.contextSymbol),
+                                                   QFontMetricsF(symbolFont), Qt::ElideRight, available);
             painter.drawText(QRectF(left, rect.top(), available, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, elided);
         }
     }

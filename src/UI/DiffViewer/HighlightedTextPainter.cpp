@@ -1,6 +1,7 @@
 #include "UI/DiffViewer/HighlightedTextPainter.h"
 
 #include "Core/GitEngine/TextViewRows.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DiffViewer/MarkStacks.h"
 
 #include <QFontMetricsF>
@@ -12,43 +13,45 @@ namespace HighlightedTextPainter {
 
 namespace {
 
-// A character that would break the row or show as nothing (a form feed, a lone carriage return, U+2028)
-// is drawn as its mark, one character for one, so the runs' columns still fall on their characters; a
-// character keeps the first few marks stacked on it, which take no width.
-QString shown(QStringView text) {
-    QString visible = TextViewRows::oneRow(text);
+// What a row shows of `text`, read no further than `room` characters: a character that would break the row
+// or show as nothing (a form feed, a lone carriage return, U+2028) is drawn as its mark, one character for
+// one, so the runs' columns still fall on their characters; a character keeps the first few marks stacked
+// on it, which take no width.
+QString shown(QStringView text, qsizetype room) {
+    QString visible = TextViewRows::oneRow(MarkStacks::boundedStart(text, room).text);
     visible.replace(QLatin1Char('\t'), QLatin1String("    "));
-    return MarkStacks::bounded(visible);
+    return visible;
 }
 
 }  // namespace
 
-qreal width(const QFontMetricsF& metrics, QStringView text) { return metrics.horizontalAdvance(shown(text)); }
-
 void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
            const HighlightedLine& highlighted, const QPalette& palette, const QColor& textColor,
-           const std::optional<QColor>& markTint, qreal clipRight) {
-    if (text.isEmpty()) return;
+           const std::optional<QColor>& markTint, qreal clipRight, qsizetype from) {
+    if (from < 0 || from >= text.size()) return;
     QFont lineFont = font;
     if (highlighted.isBold) lineFont.setBold(true);
     painter.setFont(lineFont);
     const QFontMetricsF metrics(lineFont);
 
     // Cut the line wherever its colour or its mark changes.
-    QList<int> cuts{0, int(text.size())};
+    QList<qsizetype> cuts{from, text.size()};
     for (const SyntaxRun& run : highlighted.runs) cuts << run.start << run.start + run.length;
     if (markTint)
         for (const TextSpan& span : highlighted.changedSpans) cuts << span.start << span.start + span.length;
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    cuts.erase(cuts.begin(), std::lower_bound(cuts.begin(), cuts.end(), from));
 
     const qreal baseline = topLeft.y() + (rowHeight - metrics.height()) / 2 + metrics.ascent();
     qreal x = topLeft.x();
     qsizetype runIndex = 0;
     for (qsizetype i = 0; i + 1 < cuts.size() && x < clipRight; ++i) {
-        const int start = cuts[i], end = cuts[i + 1];
+        const qsizetype start = cuts[i], end = cuts[i + 1];
         if (start < 0 || end > text.size() || end <= start) continue;
-        const QString segment = shown(text.mid(start, end - start));
+        // A segment running past the row's edge is read only as far as the edge can hold.
+        const qsizetype room = RowText::capacity(metrics, clipRight - x);
+        const QString segment = shown(text.sliced(start, end - start), room);
         const qreal segmentWidth = metrics.horizontalAdvance(segment);
         while (runIndex < highlighted.runs.size() &&
                highlighted.runs[runIndex].start + highlighted.runs[runIndex].length <= start)
@@ -64,6 +67,7 @@ void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeigh
             painter.drawText(QPointF(x, baseline), segment);
         }
         x += segmentWidth;
+        if (segment.size() >= room) break;  // the rest of the line lies past the edge
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -10,7 +11,23 @@ namespace MarkStacks {
 
 constexpr int drawnMarks = 8;
 
+// The start of a text, at most `drawnMarks` marks on each character, and which of its marks were left out.
+struct BoundedStart {
+    struct Run {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    QString text;
+    QList<Run> leftOut;  // runs of the original text, in order
+
+    // Where the unit at `position` of the original text falls in `text` (a left-out unit: where its run was).
+    qsizetype keptPosition(qsizetype position) const;
+};
+
 // `text` with at most `drawnMarks` combining marks on each character.
 QString bounded(QStringView text);
+
+// The same, ending once `keep` units are kept: a row reads only what it can show.
+BoundedStart boundedStart(QStringView text, qsizetype keep);
 
 }  // namespace MarkStacks

@@ -3,6 +3,7 @@
 #include "Core/GitHub/GitHubService.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/GitHub/PullRequestStateStyle.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -122,7 +123,7 @@ void CheckRunListView::paintEvent(QPaintEvent*) {
         const int nameLeft = rect.left() + 14 + 8;
         const int nameWidth = rect.right() - trailing - statusWidth - 8 - nameLeft;
         painter.drawText(QRect(nameLeft, rect.top(), nameWidth, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetrics(nameFont).elidedText(run.name, Qt::ElideRight, nameWidth));
+                         RowText::elided(run.name, QFontMetrics(nameFont), Qt::ElideRight, nameWidth));
         if (hasLink)
             painter.drawPixmap(linkRect(row).topLeft(),
                                symbolPixmap(u"arrow.up.right.square", QSizeF(14, 14), ForegroundStyle::secondary(palette), dpr));

@@ -4,6 +4,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/GitHub/GitHubRepositoryListModel.h"
@@ -99,7 +100,8 @@ void GitHubRepositoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     const QFont titleFont = DesignFonts::system(13.5, QFont::DemiBold);
     const QFontMetrics titleMetrics(titleFont);
     const int titleTop = card.center().y() - titleMetrics.height() - 1;
-    const QString title = titleMetrics.elidedText(repository.fullName, Qt::ElideMiddle, std::max(40, textRight - textLeft - 130));
+    const QString title = RowText::elided(repository.fullName, titleMetrics, Qt::ElideMiddle,
+                                          std::max(40, textRight - textLeft - 130));
     painter->setFont(titleFont);
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QRect(textLeft, titleTop, textRight - textLeft, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
@@ -118,16 +120,19 @@ void GitHubRepositoryRowDelegate::paint(QPainter* painter, const QStyleOptionVie
     const int detailHeight = QFontMetrics(DesignFonts::system(11.5)).height();
     painter->setFont(branchFont);
     painter->setPen(ForegroundStyle::secondary(palette));
+    const QString branch =
+        RowText::window(repository.defaultBranch, QFontMetricsF(branchFont), textRight - textLeft, Qt::ElideNone);
     painter->drawText(QRect(textLeft, detailTop, textRight - textLeft, detailHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      repository.defaultBranch);
-    x = textLeft + QFontMetrics(branchFont).horizontalAdvance(repository.defaultBranch) + 8;
+                      branch);
+    x = textLeft + QFontMetrics(branchFont).horizontalAdvance(branch) + 8;
     if (repository.description && !repository.description->isEmpty() && x < textRight) {
         painter->setPen(ForegroundStyle::tertiary(palette));
         painter->setFont(DesignFonts::system(11.5));
         painter->drawText(QRect(x, detailTop, 10, detailHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("·"));
         x += 8 + 8;
-        const QString description = QFontMetrics(DesignFonts::system(11.5))
-                                        .elidedText(repository.description->simplified(), Qt::ElideRight, textRight - x);
+        const QString description = RowText::elided(repository.description->simplified(),
+                                                     QFontMetrics(DesignFonts::system(11.5)), Qt::ElideRight,
+                                                     textRight - x);
         painter->drawText(QRect(x, detailTop, textRight - x, detailHeight), Qt::AlignLeft | Qt::AlignVCenter, description);
     }
 

@@ -3,6 +3,7 @@
 #include "Core/Models/GitHubModels.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/GitHub/PullRequestListModel.h"
 #include "UI/GitHub/PullRequestStateStyle.h"
@@ -18,9 +19,10 @@ constexpr int outerMargin = 8;
 constexpr int innerMargin = 10;
 constexpr int lineSpacing = 5;
 
-// The title wrapped into at most two lines, the second elided.
-QStringList titleLines(const QString& title, const QFont& font, int width) {
+// The title wrapped into at most two lines, the second elided; only what two lines hold is laid out.
+QStringList titleLines(const QString& fullTitle, const QFont& font, int width) {
     const QFontMetrics metrics(font);
+    const QString title = RowText::window(fullTitle, QFontMetricsF(font), 2.0 * width);
     QTextLayout layout(title, font);
     layout.beginLayout();
     QStringList lines;
@@ -115,13 +117,13 @@ void PullRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(branchFont);
     painter->setPen(ForegroundStyle::tertiary(palette));
     const QFontMetrics branchMetrics(branchFont);
-    const QString head = branchMetrics.elidedText(pr.head.ref, Qt::ElideMiddle, content.width() / 2 - 10);
+    const QString head = RowText::elided(pr.head.ref, branchMetrics, Qt::ElideMiddle, content.width() / 2 - 10);
     painter->drawText(QRect(content.left(), y, content.width(), branchHeight), Qt::AlignLeft | Qt::AlignVCenter, head);
     x = content.left() + branchMetrics.horizontalAdvance(head) + 4;
     painter->drawPixmap(QPoint(x, y + (branchHeight - 9) / 2),
                         symbolPixmap(u"arrow.right", QSizeF(9, 9), ForegroundStyle::tertiary(palette), dpr));
     x += 9 + 4;
     painter->drawText(QRect(x, y, content.right() - x, branchHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      branchMetrics.elidedText(pr.base.ref, Qt::ElideMiddle, content.right() - x));
+                      RowText::elided(pr.base.ref, branchMetrics, Qt::ElideMiddle, content.right() - x));
     painter->restore();
 }

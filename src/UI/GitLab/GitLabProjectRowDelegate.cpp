@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -104,14 +105,16 @@ void GitLabProjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     qreal textRight = button.left() - 10;
     if (project.defaultBranch) {
         const QFontMetricsF branchMetrics(m_branchFont);
-        const qreal branchWidth = std::min(branchMetrics.horizontalAdvance(*project.defaultBranch), 140.0);
+        const qreal branchWidth = std::min(
+            branchMetrics.horizontalAdvance(RowText::window(*project.defaultBranch, branchMetrics, 140, Qt::ElideNone)),
+            140.0);
         const qreal left = textRight - branchWidth - 14;
         painter->drawPixmap(QPointF(left, content.center().y() - 5),
                             symbolPixmap(u"arrow.triangle.branch", {10, 10}, ForegroundStyle::secondary(palette), ratio));
         painter->setFont(m_branchFont);
         painter->setPen(ForegroundStyle::secondary(palette));
         painter->drawText(QRectF(left + 14, content.top(), branchWidth, content.height()), Qt::AlignVCenter,
-                          branchMetrics.elidedText(*project.defaultBranch, Qt::ElideMiddle, branchWidth));
+                          RowText::elided(*project.defaultBranch, branchMetrics, Qt::ElideMiddle, branchWidth));
         textRight = left - 12;
     }
 
@@ -123,12 +126,15 @@ void GitLabProjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const QString visibility = GitLabStateStyle::capitalized(project.visibility.value_or(QStringLiteral("private")));
     const qreal badgesWidth = QFontMetricsF(m_badgeFont).horizontalAdvance(visibility) + 19 +
                               (entry.localCopy ? QFontMetricsF(m_badgeFont).horizontalAdvance("Cloned") + 19 : 0);
-    const qreal titleWidth = std::max(30.0, std::min(titleMetrics.horizontalAdvance(project.pathWithNamespace),
-                                                     textRight - textLeft - badgesWidth));
+    const qreal titleRoom = textRight - textLeft - badgesWidth;
+    const qreal titleWidth = std::max(
+        30.0, std::min(titleMetrics.horizontalAdvance(
+                           RowText::window(project.pathWithNamespace, titleMetrics, titleRoom, Qt::ElideNone)),
+                       titleRoom));
     painter->setFont(m_titleFont);
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QPointF(textLeft, top + titleMetrics.ascent()),
-                      titleMetrics.elidedText(project.pathWithNamespace, Qt::ElideRight, titleWidth));
+                      RowText::elided(project.pathWithNamespace, titleMetrics, Qt::ElideRight, titleWidth));
     const qreal badgeCentre = top + titleMetrics.height() / 2;
     const QColor visibilityColor = isPublic ? ForegroundStyle::secondary(palette) : orange;
     const qreal x = paintBadge(*painter, visibility, m_badgeFont, textLeft + titleWidth + 7, badgeCentre,
@@ -142,7 +148,7 @@ void GitLabProjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->setPen(ForegroundStyle::secondary(palette));
         const QFontMetricsF metrics(m_descriptionFont);
         painter->drawText(QPointF(textLeft, top + titleMetrics.height() + 3 + metrics.ascent()),
-                          metrics.elidedText(*project.description, Qt::ElideRight, textRight - textLeft));
+                          RowText::elided(*project.description, metrics, Qt::ElideRight, textRight - textLeft));
     }
 
     // The trailing button.

@@ -3,6 +3,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/WrappedLines.h"
@@ -110,7 +111,8 @@ void MergeRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(ForegroundStyle::secondary(palette));
     painter->drawText(QPointF(x, baseline), iid);
     x += iidMetrics.horizontalAdvance(iid) + 6;
-    const QString author = QStringLiteral("\u00B7 @") + request.author.username;
+    const QString author = RowText::window(QStringLiteral("\u00B7 @") + request.author.username, authorMetrics,
+                                           content.right() - x, Qt::ElideNone);
     painter->setFont(m_authorFont);
     painter->drawText(QPointF(x, baseline), author);
     x += authorMetrics.horizontalAdvance(author) + 6;
@@ -118,6 +120,7 @@ void MergeRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setFont(m_branchFont);
     painter->setPen(ForegroundStyle::tertiary(palette));
     painter->drawText(QPointF(x, baseline),
-                      QFontMetricsF(m_branchFont).elidedText(branches, Qt::ElideMiddle, std::max(0.0, content.right() - x)));
+                      RowText::elided(branches, QFontMetricsF(m_branchFont), Qt::ElideMiddle,
+                                      std::max(0.0, content.right() - x)));
     painter->restore();
 }

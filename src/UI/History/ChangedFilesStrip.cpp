@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 
 #include <QAbstractListModel>
@@ -122,7 +123,7 @@ public:
         painter->setFont(pathFont);
         painter->setPen(ForegroundStyle::primary(palette));
         painter->drawText(path, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          QFontMetricsF(pathFont).elidedText(file.path, Qt::ElideMiddle, path.width()));
+                          RowText::elided(file.path, QFontMetricsF(pathFont), Qt::ElideMiddle, path.width()));
         painter->restore();
     }
 

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RefPillView.h"
 #include "UI/DesignSystem/RelativeDateText.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -245,9 +246,12 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setClipRect(parts.pills);
         qreal x = parts.pills.left();
         for (const CommitRefBadge& badge : commit.refBadges) {
-            const qreal width = RefPillView::naturalSize(badge).width();
-            // A pill left too little room to read is not drawn, rather than drawn as a stub.
-            if (parts.pills.right() - x < std::min(width, minimumPillWidth)) break;
+            if (x >= parts.pills.right()) break;
+            // Measured no further than the room left (or a readable pill's width): a pill left too little room
+            // to read is not drawn, rather than drawn as a stub.
+            const qreal room = parts.pills.right() - x;
+            const qreal width = RefPillView::naturalSize(badge, std::max(room, minimumPillWidth)).width();
+            if (room < std::min(width, minimumPillWidth)) break;
             RefPillView::paint(*painter, QRectF(x, parts.pills.top(), std::min(width, parts.pills.right() - x),
                                                 parts.pills.height()), badge, palette, ground);
             x += width + pillSpacing;
@@ -259,7 +263,8 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(subjectFont);
     painter->setPen(primary);
     painter->drawText(parts.subject, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetricsF(subjectFont).elidedText(commit.subject, Qt::ElideRight, parts.subject.width()));
+                      RowText::elided(commit.subject, QFontMetricsF(subjectFont), Qt::ElideRight,
+                                      parts.subject.width()));
 
     if (!parts.avatar.isEmpty()) {
         painter->setPen(Qt::NoPen);
@@ -276,7 +281,8 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (!parts.author.isEmpty()) {
         painter->setFont(m_authorFont);
         painter->drawText(parts.author, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          QFontMetricsF(m_authorFont).elidedText(commit.authorName, Qt::ElideRight, parts.author.width()));
+                          RowText::elided(commit.authorName, QFontMetricsF(m_authorFont), Qt::ElideRight,
+                                          parts.author.width()));
     }
     if (!parts.date.isEmpty()) {
         painter->setFont(m_dateFont);

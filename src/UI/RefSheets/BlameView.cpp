@@ -6,7 +6,9 @@
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
+#include "UI/DiffViewer/MarkStacks.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QHelpEvent>
@@ -157,7 +159,7 @@ void BlameView::paintRow(QPainter& painter, int row, int top) {
     painter.setFont(m_authorFont);
     painter.setPen(ForegroundStyle::secondary(colors));
     painter.drawText(QRect(x, top, authorWidth, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(m_authorFont).elidedText(line.authorName, Qt::ElideRight, authorWidth - 6));
+                     RowText::elided(line.authorName, QFontMetrics(m_authorFont), Qt::ElideRight, authorWidth - 6));
     x += authorWidth;
     painter.setFont(m_dateFont);
     painter.setPen(ForegroundStyle::tertiary(colors));
@@ -171,8 +173,12 @@ void BlameView::paintRow(QPainter& painter, int row, int top) {
     x += lineNumberWidth + lineNumberGap;
 
     const HighlightedLine& colored = highlighted(row);
-    // A U+2028 inside git's line would end the layout's one line there; it shows as a mark instead.
-    QTextLayout layout(TextViewRows::oneRow(line.content), m_contentFont);
+    // Only what reaches the viewport's right edge is laid out, each character under the first few marks
+    // stacked on it. A U+2028 inside git's line would end the layout's one line there; it shows as a mark.
+    const int visibleRight = viewport()->width() + horizontalScrollBar()->value();
+    const MarkStacks::BoundedStart shown =
+        MarkStacks::boundedStart(line.content, RowText::capacity(QFontMetricsF(m_contentFont), visibleRight - x));
+    QTextLayout layout(TextViewRows::oneRow(shown.text), m_contentFont);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTabStopDistance(QFontMetricsF(m_contentFont).horizontalAdvance(QLatin1Char(' ')) * tabWidthInSpaces);
@@ -182,15 +188,17 @@ void BlameView::paintRow(QPainter& painter, int row, int top) {
     if (colored.isBold) {
         QTextLayout::FormatRange bold;
         bold.start = 0;
-        bold.length = int(line.content.size());
+        bold.length = int(shown.text.size());
         bold.format.setFontWeight(QFont::Bold);
         ranges.append(bold);
     }
     const bool dark = StandardColors::isDarkAppearance(colors);
     for (const SyntaxRun& run : colored.runs) {
+        const qsizetype start = shown.keptPosition(run.start);
+        if (start >= shown.text.size()) continue;
         QTextLayout::FormatRange range;
-        range.start = run.start;
-        range.length = run.length;
+        range.start = int(start);
+        range.length = int(shown.keptPosition(run.start + run.length) - start);
         range.format.setForeground(SyntaxPalette::color(run.tokenClass, dark));
         ranges.append(range);
     }

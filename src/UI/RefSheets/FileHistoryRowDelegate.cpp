@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/WholeTailText.h"
 #include "UI/RefSheets/RowButtonPainting.h"
@@ -75,7 +76,7 @@ void FileHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(subjectFont);
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QRect(left, top, width, subjectMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      subjectMetrics.elidedText(commit.subject, Qt::ElideRight, width));
+                      RowText::elided(commit.subject, subjectMetrics, Qt::ElideRight, width));
     painter->setFont(detailFont);
     painter->setPen(ForegroundStyle::secondary(palette));
     painter->drawText(QRect(left, top + subjectMetrics.height() + 2, width, detailMetrics.height()),

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RelativeDateText.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/RefSheets/RowButtonPainting.h"
@@ -49,7 +50,7 @@ void ReflogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(selectorFont);
     painter->setPen(TextContrast::readable(StandardColors::accent(palette), RowPainting::rowGround(option, false)));
     painter->drawText(QRect(x, row.top(), selectorWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(selectorFont).elidedText(entry.selector, Qt::ElideRight, selectorWidth));
+                      RowText::elided(entry.selector, QFontMetrics(selectorFont), Qt::ElideRight, selectorWidth));
     x += selectorWidth + spacing;
 
     const QFont actionFont = DesignFonts::system(10.5, QFont::DemiBold);
@@ -86,7 +87,8 @@ void ReflogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(ForegroundStyle::primary(palette));
     const int messageWidth = std::max(0, right - x);
     painter->drawText(QRect(x, row.top(), messageWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(messageFont).elidedText(entry.message.simplified(), Qt::ElideRight, messageWidth));
+                      RowText::elided(entry.message.simplified(), QFontMetrics(messageFont), Qt::ElideRight,
+                                      messageWidth));
     painter->restore();
 }
 

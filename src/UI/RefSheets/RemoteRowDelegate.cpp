@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
@@ -92,7 +93,7 @@ void RemoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(ForegroundStyle::primary(palette));
     const int nameWidth = std::max(0, copy.left() - spacing - nameLeft);
     painter->drawText(QRect(nameLeft, line.top(), nameWidth, line.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(remote.name, Qt::ElideRight, nameWidth));
+                      RowText::elided(remote.name, QFontMetrics(nameFont), Qt::ElideRight, nameWidth));
 
     // Credentials in a URL never show; the copy button and the edit field have the URL as stored.
     const QFont urlFont = DesignFonts::monospaced(11);
@@ -101,7 +102,7 @@ void RemoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QRect urlRect(line.left(), line.bottom() + 1 + 6, line.width(), QFontMetrics(urlFont).height());
     for (const QString& url : urlLines(remote)) {
         painter->drawText(urlRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(urlFont).elidedText(url, Qt::ElideMiddle, urlRect.width()));
+                          RowText::elided(url, QFontMetrics(urlFont), Qt::ElideMiddle, urlRect.width()));
         urlRect.translate(0, pushURLLineHeight);
     }
     painter->restore();

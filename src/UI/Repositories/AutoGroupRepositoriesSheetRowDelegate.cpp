@@ -5,6 +5,7 @@
 #include "UI/AI/AISheetParts.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -43,7 +44,9 @@ struct RowLayout {
 };
 
 qreal nameWidth(const AutoGroupRepositoriesSheetModel::Row& row, qreal columnWidth) {
-    return std::min(QFontMetricsF(nameFont()).horizontalAdvance(row.shownName) + 1, columnWidth * 0.45);
+    const QFontMetricsF metrics(nameFont());
+    const qreal room = columnWidth * 0.45;
+    return std::min(metrics.horizontalAdvance(RowText::window(row.shownName, metrics, room, Qt::ElideNone)) + 1, room);
 }
 
 RowLayout layoutRow(const QRect& rect, const AutoGroupRepositoriesSheetModel::Row& row) {
@@ -140,7 +143,7 @@ void AutoGroupRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyl
         painter->setFont(nameFont());
         painter->setPen(ForegroundStyle::primary(palette));
         painter->drawText(layout.name, Qt::AlignVCenter,
-                          metrics.elidedText(row->shownName, Qt::ElideRight, layout.name.width()));
+                          RowText::elided(row->shownName, metrics, Qt::ElideRight, layout.name.width()));
         painter->drawPixmap(layout.pencil.topLeft() + QPointF(2, 2),
                             symbolPixmap(u"pencil", {10, 10}, ForegroundStyle::tertiary(palette), ratio));
         x = layout.pencil.right() + 7;
@@ -166,7 +169,8 @@ void AutoGroupRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyl
     const QRectF detail(layout.columnLeft, layout.name.bottom() + 4, layout.columnWidth, detailMetrics.height());
     painter->setFont(detailFont());
     painter->setPen(TextContrast::readable(ForegroundStyle::tertiary(palette), ground));
-    painter->drawText(detail, Qt::AlignVCenter, detailMetrics.elidedText(proposal.detail, Qt::ElideMiddle, detail.width()));
+    painter->drawText(detail, Qt::AlignVCenter, RowText::elided(proposal.detail, detailMetrics, Qt::ElideMiddle,
+                                                                detail.width()));
     const qreal lineHeight = QFontMetricsF(namesFont()).lineSpacing();
     painter->setFont(namesFont());
     painter->setPen(TextContrast::readable(secondary, ground));

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/AheadBehindBadge.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/Repositories/LibraryContentGeometry.h"
 #include "UI/Repositories/RepositoryChangeText.h"
@@ -212,20 +213,20 @@ void paintCard(QPainter& painter, const QRectF& rect, const Look& look, const QP
 
     if (!repository.commits.isEmpty()) {
         const qreal y = tile.bottom() + 10;
-        // At most two lines, the second cut with "…".
+        // At most two lines, the second cut with "…"; only what two lines hold is laid out.
         const QFont font = DesignFonts::system(12);
         const QFontMetricsF metrics(font);
-        QTextLayout layout(repository.commits.first().subject, font);
+        const QString subject = RowText::window(repository.commits.first().subject, metrics, 2 * inner.width());
+        QTextLayout layout(subject, font);
         layout.beginLayout();
         QStringList lines;
         for (int index = 0; index < 2; ++index) {
             QTextLine line = layout.createLine();
             if (!line.isValid()) break;
             line.setLineWidth(inner.width());
-            lines.append(repository.commits.first().subject.mid(line.textStart(), line.textLength()));
-            if (index == 1 && line.textStart() + line.textLength() < repository.commits.first().subject.size())
-                lines.last() = metrics.elidedText(repository.commits.first().subject.mid(line.textStart()), Qt::ElideRight,
-                                                  inner.width());
+            lines.append(subject.mid(line.textStart(), line.textLength()));
+            if (index == 1 && line.textStart() + line.textLength() < subject.size())
+                lines.last() = metrics.elidedText(subject.mid(line.textStart()), Qt::ElideRight, inner.width());
         }
         layout.endLayout();
         for (int index = 0; index < lines.size(); ++index)

@@ -5,6 +5,7 @@
 #include "UI/AI/AISheetParts.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Repositories/ScanRepositoriesSheetModel.h"
@@ -21,7 +22,9 @@ qreal paintPill(QPainter& painter, qreal x, qreal centreY, const QString& symbol
     const QColor color = ForegroundStyle::signal(tint, palette, fill);
     const QFontMetricsF metrics(font);
     const qreal symbolSize = 9;
-    const qreal textWidth = std::min(metrics.horizontalAdvance(text), std::max(0.0, maxWidth - symbolSize - 15));
+    const qreal room = std::max(0.0, maxWidth - symbolSize - 15);
+    const qreal textWidth = std::min(metrics.horizontalAdvance(RowText::window(text, metrics, room,
+                                                                               Qt::ElideNone)), room);
     const QRectF pill(x, centreY - metrics.height() / 2 - 1.5, 6 + symbolSize + 3 + textWidth + 6, metrics.height() + 3);
     ShapePainting::fillCapsule(painter, pill, fill);
     painter.drawPixmap(QPointF(pill.left() + 6, centreY - symbolSize / 2),
@@ -29,7 +32,7 @@ qreal paintPill(QPainter& painter, qreal x, qreal centreY, const QString& symbol
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF(pill.left() + 6 + symbolSize + 3, pill.top(), textWidth, pill.height()), Qt::AlignVCenter,
-                     metrics.elidedText(text, Qt::ElideRight, textWidth));
+                     RowText::elided(text, metrics, Qt::ElideRight, textWidth));
     return pill.right();
 }
 
@@ -100,11 +103,13 @@ void ScanRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyleOpti
     const QFontMetricsF nameMetrics(nameFont);
     const qreal nameCentre = card.top() + 7 + nameMetrics.height() / 2;
     const qreal available = right - x;
-    const qreal nameWidth = std::min(nameMetrics.horizontalAdvance(row.hit.name), available * 0.5);
+    const qreal nameWidth = std::min(
+        nameMetrics.horizontalAdvance(RowText::window(row.hit.name, nameMetrics, available * 0.5, Qt::ElideNone)),
+        available * 0.5);
     painter->setFont(nameFont);
     painter->setPen(row.isAlreadyAdded ? secondary : ForegroundStyle::primary(palette));
     painter->drawText(QRectF(x, nameCentre - nameMetrics.height() / 2, nameWidth + 1, nameMetrics.height()),
-                      Qt::AlignVCenter, nameMetrics.elidedText(row.hit.name, Qt::ElideRight, nameWidth + 1));
+                      Qt::AlignVCenter, RowText::elided(row.hit.name, nameMetrics, Qt::ElideRight, nameWidth + 1));
     qreal pillX = x + nameWidth + 7;
     const QColor pillFill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06);
     pillX = paintPill(*painter, pillX, nameCentre, QStringLiteral("arrow.triangle.branch"), row.hit.branchName,
@@ -120,6 +125,7 @@ void ScanRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyleOpti
     painter->setFont(pathFont);
     painter->setPen(tertiary);
     const QRectF pathRect(x, nameCentre + nameMetrics.height() / 2 + 2, available, pathMetrics.height());
-    painter->drawText(pathRect, Qt::AlignVCenter, pathMetrics.elidedText(row.hit.relativePath, Qt::ElideMiddle, available));
+    painter->drawText(pathRect, Qt::AlignVCenter, RowText::elided(row.hit.relativePath, pathMetrics, Qt::ElideMiddle,
+                                                                  available));
     painter->restore();
 }

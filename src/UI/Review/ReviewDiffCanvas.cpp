@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/DiffSyntaxHighlighter.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DiffViewer/HighlightedTextPainter.h"
@@ -455,7 +456,7 @@ void ReviewDiffCanvas::paintEvent(QPaintEvent* event) {
         const QRect rect(0, row.top - scroll, viewport()->width(), row.height);
         switch (row.kind) {
         case Row::Kind::hunkHeader: paintHunkHeader(painter, m_hunks[row.ref.hunk], rect); break;
-        case Row::Kind::line: paintLine(painter, row.ref, rect); break;
+        case Row::Kind::line: paintLine(painter, row.ref, rect, exposed); break;
         case Row::Kind::thread: paintThread(painter, row.ref, rect); break;
         case Row::Kind::composer: break;  // the composer widget stands there
         }
@@ -481,10 +482,10 @@ void ReviewDiffCanvas::paintHunkHeader(QPainter& painter, const DiffHunk& hunk, 
     painter.setFont(symbolFont);
     painter.setPen(ForegroundStyle::secondary(palette));
     painter.drawText(QRectF(left, band.top(), available, band.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(symbolFont).elidedText(hunk.contextSymbol, Qt::ElideRight, available));
+                     RowText::elided(hunk.contextSymbol, QFontMetricsF(symbolFont), Qt::ElideRight, available));
 }
 
-void ReviewDiffCanvas::paintLine(QPainter& painter, const LineRef& ref, const QRect& rect) const {
+void ReviewDiffCanvas::paintLine(QPainter& painter, const LineRef& ref, const QRect& rect, const QRect& exposed) const {
     const QPalette& palette = this->palette();
     const DiffLine& line = lineAt(ref);
     if (line.kind == Kind::addition) painter.fillRect(rect, KelvoTheme::diffAddBackground(palette));
@@ -537,12 +538,24 @@ void ReviewDiffCanvas::paintLine(QPainter& painter, const LineRef& ref, const QR
     }
     const HighlightedLine highlighted = DiffSyntaxHighlighter::highlight(line.content, m_language);
     painter.save();
-    for (int wrap = 0; wrap < wraps; ++wrap) {
+    // Only the exposed rows are drawn, each from the character its first column falls in.
+    const int firstWrap = std::max(0, (exposed.top() - rect.top()) / rowHeight);
+    const int lastWrap = std::min(wraps - 1, (exposed.bottom() - rect.top()) / rowHeight);
+    qsizetype character = 0;
+    int column = 0;
+    for (int wrap = firstWrap; wrap <= lastWrap; ++wrap) {
+        const int rowColumn = wrap * columnsPerRow;
+        for (int next = column; character < line.content.size(); ++character, column = next) {
+            next = column + columnsOf(QStringView(line.content).sliced(character, 1));
+            if (next > rowColumn) break;
+        }
+        if (character >= line.content.size()) break;
         const QRect clip(codeLeft, rect.top() + wrap * rowHeight, int(std::ceil(rowWidth)), rowHeight);
         painter.setClipRect(clip);
-        HighlightedTextPainter::paint(painter, m_codeFont, QPointF(codeLeft - wrap * rowWidth, clip.top()), rowHeight,
+        HighlightedTextPainter::paint(painter, m_codeFont,
+                                      QPointF(codeLeft - (rowColumn - column) * m_charWidth, clip.top()), rowHeight,
                                       line.content, highlighted, palette, ForegroundStyle::primary(palette),
-                                      std::nullopt, clip.right() + 1);
+                                      std::nullopt, clip.right() + 1, character);
     }
     painter.restore();
 }
@@ -573,7 +586,7 @@ void ReviewDiffCanvas::paintThread(QPainter& painter, const LineRef& ref, const 
         painter.setFont(authorFont());
         painter.setPen(ForegroundStyle::primary(palette));
         const QFontMetrics authorMetrics(authorFont());
-        const QString shownAuthor = authorMetrics.elidedText(author, Qt::ElideRight, std::max(20, width - 80));
+        const QString shownAuthor = RowText::elided(author, authorMetrics, Qt::ElideRight, std::max(20, width - 80));
         painter.drawText(QRect(x, y, width, commentHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft, shownAuthor);
         x += authorMetrics.horizontalAdvance(shownAuthor) + 6;
         painter.setFont(lineLabelFont());

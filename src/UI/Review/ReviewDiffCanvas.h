@@ -138,7 +138,7 @@ private:
     std::optional<PRReviewComment> commentAt(const Row& threadRow, int contentY) const;
 
     void paintHunkHeader(QPainter& painter, const DiffHunk& hunk, const QRect& rect) const;
-    void paintLine(QPainter& painter, const LineRef& ref, const QRect& rect) const;
+    void paintLine(QPainter& painter, const LineRef& ref, const QRect& rect, const QRect& exposed) const;
     void paintThread(QPainter& painter, const LineRef& ref, const QRect& rect) const;
     QRect replyButtonRectIn(const QRect& threadRect) const;
 

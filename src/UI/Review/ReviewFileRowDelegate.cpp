@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Review/ReviewFileListModel.h"
@@ -91,12 +92,13 @@ void ReviewFileRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(nameFont());
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QRectF(left, top, textWidth, nameHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                      nameMetrics.elidedText(file.fileNameOnly(), Qt::ElideRight, textWidth));
+                      RowText::elided(file.fileNameOnly(), nameMetrics, Qt::ElideRight, textWidth));
     if (!folder.isEmpty()) {
         painter->setFont(folderFont());
         painter->setPen(TextContrast::readable(ForegroundStyle::secondary(palette), ground));
         painter->drawText(QRectF(left, top + nameHeight + 1, textWidth, folderMetrics.height()),
-                          Qt::AlignVCenter | Qt::AlignLeft, folderMetrics.elidedText(folder, Qt::ElideLeft, textWidth));
+                          Qt::AlignVCenter | Qt::AlignLeft, RowText::elided(folder, folderMetrics, Qt::ElideLeft,
+                                                                            textWidth));
     }
     painter->restore();
 }

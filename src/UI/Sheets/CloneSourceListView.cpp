@@ -3,6 +3,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "Core/Platform/SymbolIconProvider.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/DesignSystem/RowText.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -81,15 +82,16 @@ public:
             const int block = titleMetrics.height() + descriptionMetrics.height();
             const int top = row.top() + (row.height() - block) / 2;
             painter->drawText(QRect(text.left(), top, text.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              titleMetrics.elidedText(entry.title, Qt::ElideRight, text.width()));
+                              RowText::elided(entry.title, titleMetrics, Qt::ElideRight, text.width()));
             painter->setFont(descriptionFont);
             painter->setPen(palette.color(QPalette::PlaceholderText));
             painter->drawText(QRect(text.left(), top + titleMetrics.height(), text.width(), descriptionMetrics.height()),
                               Qt::AlignLeft | Qt::AlignVCenter,
-                              descriptionMetrics.elidedText(entry.description->simplified(), Qt::ElideRight, text.width()));
+                              RowText::elided(entry.description->simplified(), descriptionMetrics, Qt::ElideRight,
+                                              text.width()));
         } else {
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                              titleMetrics.elidedText(entry.title, Qt::ElideRight, text.width()));
+                              RowText::elided(entry.title, titleMetrics, Qt::ElideRight, text.width()));
         }
 
         QStyleOptionButton buttonOption;

@@ -1,6 +1,7 @@
 #include "UI/Sheets/ElidedLabel.h"
 
 #include "UI/Support/PlainToolTip.h"
+#include "UI/DesignSystem/RowText.h"
 
 #include <QPainter>
 
@@ -37,5 +38,6 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), m_mode, area.width()));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, RowText::elided(text(), fontMetrics(), m_mode,
+                                                                             area.width()));
 }

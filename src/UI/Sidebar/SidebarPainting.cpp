@@ -2,6 +2,7 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 
@@ -25,7 +26,7 @@ qreal text(QPainter& painter, const QRectF& rect, const QString& text, const QFo
            Qt::TextElideMode elide) {
     if (rect.width() <= 0) return 0;
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, elide, rect.width());
+    const QString shown = RowText::elided(text, metrics, elide, rect.width());
     painter.save();
     painter.setFont(font);
     painter.setPen(color);

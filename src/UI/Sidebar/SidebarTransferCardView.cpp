@@ -5,6 +5,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/ElidedLabel.h"
@@ -224,7 +225,7 @@ void SidebarTransferCardView::follow() {
     const QFontMetrics metrics(m_phase->font());
     const int width = std::max(60, m_phase->width());
     const QString line = transfer.phaseText.simplified();
-    const QString shown = metrics.elidedText(line, Qt::ElideRight, failed ? 2 * width - 40 : width);
+    const QString shown = RowText::elided(line, metrics, Qt::ElideRight, failed ? 2 * width - 40 : width);
     m_phase->setWordWrap(failed);
     m_phase->setText(shown);
     // Lines beyond those are cut at the bottom, never squeezed into the middle.

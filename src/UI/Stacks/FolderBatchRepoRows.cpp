@@ -5,6 +5,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Sheets/SheetStyle.h"
 
@@ -103,7 +104,7 @@ void FolderBatchRepoRowDelegate::paint(QPainter* painter, const QStyleOptionView
         const bool succeeded = result->status == FolderBatchRepoResult::Status::succeeded;
         const QFont font = DesignFonts::system(11);
         const QFontMetricsF metrics(font);
-        const QString message = metrics.elidedText(result->message, Qt::ElideRight, rect.width() * 0.45);
+        const QString message = RowText::elided(result->message, metrics, Qt::ElideRight, rect.width() * 0.45);
         const qreal width = metrics.horizontalAdvance(message);
         painter->setFont(font);
         painter->setPen(succeeded ? ForegroundStyle::secondary(palette)
@@ -127,12 +128,12 @@ void FolderBatchRepoRowDelegate::paint(QPainter* painter, const QStyleOptionView
     painter->setFont(nameFont);
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QRectF(x, top, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(repository.name, Qt::ElideRight, width));
+                      RowText::elided(repository.name, nameMetrics, Qt::ElideRight, width));
     const QString detail = model->detail(index.row());
     painter->setFont(detailFont);
     painter->setPen(ForegroundStyle::secondary(palette));
     painter->drawText(QRectF(x, top + nameMetrics.height() + 1, width, detailMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, detailMetrics.elidedText(detail, Qt::ElideRight, width));
+                      Qt::AlignLeft | Qt::AlignVCenter, RowText::elided(detail, detailMetrics, Qt::ElideRight, width));
     painter->restore();
 }
 

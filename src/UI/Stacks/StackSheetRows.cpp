@@ -5,8 +5,10 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DiffViewer/MarkStacks.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/PlainToolTip.h"
 
@@ -48,7 +50,8 @@ qreal drawText(QPainter& painter, const QString& text, const QFont& font, const 
                qreal maxWidth) {
     if (maxWidth <= 0) return x;
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth);
+    const QString shown =
+        metrics.elidedText(MarkStacks::bounded(RowText::window(text, metrics, maxWidth)), Qt::ElideRight, maxWidth);
     painter.setFont(font);
     painter.setPen(color);
     const qreal width = metrics.horizontalAdvance(shown);
@@ -271,16 +274,18 @@ void StackSheetRowDelegate::paintStep(QPainter& painter, const QRect& rect, cons
     const QFontMetricsF metrics(font);
     const qreal width = right - x;
     if (width <= 0) return;
-    QTextLayout layout(step.message, font);
+    // Only what two lines can hold is laid out, each character under the first few marks stacked on it.
+    const QString message = MarkStacks::bounded(RowText::window(step.message, metrics, 2 * width));
+    QTextLayout layout(message, font);
     layout.beginLayout();
     QStringList lines;
     for (int i = 0; i < 2; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLineWidth(width);
-        lines.append(step.message.mid(line.textStart(), line.textLength()).trimmed());
-        if (i == 1 && line.textStart() + line.textLength() < step.message.size())
-            lines.last() = metrics.elidedText(step.message.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+        lines.append(message.mid(line.textStart(), line.textLength()).trimmed());
+        if (i == 1 && line.textStart() + line.textLength() < message.size())
+            lines.last() = metrics.elidedText(message.mid(line.textStart()).simplified(), Qt::ElideRight, width);
     }
     layout.endLayout();
     painter.setFont(font);

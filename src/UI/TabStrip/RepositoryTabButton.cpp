@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/TabStrip/StripColors.h"
@@ -49,8 +50,8 @@ RepositoryTabButton::Layout RepositoryTabButton::layout() const {
     Layout result;
     const QFontMetricsF name(nameFont(m_content.isActive));
     const QFontMetricsF branch(m_content.isMissing ? missingFont() : branchFont());
-    result.name = name.elidedText(m_content.name, Qt::ElideMiddle, maximumNameWidth);
-    result.branch = branch.elidedText(m_content.branch, Qt::ElideMiddle, maximumBranchWidth);
+    result.name = RowText::elided(m_content.name, name, Qt::ElideMiddle, maximumNameWidth);
+    result.branch = RowText::elided(m_content.branch, branch, Qt::ElideMiddle, maximumBranchWidth);
     result.nameWidth = name.horizontalAdvance(result.name);
     result.branchWidth = branch.horizontalAdvance(result.branch);
     result.contentHeight = qMax(name.height(), branch.height());

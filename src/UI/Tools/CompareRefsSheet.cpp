@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/DiffView.h"
 #include "UI/RefSheets/PaintedRowList.h"
@@ -160,7 +161,7 @@ void CompareRefsSheet::showRefs() {
     for (const auto& [button, ref] : {std::pair{m_baseMenu, m_store.compareBaseRef()},
                                       std::pair{m_compareMenu, m_store.compareTargetRef()}}) {
         const QFontMetrics metrics(DesignFonts::monospaced(11.5, QFont::Medium));
-        button->setText(metrics.elidedText(menuTitle(ref), Qt::ElideMiddle, refTitleWidth));
+        button->setText(RowText::elided(menuTitle(ref), metrics, Qt::ElideMiddle, refTitleWidth));
         button->setToolTip(plainToolTip(ref));
     }
     showContent();

@@ -4,6 +4,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QAbstractItemView>
@@ -37,7 +38,7 @@ void FolderIdentityRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     const QRect picker = pickerRect(option);
     const QFontMetrics metrics(option.widget ? option.widget->font() : painter->font());
     RowButtonPainting::paintButton(*painter, option, picker,
-                                   metrics.elidedText(m_choiceTitle(folder), Qt::ElideRight, pickerWidth - 40),
+                                   RowText::elided(m_choiceTitle(folder), metrics, Qt::ElideRight, pickerWidth - 40),
                                    /*hasMenu*/ true);
     const QFont nameFont = DesignFonts::system(12.5, QFont::Medium);
     const int x = row.left() + 18 + 10;

@@ -4,6 +4,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QPainter>
@@ -72,7 +73,7 @@ void IdentityProfileRowDelegate::paint(QPainter* painter, const QStyleOptionView
     const int labelHeight = QFontMetrics(labelFont).height();
     const int lineHeight = QFontMetrics(lineFont).height();
     const int top = card.center().y() - (labelHeight + 2 + lineHeight) / 2;
-    const QString label = QFontMetrics(labelFont).elidedText(profile.label, Qt::ElideRight, width);
+    const QString label = RowText::elided(profile.label, QFontMetrics(labelFont), Qt::ElideRight, width);
     painter->setFont(labelFont);
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QRect(x, top, width, labelHeight), Qt::AlignLeft | Qt::AlignVCenter, label);

@@ -4,6 +4,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 
 #include <QPainter>
@@ -42,7 +43,7 @@ void SSHKeyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int right = copy.left() - 8;
 
     const QFont nameFont = DesignFonts::system(13, QFont::DemiBold);
-    const QString name = QFontMetrics(nameFont).elidedText(key.name, Qt::ElideMiddle, std::max(0, right - x) / 2);
+    const QString name = RowText::elided(key.name, QFontMetrics(nameFont), Qt::ElideMiddle, std::max(0, right - x) / 2);
     painter->setFont(nameFont);
     painter->setPen(ForegroundStyle::primary(palette));
     const int nameWidth = QFontMetrics(nameFont).horizontalAdvance(name);

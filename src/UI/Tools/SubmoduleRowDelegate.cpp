@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/RefSheets/RowButtonPainting.h"
 #include "UI/Support/PlainToolTip.h"
 
@@ -81,7 +82,10 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFontMetrics badgeMetrics(badgeFont);
     const QString badge = rawValue(detail.state);
     const int badgeWidth = badgeMetrics.horizontalAdvance(badge) + 12;
-    const int pathWidth = std::min(pathMetrics.horizontalAdvance(detail.path), std::max(0, right - left - badgeWidth - 6));
+    const int pathRoom = std::max(0, right - left - badgeWidth - 6);
+    const int pathWidth = std::min(
+        pathMetrics.horizontalAdvance(RowText::window(detail.path, QFontMetricsF(pathFont), pathRoom, Qt::ElideNone)),
+        pathRoom);
     RowPainting::drawElidedText(*painter, QRect(left, top, pathWidth, 18), pathFont, ForegroundStyle::primary(palette),
                                 detail.path, Qt::ElideMiddle);
     const QRectF badgeRect(left + pathWidth + 6, top + 9 - (badgeMetrics.height() + 2) / 2.0, badgeWidth,

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SectionBodyMotion.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -186,13 +187,14 @@ void WorkingCopyRowDelegate::paintFile(QPainter& painter, const QStyleOptionView
     painter.setFont(nameFont);
     painter.setPen(ForegroundStyle::primary(palette));
     painter.drawText(QRectF(textLeft, top, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(file.fileName(), Qt::ElideMiddle, textWidth));
+                     RowText::elided(file.fileName(), nameMetrics, Qt::ElideMiddle, textWidth));
     if (showsFolder) {
         painter.setFont(folderFont);
         painter.setPen(TextContrast::readable(ForegroundStyle::secondary(palette), ground));
         // Cut at the head, so the deepest folders stay readable.
         painter.drawText(QRectF(textLeft, top + nameMetrics.height() + 1, textWidth, folderMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, folderMetrics.elidedText(folder, Qt::ElideLeft, textWidth));
+                         Qt::AlignLeft | Qt::AlignVCenter, RowText::elided(folder, folderMetrics, Qt::ElideLeft,
+                                                                           textWidth));
     }
 }
 
@@ -247,7 +249,7 @@ void WorkingCopyRowDelegate::paintFolderHeader(QPainter& painter, const QStyleOp
     painter.setFont(font);
     painter.setPen(secondary);
     painter.drawText(QRectF(textLeft, centreY - metrics.height() / 2, width, metrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(row.folder, Qt::ElideLeft, width));
+                     Qt::AlignLeft | Qt::AlignVCenter, RowText::elided(row.folder, metrics, Qt::ElideLeft, width));
 }
 
 void WorkingCopyRowDelegate::paintEmptySectionText(QPainter& painter, const QStyleOptionViewItem& option,

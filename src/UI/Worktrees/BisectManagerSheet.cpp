@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
@@ -194,7 +195,7 @@ void BisectManagerSheet::showState() {
     m_commitSHA->setText(culprit ? shortCommitID(culprit->sha) : state.shortSHA());
     const QString subject = culprit ? culprit->subject : state.currentSubject;
     m_commitSubject->setText(
-        m_commitSubject->fontMetrics().elidedText(subject, Qt::ElideRight, 300));
+        RowText::elided(subject, m_commitSubject->fontMetrics(), Qt::ElideRight, 300));
     m_commitSubject->setToolTip(plainToolTip(subject));
     m_messageBox->setVisible(!state.lastMessage.isEmpty());
     m_message->setText(state.lastMessage);

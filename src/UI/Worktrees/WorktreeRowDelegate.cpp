@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/RefSheets/RowButtonPainting.h"
@@ -116,7 +117,7 @@ void WorktreeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QFont branchFont = DesignFonts::monospaced(13, QFont::DemiBold);
     const int branchRoom = std::max(0, textRight - x - 150);
     x += drawText(*painter, branchFont, ForegroundStyle::primary(palette), x, badgeY,
-                  QFontMetrics(branchFont).elidedText(branch, Qt::ElideMiddle, branchRoom)) + 7;
+                  RowText::elided(branch, QFontMetrics(branchFont), Qt::ElideMiddle, branchRoom)) + 7;
     if (!worktree.shortSHA().isEmpty())
         x += drawPill(*painter, DesignFonts::monospaced(10.5), ForegroundStyle::secondary(palette),
                       KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06), ground, 4, QMargins(5, 1, 5, 1), x,

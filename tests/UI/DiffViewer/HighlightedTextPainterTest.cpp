@@ -3,6 +3,7 @@
 
 #include "UI/DiffViewer/HighlightedTextPainter.h"
 #include "UI/DiffViewer/MarkStacks.h"
+#include "support/MeasuredCharacters.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,22 @@ TEST(HighlightedTextPainter, ACharacterDrawsTheFirstFewMarksStackedOnIt) {
     const QString few(MarkStacks::drawnMarks, QChar(0x0301));
     EXPECT_EQ(paintedCodeRow("a" + QString(9998, QChar(0x0301)) + " b"), paintedCodeRow("a" + few + " b"));
     EXPECT_NE(paintedCodeRow("a" + few + " b"), paintedCodeRow("a b"));
+}
+
+TEST(HighlightedTextPainter, ALineOfMegabytesIsMeasuredOnlyAsFarAsTheRowReaches) {
+    const QString line(1'000'000, u'x');
+    HighlightedLine coloured;
+    coloured.runs = {SyntaxRun{.start = 10, .length = 500'000, .tokenClass = SyntaxTokenClass::string}};
+    coloured.changedSpans = {TextSpan{.start = 0, .length = 900'000}};
+    const QList<std::pair<const char*, HighlightedLine>> lines{{"one plain segment", HighlightedLine{}},
+                                                                {"coloured and marked segments", coloured}};
+    for (const auto& [name, highlighted] : lines) {
+        QPicture picture;
+        QPainter painter(&picture);
+        MeasuredCharacters measured;
+        HighlightedTextPainter::paint(painter, QFont(QStringLiteral("DejaVu Sans Mono")), QPointF(0, 0), 18, line,
+                                      highlighted, QPalette(), Qt::black, QColor(Qt::yellow), 800);
+        EXPECT_LE(measured.longest(), 2'000) << name;
+        EXPECT_LE(measured.total(), 2'000) << name;
+    }
 }

@@ -1,0 +1,75 @@
+#include "UI/DesignSystem/RowText.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RowText {
+
+namespace {
+
+constexpr QChar ellipsis(0x2026);
+
+// Characters past the ones the width holds: the ellipsis and a few that overlap the edge.
+constexpr qsizetype margin = 8;
+
+// The narrowest advance a character of the font is taken to have; never below one pixel, so that a
+// text of characters that take no width is bounded too.
+qreal narrowestAdvance(const QFontMetricsF& metrics) {
+    static constexpr char16_t narrow[] = u" !'(),-.:;I[]fijlrt|\u2009";
+    qreal narrowest = metrics.averageCharWidth();
+    for (const char16_t character : narrow)
+        if (character) narrowest = std::min(narrowest, metrics.horizontalAdvance(QChar(character)));
+    return std::max<qreal>(1, narrowest);
+}
+
+// The first `length` UTF-16 units of `text`, not ending inside a surrogate pair.
+QStringView head(QStringView text, qsizetype length) {
+    QStringView kept = text.first(length);
+    if (!kept.isEmpty() && kept.back().isHighSurrogate()) kept.chop(1);
+    return kept;
+}
+
+// The last `length` UTF-16 units of `text`, not starting inside a surrogate pair.
+QStringView tail(QStringView text, qsizetype length) {
+    QStringView kept = text.last(length);
+    if (!kept.isEmpty() && kept.front().isLowSurrogate()) kept = kept.sliced(1);
+    return kept;
+}
+
+}  // namespace
+
+qsizetype capacity(const QFontMetricsF& metrics, qreal width) {
+    if (!(width > 0)) return margin;
+    return qsizetype(std::ceil(std::min<qreal>(width, 1e6) / narrowestAdvance(metrics))) + margin;
+}
+
+QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::TextElideMode elide) {
+    const qsizetype room = capacity(metrics, width);
+    switch (elide) {
+    case Qt::ElideLeft:
+        if (text.size() <= room) return text.toString();
+        return ellipsis + tail(text, room).toString();
+    case Qt::ElideMiddle:
+        if (text.size() <= 2 * room) return text.toString();
+        return head(text, room).toString() + ellipsis + tail(text, room).toString();
+    case Qt::ElideNone:
+        return head(text, std::min(text.size(), room)).toString();
+    case Qt::ElideRight:
+        break;
+    }
+    if (text.size() <= room) return text.toString();
+    return head(text, room).toString() + ellipsis;
+}
+
+QString elided(QStringView text, const QFontMetrics& metrics, Qt::TextElideMode elide, int width) {
+    return metrics.elidedText(window(text, QFontMetricsF(metrics), width, elide), elide, width);
+}
+
+QString elided(QStringView text, const QFontMetricsF& metrics, Qt::TextElideMode elide, qreal width) {
+    return metrics.elidedText(window(text, metrics, width, elide), elide, width);
+}
+
+}  // namespace RowText

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class QFontMetrics;
+class QFontMetricsF;
+
+// A row shows only as much of a text as its width holds, and a text from git or a file can be megabytes on
+// one line (a minified file, a generated subject). Painters hand Qt a window of the text instead of all of
+// it: at most as many characters as the width holds at the font's narrowest glyph, plus a margin. What a row
+// shows is the same as for the whole text; what a paint costs no longer grows with the text.
+namespace RowText {
+
+// The most characters a row `width` wide can show in the font of `metrics`.
+qsizetype capacity(const QFontMetricsF& metrics, qreal width);
+
+// The part of `text` a row `width` wide can show elided with `elide`: the text itself when it is short;
+// otherwise its start (right elision), its end (left elision) or both (middle elision), with an ellipsis
+// standing for what was left out, so that eliding the window gives what eliding the text gives; without
+// elision, its start, to be drawn clipped.
+QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::TextElideMode elide = Qt::ElideRight);
+
+// `metrics.elidedText` of `text`, measuring only its window.
+QString elided(QStringView text, const QFontMetrics& metrics, Qt::TextElideMode elide, int width);
+QString elided(QStringView text, const QFontMetricsF& metrics, Qt::TextElideMode elide, qreal width);
+
+}  // namespace RowText
