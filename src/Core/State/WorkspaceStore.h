@@ -698,6 +698,26 @@ public:
     void generateAICommitMessage();
 
 private:
+    // What the store itself last wrote into the commit box (HEAD's message when amending began, or a
+    // generated message), for which repository, and the text each part held before. The box is one draft for
+    // every repository, but that text belongs to the repository it was written for.
+    struct AppFilledDraft {
+        QUuid repositoryID;
+        CommitMessageDraft filled;
+        CommitMessageDraft earlier;
+        bool byAmend = false;
+    };
+    // Writes `filled` into the box for `repositoryID`, remembering what it replaces (beneath an earlier
+    // fill that is still shown, the person's own text).
+    void fillCommitBox(const QUuid& repositoryID, const CommitMessageDraft& filled, bool byAmend);
+    // Each part of the box that still holds exactly what the store wrote gets its earlier text back; a part
+    // edited since is the person's and stays.
+    void takeBackAppFilledDraft();
+    // Before `nextRepositoryID` is shown (none: no repository): amending ends without putting the saved
+    // draft back, and the store's own text leaves with the amend that asked for it or with its repository.
+    void handOverCommitBox(const std::optional<QUuid>& nextRepositoryID);
+    std::optional<AppFilledDraft> m_appFilledDraft;
+
     const AICommitMessageService m_aiService{};
 
 public:
