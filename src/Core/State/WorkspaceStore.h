@@ -991,8 +991,14 @@ private:
     // is not restored as a tab or the active repository and gets no background summary. Adding its folder
     // again, or a successful load of it, takes the mark away.
     KELVO_STORE_PROPERTY(QSet<QUuid>, missingRepositoryIDs, MissingRepositoryIDs, {})
+private:
+    QFuture<void> m_libraryFolderCheck;
 public:
     bool isRepositoryMissing(const QUuid& repositoryID) const { return m_missingRepositoryIDs.contains(repositoryID); }
+    // Looks whether each library repository's folder is there, off the main thread (one existence test per
+    // folder, no git): a folder that has gone is marked missing, one that is back loses the mark and is
+    // read again. While one look is underway, asking again returns it. (WorkspaceStore+LibraryFolderCheck.cpp)
+    QFuture<void> checkLibraryFolders();
     // Takes the repository out of the library (its files stay on disk), its tab and its actor; the active
     // one hands over to the first remaining tab, else to the first repository whose folder is there, else
     // the library is shown. Saves and reports with a toast; an unknown id does nothing.

@@ -22,9 +22,16 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 namespace {
+
+// Often enough that a folder that went or came back shows so within moments; a look is one existence test
+// per repository, no git.
+constexpr std::chrono::seconds folderCheckInterval{2};
 
 QString openShortcut() { return ShortcutText::native(ShortcutText::fromGlyphs(u"\u2318O")); }
 
@@ -43,8 +50,10 @@ RepositoriesLibraryView::RepositoriesLibraryView(WorkspaceStore& store, QWidget*
       m_header(new LibraryHeaderBar(store, *m_state, this)), m_content(new QStackedWidget(this)),
       m_welcome(new LibraryWelcomeView(store, m_content)),
       m_noMatches(new ContentUnavailableView({}, {}, {}, m_content)),
-      m_list(new LibraryContentListView(m_content)) {
+      m_list(new LibraryContentListView(m_content)), m_folderCheck(new QTimer(this)) {
     setObjectName("RepositoriesLibraryView");
+    m_folderCheck->setInterval(folderCheckInterval);
+    connect(m_folderCheck, &QTimer::timeout, this, [this] { m_store.checkLibraryFolders(); });
     // The hosting tabs' choices are this screen's own state, kept in the store only so the tabs can read
     // them: like the collapsed sections, they start afresh with each new screen.
     m_store.setGithubVisibilityFilter(0);
@@ -137,6 +146,16 @@ void RepositoriesLibraryView::showNoMatches(const LibraryFilter& filter) {
                                     "), or clear your search filter.");
     }
     m_content->setCurrentWidget(m_noMatches);
+}
+
+void RepositoriesLibraryView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_folderCheck->start();
+}
+
+void RepositoriesLibraryView::hideEvent(QHideEvent* event) {
+    m_folderCheck->stop();
+    QWidget::hideEvent(event);
 }
 
 void RepositoriesLibraryView::reload() {

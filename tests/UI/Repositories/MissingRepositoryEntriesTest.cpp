@@ -1,15 +1,20 @@
 // A repository whose folder goes while another one is open: once the library's background read finds it
 // gone, its tab, its switcher row and its palette entry say the folder is missing instead of its last state.
+// While the library is shown, its row says so within seconds, and shows the repository again once the folder
+// is back, with nothing but the shown library asking.
 
 #include "UI/ChromeTestSupport.h"
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/CommandPalette/QuickActionModal.h"
+#include "UI/Repositories/LibraryContentListView.h"
+#include "UI/Repositories/RepositoriesLibraryView.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
 #include "UI/Sidebar/RepoSwitcherDelegate.h"
 #include "UI/TabStrip/RepositoryTabButton.h"
 #include "UI/TabStrip/RepositoryTabStrip.h"
+#include "support/PaintedTexts.h"
 #include "support/TempRepo.h"
 
 #include <QApplication>
@@ -53,22 +58,37 @@ protected:
         return {};
     }
 
+    // "shown" and "away" in the library, both with a tab, "shown" the active one and "away"'s summary loaded.
+    std::pair<RepositoryItem, RepositoryItem> bothInTabs() {
+        shownRepo.commitFile("a.txt", "a\n", "first");
+        awayRepo.commitFile("b.txt", "b\n", "first");
+        const RepositoryItem shown{.name = "shown", .localPath = shownRepo.path()};
+        const RepositoryItem away{.name = "away", .localPath = awayRepo.path()};
+        store->setRepositories({shown, away});
+        store->setOpenTabRepositoryIDs({shown.id, away.id});
+        store->setActiveRepositoryID(shown.id);
+        store->refreshAllLibrarySummariesInBackground();
+        EXPECT_TRUE(waitFor([&] { return store->repositories().value(1).currentBranch == "main"; }));
+        return {shown, away};
+    }
+
+    // The texts the library paints on the row of `name`, up to the next row's name.
+    static QStringList libraryRow(RepositoriesLibraryView& library, const QString& name) {
+        const QStringList painted = paintedTexts(*library.contentList().viewport());
+        const auto start = std::find(painted.begin(), painted.end(), name);
+        const auto end = std::find_if(start == painted.end() ? start : start + 1, painted.end(),
+                                      [](const QString& text) { return text == "shown" || text == "away"; });
+        return QStringList(start, end);
+    }
+
     TempRepo shownRepo;
     TempRepo awayRepo;
 };
 
 TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFolderMissingEverywhereItIsListed) {
-    shownRepo.commitFile("a.txt", "a\n", "first");
-    awayRepo.commitFile("b.txt", "b\n", "first");
-    const RepositoryItem shown{.name = "shown", .localPath = shownRepo.path()};
-    const RepositoryItem away{.name = "away", .localPath = awayRepo.path()};
-    store->setRepositories({shown, away});
-    store->setOpenTabRepositoryIDs({shown.id, away.id});
+    const auto [shown, away] = bothInTabs();
     showWorkspace(shown.id);
     RepositoryTabStrip strip(*store, nullptr);
-    const auto awayBranch = [&] { return store->repositories().value(1).currentBranch; };
-    store->refreshAllLibrarySummariesInBackground();
-    ASSERT_TRUE(waitFor([&] { return awayBranch() == "main"; }));
     EXPECT_EQ(tab(strip, "away")->content().branch, "main");
     // The warning's coral, as dark as reading it on the switcher takes.
     const QColor warning = ForegroundStyle::signal(KelvoTheme::coralSignal(), QApplication::palette());
@@ -89,6 +109,26 @@ TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFold
 
     QuickActionModal palette(*store);
     EXPECT_EQ(paletteSubtitle(palette, "away"), "Ungrouped \u00b7 Folder Missing \u00b7 " + awayRepo.path());
+}
+
+TEST_F(MissingRepositoryEntries, WhileTheLibraryIsShownAFolderThatGoesOrComesBackShowsSoWithinSeconds) {
+    bothInTabs();
+    RepositoriesLibraryView library(*store);
+    library.resize(1100, 700);
+    library.show();
+    const auto awayRow = [&] { return libraryRow(library, "away"); };
+    ASSERT_TRUE(waitFor([&] { return awayRow().contains("Clean"); })) << awayRow().join('|').toStdString();
+
+    const QString parked = awayRepo.path() + "-parked";
+    ASSERT_TRUE(QDir().rename(awayRepo.path(), parked));
+    const auto seconds = std::chrono::seconds(6);
+    EXPECT_TRUE(waitFor([&] { return awayRow().contains("Folder Missing"); }, seconds)) << awayRow().join('|').toStdString();
+    EXPECT_FALSE(awayRow().contains("Clean"));
+
+    ASSERT_TRUE(QDir().rename(parked, awayRepo.path()));
+    EXPECT_TRUE(waitFor([&] { return awayRow().contains("Clean") && awayRow().contains("main"); }, seconds))
+        << awayRow().join('|').toStdString();
+    EXPECT_FALSE(awayRow().contains("Folder Missing"));
 }
 
 }  // namespace
