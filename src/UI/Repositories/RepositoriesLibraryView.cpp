@@ -53,7 +53,10 @@ RepositoriesLibraryView::RepositoriesLibraryView(WorkspaceStore& store, QWidget*
       m_list(new LibraryContentListView(m_content)), m_folderCheck(new QTimer(this)) {
     setObjectName("RepositoriesLibraryView");
     m_folderCheck->setInterval(folderCheckInterval);
-    connect(m_folderCheck, &QTimer::timeout, this, [this] { m_store.checkLibraryFolders(); });
+    connect(m_folderCheck, &QTimer::timeout, this, [this] {
+        if (isVisible()) m_store.checkLibraryFolders();
+    });
+    m_folderCheck->start();
     // The hosting tabs' choices are this screen's own state, kept in the store only so the tabs can read
     // them: like the collapsed sections, they start afresh with each new screen.
     m_store.setGithubVisibilityFilter(0);
@@ -146,16 +149,6 @@ void RepositoriesLibraryView::showNoMatches(const LibraryFilter& filter) {
                                     "), or clear your search filter.");
     }
     m_content->setCurrentWidget(m_noMatches);
-}
-
-void RepositoriesLibraryView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    m_folderCheck->start();
-}
-
-void RepositoriesLibraryView::hideEvent(QHideEvent* event) {
-    m_folderCheck->stop();
-    QWidget::hideEvent(event);
 }
 
 void RepositoriesLibraryView::reload() {

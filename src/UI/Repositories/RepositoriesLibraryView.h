@@ -37,10 +37,6 @@ public:
     // A repository's right-click menu as a row or a card shows it; the caller owns it.
     QMenu* repositoryMenu(const RepositoryItem& repository, bool isCard);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void reload();
     void showNoMatches(const LibraryFilter& filter);

@@ -78,8 +78,9 @@ TEST_F(CommitBoxHandOverTest, HeadsMessageFilledInForAnAmendStaysWithItsReposito
             store->setCommitSubject(c.typedBefore);
             store->setCommitDescription({});
             store->setAmendEnabled(true);
-            if (c.typedBefore.isEmpty())
+            if (c.typedBefore.isEmpty()) {
                 ASSERT_TRUE(waitFor([&] { return store->commitSubject() == QStringLiteral("Head subject"); }));
+            }
             ASSERT_EQ(store->commitDescription(), c.typedBefore.isEmpty() ? QStringLiteral("Head body") : QString());
             if (!c.editedAfter.isEmpty()) store->setCommitSubject(c.editedAfter);
 

@@ -52,7 +52,7 @@ TEST_F(ExternalDevToolsServiceTest, DetectionReportsEveryKnownApplicationInTable
     const auto tools = ExternalDevToolsService::detectInstalledDiffTools(programs.searchPaths());
     EXPECT_EQ(namesOf(tools), (QStringList{"Beyond Compare", "Visual Studio Code", "Cursor", "Meld"}));
     for (const ExternalDevApp& app : editors + tools)
-        EXPECT_EQ(app.cliExecutable, std::nullopt) << "no other desktop's launcher path: " << app.name.toStdString();
+        EXPECT_FALSE(app.cliExecutable.has_value()) << "no other desktop's launcher path: " << app.name.toStdString();
 
     // A program on the path and a desktop entry (as a Flatpak install brings) both count.
     programs.addProgram("code");
