@@ -95,37 +95,12 @@ GitCommandLogEntry GitCommandLogEntry::forRun(const QStringList& arguments,
             exitCode,
             int(std::clamp<qint64>(durationMs, 1, std::numeric_limits<int>::max())),
             snippet(standardOutput),
-            snippet(standardError),
-            isGitAnswer(arguments, exitCode, standardError)};
+            snippet(standardError)};
 }
 
 size_t qHash(const GitCommandLogEntry& entry, size_t seed) {
     return qHashMulti(seed, entry.id, entry.timestamp, entry.repositoryName, entry.command, entry.exitCode,
-                      entry.durationMs, entry.stdoutSnippet, entry.stderrSnippet, entry.isAnswer);
-}
-
-bool isGitAnswer(const QStringList& arguments, qint32 exitCode, QStringView standardError) {
-    if (arguments.isEmpty() || exitCode == 0 || !standardError.trimmed().isEmpty()) return false;
-    const QString& command = arguments.first();
-    if (command == u"config") {
-        const bool unsets = std::ranges::any_of(arguments, [](const QString& argument) {
-            return argument == u"--unset" || argument == u"--unset-all";
-        });
-        return exitCode == (unsets ? 5 : 1);
-    }
-    if (command == u"diff") {
-        // Only its options ask "are there changes?": after "--" or "--end-of-options" come paths and revisions.
-        const auto options = arguments.cbegin() + 1;
-        const auto end = std::find_if(options, arguments.cend(), [](const QString& argument) {
-            return argument == u"--" || argument == u"--end-of-options";
-        });
-        const bool asks = std::any_of(options, end, [](const QString& argument) {
-            return argument == u"--quiet" || argument == u"--exit-code";
-        });
-        return exitCode == 1 && asks;
-    }
-    static const QStringList questions{"show-ref", "rev-parse", "merge-base", "cat-file"};
-    return exitCode == 1 && questions.contains(command);
+                      entry.durationMs, entry.stdoutSnippet, entry.stderrSnippet);
 }
 
 bool isLoggedGitRun(const QStringList& arguments, qint32 exitCode) {

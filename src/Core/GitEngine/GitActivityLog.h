@@ -21,26 +21,20 @@ struct GitCommandLogEntry {
     int durationMs = 1;         // at least 1
     QString stdoutSnippet;      // trimmed, at most 600 characters
     QString stderrSnippet;
-    bool isAnswer = false;      // a status other than 0 with which git answered a question (see isGitAnswer)
 
-    // Whether the run did what was asked: exited with 0, or answered a question with "no".
-    bool succeeded() const { return exitCode == 0 || isAnswer; }
+    // Git's own verdict, shown as it was: 0 and nothing else. A status the caller accepts (`diff --quiet`
+    // saying "there are changes", `config` for a key set nowhere) is still not 0.
+    bool succeeded() const { return exitCode == 0; }
     bool operator==(const GitCommandLogEntry&) const = default;
 
     // The entry of one run: a new id and the current time, the command cut to its first six arguments,
     // both outputs trimmed and cut, URL credentials masked and control characters escaped in all three
-    // texts, and whether the status is an answer.
+    // texts.
     static GitCommandLogEntry forRun(const QStringList& arguments, const std::optional<QString>& workingFolder,
                                      qint32 exitCode, qint64 durationMs, QStringView standardOutput,
                                      QStringView standardError);
 };
 size_t qHash(const GitCommandLogEntry& entry, size_t seed = 0);
-
-// Whether git's status answers the question the run asked rather than reports a failure: `git config` for a
-// key set nowhere (1) or when removing one that is absent (5); `show-ref`, `rev-parse --verify`, `merge-base
-// --is-ancestor` and `cat-file -e` for "no" (1); `diff --quiet` or `--exit-code` for "there are changes"
-// (1). Answers are silent: the same status with a message on standard error is an error.
-bool isGitAnswer(const QStringList& arguments, qint32 exitCode, QStringView standardError);
 
 // Whether a finished run goes into the log: every run does, except a successful `git diff …`, which
 // the views run for every file selection and which would push everything else out.

@@ -42,16 +42,19 @@ void forgetLoadedState(WorkspaceStore& store, const RepositoryItem& repository) 
 
 bool updateMark(WorkspaceStore& store, const RepositoryItem& repository) {
     const bool isGone = !QFileInfo::exists(expandedLocalPath(repository.localPath));
-    if (isGone != store.isRepositoryMissing(repository.id)) {
-        if (isGone) forgetLoadedState(store, repository);
-        store.mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) {
-            if (isGone)
-                missing.insert(repository.id);
-            else
-                missing.remove(repository.id);
-        });
-    }
+    setMark(store, repository, isGone);
     return isGone;
+}
+
+void setMark(WorkspaceStore& store, const RepositoryItem& repository, bool isGone) {
+    if (isGone == store.isRepositoryMissing(repository.id)) return;
+    if (isGone) forgetLoadedState(store, repository);
+    store.mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) {
+        if (isGone)
+            missing.insert(repository.id);
+        else
+            missing.remove(repository.id);
+    });
 }
 
 void showToast(WorkspaceStore& store, const RepositoryItem& repository) {

@@ -14,6 +14,9 @@ namespace MissingRepositories {
 // Looks at the repository's folder now: marks the repository missing when nothing is there and takes the
 // mark away when something is; answers whether it is missing.
 bool updateMark(WorkspaceStore& store, const RepositoryItem& repository);
+// Marks the repository missing when `isGone`, forgetting what was loaded from its folder, else takes the
+// mark away: for a look at the folder made elsewhere (off the main thread).
+void setMark(WorkspaceStore& store, const RepositoryItem& repository, bool isGone);
 
 // The error toast that names the missing folder and what the person can do about it.
 void showToast(WorkspaceStore& store, const RepositoryItem& repository);

@@ -51,8 +51,8 @@ void WorkspaceStore::generateAICommitMessage() {
                 // The message describes that repository's changes. The box of another one opened meanwhile
                 // holds that one's draft, and one click would commit it under this message: dropped.
                 if (self->isActiveRepository(repositoryID)) {
-                    self->setCommitSubject(draft.subject);
-                    self->setCommitDescription(draft.body);
+                    self->fillCommitBox(repositoryID, {.subject = draft.subject, .description = draft.body},
+                                        /*byAmend*/ false);
                     self->showToast(QStringLiteral("Generated with ") + chosenTemplate.shortLabel +
                                         QStringLiteral(" (") + draft.sourceLabel + u')',
                                     QStringLiteral("sparkles"));

@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 
 void WorkspaceStore::commitStagedChanges() {
     const auto repository = activeRepository();
@@ -44,13 +45,12 @@ void WorkspaceStore::commitStagedChanges() {
                                                .leftBranchName = move.second.branchName,
                                                .leftHeadSHA = move.second.sha});
             }
-            // The box is one draft for every repository: it is emptied when it still holds the message just
-            // committed, whichever repository is shown, so that message cannot go into a second commit
-            // elsewhere. Text typed since then stays.
-            if (CommitMessageDraft{.subject = m_commitSubject, .description = m_commitDescription} == committedDraft) {
-                setCommitSubject({});
-                setCommitDescription({});
-            }
+            // The box is one draft for every repository: each part that still holds what was just committed
+            // is emptied, whichever repository is shown, so it cannot go into a second commit elsewhere.
+            // Text typed since then stays.
+            if (m_commitSubject == committedDraft.subject) setCommitSubject({});
+            if (m_commitDescription == committedDraft.description) setCommitDescription({});
+            if (m_appFilledDraft && m_appFilledDraft->repositoryID == repositoryID) m_appFilledDraft.reset();
             // Cleared directly: the draft saved when amending began belonged to the commit just made. Another
             // repository opened meanwhile has had amending turned off already.
             if (!isActiveRepository(repositoryID)) return;
@@ -69,6 +69,7 @@ void WorkspaceStore::setAmendEnabled(bool on) {
     if (on == m_isAmendEnabled) return;
     setIsAmendEnabled(on);
     if (!on) {
+        if (m_appFilledDraft && m_appFilledDraft->byAmend) m_appFilledDraft.reset();
         if (m_preAmendDraft) {
             const CommitMessageDraft saved = *m_preAmendDraft;
             setCommitSubject(saved.subject);
@@ -95,9 +96,34 @@ void WorkspaceStore::setAmendEnabled(bool on) {
         .then(this, [this, ticket, isBlankDraft](const std::optional<Commit>& head) {
             if (!head || !m_isAmendEnabled || !isBlankDraft()) return;
             if (!m_amendMessageLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-            setCommitSubject(head->subject);
-            setCommitDescription(head->body);
+            fillCommitBox(ticket.repositoryID, {.subject = head->subject, .description = head->body}, /*byAmend*/ true);
         });
+}
+
+void WorkspaceStore::fillCommitBox(const QUuid& repositoryID, const CommitMessageDraft& filled, bool byAmend) {
+    CommitMessageDraft earlier{.subject = m_commitSubject, .description = m_commitDescription};
+    if (m_appFilledDraft) {
+        if (earlier.subject == m_appFilledDraft->filled.subject) earlier.subject = m_appFilledDraft->earlier.subject;
+        if (earlier.description == m_appFilledDraft->filled.description)
+            earlier.description = m_appFilledDraft->earlier.description;
+    }
+    m_appFilledDraft = AppFilledDraft{.repositoryID = repositoryID, .filled = filled, .earlier = earlier, .byAmend = byAmend};
+    setCommitSubject(filled.subject);
+    setCommitDescription(filled.description);
+}
+
+void WorkspaceStore::takeBackAppFilledDraft() {
+    if (!m_appFilledDraft) return;
+    const AppFilledDraft fill = *std::exchange(m_appFilledDraft, std::nullopt);
+    if (m_commitSubject == fill.filled.subject) setCommitSubject(fill.earlier.subject);
+    if (m_commitDescription == fill.filled.description) setCommitDescription(fill.earlier.description);
+}
+
+void WorkspaceStore::handOverCommitBox(const std::optional<QUuid>& nextRepositoryID) {
+    if (m_appFilledDraft && (m_appFilledDraft->byAmend || (nextRepositoryID && *nextRepositoryID != m_appFilledDraft->repositoryID)))
+        takeBackAppFilledDraft();
+    setIsAmendEnabled(false);
+    setPreAmendDraft(std::nullopt);
 }
 
 CommitMessageTemplate WorkspaceStore::selectedTemplate() const {

@@ -27,6 +27,7 @@ void WorkspaceStore::removeRepositoryFromWorkspace(const QUuid& repositoryID) {
             openRepository(*next);  // saves
         } else {
             stopFileWatcher();
+            handOverCommitBox(std::nullopt);
             setActiveRepositoryID(std::nullopt);
             setScreenMode(AppScreenMode::repositoriesLibrary);
             syncInitialSelectionsForActiveRepo();

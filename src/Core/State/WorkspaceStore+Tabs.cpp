@@ -17,6 +17,7 @@ void WorkspaceStore::openRepository(const QUuid& repositoryID) {
     }
 
     const bool switches = m_activeRepositoryID != repositoryID;
+    handOverCommitBox(repositoryID);
     setActiveRepositoryID(repositoryID);
     if (!m_openTabRepositoryIDs.contains(repositoryID)) {
         mutateOpenTabRepositoryIDs([&](QList<QUuid>& tabs) { tabs.append(repositoryID); });
@@ -31,8 +32,6 @@ void WorkspaceStore::openRepository(const QUuid& repositoryID) {
     setPullRequests({});
     setSelectedPRID(std::nullopt);
     setSelectedPRCheckRuns({});
-    setIsAmendEnabled(false);
-    setPreAmendDraft(std::nullopt);
     syncInitialSelectionsForActiveRepo();
     // Search results belong to the repository searched; the query and mode stay for the next search.
     if (switches) dropHistorySearchResults();
@@ -56,6 +55,7 @@ void WorkspaceStore::closeTab(const QUuid& repositoryID) {
     }
     // The last tab: back to the library. What was loaded and selected stays as it is.
     stopFileWatcher();
+    handOverCommitBox(std::nullopt);
     setActiveRepositoryID(std::nullopt);
     setScreenMode(AppScreenMode::repositoriesLibrary);
     persistWorkspace();

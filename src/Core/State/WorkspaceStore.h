@@ -698,6 +698,26 @@ public:
     void generateAICommitMessage();
 
 private:
+    // What the store itself last wrote into the commit box (HEAD's message when amending began, or a
+    // generated message), for which repository, and the text each part held before. The box is one draft for
+    // every repository, but that text belongs to the repository it was written for.
+    struct AppFilledDraft {
+        QUuid repositoryID;
+        CommitMessageDraft filled;
+        CommitMessageDraft earlier;
+        bool byAmend = false;
+    };
+    // Writes `filled` into the box for `repositoryID`, remembering what it replaces (beneath an earlier
+    // fill that is still shown, the person's own text).
+    void fillCommitBox(const QUuid& repositoryID, const CommitMessageDraft& filled, bool byAmend);
+    // Each part of the box that still holds exactly what the store wrote gets its earlier text back; a part
+    // edited since is the person's and stays.
+    void takeBackAppFilledDraft();
+    // Before `nextRepositoryID` is shown (none: no repository): amending ends without putting the saved
+    // draft back, and the store's own text leaves with the amend that asked for it or with its repository.
+    void handOverCommitBox(const std::optional<QUuid>& nextRepositoryID);
+    std::optional<AppFilledDraft> m_appFilledDraft;
+
     const AICommitMessageService m_aiService{};
 
 public:
@@ -971,8 +991,14 @@ private:
     // is not restored as a tab or the active repository and gets no background summary. Adding its folder
     // again, or a successful load of it, takes the mark away.
     KELVO_STORE_PROPERTY(QSet<QUuid>, missingRepositoryIDs, MissingRepositoryIDs, {})
+private:
+    QFuture<void> m_libraryFolderCheck;
 public:
     bool isRepositoryMissing(const QUuid& repositoryID) const { return m_missingRepositoryIDs.contains(repositoryID); }
+    // Looks whether each library repository's folder is there, off the main thread (one existence test per
+    // folder, no git): a folder that has gone is marked missing, one that is back loses the mark and is
+    // read again. While one look is underway, asking again returns it. (WorkspaceStore+LibraryFolderCheck.cpp)
+    QFuture<void> checkLibraryFolders();
     // Takes the repository out of the library (its files stay on disk), its tab and its actor; the active
     // one hands over to the first remaining tab, else to the first repository whose folder is there, else
     // the library is shown. Saves and reports with a toast; an unknown id does nothing.

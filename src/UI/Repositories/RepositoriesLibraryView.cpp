@@ -22,9 +22,16 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
+
 namespace {
+
+// Often enough that a folder that went or came back shows so within moments; a look is one existence test
+// per repository, no git.
+constexpr std::chrono::seconds folderCheckInterval{2};
 
 QString openShortcut() { return ShortcutText::native(ShortcutText::fromGlyphs(u"\u2318O")); }
 
@@ -43,8 +50,13 @@ RepositoriesLibraryView::RepositoriesLibraryView(WorkspaceStore& store, QWidget*
       m_header(new LibraryHeaderBar(store, *m_state, this)), m_content(new QStackedWidget(this)),
       m_welcome(new LibraryWelcomeView(store, m_content)),
       m_noMatches(new ContentUnavailableView({}, {}, {}, m_content)),
-      m_list(new LibraryContentListView(m_content)) {
+      m_list(new LibraryContentListView(m_content)), m_folderCheck(new QTimer(this)) {
     setObjectName("RepositoriesLibraryView");
+    m_folderCheck->setInterval(folderCheckInterval);
+    connect(m_folderCheck, &QTimer::timeout, this, [this] {
+        if (isVisible()) m_store.checkLibraryFolders();
+    });
+    m_folderCheck->start();
     // The hosting tabs' choices are this screen's own state, kept in the store only so the tabs can read
     // them: like the collapsed sections, they start afresh with each new screen.
     m_store.setGithubVisibilityFilter(0);

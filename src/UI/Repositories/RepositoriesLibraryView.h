@@ -13,12 +13,15 @@ class LibraryWelcomeView;
 class ContentUnavailableView;
 class QMenu;
 class QStackedWidget;
+class QTimer;
 class WorkspaceStore;
 
 // The screen of all repositories: the library sidebar on the left; on the right the header bar over the
 // content, which is the GitHub or GitLab tab, the welcome view of an empty library, the no-match message,
 // or the repositories as a list, a grid or collapsible folder sections. Its own state (collapsed sections,
-// the hosting tabs' choices) lives as long as the view: the main window builds one for each visit.
+// the hosting tabs' choices) lives as long as the view: the main window builds one for each visit. While
+// it is shown, the store looks every two seconds whether the repositories' folders are there, so a folder
+// that goes or comes back shows so within moments.
 class RepositoriesLibraryView final : public QWidget {
     Q_OBJECT
 
@@ -50,4 +53,5 @@ private:
     QWidget* m_githubTab = nullptr;
     QWidget* m_gitlabTab = nullptr;
     QString m_scrollIdentity;
+    QTimer* m_folderCheck;
 };

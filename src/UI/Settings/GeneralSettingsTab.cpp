@@ -56,12 +56,20 @@ QComboBox* makePicker(const char* objectName, const QString& key, QWidget* paren
     return picker;
 }
 
-// The rows of an application picker: the applications this machine runs, marked " (Installed)". A stored
-// choice among the others gets a row of its own (fillPicker), unmarked.
-QList<PickerRow> applicationRows(const QStringList& runnable) {
+// Fills an application picker: the applications this machine runs under their own names, marked
+// " (Installed)", then the choice in force (stored, else `defaultName`) when it is none of them. That row is
+// bare while the name still starts an application here (another desktop's name for one), and marked
+// " (Not Installed)" when it starts nothing, so no row reads as if it ran. Rows store the bare name.
+void fillApplicationPicker(QComboBox& picker, const QStringList& runnable, const QString& key,
+                           const QString& defaultName, const ApplicationSearchPaths& searchPaths) {
     QList<PickerRow> rows;
     for (const QString& name : runnable) rows.append({name + QStringLiteral(" (Installed)"), name});
-    return rows;
+    const QString chosen = QSettings().value(key, defaultName).toString();
+    if (!runnable.contains(chosen)) {
+        const bool starts = applicationLocation(chosen, searchPaths).has_value();
+        rows.append({starts ? chosen : chosen + QStringLiteral(" (Not Installed)"), chosen});
+    }
+    fillPicker(picker, rows, key, defaultName);
 }
 
 }  // namespace
@@ -115,13 +123,8 @@ void GeneralSettingsTab::showEvent(QShowEvent* event) {
 }
 
 void GeneralSettingsTab::refreshDetections() {
-    const ApplicationSearchPaths searchPaths = ApplicationSearchPaths::ofSession();
-    m_defaultEditor = PreferredApplications::defaultEditor(ExternalDevToolsService::detectInstalledEditors(searchPaths));
-    m_editors = runnableApplications(ExternalDevToolsService::editorNames(), searchPaths);
-    m_diffTools = runnableApplications(ExternalDevToolsService::diffToolNames(), searchPaths);
-    m_terminals = runnableApplications(PreferredApplications::terminalNames, searchPaths);
+    reloadApplicationPickers(ApplicationSearchPaths::ofSession());
     m_cliInstalledPath = KelvoCLIToolInstaller::installedPath();
-    reloadApplicationPickers();
     showCommandLineToolState();
 }
 
@@ -150,12 +153,15 @@ void GeneralSettingsTab::addApplicationsSection(SettingsForm& form) {
     row->findChild<QLabel*>(QStringLiteral("settingsRowNote"))->setObjectName(QStringLiteral("autoFetchNote"));
 }
 
-void GeneralSettingsTab::reloadApplicationPickers() {
-    fillPicker(*m_editorPicker, applicationRows(m_editors), PreferredApplications::editorKey, m_defaultEditor);
-    fillPicker(*m_diffToolPicker, applicationRows(m_diffTools), PreferredApplications::diffToolKey,
-               PreferredApplications::defaultDiffTool);
-    fillPicker(*m_terminalPicker, applicationRows(m_terminals), PreferredApplications::terminalKey,
-               PreferredApplications::defaultTerminal);
+void GeneralSettingsTab::reloadApplicationPickers(const ApplicationSearchPaths& searchPaths) {
+    fillApplicationPicker(*m_editorPicker, runnableApplications(ExternalDevToolsService::editorNames(), searchPaths),
+                          PreferredApplications::editorKey,
+                          PreferredApplications::defaultEditor(ExternalDevToolsService::detectInstalledEditors(searchPaths)),
+                          searchPaths);
+    fillApplicationPicker(*m_diffToolPicker, runnableApplications(ExternalDevToolsService::diffToolNames(), searchPaths),
+                          PreferredApplications::diffToolKey, PreferredApplications::defaultDiffTool, searchPaths);
+    fillApplicationPicker(*m_terminalPicker, runnableApplications(PreferredApplications::terminalNames, searchPaths),
+                          PreferredApplications::terminalKey, PreferredApplications::defaultTerminal, searchPaths);
 }
 
 void GeneralSettingsTab::addCommandLineToolSection(SettingsForm& form) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
+struct ApplicationSearchPaths;
 class CompactButton;
 class KelvoUpdaterController;
 class QComboBox;
@@ -14,7 +14,8 @@ class SettingsForm;
 class WorkspaceStore;
 
 // The General tab of the settings window: the external editor, terminal and diff tool (those this machine
-// runs, marked " (Installed)", and a stored choice among the others as a row of its own), the background auto-fetch interval, the `kelvogit` launcher and
+// runs, marked " (Installed)", and the choice in force when it is none of them as a row of its own, marked
+// " (Not Installed)" when it starts nothing), the background auto-fetch interval, the `kelvogit` launcher and
 // software updates. Each picker shows its key's stored value, or the default while the key is absent, and
 // writes the key only when the person picks a row. Showing the tab detects the applications and the
 // launcher again.
@@ -38,17 +39,13 @@ private:
     // Supporting texts in the palette's secondary colour, kept in step with palette changes.
     QLabel* secondaryLabel(const QString& text, qreal points, const char* objectName, QWidget* parent);
     void applyColors();
-    void reloadApplicationPickers();
+    // Fills the editor, diff tool and terminal pickers from what `searchPaths` holds now.
+    void reloadApplicationPickers(const ApplicationSearchPaths& searchPaths);
     void showCommandLineToolState();
     void installCommandLineTool();
     void uninstallCommandLineTool();
 
     KelvoUpdaterController& m_updater;
-    // What this machine runs, by the names the settings store.
-    QStringList m_editors;
-    QStringList m_diffTools;
-    QStringList m_terminals;
-    QString m_defaultEditor;  // shown while no editor is chosen
     std::optional<QString> m_cliInstalledPath;
     QString m_cliStatusMessage;
 

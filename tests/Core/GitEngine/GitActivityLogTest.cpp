@@ -113,19 +113,21 @@ TEST(GitCommandLogEntry, LeavesOutOnlySuccessfulDiffs) {
     }
 }
 
-// `git diff --quiet` and `--exit-code` answer "are there changes?" with 1; the same words after "--" or
-// "--end-of-options" name a path or a revision and ask nothing.
-TEST(GitCommandLogEntry, ADiffAnswersWithItsStatusOnlyWhenItsOptionsAsk) {
-    struct Case { QStringList arguments; qint32 exitCode; QString standardError; bool answer; };
-    for (const Case& c : {Case{{"diff", "--quiet"}, 1, {}, true},
-                          Case{{"diff", "--cached", "--exit-code", "--", "a.txt"}, 1, {}, true},
-                          Case{{"diff", "--quiet"}, 128, {}, false},
-                          Case{{"diff", "--quiet"}, 1, "fatal: bad revision", false},
-                          Case{{"diff"}, 1, {}, false},
-                          Case{{"diff", "--", "--quiet"}, 1, {}, false},
-                          Case{{"diff", "--end-of-options", "--exit-code"}, 1, {}, false},
-                          Case{{"log", "--quiet"}, 1, {}, false}}) {
-        EXPECT_EQ(isGitAnswer(c.arguments, c.exitCode, c.standardError), c.answer) << c.arguments.join(' ').toStdString();
+// Git's exit is shown as it was: a status the caller accepts, silent or not, is no success.
+TEST(GitCommandLogEntry, SucceedsExactlyWhenGitExitedWithZero) {
+    struct Case { QStringList arguments; qint32 exitCode; QString standardError; bool succeeded; };
+    for (const Case& c : {Case{{"diff", "--quiet"}, 1, {}, false},
+                          Case{{"diff", "--cached", "--exit-code", "--", "a.txt"}, 1, {}, false},
+                          Case{{"config", "kelvo.unset"}, 1, {}, false},
+                          Case{{"config", "--unset-all", "kelvo.unset"}, 5, {}, false},
+                          Case{{"show-ref", "--verify", "--quiet", "refs/heads/nope"}, 1, {}, false},
+                          Case{{"merge-base", "--is-ancestor", "a", "b"}, 1, {}, false},
+                          Case{{"diff", "--quiet"}, 128, "fatal: bad revision", false},
+                          Case{{"diff", "--quiet"}, 0, {}, true},
+                          Case{{"fetch"}, 0, "From origin", true}}) {
+        const auto entry = GitCommandLogEntry::forRun(c.arguments, std::nullopt, c.exitCode, 5, {}, c.standardError);
+        EXPECT_EQ(entry.exitCode, c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(entry.succeeded(), c.succeeded) << c.arguments.join(' ').toStdString();
     }
 }
 

@@ -382,16 +382,17 @@ TEST_F(GitCLIExecutorTest, LogsEveryRunExceptSuccessfulDiffsOnTheMainThread) {
     EXPECT_EQ(entries[1].repositoryName, "global");
     EXPECT_EQ(entries[1].exitCode, 1);
     EXPECT_TRUE(entries[2].stdoutSnippet.contains("+two"));
-    // Logged although not 0: "there are changes" is how `diff --quiet` answers, so it is no failure.
+    // Logged with git's exit as it was, also where the caller accepted it.
     EXPECT_EQ(entries[3].exitCode, 1);
-    EXPECT_TRUE(entries[3].isAnswer);
-    EXPECT_TRUE(entries[4].isAnswer);
+    EXPECT_FALSE(entries[3].succeeded());
+    EXPECT_EQ(entries[4].exitCode, 1);
+    EXPECT_FALSE(entries[4].succeeded());
     for (const GitCommandLogEntry& entry : entries) EXPECT_GE(entry.durationMs, 1);
 }
 
-// Some git commands answer a question with their status: `git config <key>` exits with 1 for a key set
-// nowhere. Such an answer is no failure; the same status with an error message is one.
-TEST_F(GitCLIExecutorTest, AnAnswerGitGivesWithItsStatusIsLoggedAsNoFailure) {
+// Some git commands answer a question with their status (`git config <key>` exits with 1 for a key set
+// nowhere) and their callers accept it; the log still shows git's exit as it was.
+TEST_F(GitCLIExecutorTest, TheLogShowsGitsExitAsItWasWhateverTheCallerAccepts) {
     TempRepo repo;
     repo.commitFile("a.txt", "one\n", "first");
     repo.git({"checkout", "--orphan", "unrelated"});
@@ -400,22 +401,22 @@ TEST_F(GitCLIExecutorTest, AnAnswerGitGivesWithItsStatusIsLoggedAsNoFailure) {
     struct Case {
         QStringList arguments;
         qint32 exitCode;
-        bool shownAsFailure;
     };
     const QList<Case> cases{
-        {{"config", "kelvo.unset"}, 1, false},
-        {{"config", "--local", "--get", "kelvo.unset"}, 1, false},
-        {{"config", "--local", "--unset-all", "kelvo.unset"}, 5, false},
-        {{"show-ref", "--verify", "--quiet", "refs/heads/nope"}, 1, false},
-        {{"rev-parse", "--verify", "--quiet", "nope"}, 1, false},
-        {{"merge-base", "--is-ancestor", "main", "unrelated"}, 1, false},
-        {{"diff", "--quiet"}, 1, false},  // "there are changes"
-        {{"diff", "--exit-code", "--stat", "--", "b.txt"}, 1, false},
-        {{"diff", "--quiet", "--end-of-options", "nope"}, 128, true},
-        {{"config", "nosection"}, 1, true},  // an error, said on standard error
-        {{"config", "--no-such-option"}, 129, true},
-        {{"rev-parse", "--verify", "nope"}, 128, true},
-        {{"commit", "-m", "nothing"}, 1, true},
+        {{"config", "kelvo.unset"}, 1},
+        {{"config", "--local", "--get", "kelvo.unset"}, 1},
+        {{"config", "--local", "--unset-all", "kelvo.unset"}, 5},
+        {{"show-ref", "--verify", "--quiet", "refs/heads/nope"}, 1},
+        {{"rev-parse", "--verify", "--quiet", "nope"}, 1},
+        {{"merge-base", "--is-ancestor", "main", "unrelated"}, 1},
+        {{"diff", "--quiet"}, 1},  // "there are changes"
+        {{"diff", "--exit-code", "--stat", "--", "b.txt"}, 1},
+        {{"diff", "--quiet", "--end-of-options", "nope"}, 128},
+        {{"config", "nosection"}, 1},
+        {{"config", "--no-such-option"}, 129},
+        {{"rev-parse", "--verify", "nope"}, 128},
+        {{"commit", "-m", "nothing"}, 1},
+        {{"rev-parse", "--verify", "--quiet", "main"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -425,7 +426,7 @@ TEST_F(GitCLIExecutorTest, AnAnswerGitGivesWithItsStatusIsLoggedAsNoFailure) {
         ASSERT_EQ(GitActivityLog::shared().entries().size(), 1);
         const GitCommandLogEntry& entry = GitActivityLog::shared().entries().first();
         EXPECT_EQ(entry.exitCode, c.exitCode);
-        EXPECT_EQ(entry.succeeded(), !c.shownAsFailure);
+        EXPECT_EQ(entry.succeeded(), c.exitCode == 0);
     }
 }
 

@@ -22,7 +22,7 @@ TEST(RepositoryActorIdentity, ReadsTheEffectiveValuesTrimmedAndEmptyWhereUnset) 
     EXPECT_EQ(actorWithoutGit(repo).readRepoIdentity(), RepoGitIdentity::empty());
 }
 
-TEST(RepositoryActorIdentity, KeysSetNowhereAreNoFailuresInTheActivityLog) {
+TEST(RepositoryActorIdentity, KeysSetNowhereShowInTheActivityLogWithGitsOwnExit) {
     TempRepo repo;
     QCoreApplication::sendPostedEvents();
     GitActivityLog::shared().clear();
@@ -30,19 +30,22 @@ TEST(RepositoryActorIdentity, KeysSetNowhereAreNoFailuresInTheActivityLog) {
     EXPECT_EQ(actor.readRepoIdentity().signingKey, "");
     actor.applyRepoIdentity({.label = "Work", .userName = "Ada", .userEmail = "ada@work.example"});
     // Signing set by a profile without a format, then a profile without a key: removing the format that was
-    // never set is no failure either.
+    // never set exits non-zero too, which the profile accepts.
     actor.applyRepoIdentity({.label = "Signed", .userName = "Ada", .userEmail = "ada@work.example", .signingKey = "KEY"});
     actor.applyRepoIdentity({.label = "Work", .userName = "Ada", .userEmail = "ada@work.example"}, {"KEY"});
     EXPECT_NE(repo.runGit({"config", "--local", "user.signingkey"}).exitCode, 0);
     QCoreApplication::sendPostedEvents();
 
     int configRuns = 0;
+    int acceptedNonZeroExits = 0;
     for (const GitCommandLogEntry& entry : GitActivityLog::shared().entries()) {
         if (!entry.command.startsWith("git config")) continue;
         ++configRuns;
-        EXPECT_TRUE(entry.succeeded()) << entry.command.toStdString() << " exited " << entry.exitCode;
+        if (entry.exitCode != 0) ++acceptedNonZeroExits;
+        EXPECT_EQ(entry.succeeded(), entry.exitCode == 0) << entry.command.toStdString() << " exited " << entry.exitCode;
     }
     EXPECT_GE(configRuns, 15);
+    EXPECT_GE(acceptedNonZeroExits, 1) << "the console shows these as failed, as git reported them";
     GitActivityLog::shared().clear();
 }
 

@@ -130,6 +130,39 @@ TEST_F(MissingRepositories, ARepositoryWhoseFolderWentShowsMissingOnceTheLibrary
     EXPECT_FALSE(store->isRepositoryMissing(open.id));
 }
 
+// A look at the library's folders (the library asks for one every few seconds while it is shown) notices a
+// folder that went and one that came back, for the repository shown as for the others.
+TEST_F(MissingRepositories, ALookAtTheLibrarysFoldersMarksOnesThatWentAndReadsOnesThatCameBack) {
+    const RepositoryItem open = openLoaded();
+    TempRepo away;
+    const RepositoryItem background = addLoadedBackground(away);
+    store->setOpenTabRepositoryIDs({open.id, background.id});
+    store->setScreenMode(AppScreenMode::repositoriesLibrary);
+    const QString parked = away.path() + "-parked";
+
+    ASSERT_TRUE(QDir().rename(away.path(), parked));
+    store->checkLibraryFolders();
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(background.id); }));
+    EXPECT_TRUE(itemNamed(*store, background.id).currentBranch.isEmpty()) << "its last state is not shown";
+    EXPECT_FALSE(store->isRepositoryMissing(open.id));
+    EXPECT_TRUE(toasts.isEmpty()) << "the library says so itself";
+
+    ASSERT_TRUE(QDir().rename(parked, away.path()));
+    store->checkLibraryFolders();
+    ASSERT_TRUE(waitFor([&] { return !store->isRepositoryMissing(background.id); }));
+    EXPECT_TRUE(waitForLoaded(*store, background.id)) << "read again, not left with placeholders";
+
+    // The repository shown goes and comes back the same way.
+    const QString openParked = repository.path() + "-parked";
+    ASSERT_TRUE(QDir().rename(repository.path(), openParked));
+    store->checkLibraryFolders();
+    ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(open.id); }));
+    ASSERT_TRUE(QDir().rename(openParked, repository.path()));
+    store->checkLibraryFolders();
+    ASSERT_TRUE(waitFor([&] { return !store->isRepositoryMissing(open.id); }));
+    EXPECT_TRUE(waitForLoaded(*store, open.id));
+}
+
 TEST_F(MissingRepositories, AGitActionOnAMissingFolderSaysTheFolderIsMissing) {
     repository.commitFile("a.txt", "a\n", "first");
     repository.addRemote("origin", "https://example.invalid/repo.git");

@@ -47,7 +47,7 @@ TEST_F(ComposerTest, CommitsTheTrimmedSummaryAndDescriptionThenClearsTheDraftAnd
 }
 
 // The box is one draft for every repository. A commit that ends while another repository is shown must not
-// leave its message there for a second commit; text typed meanwhile is the person's and stays.
+// leave any part of its message there for a second commit; text typed meanwhile is the person's and stays.
 TEST_F(ComposerTest, ACommitEmptiesTheSharedDraftOnlyWhileItStillHoldsTheCommittedMessage) {
     TempRepo other;
     other.commitFile("b.txt", "b\n", "Start b");
@@ -68,9 +68,9 @@ TEST_F(ComposerTest, ACommitEmptiesTheSharedDraftOnlyWhileItStillHoldsTheCommitt
         {"same repository shown, nothing typed", false, {}, {}, {}},
         {"other repository shown, nothing typed", true, {}, {}, {}},
         {"other repository shown, a draft typed there", true, QStringLiteral("Typed in other"),
-         QStringLiteral("Typed in other"), why},
+         QStringLiteral("Typed in other"), {}},
         {"same repository shown, the draft edited", false, QStringLiteral("Change a, and more"),
-         QStringLiteral("Change a, and more"), why},
+         QStringLiteral("Change a, and more"), {}},
     };
     int round = 0;
     for (const Case& c : cases) {

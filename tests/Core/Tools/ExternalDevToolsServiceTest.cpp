@@ -45,14 +45,14 @@ protected:
 
 TEST_F(ExternalDevToolsServiceTest, DetectionReportsEveryKnownApplicationInTableOrder) {
     const auto editors = ExternalDevToolsService::detectInstalledEditors(programs.searchPaths());
-    EXPECT_EQ(namesOf(editors), (QStringList{"Cursor", "Visual Studio Code", "Zed", "Xcode", "Sublime Text", "Nova",
-                                             "Fleet", "TextEdit"}));
+    // Only applications with a build for this desktop: none that exists for another one alone.
+    EXPECT_EQ(namesOf(editors), (QStringList{"Cursor", "Visual Studio Code", "Zed", "Sublime Text", "Fleet"}));
     EXPECT_TRUE(installedNamesOf(editors).isEmpty());
     for (const ExternalDevApp& editor : editors) EXPECT_EQ(editor.category, ExternalDevApp::Category::editor);
     const auto tools = ExternalDevToolsService::detectInstalledDiffTools(programs.searchPaths());
-    EXPECT_EQ(namesOf(tools), (QStringList{"Kaleidoscope", "Beyond Compare", "FileMerge", "Visual Studio Code",
-                                           "Cursor", "Araxis Merge", "Meld"}));
-    EXPECT_EQ(tools[0].bundleID, "app.kaleidoscope.v4");
+    EXPECT_EQ(namesOf(tools), (QStringList{"Beyond Compare", "Visual Studio Code", "Cursor", "Meld"}));
+    for (const ExternalDevApp& app : editors + tools)
+        EXPECT_FALSE(app.cliExecutable.has_value()) << "no other desktop's launcher path: " << app.name.toStdString();
 
     // A program on the path and a desktop entry (as a Flatpak install brings) both count.
     programs.addProgram("code");
@@ -63,7 +63,7 @@ TEST_F(ExternalDevToolsServiceTest, DetectionReportsEveryKnownApplicationInTable
     EXPECT_EQ(found[1].appURL, QUrl::fromLocalFile(QDir(programs.programFolder()).filePath("code")));
     EXPECT_TRUE(found[2].appURL->toLocalFile().endsWith("dev.zed.Zed.desktop"));
     EXPECT_EQ(installedNamesOf(ExternalDevToolsService::detectInstalledDiffTools(programs.searchPaths())),
-              (QStringList{"Kaleidoscope", "Visual Studio Code", "Meld"}));
+              (QStringList{"Visual Studio Code", "Meld"}));
 }
 
 TEST_F(ExternalDevToolsServiceTest, ThePreferredEditorWinsOnlyWhenInstalledAndNamedExactly) {
@@ -113,6 +113,7 @@ TEST_F(ExternalDevToolsServiceTest, WithoutAnEditorAFolderOpensInTheFileManager)
     EXPECT_EQ(programs.waitForRecord("xdg-open"), QStringList{work.path()});
 }
 
+// A name of a tool with no build here (a stored choice of another desktop) starts meld, never another tool.
 TEST_F(ExternalDevToolsServiceTest, TheDiffToolIsChosenByNameWithMeldAsTheLastResort) {
     const QString before = work.filePath("HEAD-notes.txt");
     const QString after = filePath();
@@ -130,7 +131,8 @@ TEST_F(ExternalDevToolsServiceTest, TheDiffToolIsChosenByNameWithMeldAsTheLastRe
              Case{"FileMerge", {"meld", "code"}, "meld", {before, after}},
              Case{"Cursor", {"cursor", "code"}, "cursor", {"--diff", before, after}},
              Case{"Visual Studio Code", {"code", "meld"}, "code", {"--diff", before, after}},
-             Case{"Araxis Merge", {"code"}, "code", {"--diff", before, after}},
+             Case{"Araxis Merge", {"code", "meld"}, "meld", {before, after}},
+             Case{"Xcode", {"code", "meld"}, "meld", {before, after}},
              // The preferred tool's programs are missing: meld compares.
              Case{"Cursor", {"code", "meld"}, "meld", {before, after}},
          }) {

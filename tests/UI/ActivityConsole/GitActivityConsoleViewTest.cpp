@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -101,6 +104,41 @@ TEST_F(GitActivityConsoleViewTest, ClearEmptiesTheLogAndLaterRunsComeInCollapsed
     EXPECT_EQ(console.model().expandedEntryID(), std::nullopt);
     logRun("status");
     EXPECT_FALSE(console.model().data(console.model().index(0), GitActivityConsoleModel::isExpandedRole).toBool());
+}
+
+// The status mark is git's exit as it was: a `diff --quiet` that exited 1 without a word is no success,
+// even though its caller accepts that status. Read from the painted pixels of each row's mark.
+TEST_F(GitActivityConsoleViewTest, TheStatusMarkShowsGitsExitAsItWas) {
+    struct Case { QStringList arguments; int exitCode; bool green; };
+    const Case cases[] = {{{"diff", "--quiet"}, 1, false},
+                          {{"config", "user.signingkey"}, 1, false},
+                          {{"show-ref", "--verify", "--quiet", "refs/heads/x"}, 1, false},
+                          {{"status"}, 0, true}};
+    for (const Case& c : cases)
+        GitActivityLog::shared().record(
+            GitCommandLogEntry::forRun(c.arguments, QStringLiteral("/tmp/repo"), c.exitCode, 12, {}, {}));
+    QApplication::processEvents();
+    const QImage painted = list()->viewport()->grab().toImage();
+    const int count = int(std::size(cases));
+    for (int index = 0; index < count; ++index) {
+        const Case& c = cases[index];
+        const QRect row = list()->visualRect(list()->model()->index(count - 1 - index, 0));  // newest first
+        int reddish = 0;
+        int greenish = 0;
+        const qreal ratio = painted.devicePixelRatio();
+        for (int y = row.center().y() - 5; y <= row.center().y() + 5; ++y) {
+            for (int x = row.left() + 12; x <= row.left() + 23; ++x) {
+                const QColor pixel = painted.pixelColor(QPoint(int(x * ratio), int(y * ratio)));
+                if (pixel.hsvSaturation() < 100) continue;
+                const int hue = pixel.hsvHue();
+                if (hue < 25 || hue > 335) ++reddish;
+                if (hue > 80 && hue < 170) ++greenish;
+            }
+        }
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_GT(c.green ? greenish : reddish, 10);
+        EXPECT_EQ(c.green ? reddish : greenish, 0);
+    }
 }
 
 }  // namespace

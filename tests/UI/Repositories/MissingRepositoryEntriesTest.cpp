@@ -1,10 +1,13 @@
 // A repository whose folder goes while another one is open: once the library's background read finds it
 // gone, its tab, its switcher row and its palette entry say the folder is missing instead of its last state.
+// While the library is shown, the folder's going and coming back is noticed within seconds, with nothing but
+// the shown library asking.
 
 #include "UI/ChromeTestSupport.h"
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/CommandPalette/QuickActionModal.h"
+#include "UI/Repositories/RepositoriesLibraryView.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
 #include "UI/Sidebar/RepoSwitcherDelegate.h"
@@ -16,6 +19,8 @@
 #include <QDir>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+
+#include <utility>
 
 namespace {
 
@@ -53,22 +58,30 @@ protected:
         return {};
     }
 
+    // "shown" and "away" in the library, both with a tab, "shown" the active one and "away"'s summary loaded.
+    std::pair<RepositoryItem, RepositoryItem> bothInTabs() {
+        shownRepo.commitFile("a.txt", "a\n", "first");
+        awayRepo.commitFile("b.txt", "b\n", "first");
+        const RepositoryItem shown{.name = "shown", .localPath = shownRepo.path()};
+        const RepositoryItem away{.name = "away", .localPath = awayRepo.path()};
+        store->setRepositories({shown, away});
+        store->setOpenTabRepositoryIDs({shown.id, away.id});
+        store->setActiveRepositoryID(shown.id);
+        store->refreshAllLibrarySummariesInBackground();
+        EXPECT_TRUE(waitFor([&] { return store->repositories().value(1).currentBranch == "main"; }));
+        return {shown, away};
+    }
+
     TempRepo shownRepo;
     TempRepo awayRepo;
 };
 
 TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFolderMissingEverywhereItIsListed) {
-    shownRepo.commitFile("a.txt", "a\n", "first");
-    awayRepo.commitFile("b.txt", "b\n", "first");
-    const RepositoryItem shown{.name = "shown", .localPath = shownRepo.path()};
-    const RepositoryItem away{.name = "away", .localPath = awayRepo.path()};
-    store->setRepositories({shown, away});
-    store->setOpenTabRepositoryIDs({shown.id, away.id});
+    const std::pair<RepositoryItem, RepositoryItem> items = bothInTabs();
+    const RepositoryItem& shown = items.first;
+    const RepositoryItem& away = items.second;
     showWorkspace(shown.id);
     RepositoryTabStrip strip(*store, nullptr);
-    const auto awayBranch = [&] { return store->repositories().value(1).currentBranch; };
-    store->refreshAllLibrarySummariesInBackground();
-    ASSERT_TRUE(waitFor([&] { return awayBranch() == "main"; }));
     EXPECT_EQ(tab(strip, "away")->content().branch, "main");
     // The warning's coral, as dark as reading it on the switcher takes.
     const QColor warning = ForegroundStyle::signal(KelvoTheme::coralSignal(), QApplication::palette());
@@ -89,6 +102,24 @@ TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFold
 
     QuickActionModal palette(*store);
     EXPECT_EQ(paletteSubtitle(palette, "away"), "Ungrouped \u00b7 Folder Missing \u00b7 " + awayRepo.path());
+}
+
+TEST_F(MissingRepositoryEntries, WhileTheLibraryIsShownAFolderThatGoesOrComesBackIsNoticedWithinSeconds) {
+    const RepositoryItem away = bothInTabs().second;
+    RepositoriesLibraryView library(*store);
+    library.resize(1100, 700);
+    library.show();
+
+    const QString parked = awayRepo.path() + "-parked";
+    ASSERT_TRUE(QDir().rename(awayRepo.path(), parked));
+    const auto seconds = std::chrono::seconds(6);
+    EXPECT_TRUE(waitFor([&] { return store->isRepositoryMissing(away.id); }, seconds));
+    EXPECT_TRUE(store->repositories().value(1).currentBranch.isEmpty()) << "its last state is not shown";
+
+    ASSERT_TRUE(QDir().rename(parked, awayRepo.path()));
+    EXPECT_TRUE(waitFor([&] { return !store->isRepositoryMissing(away.id); }, seconds));
+    EXPECT_TRUE(waitFor([&] { return store->repositories().value(1).currentBranch == "main"; }, seconds))
+        << "read again";
 }
 
 }  // namespace

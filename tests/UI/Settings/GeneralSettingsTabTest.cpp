@@ -52,7 +52,7 @@ TEST_F(GeneralSettingsTabTest, AbsentKeysShowTheirDefaultsAndOpeningWritesNothin
 
 // The pickers offer what this machine runs, under the names it runs them by: no application of another
 // desktop, and no other desktop's name for one here (meld is not "Kaleidoscope"). The choice shown while
-// nothing is stored is a row of its own when it is not installed.
+// nothing is stored is a row of its own, marked, when it is not installed.
 TEST_F(GeneralSettingsTabTest, PickersOfferWhatThisMachineRunsAndStoreBareNames) {
     programs.addProgram("code");
     programs.addProgram("meld");
@@ -65,7 +65,8 @@ TEST_F(GeneralSettingsTabTest, PickersOfferWhatThisMachineRunsAndStoreBareNames)
         EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")), (QStringList{"Visual Studio Code (Installed)"}));
         EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
                   (QStringList{"Visual Studio Code (Installed)", "Meld (Installed)"}));
-        EXPECT_EQ(labelsOf(*picker(tab, "preferredTerminalPicker")), (QStringList{"Warp (Installed)", "Terminal"}));
+        EXPECT_EQ(labelsOf(*picker(tab, "preferredTerminalPicker")),
+                  (QStringList{"Warp (Installed)", "Terminal (Not Installed)"}));
     }
 
     QSettings settings;
@@ -78,7 +79,7 @@ TEST_F(GeneralSettingsTabTest, PickersOfferWhatThisMachineRunsAndStoreBareNames)
     for (const Case& c : {Case{"preferredEditorPicker", "Visual Studio Code (Installed)", "kelvo.preferredEditor",
                                "Visual Studio Code"},
                           Case{"preferredMergeToolPicker", "Meld (Installed)", "kelvo.preferredMergeTool", "Meld"},
-                          Case{"preferredTerminalPicker", "Terminal", "kelvo.preferredTerminal", "Terminal"},
+                          Case{"preferredTerminalPicker", "Terminal (Not Installed)", "kelvo.preferredTerminal", "Terminal"},
                           Case{"autoFetchPicker", "Off", "kelvo.autoFetchMinutes", 0},
                           Case{"autoFetchPicker", "Every 30 minutes", "kelvo.autoFetchMinutes", 30}}) {
         pick(*picker(tab, c.picker), c.row);
@@ -90,7 +91,8 @@ TEST_F(GeneralSettingsTabTest, AStoredNameThatMatchesNoRowStaysAsItIs) {
     QSettings().setValue("kelvo.preferredEditor", "Emacs");
     GeneralSettingsTab& tab = makeTab();
     tab.show();
-    EXPECT_EQ(picker(tab, "preferredEditorPicker")->currentText(), "Emacs");
+    EXPECT_EQ(picker(tab, "preferredEditorPicker")->currentText(), "Emacs (Not Installed)");
+    EXPECT_EQ(picker(tab, "preferredEditorPicker")->currentData(), "Emacs");
     EXPECT_EQ(QSettings().value("kelvo.preferredEditor"), "Emacs");
 }
 
@@ -107,10 +109,32 @@ TEST_F(GeneralSettingsTabTest, AChoiceTheUserMadeIsKeptWhateverIsInstalled) {
     EXPECT_EQ(picker(tab, "preferredTerminalPicker")->currentData(), "iTerm2");
     EXPECT_EQ(picker(tab, "preferredMergeToolPicker")->currentData(), "Kaleidoscope");
     EXPECT_EQ(settings.value("kelvo.preferredEditor"), "Cursor");
-    // Each stored choice is a row of its own after what is installed.
+    // Each stored choice is a row of its own after what is installed: bare while it starts something here
+    // under another desktop's name (meld), marked when it starts nothing.
     EXPECT_EQ(labelsOf(*picker(tab, "preferredMergeToolPicker")),
               (QStringList{"Visual Studio Code (Installed)", "Meld (Installed)", "Kaleidoscope"}));
-    EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")), (QStringList{"Visual Studio Code (Installed)", "Cursor"}));
+    EXPECT_EQ(labelsOf(*picker(tab, "preferredEditorPicker")),
+              (QStringList{"Visual Studio Code (Installed)", "Cursor (Not Installed)"}));
+}
+
+// With nothing installed and nothing stored, no row reads as an application that runs here.
+TEST_F(GeneralSettingsTabTest, WithNothingInstalledTheDefaultsShowAsNotInstalled) {
+    qputenv("PATH", programs.programFolder().toUtf8());  // the fake folder, empty
+    GeneralSettingsTab& tab = makeTab();
+    tab.show();
+    struct Case {
+        const char* picker;
+        QStringList rows;
+        QVariant shown;
+    };
+    for (const Case& c : {Case{"preferredEditorPicker", {"Cursor (Not Installed)"}, "Cursor"},
+                          Case{"preferredTerminalPicker", {"Terminal (Not Installed)"}, "Terminal"},
+                          Case{"preferredMergeToolPicker", {"Meld (Not Installed)"}, "Meld"}}) {
+        EXPECT_EQ(labelsOf(*picker(tab, c.picker)), c.rows) << c.picker;
+        EXPECT_EQ(picker(tab, c.picker)->currentData(), c.shown) << c.picker;
+    }
+    QSettings settings;
+    for (const QString& key : keys) EXPECT_FALSE(settings.contains(key)) << key.toStdString();
 }
 
 TEST_F(GeneralSettingsTabTest, TheUpdatesSectionSaysPlainlyWhenChecksAreNotConfigured) {

@@ -92,7 +92,7 @@ TEST_F(BottomDockScreenshots, ActivityConsole) {
     log({"push", "origin", "feature/dock"}, 1, 1204, "",
         "To https://example.com/kelvo\n ! [rejected]        feature/dock -> feature/dock (fetch first)\n"
         "error: failed to push some refs to 'https://example.com/kelvo'");
-    log({"config", "user.signingkey"}, 1, 4, "", "");  // a key set nowhere: an answer, not a failure
+    log({"config", "user.signingkey"}, 1, 4, "", "");  // a key set nowhere: git exits 1, shown as it was
     log({"rev-parse", "--abbrev-ref", "HEAD"}, 0, 6, "main", "");
 
     render("bottom-dock-console", [](KelvoBottomDockView& dock) {
