@@ -148,7 +148,7 @@ void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const 
     qreal y = box.top() + 6;
     for (const QString& line : lines) {
         painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, boxLine()), Qt::AlignVCenter | Qt::AlignLeft,
-                         RowText::elided(line, metrics, Qt::ElideRight, box.width() - 24));
+                         RowText::elided(line, metrics, Qt::ElideRight, int(box.width() - 24)));
         y += boxLine();
     }
     painter.restore();

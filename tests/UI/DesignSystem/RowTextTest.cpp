@@ -9,6 +9,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QList>
+
+#include <utility>
 
 namespace {
 

@@ -1,6 +1,7 @@
 // What is left of an SVG document from a repository once its external references are removed.
 
 #include "UI/DiffViewer/SVGSanitizer.h"
+#include "support/HostilePreviewInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@ struct Shape {
     QByteArray svg;
 };
 
-// An 8 by 8 drawing holding `content`.
-QByteArray drawing(const QByteArray& content) {
-    return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="8" height="8">)" +
-           content + "</svg>";
-}
+using HostilePreviewInputs::drawing;
 
 QByteArray imageLinking(const QByteArray& link) {
     return drawing(R"(<image width="8" height="8" xlink:href=")" + link + R"("/>)");

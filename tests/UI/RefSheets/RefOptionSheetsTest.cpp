@@ -51,7 +51,7 @@ TEST_F(RefOptionSheetsTest, ResetSheetOpensMixedAndFollowsTheChosenMode) {
         EXPECT_EQ(button->text(), c.title);
         auto* description = child<QLabel>(sheet, "modeDescription");
         EXPECT_EQ(description->text(), c.description);
-        EXPECT_EQ(description->palette().color(QPalette::WindowText) == red, c.red) << c.title;
+        EXPECT_EQ(showsSignalHue(description->palette().color(QPalette::WindowText), red), c.red) << c.title;
         EXPECT_EQ(button->palette().color(QPalette::Highlight) == red, c.red) << c.title;
     }
 }

@@ -5,6 +5,11 @@
 #include "UI/Sheets/SheetTestSupport.h"
 #include "support/TempRepo.h"
 
+#include <QColor>
+
+#include <algorithm>
+#include <cstdlib>
+
 class RefSheetTest : public SheetTest {
 protected:
     void SetUp() override {
@@ -34,3 +39,10 @@ protected:
 
     std::unique_ptr<TempRepo> repo;
 };
+
+// Whether `shown` is `signal` as a text takes it: the signal's hue, made as dark or light as reading it needs.
+inline bool showsSignalHue(const QColor& shown, const QColor& signal) {
+    if (shown.hsvHue() < 0 || shown.hsvSaturation() < 100) return false;
+    const int distance = std::abs(shown.hsvHue() - signal.hsvHue());
+    return std::min(distance, 360 - distance) <= 12;
+}

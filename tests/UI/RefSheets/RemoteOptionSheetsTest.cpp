@@ -92,10 +92,10 @@ TEST_F(RemoteOptionSheetsTest, PushSheetStartsWithUpstreamOnlyWhateverTheSetting
     const QColor orange = StandardColors::color(StandardColors::Name::orange, sheet.palette());
     auto* push = child<QPushButton>(sheet, "pushButton");
     clickCheckBox(*force);
-    EXPECT_EQ(force->palette().color(QPalette::WindowText), orange);
+    EXPECT_TRUE(showsSignalHue(force->palette().color(QPalette::WindowText), orange));
     EXPECT_EQ(push->palette().color(QPalette::Highlight), orange);
     clickCheckBox(*force);
-    EXPECT_NE(force->palette().color(QPalette::WindowText), orange);
+    EXPECT_FALSE(showsSignalHue(force->palette().color(QPalette::WindowText), orange));
     EXPECT_NE(push->palette().color(QPalette::Highlight), orange);
 }
 
