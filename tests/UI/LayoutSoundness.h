@@ -9,6 +9,7 @@
 #include "support/PaintedTexts.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QLayout>
 #include <QStringList>
@@ -65,8 +66,15 @@ inline void collect(QWidget& widget, QStringList& faults) {
     }
 }
 
+// Lays out what still waits to be: a layout request climbs one parent per turn of the event loop, so on a
+// loaded machine a wait of fixed length can end with the window half laid out, and judge that.
+inline void finishPendingLayouts() {
+    for (int turn = 0; turn < 64; ++turn) QCoreApplication::sendPostedEvents();
+}
+
 // Every fault in `root` and what it holds, one line each; none when the layout holds.
 inline QStringList faults(QWidget& root) {
+    finishPendingLayouts();
     QStringList found;
     collect(root, found);
     return found;

@@ -22,7 +22,7 @@ public:
     ApplicationSearchPaths searchPaths() const;
     QString programFolder() const;
     // The arguments `program` was started with, once it has run; empty when it did not run in time.
-    QStringList waitForRecord(const QString& program, int timeoutMs = 5000) const;
+    QStringList waitForRecord(const QString& program, int timeoutMs = 60000) const;
     bool hasRecord(const QString& program) const;
     void clearRecords() const;
 

@@ -58,7 +58,7 @@ public:
     // for its own requests this way is not thrown by others the code under test sends meanwhile.
     QList<Request> requestsTo(const QByteArray& method, const QByteArray& path) const;
     // Waits until at least `count` requests arrived; false on timeout.
-    bool waitForRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    bool waitForRequests(int count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
 
 private:
     void acceptLoop();

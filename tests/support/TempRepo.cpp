@@ -27,8 +27,8 @@ TempRepo::TempRepo(Kind kind) : m_folder(QDir::tempPath() + "/kelvo-repo-XXXXXX"
         return;
     case Kind::workingTree:
         git({"init", "--quiet", "--initial-branch=main"});
-        git({"config", "user.name", "Kelvo Tester"});
-        git({"config", "user.email", "tester@kelvo.test"});
+        // The repository's own identity, written as git would write it, without two more git runs.
+        writeFile(".git/config", readFile(".git/config") + "[user]\n\tname = Kelvo Tester\n\temail = tester@kelvo.test\n");
         return;
     }
 }

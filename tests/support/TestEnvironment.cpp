@@ -29,7 +29,13 @@ constexpr const char* gitConfig =
     "[protocol \"file\"]\n"
     "\tallow = always\n"
     "[advice]\n"
-    "\tdetachedHead = false\n";
+    "\tdetachedHead = false\n"
+    // A commit, fetch or merge would otherwise start git's housekeeping in the background: processes the
+    // tests never wait for, each costing as much as a command of their own.
+    "[maintenance]\n"
+    "\tauto = false\n"
+    "[gc]\n"
+    "\tauto = 0\n";
 
 } // namespace
 

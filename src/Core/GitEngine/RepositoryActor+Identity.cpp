@@ -1,29 +1,27 @@
-#include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RepositoryActor.h"
 
-#include <QFuture>
-
-#include <array>
-
 RepoGitIdentity RepositoryActor::readRepoIdentity() const {
-    // Without a scope option git answers with the value in force after merging the system, global and
-    // repository files; a key set nowhere exits with 1 and prints nothing.
-    const auto read = [this](const char* key) {
-        return GitRunPool::start([this, key] {
-            GitRunOptions options;
-            options.allowNonZeroExit = true;
-            try {
-                return git({"config", QString::fromLatin1(key)}, options).stdout.trimmed();
-            } catch (const GitCLIError&) {
-                return QString();
-            }
-        });
-    };
-    std::array reads{read("user.name"), read("user.email"), read("user.signingkey"), read("gpg.format")};
-    return RepoGitIdentity{.userName = reads[0].result(),
-                           .userEmail = reads[1].result(),
-                           .signingKey = reads[2].result(),
-                           .gpgFormat = reads[3].result()};
+    // One git run for the four keys. Without a scope option git lists every value of the system, global and
+    // repository files in the order it reads them, so a key's last value is the one in force; with -z each
+    // entry is "key\nvalue" (a key written without "=" has no "\n"). Exit 1 means none is set anywhere.
+    GitCLIResult result;
+    try {
+        result = git({"config", "-z", "--get-regexp", R"(^(user\.(name|email|signingkey)|gpg\.format)$)"},
+                     {.allowNonZeroExit = true});
+    } catch (const GitCLIError&) {
+        return RepoGitIdentity::empty();
+    }
+    RepoGitIdentity identity;
+    for (const QString& entry : result.stdout.split(QChar(0), Qt::SkipEmptyParts)) {
+        const qsizetype newline = entry.indexOf('\n');
+        const QString key = entry.left(newline);
+        const QString value = newline < 0 ? QString() : entry.mid(newline + 1).trimmed();
+        if (key == u"user.name") identity.userName = value;
+        else if (key == u"user.email") identity.userEmail = value;
+        else if (key == u"user.signingkey") identity.signingKey = value;
+        else if (key == u"gpg.format") identity.gpgFormat = value;
+    }
+    return identity;
 }
 
 void RepositoryActor::applyRepoIdentity(const GitIdentityProfile& profile, const QStringList& savedSigningKeys) const {

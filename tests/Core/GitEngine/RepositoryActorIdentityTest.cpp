@@ -5,6 +5,7 @@
 #include "Core/GitEngine/GitActivityLog.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,22 @@ TEST(RepositoryActorIdentity, ReadsTheEffectiveValuesTrimmedAndEmptyWhereUnset) 
     EXPECT_EQ(identity.signingKey, "");
     EXPECT_EQ(identity.gpgFormat, "ssh");
     EXPECT_EQ(actorWithoutGit(repo).readRepoIdentity(), RepoGitIdentity::empty());
+}
+
+TEST(RepositoryActorIdentity, ReadsTheValueGitUsesWhereAKeyIsWrittenOddly) {
+    TempRepo repo;
+    // A second value of a key wins, as it does for git; a key without "=" reads as empty; names are
+    // case-insensitive; a quoted value may hold a line break.
+    repo.git({"config", "--local", "--add", "user.email", "second@example.com"});
+    QFile config(repo.filePath(".git/config"));
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write("[User]\n\tName = \"Ada\\nLovelace\"\n\tsigningKey\n[GPG]\n\tformat = ssh \n");
+    config.close();
+    const RepoGitIdentity identity = actorFor(repo).readRepoIdentity();
+    EXPECT_EQ(identity.userName, "Ada\nLovelace");
+    EXPECT_EQ(identity.userEmail, "second@example.com");
+    EXPECT_EQ(identity.signingKey, "");
+    EXPECT_EQ(identity.gpgFormat, "ssh");
 }
 
 TEST(RepositoryActorIdentity, KeysSetNowhereShowInTheActivityLogWithGitsOwnExit) {

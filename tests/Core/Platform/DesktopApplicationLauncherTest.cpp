@@ -37,7 +37,7 @@ protected:
     // What the program recorded, once it has run.
     QString recordOf(const QString& name) const {
         QFile file(root.filePath(name + ".record"));
-        if (!waitFor([&] { return file.exists(); }, std::chrono::seconds(5))) return QStringLiteral("(did not run)");
+        if (!waitFor([&] { return file.exists(); })) return QStringLiteral("(did not run)");
         if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(unreadable)");
         return QString::fromUtf8(file.readAll());
     }

@@ -23,7 +23,7 @@ protected:
     bool create(bool publish, const QString& destination = {}) {
         QFuture<bool> created = store.createGitLabProject("  app \n", " about ", "private", std::nullopt,
                                                           /*useSSH*/ false, destination, std::nullopt, publish);
-        EXPECT_TRUE(waitFor([&] { return created.isFinished(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(waitFor([&] { return created.isFinished(); }));
         return created.isFinished() && created.result();
     }
 
@@ -72,7 +72,7 @@ TEST_F(WorkspaceStoreGitLabProjects, FilesTheCloneInTheLibraryFolderChosenWhenAs
         QFuture<bool> created = store.createGitLabProject("app", "", "private", std::nullopt, /*useSSH*/ false,
                                                           parent.path(), folder, /*publishActiveLocalRepo*/ false);
         store.setLibraryFilter(LibraryFilter::folder(shownLater.id));
-        ASSERT_TRUE(waitFor([&] { return created.isFinished(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(waitFor([&] { return created.isFinished(); }));
         ASSERT_TRUE(created.result());
         const RepositoryItem added = store.repositories().first();
         EXPECT_TRUE(QFileInfo(parent.filePath("app/.git")).isDir());
@@ -114,7 +114,7 @@ TEST_F(WorkspaceStoreGitLabProjects, PublishesTheRepositoryActiveWhenAskedNotThe
     QFuture<bool> created = store.createGitLabProject("app", "", "private", std::nullopt, /*useSSH*/ false, {},
                                                       std::nullopt, /*publishActiveLocalRepo*/ true);
     store.setActiveRepositoryID(otherItem.id);
-    ASSERT_TRUE(waitFor([&] { return created.isFinished(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([&] { return created.isFinished(); }));
 
     EXPECT_TRUE(created.result());
     EXPECT_EQ(repo.git({"remote", "get-url", "origin"}), address);

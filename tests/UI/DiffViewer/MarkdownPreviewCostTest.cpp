@@ -74,7 +74,8 @@ TEST(MarkdownPreviewCost, LinesOfThousandsOfRunsAreShown) {
         view.resize(900, 600);
         view.show();
         view.setTexts(QString(), c.markdown);
-        ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+        // Minutes was the fault; the time it takes now is the benchmark's to measure.
+        ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }, std::chrono::minutes(3)));
         const auto* column = view.findChild<QWidget*>("markdownAfter")->findChild<LaidOutDocumentView*>();
         EXPECT_TRUE(column->isVisible());
         ASSERT_NE(column->document(), nullptr);

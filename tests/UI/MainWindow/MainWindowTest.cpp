@@ -260,13 +260,12 @@ TEST_F(MainWindowFrame, ASheetKeepsTheKeyboardAfterAClickOnTheWindowItBlocks) {
 
         // The click on the blocked window: the window manager activates it, Qt delivers it nothing.
         window.activateWindow();
-        EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == sheet->windowHandle(); },
-                            std::chrono::seconds(2)))
+        EXPECT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == sheet->windowHandle(); }))
             << "the sheet takes the keyboard back";
         // Return creates, which needs a whole name: the "feature/" the sheet opens with is still being typed.
         if (key == Qt::Key_Return) sheet->findChild<QLineEdit*>("branchNameField")->setText("feature/keys");
         pressInFocusWindow(key);
-        EXPECT_TRUE(waitFor([&] { return !store.isNewBranchSheetPresented(); }, std::chrono::seconds(2)))
+        EXPECT_TRUE(waitFor([&] { return !store.isNewBranchSheetPresented(); }))
             << QKeySequence(key).toString().toStdString() << " closes the sheet";
         deleteReplacedViews();
     }

@@ -106,7 +106,7 @@ TEST_F(KelvoBottomDockViewTest, FollowsTheStoresToggles) {
         EXPECT_EQ(shellIDs(), shells);
     }
     ASSERT_EQ(shells.size(), 1u);
-    EXPECT_TRUE(waitFor([&] { return FakeShellEnvironment::isGone(shells[0]); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitFor([&] { return FakeShellEnvironment::isGone(shells[0]); }));
 }
 
 TEST_F(KelvoBottomDockViewTest, HideClearsBothFlagsAndShowingAgainStartsFresh) {
@@ -125,7 +125,7 @@ TEST_F(KelvoBottomDockViewTest, HideClearsBothFlagsAndShowingAgainStartsFresh) {
     deleteHiddenDock();
     ASSERT_EQ(dock(), nullptr);
     for (const qint64 shellID : shells)
-        EXPECT_TRUE(waitFor([&] { return FakeShellEnvironment::isGone(shellID); }, std::chrono::seconds(5)));
+        EXPECT_TRUE(waitFor([&] { return FakeShellEnvironment::isGone(shellID); }));
 
     store->setIsBottomDockPresented(true);
     QApplication::processEvents();
@@ -184,7 +184,7 @@ TEST_F(KelvoBottomDockViewTest, TheCloseButtonOfATabClosesItsSession) {
     auto* tab = dock.findChildren<TerminalSessionTab*>().front();
     QTest::mouseClick(tab->findChild<StripButton*>("closeSessionButton"), Qt::LeftButton);
     EXPECT_TRUE(waitFor([&] { return dock.sessions().size() == 1; }));
-    EXPECT_TRUE(waitFor([&] { return FakeShellEnvironment::isGone(firstShell); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitFor([&] { return FakeShellEnvironment::isGone(firstShell); }));
 }
 
 TEST_F(KelvoBottomDockViewTest, DraggingTheHandleResizesWithinItsLimits) {

@@ -171,10 +171,10 @@ TEST_F(KelvoTerminalSessionTest, NoShellOutlivesItsSession) {
     EXPECT_NE(restarted->processID(), firstShell);
 
     for (const qint64 processID : {stoppedID, destroyedID, firstShell})
-        EXPECT_TRUE(waitFor([&] { return shell.isGone(processID); }, std::chrono::seconds(5))) << processID;
+        EXPECT_TRUE(waitFor([&] { return shell.isGone(processID); })) << processID;
     const qint64 current = restarted->processID();
     restarted.reset();
-    EXPECT_TRUE(waitFor([&] { return shell.isGone(current); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitFor([&] { return shell.isGone(current); }));
 }
 
 TEST_F(KelvoTerminalSessionTest, AShellThatExitsEndsTheSession) {
@@ -182,7 +182,7 @@ TEST_F(KelvoTerminalSessionTest, AShellThatExitsEndsTheSession) {
     auto session = startedSession(files.path());
     const qint64 processID = session->processID();
     EXPECT_TRUE(waitFor([&] { return !session->isRunning(); }));
-    EXPECT_TRUE(waitFor([&] { return shell.isGone(processID); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitFor([&] { return shell.isGone(processID); }));
 }
 
 TEST_F(KelvoTerminalSessionTest, FontSizeChangesOnlyWhenItDiffers) {
