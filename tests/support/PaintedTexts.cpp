@@ -1,5 +1,6 @@
 #include "support/PaintedTexts.h"
 
+#include <QAbstractItemView>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTransform>
@@ -79,6 +80,12 @@ private:
 }  // namespace
 
 QStringList paintedTexts(QWidget& widget) {
+    // An item view lays its rows out on a timer after its model changed and paints none until then: what
+    // is read is what the user sees once that has run, however loaded the machine. (A view paints into its
+    // viewport.)
+    for (QWidget* itself : {&widget, widget.parentWidget()}) {
+        if (auto* view = qobject_cast<QAbstractItemView*>(itself)) view->doItemsLayout();
+    }
     TextRecordingDevice device(widget.size());
     widget.render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return device.texts();

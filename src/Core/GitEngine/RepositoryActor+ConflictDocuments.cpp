@@ -13,9 +13,6 @@
 
 namespace {
 
-// A conflicted file larger than this is offered only as whole sides: no one resolves it block by block.
-constexpr qint64 maxConflictFileBytes = 64 * 1024 * 1024;
-
 // The text of a stage or working file, when it is one: valid UTF-8 without NUL bytes, as git's own
 // binary test reads a NUL as binary. A byte order mark is kept: the resolved file is written from it.
 std::optional<QString> textOf(const std::optional<QByteArray>& bytes) {
@@ -26,24 +23,26 @@ std::optional<QString> textOf(const std::optional<QByteArray>& bytes) {
 }  // namespace
 
 ConflictFileDocument RepositoryActor::loadConflictDocument(const QString& relativePath) const {
-    // The three stages are read at once; a stage that does not exist fails its read and is empty text.
+    // The three stages are read at once, each only once git gave its size as within the bound; a stage
+    // that does not exist fails its read and is empty text.
     const auto stageRead = [&](int stage) {
-        return startRawRead(m_cli, m_repositoryURL,
-                            {"show", QStringLiteral(":%1:%2").arg(stage).arg(relativePath)});
+        return startBlobRead(m_cli, m_repositoryURL, QStringLiteral(":%1:%2").arg(stage).arg(relativePath),
+                             ConflictFileDocument::maxTextBytes);
     };
     auto baseRead = stageRead(1);
     auto oursRead = stageRead(2);
     auto theirsRead = stageRead(3);
-    const std::optional<QByteArray> base = baseRead.result();
-    const std::optional<QByteArray> ours = oursRead.result();
-    const std::optional<QByteArray> theirs = theirsRead.result();
+    const GitCLIExecutor::BoundedRawData base = baseRead.result();
+    const GitCLIExecutor::BoundedRawData ours = oursRead.result();
+    const GitCLIExecutor::BoundedRawData theirs = theirsRead.result();
+    const auto exists = [](const GitCLIExecutor::BoundedRawData& stage) { return stage.bytes || stage.isTooLarge; };
 
     ConflictFileDocument document{.path = relativePath};
-    document.hasOursStage = ours.has_value();
-    document.hasTheirsStage = theirs.has_value();
-    const std::optional<QString> baseText = textOf(base);
-    const std::optional<QString> oursText = textOf(ours);
-    const std::optional<QString> theirsText = textOf(theirs);
+    document.hasOursStage = exists(ours);
+    document.hasTheirsStage = exists(theirs);
+    const std::optional<QString> baseText = textOf(base.bytes);
+    const std::optional<QString> oursText = textOf(ours.bytes);
+    const std::optional<QString> theirsText = textOf(theirs.bytes);
     document.baseStageText = baseText.value_or(QString());
     document.oursStageText = oursText.value_or(QString());
     document.theirsStageText = theirsText.value_or(QString());
@@ -51,13 +50,14 @@ ConflictFileDocument RepositoryActor::loadConflictDocument(const QString& relati
     std::optional<QString> workingText;
     try {
         const QString path = pathInsideWorkingTree(m_repositoryURL, relativePath);
-        workingText = textOf(readRegularFile(path, maxConflictFileBytes));
+        workingText = textOf(readRegularFile(path, ConflictFileDocument::maxTextBytes));
     } catch (const GitCLIError&) {
         // A path outside the tree is no file of this repository: nothing to read.
     }
     // A side whose stage is binary makes the whole conflict binary, even when the working file (the side
     // git left there) reads as text: block choices could not produce the other side.
-    const bool stagesAreText = (!base || baseText) && (!ours || oursText) && (!theirs || theirsText);
+    const bool stagesAreText =
+        (!exists(base) || baseText) && (!exists(ours) || oursText) && (!exists(theirs) || theirsText);
     document.isText = workingText.has_value() && stagesAreText;
     if (!document.isText) return document;
     document.rawWorkingText = *workingText;

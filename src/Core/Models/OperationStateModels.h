@@ -86,13 +86,17 @@ struct ConflictFileDocument {
         bool operator==(const ConflictSegment&) const = default;
     };
 
+    // A side (a stage or the working file) larger than this is never read: no one resolves such a file
+    // block by block, so it is offered only as whole sides.
+    static constexpr qint64 maxTextBytes = 64 * 1024 * 1024;
+
     QString path{};
     QString baseStageText{};
     QString oursStageText{};
     QString theirsStageText{};
     QString rawWorkingText{};
     QList<ConflictSegment> segments{};
-    // False for a binary, unreadable or non-UTF-8 working file: it has no blocks to resolve, only a
+    // False for a binary, unreadable, too large or non-UTF-8 side: it has no blocks to resolve, only a
     // whole side to take.
     bool isText = true;
     // Whether index stages 2 and 3 exist; a side without its stage deleted the file.

@@ -6,8 +6,10 @@
 #include "Core/GitEngine/RepositoryActor.h"
 #include "support/TempRepo.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -31,4 +33,20 @@ inline std::optional<QString> failureOf(const std::function<void()>& action) {
         return error.errorDescription();
     }
     return std::nullopt;
+}
+
+// The git commands run while `work` runs, as git's trace writes them (arguments joined by spaces).
+inline QStringList gitCommandsDuring(const std::function<void()>& work) {
+    QTemporaryDir folder;
+    const QString trace = folder.filePath("trace");
+    qputenv("GIT_TRACE", QFile::encodeName(trace));
+    work();
+    qunsetenv("GIT_TRACE");
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList commands;
+    const QString marker = QStringLiteral("trace: built-in: git ");
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (const qsizetype at = line.indexOf(marker); at >= 0) commands.append(line.sliced(at + marker.size()));
+    return commands;
 }

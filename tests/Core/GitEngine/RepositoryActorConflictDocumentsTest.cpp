@@ -94,6 +94,25 @@ TEST(RepositoryActorConflictDocuments, BinaryAndNonUTF8FilesAreFlaggedNotSplit) 
     }
 }
 
+TEST(RepositoryActorConflictDocuments, AStageBeyondTheBoundIsNeverReadAndLeavesOnlyWholeSides) {
+    TempRepo repo;
+    QByteArray large(ConflictFileDocument::maxTextBytes + 1, 'x');
+    large[0] = '\0';  // binary, so git leaves the conflict without merging the contents
+    mergeConflict(repo, "huge.bin", "base\n", QByteArray("ours\n"), large);
+    ConflictFileDocument document;
+    const QStringList commands = gitCommandsDuring([&] { document = actorFor(repo).loadConflictDocument("huge.bin"); });
+    EXPECT_TRUE(document.hasOursStage);
+    EXPECT_TRUE(document.hasTheirsStage) << "a stage too large to read is still there";
+    EXPECT_FALSE(document.isText);
+    EXPECT_EQ(document.baseStageText, "base\n");
+    EXPECT_EQ(document.theirsStageText, "");
+    for (const QString& command : commands) {
+        if (command.contains(":3:huge.bin")) {
+            EXPECT_TRUE(command.startsWith("cat-file -s ")) << command.toStdString();
+        }
+    }
+}
+
 TEST(RepositoryActorConflictDocuments, KeepsCarriageReturnsAndAMissingFinalNewline) {
     TempRepo repo;
     mergeConflict(repo, "crlf.txt", "a\r\nb\r\nc", "a\r\nX\r\nc", "a\r\nY\r\nc");

@@ -6,32 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <functional>
-
 namespace {
 
 using Texts = RepositoryActor::BeforeAndAfterText;
 
 const QByteArray notUTF8("caf\xe9\n", 5);
-
-// The git commands run while `work` runs, as git's trace writes them (arguments joined by spaces).
-QStringList gitCommandsDuring(const std::function<void()>& work) {
-    QTemporaryDir folder;
-    const QString trace = folder.filePath("trace");
-    qputenv("GIT_TRACE", QFile::encodeName(trace));
-    work();
-    qunsetenv("GIT_TRACE");
-    QFile file(trace);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QStringList commands;
-    const QString marker = QStringLiteral("trace: built-in: git ");
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
-        if (const qsizetype at = line.indexOf(marker); at >= 0) commands.append(line.sliced(at + marker.size()));
-    return commands;
-}
 
 }  // namespace
 

@@ -1326,6 +1326,9 @@ TEST_P(RepositorySwitch, WorkEndingAfterASwitchActsOnItsOwnRepositoryAndLeavesTh
     ASSERT_TRUE(waitFor([&] { return c.ended(*this); }));
     // Anything the work still had to say is said.
     QTest::qWait(300);
+    // b's own first load ends in its own time, its history before its status; on a loaded machine it may
+    // still run when a's work has ended.
+    waitFor([&] { return !recordOf(bID).currentBranch.isEmpty(); });
 
     EXPECT_EQ(store.activeRepositoryID(), bID);
     EXPECT_EQ(store.commitSubject(), typedInB) << "b's commit box keeps the draft typed there";

@@ -89,10 +89,12 @@ TEST_P(NarrowWindowLayout, TheDiffHeadersAndTheCommitDetailHold) {
 
     // Each changed file's diff at each size: a drawing in the swipe comparison, a text with its header.
     const auto showEach = [&](const QList<FileChange>& files, const QString& place,
-                              const std::function<void(const FileChange&)>& select) {
-        for (const FileChange& file : files) {
-            select(file);
-            const bool isDrawing = file.path.endsWith(".svg");
+                              const std::function<void(const QString&)>& select) {
+        QStringList paths;
+        for (const FileChange& file : files) paths << file.path;
+        for (const QString& path : paths) {
+            select(path);
+            const bool isDrawing = path.endsWith(".svg");
             if (isDrawing) {
                 const auto comparison = [&]() -> VisualImageDiffView* {
                     for (auto* view : window.findChildren<VisualImageDiffView*>())
@@ -102,7 +104,8 @@ TEST_P(NarrowWindowLayout, TheDiffHeadersAndTheCommitDetailHold) {
                 ASSERT_TRUE(waitFor([&] {
                     return comparison() && comparison()->isVisible() && !comparison()->canvas().isDecoding() &&
                            comparison()->canvas().side(1).bytes;
-                }));
+                })) << place.toStdString() << ": a comparison " << (comparison() != nullptr) << ", decoding "
+                    << (comparison() && comparison()->canvas().isDecoding());
                 comparison()->setCompareMode(VisualImageDiffView::CompareMode::swipe);
             } else {
                 ASSERT_TRUE(waitFor([&] {
@@ -117,13 +120,32 @@ TEST_P(NarrowWindowLayout, TheDiffHeadersAndTheCommitDetailHold) {
     store.setSidebarSelection(RepoSidebarDestination::historyAll());
     store.selectCommit(store.activeRepository()->commits.first().id);
     ASSERT_TRUE(waitFor([&] { return store.selectedCommit() && store.selectedCommit()->changedFiles.size() == 2; }));
-    showEach(store.selectedCommit()->changedFiles, "commit", [&](const FileChange& file) { store.selectCommitFile(file.id); });
+    // A file is chosen as a click on its row chooses it: by the id its row holds now, for a reload of the
+    // list gives every file a new id.
+    showEach(store.selectedCommit()->changedFiles, "commit", [&](const QString& path) {
+        ASSERT_TRUE(waitFor([&] {
+            const auto commit = store.selectedCommit();
+            if (!commit) return false;
+            for (const FileChange& file : commit->changedFiles) {
+                if (file.path != path) continue;
+                if (store.selectedCommitFileID() == file.id) return true;
+                store.selectCommitFile(file.id);
+            }
+            return false;
+        }));
+    });
 
     store.setSidebarSelection(RepoSidebarDestination::workingCopy());
     ASSERT_TRUE(waitFor([&] { return store.activeRepository()->workingCopyFiles.size() == 2; }));
-    showEach(store.activeRepository()->workingCopyFiles, "working-copy", [&](const FileChange& file) {
-        store.selectWorkingCopyFile(file.id);
-        waitFor([&] { return store.selectedWorkingCopyFile() && store.selectedWorkingCopyFile()->path == file.path; });
+    showEach(store.activeRepository()->workingCopyFiles, "working-copy", [&](const QString& path) {
+        ASSERT_TRUE(waitFor([&] {
+            if (const auto selected = store.selectedWorkingCopyFile(); selected && selected->path == path) return true;
+            const auto repository = store.activeRepository();
+            for (const FileChange& file : repository->workingCopyFiles) {
+                if (file.path == path) store.selectWorkingCopyFile(file.id);
+            }
+            return false;
+        }));
     });
 }
 
