@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class RepositoryActor;
 
@@ -15,5 +16,14 @@ class RepositoryActor;
 // unknown, and then a non-zero exit is a failure. Answers whether any URL took anything (false when every
 // URL already held it all). Throws GitCLIError with each refused ref, in git's words, and git's own text
 // where a URL refused a ref or was not reached.
+//
+// `behindIsHeld`, where given, names a ref the push sends and the commit it sends there: a URL that refused it
+// only as a non-fast-forward, and whose own tip of that ref (asked of the URL itself) contains the commit,
+// already held it, as a branch merely behind its remote is already there.
+struct BehindIsHeld {
+    QString remoteRef;  // "refs/heads/s1"
+    QString tip;        // the commit the push sends there
+};
 bool runJudgedPush(const RepositoryActor& actor, const QStringList& arguments, const QString& remote,
-                   const std::function<void(const QString&)>& onProgress = {});
+                   const std::function<void(const QString&)>& onProgress = {},
+                   const std::optional<BehindIsHeld>& behindIsHeld = std::nullopt);

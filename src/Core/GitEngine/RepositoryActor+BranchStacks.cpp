@@ -224,16 +224,19 @@ RepositoryActor::LeasePushOutcome RepositoryActor::pushBranchWithLease(const QSt
     };
     const QString tip = commitOf(fullBranchRef(branch));
     const QString remoteTip = commitOf(destination.trackingRef);
+    // A branch merely behind what the destination holds is pushed without force: a push URL holding what it
+    // already contains counts as holding it, and any other URL (a mirror) takes it as git would give it.
     const bool remoteIsAhead = !remoteTip.isEmpty() && remoteTip != tip &&
                                git({"merge-base", "--is-ancestor", tip, remoteTip}, reading).exitCode == 0;
-    if (remoteIsAhead) return LeasePushOutcome::alreadyOnRemote;
-    // Where the remote-tracking ref holds the tip, nothing is rewritten and nothing needs force; otherwise
-    // the lease refuses to overwrite remote commits this repository has not integrated.
-    const QStringList destinationArguments =
-        pushToDestination(*this, branch, destination, /*forceWithLease*/ remoteTip != tip);
+    // The lease stands on what the destination's remote-tracking ref holds; without one this repository has
+    // seen nothing there, and the push goes as plain git sends it, creating or fast-forwarding the branch.
+    const bool forceWithLease = !remoteTip.isEmpty() && remoteTip != tip && !remoteIsAhead;
+    const QStringList destinationArguments = pushToDestination(*this, branch, destination, forceWithLease);
     // Judged per push URL: already on the remote only where every URL held it.
     const bool sent =
         runJudgedPush(*this, QStringList{"push"} + (publishing ? QStringList{"-u"} : QStringList{}) + destinationArguments,
-                      destination.remote);
+                      destination.remote, {},
+                      remoteIsAhead ? std::optional(BehindIsHeld{.remoteRef = destination.remoteRef, .tip = tip})
+                                    : std::nullopt);
     return sent ? LeasePushOutcome::pushed : LeasePushOutcome::alreadyOnRemote;
 }

@@ -386,8 +386,9 @@ public:
     // Pushes `branch` with a lease that refuses to overwrite work on the remote this repository has not seen:
     // to where git's configuration sends it, refused in plain words where git would refuse; a branch without
     // an upstream is published with "-u" to the default remote. A branch whose tip the destination's
-    // remote-tracking branch already contains is not pushed (`alreadyOnRemote`), so a shared branch that is
-    // merely behind its remote is never rewound. Throws git's error.
+    // remote-tracking branch already contains is pushed without force, so a shared branch that is merely
+    // behind its remote is never rewound, and it is `alreadyOnRemote` where every push URL holds it. Without
+    // a remote-tracking ref for the destination the push is not forced. Throws git's error.
     enum class LeasePushOutcome { pushed, alreadyOnRemote };
     virtual LeasePushOutcome pushBranchWithLease(const QString& branch) const;
 

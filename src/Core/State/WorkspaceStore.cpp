@@ -4,10 +4,15 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 
 #include <algorithm>
 
 WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
+    // The operations' threads mostly wait on git: one held by a slow fetch, a hook or a long history walk
+    // must not leave the next read without a thread, as a pool sized by the processor count would on a
+    // two-core machine.
+    m_gitPool.setMaxThreadCount(std::max(QThread::idealThreadCount(), 16));
     m_summaryPool.setMaxThreadCount(4);
     restoreWorkspace();
     configureWatcherAndRefreshActiveRepo();

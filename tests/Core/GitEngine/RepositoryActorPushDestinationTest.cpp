@@ -259,6 +259,28 @@ TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
         w.local.git({"push", "--quiet", "-u", "origin", "s1"});
         w.twoPushURLs();
     };
+    // s1 was pushed to fork once already, by plain git, and has a commit more since: fork's s1 is followed by
+    // no remote-tracking ref here, so nothing tells whether it moved.
+    const auto pushedOnceMore = [](const std::function<void(World&)>& arrange) {
+        return [arrange](World& w) {
+            arrange(w);
+            w.local.git({"push", "--quiet", "fork", "refs/heads/s1:refs/heads/s1"});
+            w.workOn("s1", "more s1 work");
+        };
+    };
+    // s1 is on origin, where the maintainer added to it; this repository fetched that and is behind it.
+    // Origin then gets a second push URL, a mirror without s1.
+    const auto s1BehindOriginThenAMirror = [](World& w) {
+        w.local.git({"branch", "--quiet", "s1", "main"});
+        w.workOn("s1", "s1 work");
+        w.local.git({"push", "--quiet", "-u", "origin", "s1"});
+        w.maintainer.git({"fetch", "--quiet", "origin"});
+        w.maintainer.git({"checkout", "--quiet", "-b", "s1", "origin/s1"});
+        w.maintainer.commitFile("theirs.txt", "theirs\n", "maintainer's s1 work");
+        w.maintainer.git({"push", "--quiet", "origin", "s1"});
+        w.local.git({"fetch", "--quiet", "origin"});
+        w.twoPushURLs();
+    };
     const auto refusingRemoteTrackingUpdates = [](World& w) {
         const QString hook = w.local.filePath(".git/hooks/reference-transaction");
         w.local.writeFile(".git/hooks/reference-transaction",
@@ -282,7 +304,11 @@ TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
         {"sidebar push to a fork that fetches main only", forkFetchingMainOnly, sidebarPushToFork, "s1"},
         {"stack push to a remote with only a URL", forkWithOnlyAURL, stackPush, "s1"},
         {"sidebar push to a remote with only a URL", forkWithOnlyAURL, sidebarPushToFork, "s1"},
+        {"stack push again to a fork that fetches main only", pushedOnceMore(forkFetchingMainOnly), stackPush, "s1"},
+        {"stack push again to a remote with only a URL", pushedOnceMore(forkWithOnlyAURL), stackPush, "s1"},
         {"stack push of a branch its remote holds, to a second push URL", s1OnOriginThenAMirror, stackPush, "s1"},
+        {"stack push of a branch behind its remote, to a second push URL", s1BehindOriginThenAMirror, stackPush,
+         "s1"},
         {"sidebar push of a branch its remote holds, to a second push URL", s1OnOriginThenAMirror,
          [](World& w) { return w.actor.pushSpecificBranch("s1", "origin", false, false); }, "s1"},
         {"push whose remote-tracking update a hook refuses", refusingRemoteTrackingUpdates,

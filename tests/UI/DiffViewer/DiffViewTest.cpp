@@ -127,7 +127,10 @@ TEST_F(DiffViewTest, SaysItIsLoadingUntilTheDiffArrives) {
         }
         ASSERT_TRUE(id);
         store->selectWorkingCopyFile(*id);
-        EXPECT_EQ(content(), "diffLoading") << "never \"No Textual Diff\" before the diff was read";
+        // On a loaded machine the read can end before its continuation is attached, and Qt then runs it at
+        // once: the diff is shown straight away, which is as good.
+        EXPECT_EQ(content(), store->isLoadingDiff(*id) ? QString("diffLoading") : c.arrived)
+            << "never \"No Textual Diff\" before the diff was read";
         ASSERT_TRUE(waitFor([&] { return !store->isLoadingDiff(*id); }));
         EXPECT_EQ(content(), c.arrived);
     }
