@@ -65,11 +65,11 @@ void BM_PreviewLargeReadmeThroughStore(benchmark::State& state) {
     const FileChange file{.path = kReadme, .status = FileStatus::modified};
     MarkdownRichDiffView view;
     view.resize(1000, 600);
-    bool previewing = false, handedToView = false;
+    bool previewing = false, handedToView = false, tooLargeToRead = false;
     PreviewMeasurement::measure(
         state, view,
         [&] {
-            previewing = handedToView = false;
+            previewing = handedToView = tooLargeToRead = false;
             store.setRichDiffTexts({});
             view.setTexts(QString(), QString());
         },
@@ -84,11 +84,14 @@ void BM_PreviewLargeReadmeThroughStore(benchmark::State& state) {
             const auto texts = store.shownRichDiffTexts(DiffSource::workingCopy, kReadme);
             if (!texts) return false;
             handedToView = true;
-            view.setTexts(texts->before, texts->after);
+            // A version git measured past the bound was never read: the diff view says so on a page of its
+            // own and hands the preview nothing.
+            tooLargeToRead = texts->isTooLarge;
+            if (!tooLargeToRead) view.setTexts(texts->before, texts->after);
             return false;
         });
     const QList<ContentUnavailableView*> pages = view.findChildren<ContentUnavailableView*>("markdownTooLarge");
-    state.counters["refused"] = std::any_of(pages.begin(), pages.end(), [](ContentUnavailableView* page) {
+    state.counters["refused"] = tooLargeToRead || std::any_of(pages.begin(), pages.end(), [](ContentUnavailableView* page) {
         return page->isVisibleTo(page->parentWidget());
     });
     state.counters["input_mb"] = double(QFileInfo(folder + u'/' + kReadme).size()) / (1024 * 1024);
