@@ -4,6 +4,7 @@
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/Support/EditableTextEditor.h"
 #include "UI/Support/PlainToolTip.h"
 #include "UI/Support/ShortcutText.h"
 #include "UI/WorkingCopy/CommitDescriptionEditor.h"
@@ -96,8 +97,11 @@ CommitComposerView::CommitComposerView(WorkspaceStore& store, QWidget* parent)
 
     // The draft is the store's: edits go there, and the fields follow it (a generated message, a commit).
     connect(&m_subject->lineEdit(), &QLineEdit::textEdited, &m_store, &WorkspaceStore::setCommitSubject);
+    // Only the person's edits go back: the text the store gave is already the store's, and read back through
+    // the editor it would come back changed (a no-break space as a space, U+2028 as a line feed), taken then
+    // for an edit of the person's own.
     connect(&m_description->textEdit(), &QPlainTextEdit::textChanged, this, [this] {
-        m_store.setCommitDescription(m_description->textEdit().toPlainText());
+        if (!m_showingDraft) m_store.setCommitDescription(shownDescription());
     });
     connect(&m_subject->lineEdit(), &QLineEdit::returnPressed, this, &CommitComposerView::commitIfPossible);
     connect(m_commitButton, &QPushButton::clicked, this, &CommitComposerView::commitIfPossible);
@@ -140,8 +144,15 @@ void CommitComposerView::commitIfPossible() {
 void CommitComposerView::refreshDraft() {
     // Only a text that differs is written back, so the caret stays where the user is typing.
     if (m_subject->lineEdit().text() != m_store.commitSubject()) m_subject->lineEdit().setText(m_store.commitSubject());
-    if (m_description->textEdit().toPlainText() != m_store.commitDescription())
-        m_description->textEdit().setPlainText(m_store.commitDescription());
+    if (shownDescription() != m_store.commitDescription()) {
+        m_showingDraft = true;
+        m_descriptionForm = EditableTextEditor::load(m_description->textEdit(), m_store.commitDescription());
+        m_showingDraft = false;
+    }
+}
+
+QString CommitComposerView::shownDescription() const {
+    return EditableTextEditor::textToSave(m_description->textEdit(), m_descriptionForm);
 }
 
 void CommitComposerView::rebuildTemplateMenu() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/GitEngine/EditableText.h"
+
 #include <QWidget>
 
 class CommitDescriptionEditor;
@@ -30,6 +32,8 @@ private:
     void rebuildTemplateMenu();
     void refreshDraft();
     void refreshControls();
+    // The description as the person sees it, every character as it is.
+    QString shownDescription() const;
 
     WorkspaceStore& m_store;
     CompactButton* m_templateButton;
@@ -38,6 +42,8 @@ private:
     CompactButton* m_generateButton;
     CommitSubjectField* m_subject;
     CommitDescriptionEditor* m_description;
+    EditableText::Form m_descriptionForm;
+    bool m_showingDraft = false;  // the store's own text is being shown, not edited
     QCheckBox* m_amend;
     QLabel* m_stagedCount;
     CompactButton* m_commitButton;

@@ -4,6 +4,7 @@
 #include "UI/WorkingCopy/CommitDescriptionEditor.h"
 #include "UI/WorkingCopy/CommitSubjectField.h"
 #include "support/PaintedTexts.h"
+#include "support/TempRepo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -169,6 +170,37 @@ TEST_F(CommitComposerViewTest, AmendFillsABlankDraftAndGivesItBack) {
     button("amendCheckBox")->click();
     EXPECT_EQ(subject().text(), "");
     EXPECT_EQ(description().toPlainText(), "");
+}
+
+// HEAD's body holding characters Qt's editor gives back otherwise (a no-break space, U+2028): filled in for an
+// amend, it stays exactly the store's text while the view shows it, so showing another repository still
+// takes it back, and an amend that leaves it as shown keeps the message's characters.
+TEST_F(CommitComposerViewTest, AFilledInMessageIsNeverTakenForAnEditOfThePersons) {
+    const QString body = QString::fromUtf8("Prix\u00a0: 5 EUR\u2028next line");
+    repo.commitFile("a.txt", "a\n", "Previous subject\n\n" + body);
+    TempRepo other;
+    other.commitFile("b.txt", "b\n", "Start b");
+    const RepositoryItem otherItem = itemFor(other, QStringLiteral("other"));
+    store->setRepositories(store->repositories() + QList<RepositoryItem>{otherItem});
+    reload();
+    showView();
+
+    const QUuid a = *store->activeRepositoryID();
+    button("amendCheckBox")->click();
+    ASSERT_TRUE(waitFor([&] { return subject().text() == "Previous subject"; }));
+    EXPECT_EQ(store->commitDescription(), body) << "the view wrote back what it showed, changed";
+    store->openRepository(otherItem.id);
+    EXPECT_EQ(store->commitSubject(), QString());
+    EXPECT_EQ(store->commitDescription(), QString()) << "A's body followed into B";
+    EXPECT_EQ(description().toPlainText(), QString());
+
+    // Back in A, an amend that leaves the message as shown keeps its characters.
+    store->openRepository(a);
+    reload();
+    button("amendCheckBox")->click();
+    ASSERT_TRUE(waitFor([&] { return subject().text() == "Previous subject"; }));
+    toastAfter([&] { button("commitButton")->click(); });
+    EXPECT_EQ(repo.git({"log", "-1", "--format=%b"}).trimmed(), body);
 }
 
 TEST_F(CommitComposerViewTest, CommitsWithTheShortcutAndKeepsTheDraftWhenGitRefuses) {
