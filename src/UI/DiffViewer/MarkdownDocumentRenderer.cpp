@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DiffViewer/MarkStacks.h"
+#include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QTextBlock>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace MarkdownDocumentRenderer {
 
@@ -210,25 +212,69 @@ QList<InlineRun> inlineRuns(QStringView text) {
 
 namespace {
 
-void insertInline(QTextCursor& cursor, QStringView text, const QTextCharFormat& base, const QPalette& palette) {
-    for (const InlineRun& run : inlineRuns(text)) {
-        QTextCharFormat format = base;
-        if (run.strong) format.setFontWeight(QFont::Bold);
-        if (run.emphasis) format.setFontItalic(true);
-        if (run.strikethrough) format.setFontStrikeOut(true);
-        if (run.code) {
-            format.setFontFamilies(DesignFonts::monospaced(12).families());
-            format.setBackground(KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.07));
+// The formats of one block's runs, made once for each style a run can take: a document of thousands of
+// runs then shares a handful of formats instead of building and comparing one for each run.
+class InlineFormats {
+public:
+    InlineFormats(const QTextCharFormat& base, const QPalette& palette) : m_base(base), m_palette(palette) {}
+
+    const QTextCharFormat& of(const InlineRun& run) {
+        const int style = (run.strong ? 1 : 0) | (run.emphasis ? 2 : 0) | (run.strikethrough ? 4 : 0) | (run.code ? 8 : 0);
+        std::optional<QTextCharFormat>& made = m_styles[style];
+        if (!made) {
+            made = m_base;
+            if (run.strong) made->setFontWeight(QFont::Bold);
+            if (run.emphasis) made->setFontItalic(true);
+            if (run.strikethrough) made->setFontStrikeOut(true);
+            if (run.code) {
+                made->setFontFamilies(DesignFonts::monospaced(12).families());
+                made->setBackground(KelvoTheme::withOpacity(ForegroundStyle::primary(m_palette), 0.07));
+            }
         }
-        if (!run.link.isEmpty()) {
-            format.setAnchor(true);
-            format.setAnchorHref(run.link);
-            format.setForeground(StandardColors::accent(palette));
-            format.setFontUnderline(true);
-            format.setToolTip(plainToolTip(run.link));
-        }
-        cursor.insertText(run.text, format);
+        return *made;
     }
+
+private:
+    QTextCharFormat m_base;
+    const QPalette& m_palette;
+    std::array<std::optional<QTextCharFormat>, 16> m_styles;
+};
+
+// Inserts `text` styled until `piecesLeft` styled pieces have gone in, then as plain text in `base`.
+void insertInline(QTextCursor& cursor, QStringView text, const QTextCharFormat& base, const QPalette& palette,
+                  int& piecesLeft) {
+    InlineFormats formats(base, palette);
+    // Runs of one style that follow each other (literal markers between plain words) go in as one piece:
+    // the layout shapes each piece on its own.
+    const QTextCharFormat* pendingFormat = nullptr;
+    QString pending;
+    const auto flush = [&] {
+        if (pendingFormat && !pending.isEmpty()) {
+            cursor.insertText(pending, *pendingFormat);
+            --piecesLeft;
+        }
+        pending.clear();
+        pendingFormat = nullptr;
+    };
+    for (const InlineRun& run : inlineRuns(text)) {
+        if (run.link.isEmpty() || piecesLeft <= 0) {
+            const QTextCharFormat* format = piecesLeft > 0 ? &formats.of(run) : &base;
+            if (format != pendingFormat) flush();
+            pendingFormat = format;
+            pending.append(run.text);
+            continue;
+        }
+        flush();
+        QTextCharFormat format = formats.of(run);
+        format.setAnchor(true);
+        format.setAnchorHref(run.link);
+        format.setForeground(StandardColors::accent(palette));
+        format.setFontUnderline(true);
+        format.setToolTip(plainToolTip(run.link));
+        cursor.insertText(run.text, format);
+        --piecesLeft;
+    }
+    flush();
 }
 
 }  // namespace
@@ -251,6 +297,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
         else cursor.insertBlock(format);
         first = false;
     };
+    int piecesLeft = PreviewBudget::markdownStyledPieces;
     QTextCharFormat body;
     body.setFont(DesignFonts::system(12.5));
     body.setForeground(text);
@@ -264,12 +311,12 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             startBlock(format);
             QTextCharFormat heading = body;
             heading.setFont(DesignFonts::system(sizes[block.level - 1], QFont::Bold));
-            insertInline(cursor, block.text, heading, palette);
+            insertInline(cursor, block.text, heading, palette, piecesLeft);
             break;
         }
         case Block::Kind::paragraph:
             startBlock(format);
-            insertInline(cursor, block.text, body, palette);
+            insertInline(cursor, block.text, body, palette, piecesLeft);
             break;
         case Block::Kind::quote: {
             format.setLeftMargin(13);
@@ -281,7 +328,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             cursor.insertText(QStringLiteral("\u2503 "), bar);
             QTextCharFormat quote = body;
             quote.setForeground(secondary);
-            insertInline(cursor, block.text, quote, palette);
+            insertInline(cursor, block.text, quote, palette, piecesLeft);
             break;
         }
         case Block::Kind::bullet: {
@@ -291,7 +338,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             dot.setFont(DesignFonts::system(13, QFont::Bold));
             dot.setForeground(accent);
             cursor.insertText(QStringLiteral("\u2022  "), dot);
-            insertInline(cursor, block.text, body, palette);
+            insertInline(cursor, block.text, body, palette, piecesLeft);
             break;
         }
         case Block::Kind::divider: {
@@ -317,10 +364,14 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
                 code.setFont(DesignFonts::monospaced(11.5));
                 code.setForeground(text);
                 const QString line = codeLines[index].toString();
+                cursor.insertText(QStringLiteral("  "), code);
+                if (piecesLeft <= 0) {
+                    cursor.insertText(line, code);
+                    continue;
+                }
                 // The engine itself, not the diff's cache: a document is rendered off the main thread.
                 const HighlightedLine highlighted = SyntaxHighlighterEngine::highlight(line, language);
                 qsizetype at = 0;
-                cursor.insertText(QStringLiteral("  "), code);
                 for (const SyntaxRun& run : highlighted.runs) {
                     if (run.start > at) cursor.insertText(line.mid(at, run.start - at), code);
                     QTextCharFormat coloured = code;
@@ -329,6 +380,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
                     cursor.insertText(line.mid(run.start, run.length), coloured);
                     at = run.start + run.length;
                 }
+                piecesLeft -= int(highlighted.runs.size());
                 if (at < line.size()) cursor.insertText(line.mid(at), code);
             }
             break;

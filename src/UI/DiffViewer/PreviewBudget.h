@@ -29,6 +29,10 @@ constexpr qsizetype documentLineCharacters = 10000;
 // Characters of one Markdown version: it becomes a laid-out rich document, which costs far more than its
 // text (2 MB took seconds and over 200 MB to lay out), so it previews within a second up to this size.
 constexpr qsizetype markdownCharacters = qsizetype(256) * 1024;
+// Pieces of differently styled text one Markdown document lays out: the layout shapes each piece on its own,
+// and a file of nothing but tiny styled runs (thousands of code spans a line) took most of a second within
+// the characters above. Past them the document's text goes on unstyled, every character kept.
+constexpr int markdownStyledPieces = 20000;
 // Characters the structured comparison derives from one version: the key paths and values it lists, each
 // entry counted with `derivedEntryOverhead` more for what holding it costs.
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;

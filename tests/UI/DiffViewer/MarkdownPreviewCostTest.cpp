@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QPalette>
+#include <QTextBlock>
 #include <QTextDocument>
 
 using namespace HostilePreviewInputs;
@@ -51,6 +52,20 @@ TEST(MarkdownPreviewCost, ADocumentIsBuiltInAsManyEditsAsOneWordWhateverItsRuns)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(renderedMarkdown(c.markdown).edits, oneWord);
     }
+}
+
+// A document of more styled runs than a preview lays out styles them up to its bound and goes on with the
+// rest of its text unstyled: every character is there, in no more pieces than the bound and its blocks.
+TEST(MarkdownPreviewCost, StylesNoMoreRunsThanItsBoundAndKeepsEveryCharacter) {
+    const QString markdown = repeatedLines("`a` ", 2500, 26) + "\n```js\nlet a = 1;\n```\n";
+    QTextDocument document;
+    MarkdownDocumentRenderer::render(document, markdown, QPalette());
+    int pieces = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) ++pieces;
+    EXPECT_LE(pieces, PreviewBudget::markdownStyledPieces + document.blockCount() * 2);
+    EXPECT_EQ(document.toPlainText().count(u'a'), 2500 * 26 + 1) << "a character went missing";
+    EXPECT_TRUE(document.toPlainText().endsWith("let a = 1;"));
 }
 
 // The files that took minutes to show: each line as long as a preview lays out, the whole just within the
