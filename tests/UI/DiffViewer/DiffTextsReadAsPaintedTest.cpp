@@ -31,7 +31,7 @@ const QList<std::pair<QString, int>> tokenLines{{"QString", 7},  {"return", 6}, 
                                                 {"42", 2},       {"// note", 7}, {"compute()", 7}};
 
 // A hunk of a context line, each token line removed, then added; the last pair differs, so the changed
-// word is marked on both sides.
+// word is marked on both sides. A second hunk holds a removed and an added line already staged.
 FileChange codeFile() {
     DiffHunk hunk{.header = "@@ -10,8 +10,8 @@", .contextSymbol = "int main()"};
     hunk.lines.append({.kind = Kind::context, .oldLineNumber = 10, .newLineNumber = 10, .content = "int value = 0;"});
@@ -44,7 +44,10 @@ FileChange codeFile() {
         hunk.lines.append({.kind = Kind::deletion, .oldLineNumber = int(11 + i), .content = removed[i]});
     for (qsizetype i = 0; i < added.size(); ++i)
         hunk.lines.append({.kind = Kind::addition, .newLineNumber = int(11 + i), .content = added[i]});
-    return FileChange{.path = "src/main.cpp", .hunks = {hunk}};
+    DiffHunk staged{.header = "@@ -30,1 +30,1 @@"};
+    staged.lines.append({.kind = Kind::deletion, .oldLineNumber = 30, .content = "QString", .isStaged = true});
+    staged.lines.append({.kind = Kind::addition, .newLineNumber = 30, .content = "QString", .isStaged = true});
+    return FileChange{.path = "src/main.cpp", .hunks = {hunk, staged}};
 }
 
 QRect inViewport(const DiffHunkCanvas& canvas, const QWidget& host, const QRect& rect) {
@@ -92,6 +95,14 @@ QList<ShownText> unifiedRowTexts(DiffHunkCanvas& canvas, const QWidget& host) {
         // Rows 1 on are the removed lines, then the added ones, each as long as its token (the last pair 3).
         const int length = row == 0 ? 3 : tokenLines.value((row - 1) % (tokenLines.size() + 1), {QString(), 3}).second;
         texts.append({which + "code " + line.content, codeRect(canvas, host, 12, DiffHunkCanvas::gutterWidth + 6, rect, length)});
+    }
+    // A staged line: its number in the gutter, its marker and code on the row, the marker first.
+    for (int row = 0; row < 2; ++row) {
+        const QRect rect = canvas.rowRect(1, row);
+        const QString which = QStringLiteral("staged row %1 ").arg(row);
+        texts.append({which + "number", inViewport(canvas, host, QRect(row == 0 ? 3 : 47, rect.top() + 1, 38, rect.height() - 2))});
+        texts.append({which + "marker", inViewport(canvas, host, QRect(DiffHunkCanvas::gutterWidth, rect.top() + 1, 14, rect.height() - 2))});
+        texts.append({which + "code", codeRect(canvas, host, 12, DiffHunkCanvas::gutterWidth + 16, rect, 7)});
     }
     return texts;
 }
@@ -144,7 +155,7 @@ protected:
                     texts += mode == DiffLayoutMode::unified ? unifiedRowTexts(canvas, host) : sideBySideRowTexts(canvas, host);
                     return texts;
                 },
-                QSize(900, 520)};
+                QSize(900, 560)};
     }
 };
 
