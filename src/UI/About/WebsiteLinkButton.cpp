@@ -8,7 +8,9 @@
 
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 namespace {
 
@@ -39,8 +41,9 @@ QSize WebsiteLinkButton::sizeHint() const {
 
 void WebsiteLinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QColor color = StandardColors::accent(palette());
-    if (isDown()) color = color.darker(130);
+    // Pressed, the link deepens, and is as readable on what lies under it either way.
+    const QColor accent = StandardColors::accent(palette());
+    const QColor color = TextContrast::readable(isDown() ? accent.darker(130) : accent, paintedGround(*this));
 
     const QRectF bounds = rect();
     const QRectF icon(0, bounds.center().y() - iconPoints / 2, iconPoints, iconPoints);

@@ -4,9 +4,12 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/ActivityConsole/GitActivityConsoleDelegate.h"
 #include "UI/ActivityConsole/GitActivityConsoleModel.h"
+#include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/RefSheets/TintedPanel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,16 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget.palette();
-    palette.setColor(role, color);
-    widget.setPalette(palette);
-}
-
-}  // namespace
-
 GitActivityConsoleView::GitActivityConsoleView(QWidget* parent)
     : QWidget(parent), m_model(new GitActivityConsoleModel(GitActivityLog::shared(), this)) {
     setObjectName("GitActivityConsoleView");
@@ -34,23 +27,22 @@ GitActivityConsoleView::GitActivityConsoleView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* header = new QWidget(this);
+    const auto headerFill = [](const QPalette& palette) {
+        return KelvoTheme::withOpacity(palette.color(QPalette::Button), 0.45);
+    };
+    auto* header = new TintedPanel(0, headerFill, this);
     header->setObjectName("consoleHeader");
-    header->setAutoFillBackground(true);
-    QPalette headerPalette = header->palette();
-    headerPalette.setColor(QPalette::Window, KelvoTheme::withOpacity(palette().color(QPalette::Button), 0.45));
-    header->setPalette(headerPalette);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 4, 12, 4);
     headerRow->setSpacing(8);
     m_count = plainTextLabel(QString(), DesignFonts::system(10.5, QFont::Medium), "consoleCount", header);
-    setTextColor(*m_count, QPalette::WindowText, ForegroundStyle::secondary(palette()));
+    keepTextReadable(*m_count, ForegroundStyle::secondary);
     m_clear = new QPushButton(QStringLiteral("Clear Log"), header);
     m_clear->setObjectName("clearLogButton");
     m_clear->setFlat(true);
     m_clear->setFont(DesignFonts::system(11));
     m_clear->setCursor(Qt::PointingHandCursor);
-    setTextColor(*m_clear, QPalette::ButtonText, ForegroundStyle::secondary(palette()));
+    keepButtonTitleColor(*m_clear, ForegroundStyle::secondary);
     connect(m_clear, &QPushButton::clicked, this, [] { GitActivityLog::shared().clear(); });
     headerRow->addWidget(m_count);
     headerRow->addStretch(1);
@@ -62,9 +54,9 @@ GitActivityConsoleView::GitActivityConsoleView(QWidget* parent)
     m_empty = plainTextLabel(QStringLiteral("No Git commands executed yet."), DesignFonts::system(11.5),
                              "consoleEmptyState", m_body);
     static_cast<QLabel*>(m_empty)->setAlignment(Qt::AlignCenter);
-    setTextColor(*m_empty, QPalette::WindowText, ForegroundStyle::tertiary(palette()));
     m_empty->setAutoFillBackground(true);
     m_empty->setBackgroundRole(QPalette::Base);
+    keepTextReadable(*m_empty, ForegroundStyle::tertiary);
 
     m_list = new QListView(m_body);
     m_list->setObjectName("consoleList");

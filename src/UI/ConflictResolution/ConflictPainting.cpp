@@ -143,7 +143,8 @@ void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal 
         paired ? DiffSyntaxHighlighter::highlightWithInlineDiff(line, paired, DiffLine::Kind::addition, language, true)
                : DiffSyntaxHighlighter::highlight(line, language);
     HighlightedTextPainter::paint(painter, font, topLeft, rowHeight, line, highlighted, palette,
-                                  ForegroundStyle::primary(palette), paired ? markTint : std::nullopt, clipRight);
+                                  ForegroundStyle::primary(palette), palette.color(QPalette::Base),
+                                  paired ? markTint : std::nullopt, clipRight);
 }
 
 }  // namespace ConflictPainting

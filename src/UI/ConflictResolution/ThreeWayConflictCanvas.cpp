@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowText.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -189,9 +190,10 @@ void ThreeWayConflictCanvas::paintHeaderButtons(QPainter& painter, const Conflic
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (resolving) painter.setOpacity(0.6);
+    // Each stop deep enough for the white title and symbol; the colours between them are no lighter.
     QLinearGradient gradient(ai.topLeft(), ai.topRight());
-    gradient.setColorAt(0, purple());
-    gradient.setColorAt(1, KelvoTheme::cobalt());
+    gradient.setColorAt(0, TextContrast::readable(purple(), Qt::white));
+    gradient.setColorAt(1, TextContrast::readable(KelvoTheme::cobalt(), Qt::white));
     QPainterPath aiShape;
     aiShape.addRoundedRect(ai, 5, 5);
     painter.fillPath(aiShape, gradient);

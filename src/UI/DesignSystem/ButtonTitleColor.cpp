@@ -1,5 +1,6 @@
 #include "UI/DesignSystem/ButtonTitleColor.h"
 
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/TextContrast.h"
 
 #include <QAbstractButton>
@@ -67,7 +68,9 @@ protected:
 private:
     void apply() {
         const QPalette palette = m_button.palette();
-        const QColor title = buttonTitleColor(m_color(palette), palette, &m_button);
+        // A flat button's face is what lies under it (a tinted header, a panel), so the title reads there too.
+        const QColor title = TextContrast::readable(buttonTitleColor(m_color(palette), palette, &m_button),
+                                                    paintedGround(m_button));
         if (palette.color(QPalette::Active, QPalette::ButtonText) == title &&
             palette.color(QPalette::Inactive, QPalette::ButtonText) == title)
             return;

@@ -15,6 +15,7 @@ class QWidget;
 QColor buttonTitleColor(const QColor& color, const QPalette& palette, const QWidget* widget = nullptr);
 
 // Draws `button`'s title in `color` (taken from the palette in force) while it is enabled (a disabled button
-// keeps the desktop's grey), made readable as buttonTitleColor makes it: again whenever the button's
-// palette changes, so the title follows a switch of appearance.
+// keeps the desktop's grey), made readable as buttonTitleColor makes it and on what is painted under the
+// button (paintedGround): again whenever the button's palette changes, so the title follows a switch of
+// appearance.
 void keepButtonTitleColor(QAbstractButton& button, std::function<QColor(const QPalette&)> color);

@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QLabel>
@@ -32,9 +33,7 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
     m_description->setFont(DesignFonts::system(12));
     m_description->setAlignment(Qt::AlignCenter);
     m_description->setWordWrap(true);
-    QPalette secondary = m_description->palette();
-    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
-    m_description->setPalette(secondary);
+    keepTextReadable(*m_description, ForegroundStyle::secondary);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);

@@ -13,6 +13,9 @@ constexpr double minimumForText = 4.5;
 // painter blends translucent fills in 8 bits. A small or thin glyph (a minus sign, a "?", the digits of a
 // short hash) is mostly edge, and its strongest pixel falls as much as half a point short of the pen.
 constexpr double targetForText = 5.1;
+// What the smallest texts (a code view's line numbers) are chosen to reach: their strokes are a pixel thin,
+// so even their strongest pixels stay well short of the pen.
+constexpr double targetForSmallText = 6;
 
 // `top` laid over `bottom` (opaque; a translucent `bottom` counts as laid over black): what the eye sees.
 QColor laidOver(const QColor& top, const QColor& bottom);

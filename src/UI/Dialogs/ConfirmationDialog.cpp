@@ -2,6 +2,7 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ButtonTitleColor.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/TextContrast.h"
 
 #include <QLabel>
@@ -38,10 +39,7 @@ ConfirmationDialog::ConfirmationDialog(const QString& windowTitle, QWidget* pare
 
     m_message = wrappedLabel(QStringLiteral("dialogMessage"), this);
     m_note = wrappedLabel(QStringLiteral("dialogNote"), this);
-    QPalette notePalette = m_note->palette();
-    notePalette.setColor(QPalette::WindowText,
-                         TextContrast::readable(KelvoTheme::coralSignal(), notePalette.color(QPalette::Window)));
-    m_note->setPalette(notePalette);
+    keepTextReadable(*m_note, [](const QPalette&) { return KelvoTheme::coralSignal(); });
     m_note->hide();
 
     m_choices = new QVBoxLayout;

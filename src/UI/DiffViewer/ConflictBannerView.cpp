@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/GiveWayLadder.h"
 #include "UI/DesignSystem/OverflowMenuButton.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -24,9 +25,7 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     auto* detail = new QLabel("Resolve hunk-by-hunk in KelvoGit's built-in 3-way conflict editor, or choose a side.", this);
     detail->setObjectName("diffConflictBannerDetail");
     detail->setFont(DesignFonts::system(11));
-    QPalette secondary = detail->palette();
-    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
-    detail->setPalette(secondary);
+    keepTextReadable(*detail, ForegroundStyle::secondary);
     detail->setMinimumWidth(40);
     detail->setWordWrap(true);  // a narrow diff column wraps it under the title rather than cutting it
     auto* texts = new QVBoxLayout;

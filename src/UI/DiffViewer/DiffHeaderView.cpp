@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/GiveWayLadder.h"
 #include "UI/DesignSystem/OverflowMenuButton.h"
 #include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Sheets/ElidedLabel.h"
@@ -114,9 +115,7 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
     m_name->setFont(DesignFonts::system(13, QFont::DemiBold));
     m_folder->setObjectName("diffFolder");
     m_folder->setFont(DesignFonts::monospaced(10.5));
-    QPalette secondary = m_folder->palette();
-    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
-    m_folder->setPalette(secondary);
+    keepTextReadable(*m_folder, ForegroundStyle::secondary);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     names->setContentsMargins(0, 0, 0, 0);

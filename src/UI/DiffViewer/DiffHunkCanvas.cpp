@@ -46,7 +46,7 @@ constexpr int minimumSideBySideWidth = 640;
 QColor accent(const QPalette& palette) { return StandardColors::accent(palette); }
 QColor primary(const QPalette& palette) { return ForegroundStyle::primary(palette); }
 QColor secondary(const QPalette& palette) { return ForegroundStyle::secondary(palette); }
-QColor tertiary(const QPalette& palette) { return KelvoTheme::withOpacity(primary(palette), 0.3); }
+QColor tertiary(const QPalette& palette) { return ForegroundStyle::tertiary(palette); }
 QColor green(const QPalette& palette) { return StandardColors::color(StandardColors::Name::green, palette); }
 QColor red(const QPalette& palette) { return StandardColors::color(StandardColors::Name::red, palette); }
 
@@ -66,6 +66,13 @@ QColor markerColor(Kind kind, const QPalette& palette) {
     case Kind::context: return Qt::transparent;
     }
     return {};
+}
+
+// The list's colour with the translucent `fills` laid over it in turn: what a row's text is drawn on.
+QColor groundUnder(const QPalette& palette, std::initializer_list<QColor> fills) {
+    QColor ground = palette.color(QPalette::Base);
+    for (const QColor& fill : fills) ground = TextContrast::laidOver(fill, ground);
+    return ground;
 }
 
 QString number(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
@@ -285,6 +292,7 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
     const QPalette& palette = this->palette();
     const DiffHunk& hunk = m_file.hunks[blockIndex];
     painter.fillRect(rect, KelvoTheme::diffHunkHeaderBackground(palette));
+    const QColor band = groundUnder(palette, {KelvoTheme::diffHunkHeaderBackground(palette)});
 
     const QList<DiffStagingActions::Button> buttons = hunkButtons(blockIndex);
     int buttonsLeft = rect.right() - headerPadding;
@@ -310,6 +318,11 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
             break;
         }
         if (hovered) fill = fill.lighter(StandardColors::isDarkAppearance(palette) ? 125 : 95);
+        // A prominent face keeps its white title and stays as deep as reading it takes; every title is then
+        // chosen on the face as painted now, hovered or not.
+        if (hovered && buttons[i].style == DiffStagingActions::Style::prominent)
+            fill = border = TextContrast::readable(fill, text);
+        text = TextContrast::onFill(text, fill, band);
         ShapePainting::fillAndStrokeInside(painter, buttonRect, 5, fill, border);
         painter.setFont(buttonFont());
         painter.setPen(text);
@@ -318,7 +331,7 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
 
     const QFont rangeFont = DesignFonts::monospaced(11, QFont::DemiBold);
     painter.setFont(rangeFont);
-    painter.setPen(accent(palette));
+    painter.setPen(TextContrast::readable(accent(palette), band));
     const qreal rangeWidth = QFontMetricsF(rangeFont).horizontalAdvance(hunk.header);
     painter.drawText(QRectF(rect.left() + headerPadding, rect.top(), rangeWidth + 1, rect.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, hunk.header);
@@ -328,7 +341,7 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
         const qreal available = buttonsLeft - 8 - left;
         if (available > 12) {
             painter.setFont(symbolFont);
-            painter.setPen(secondary(palette));
+            painter.setPen(TextContrast::readable(secondary(palette), band));
             // A line of the file: drawn in a rectangle, a U+2028 in it would start a second row.
             const QString elided = RowText::elided(TextViewRows::oneRow(hunk.contextSymbol),
                                                    QFontMetricsF(symbolFont), Qt::ElideRight, available);
@@ -338,7 +351,7 @@ void DiffHunkCanvas::paintHeader(QPainter& painter, int blockIndex, const QRect&
 }
 
 void DiffHunkCanvas::paintCode(QPainter& painter, int blockIndex, int lineIndex, qreal x, const QRect& rowRect,
-                               qreal clipLeft) const {
+                               qreal clipLeft, const QColor& ground) const {
     const QList<DiffLine>& lines = m_file.hunks[blockIndex].lines;
     const DiffLine& line = lines[lineIndex];
     const int oppositeIndex = m_blocks[blockIndex].opposite.value(lineIndex, -1);
@@ -349,8 +362,8 @@ void DiffHunkCanvas::paintCode(QPainter& painter, int blockIndex, int lineIndex,
     painter.save();
     painter.setClipRect(QRectF(clipLeft, rowRect.top(), rowRect.right() - clipLeft + 1, rowRect.height()));
     HighlightedTextPainter::paint(painter, m_codeFont, QPointF(x, rowRect.top()), rowRect.height(), line.content, highlighted,
-                                  palette(), primary(palette()), DiffSyntaxHighlighter::markTint(line.kind, palette()),
-                                  rowRect.right() + 1);
+                                  palette(), primary(palette()), ground,
+                                  DiffSyntaxHighlighter::markTint(line.kind, palette()), rowRect.right() + 1);
     painter.restore();
 }
 
@@ -377,10 +390,12 @@ void DiffHunkCanvas::paintUnifiedRow(QPainter& painter, int blockIndex, int row,
     else gutterBackground = KelvoTheme::withOpacity(primary(palette), 0.025);
     painter.fillRect(QRect(stagedBarWidth, rect.top(), gutterWidth - stagedBarWidth, rect.height()), gutterBackground);
     if (stagedMark) painter.fillRect(QRect(0, rect.top(), stagedBarWidth, rect.height()), accent(palette));
+    const QColor gutterGround = groundUnder(palette, {rowBackground, gutterBackground});
 
     painter.setFont(m_numberFont);
-    painter.setPen(stagedMark ? KelvoTheme::withOpacity(accent(palette), 0.85)
-                              : KelvoTheme::withOpacity(secondary(palette), 0.65));
+    painter.setPen(TextContrast::readable(stagedMark ? KelvoTheme::withOpacity(accent(palette), 0.85)
+                                                     : KelvoTheme::withOpacity(secondary(palette), 0.65),
+                                          gutterGround, TextContrast::targetForSmallText));
     const int oldLeft = stagedBarWidth;
     const int newLeft = oldLeft + numberColumnWidth + numberTrailingPadding;
     painter.drawText(QRect(oldLeft, rect.top(), numberColumnWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
@@ -402,7 +417,7 @@ void DiffHunkCanvas::paintUnifiedRow(QPainter& painter, int blockIndex, int row,
                    stagedMark ? StandardColors::color(StandardColors::Name::orange, palette) : accent(palette));
     } else if (!stagedMark) {
         painter.setFont(m_markerFont);
-        painter.setPen(markerColor(line.kind, palette));
+        painter.setPen(TextContrast::readable(markerColor(line.kind, palette), gutterGround));
         painter.drawText(markerRect, Qt::AlignCenter, marker(line.kind));
     } else {
         drawSymbol(u"checkmark.circle.fill", 10.5, accent(palette));
@@ -412,12 +427,14 @@ void DiffHunkCanvas::paintUnifiedRow(QPainter& painter, int blockIndex, int row,
     qreal codeLeft = gutterWidth + codeLeadingPadding;
     if (stagedMark) {
         painter.setFont(m_markerFont);
-        painter.setPen(KelvoTheme::withOpacity(markerColor(line.kind, palette), 0.85));
+        painter.setPen(TextContrast::readable(KelvoTheme::withOpacity(markerColor(line.kind, palette), 0.85),
+                                              groundUnder(palette, {rowBackground})));
         painter.drawText(QRect(gutterWidth, rect.top(), codeMarkerWidth, rect.height()), Qt::AlignCenter,
                          marker(line.kind));
         codeLeft = gutterWidth + codeMarkerWidth + 2;
     }
-    paintCode(painter, blockIndex, row, codeLeft - offset, rect, stagedMark ? gutterWidth + codeMarkerWidth : gutterWidth);
+    paintCode(painter, blockIndex, row, codeLeft - offset, rect,
+              stagedMark ? gutterWidth + codeMarkerWidth : gutterWidth, groundUnder(palette, {rowBackground}));
 }
 
 void DiffHunkCanvas::paintSideCell(QPainter& painter, int blockIndex, int lineIndex, bool isLeft,
@@ -442,12 +459,13 @@ void DiffHunkCanvas::paintSideCell(QPainter& painter, int blockIndex, int lineIn
     painter.fillRect(numberRect, numberBackground);
     if (!line) return;
     painter.setFont(m_numberFont);
-    painter.setPen(tertiary(palette));
+    painter.setPen(TextContrast::readable(tertiary(palette), groundUnder(palette, {background, numberBackground}),
+                                          TextContrast::targetForSmallText));
     painter.drawText(QRect(rect.left(), rect.top(), numberColumnWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
                      number(isLeft ? line->oldLineNumber : line->newLineNumber));
     const qreal codeLeft = numberRect.right() + 1;
     paintCode(painter, blockIndex, lineIndex, codeLeft + codeLeadingPadding - m_blocks[blockIndex].horizontalOffset,
-              rect, codeLeft);
+              rect, codeLeft, groundUnder(palette, {background}));
 }
 
 void DiffHunkCanvas::paintConnector(QPainter& painter, const DiffLine* left, const DiffLine* right,

@@ -98,9 +98,10 @@ private:
     void paintSideBySideRow(QPainter& painter, int blockIndex, int row, const QRect& rect) const;
     void paintSideCell(QPainter& painter, int blockIndex, int lineIndex, bool isLeft, const QRect& rect) const;
     void paintConnector(QPainter& painter, const DiffLine* left, const DiffLine* right, const QRect& rect) const;
-    // The line's code from `x` (sideways scroll applied), drawn right of `clipLeft` only.
-    void paintCode(QPainter& painter, int blockIndex, int lineIndex, qreal x, const QRect& rowRect,
-                   qreal clipLeft) const;
+    // The line's code from `x` (sideways scroll applied), drawn right of `clipLeft` only, on `ground` (the
+    // opaque colour painted under the row).
+    void paintCode(QPainter& painter, int blockIndex, int lineIndex, qreal x, const QRect& rowRect, qreal clipLeft,
+                   const QColor& ground) const;
     void paintOverflowBar(QPainter& painter, int blockIndex) const;
 
     void runButton(int blockIndex, int buttonIndex);

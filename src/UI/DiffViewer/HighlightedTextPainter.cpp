@@ -2,9 +2,11 @@
 
 #include "Core/GitEngine/TextViewRows.h"
 #include "UI/DesignSystem/RowText.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/MarkStacks.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,10 +25,21 @@ QString shown(QStringView text, qsizetype room) {
     return visible;
 }
 
+// `color` as drawn on `ground`. The syntax colours are chosen for the list; a line's tint or a changed
+// word's mark takes some of their contrast. Rows repaint often on the same few grounds, so each pair is
+// worked out once; a switch of appearance brings other colours and grounds, and so other entries.
+QColor readableOn(const QColor& color, const QColor& ground) {
+    static QHash<QPair<QRgb, QRgb>, QColor> cache;
+    const auto key = qMakePair(color.rgba(), ground.rgba());
+    if (const auto found = cache.constFind(key); found != cache.cend()) return *found;
+    if (cache.size() > 512) cache.clear();
+    return *cache.insert(key, TextContrast::readable(color, ground));
+}
+
 }  // namespace
 
 void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
-           const HighlightedLine& highlighted, const QPalette& palette, const QColor& textColor,
+           const HighlightedLine& highlighted, const QPalette& palette, const QColor& textColor, const QColor& ground,
            const std::optional<QColor>& markTint, qreal clipRight, qsizetype from) {
     if (from < 0 || from >= text.size()) return;
     QFont lineFont = font;
@@ -43,6 +56,7 @@ void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeigh
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     cuts.erase(cuts.begin(), std::lower_bound(cuts.begin(), cuts.end(), from));
 
+    const QColor markGround = markTint ? TextContrast::laidOver(*markTint, ground) : ground;
     const qreal baseline = topLeft.y() + (rowHeight - metrics.height()) / 2 + metrics.ascent();
     qreal x = topLeft.x();
     qsizetype runIndex = 0;
@@ -63,7 +77,9 @@ void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeigh
                                                     });
         if (x + segmentWidth > 0) {
             if (marked) painter.fillRect(QRectF(x, topLeft.y() + 1, segmentWidth, rowHeight - 2), *markTint);
-            painter.setPen(inRun ? SyntaxPalette::color(highlighted.runs[runIndex].tokenClass, palette) : textColor);
+            const QColor color =
+                inRun ? SyntaxPalette::color(highlighted.runs[runIndex].tokenClass, palette) : textColor;
+            painter.setPen(readableOn(color, marked ? markGround : ground));
             painter.drawText(QPointF(x, baseline), segment);
         }
         x += segmentWidth;

@@ -5,6 +5,9 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/LaidOutDocumentView.h"
 #include "UI/DiffViewer/MarkdownDocumentRenderer.h"
 #include "UI/DiffViewer/PreviewBudget.h"
@@ -32,26 +35,27 @@ bool isOpenableLink(const QUrl& url) {
 }
 
 // The column's title after a dot of its tint, on a wash of the tint.
-class ColumnTitleRow final : public QWidget {
+class ColumnTitleRow final : public QWidget, public PaintsFill {
 public:
     ColumnTitleRow(const QString& title, const QColor& tint, QWidget* parent) : QWidget(parent), m_tint(tint) {
         setObjectName("markdownColumnTitle");
         auto* label = new QLabel(title, this);
         label->setFont(DesignFonts::system(11, QFont::DemiBold));
-        QPalette secondary = label->palette();
-        secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
-        label->setPalette(secondary);
+        keepTextReadable(*label, ForegroundStyle::secondary);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(26, 6, 14, 6);
         row->addWidget(label);
         row->addStretch(1);
     }
 
+    QColor paintedFill() const override {
+        return TextContrast::laidOver(KelvoTheme::withOpacity(m_tint, 0.06), palette().color(QPalette::Base));
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Base));
-        painter.fillRect(rect(), KelvoTheme::withOpacity(m_tint, 0.06));
+        painter.fillRect(rect(), paintedFill());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_tint);

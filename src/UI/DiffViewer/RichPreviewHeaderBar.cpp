@@ -3,6 +3,8 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -19,9 +21,7 @@ RichPreviewHeaderBar::RichPreviewHeaderBar(const QString& symbolName, const QStr
     m_title->setObjectName("richPreviewTitle");
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(DesignFonts::system(11.5, QFont::DemiBold));
-    QPalette secondary = m_title->palette();
-    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
-    m_title->setPalette(secondary);
+    keepTextReadable(*m_title, ForegroundStyle::secondary);
     auto* label = new QHBoxLayout;
     label->setSpacing(5);
     label->addWidget(symbol);
@@ -32,9 +32,13 @@ RichPreviewHeaderBar::RichPreviewHeaderBar(const QString& symbolName, const QStr
 void RichPreviewHeaderBar::setTitle(const QString& title) { m_title->setText(title); }
 QString RichPreviewHeaderBar::title() const { return m_title->text(); }
 
+QColor RichPreviewHeaderBar::paintedFill() const {
+    return TextContrast::laidOver(KelvoTheme::withOpacity(palette().color(QPalette::Base), 0.55),
+                                  palette().color(QPalette::Window));
+}
+
 void RichPreviewHeaderBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.fillRect(rect(), KelvoTheme::withOpacity(palette().color(QPalette::Base), 0.55));
+    painter.fillRect(rect(), paintedFill());
     painter.fillRect(QRect(0, height() - 1, width(), 1), KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.12));
 }

@@ -4,6 +4,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/GiveWayLadder.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
 #include "UI/Sheets/SegmentedControl.h"
 
@@ -25,9 +26,7 @@ constexpr int shortSliderWidth = 70;
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(DesignFonts::system(10.5));
-    QPalette secondary = label->palette();
-    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(parent->palette()));
-    label->setPalette(secondary);
+    keepTextReadable(*label, ForegroundStyle::secondary);
     return label;
 }
 
@@ -112,9 +111,7 @@ VisualImageDiffView::VisualImageDiffView(QWidget* parent)
     m_delta->setObjectName("imageSizeDelta");
     m_delta->setFont(DesignFonts::monospaced(11));
     m_delta->setTextFormat(Qt::PlainText);
-    QPalette secondary = m_delta->palette();
-    secondary.setColor(QPalette::WindowText, ForegroundStyle::secondary(palette()));
-    m_delta->setPalette(secondary);
+    keepTextReadable(*m_delta, ForegroundStyle::secondary);
 
     auto* bar = new QHBoxLayout(toolbar);
     bar->setContentsMargins(14, 8, 14, 8);

@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/GitLab/GitLabStateStyle.h"
 #include "UI/GitLab/GitLabWebLinks.h"
@@ -265,10 +266,9 @@ void MergeRequestDetailView::showMergeRequest(const GitLabMergeRequest& request)
     m_targetBranch->setText(request.targetBranch);
     const QString description = request.description.value_or(QString()).trimmed();
     m_description->setText(description.isEmpty() ? QStringLiteral("No description provided.") : description);
-    // A placeholder steps back; a description inherits the text colour of the pane.
-    QPalette palette;
-    if (description.isEmpty()) palette.setColor(QPalette::WindowText, ForegroundStyle::tertiary(this->palette()));
-    m_description->setPalette(palette);
+    // A placeholder steps back; a description takes the text colour of the pane. Both are the palette's
+    // roles, so they follow a switch of appearance.
+    m_description->setForegroundRole(description.isEmpty() ? QPalette::PlaceholderText : QPalette::WindowText);
     m_mergeRow->setVisible(request.state == u"opened");
     m_mergeButton->setEnabled(!request.hasConflicts.value_or(false) && !m_store.isRunningGitOperation());
 }
@@ -302,10 +302,8 @@ void MergeRequestDetailView::showPipelines() {
         layout->addStretch(1);
         QLabel* statusLabel =
             plainTextLabel(GitLabStateStyle::capitalized(status), DesignFonts::system(11, QFont::DemiBold), "pipelineStatus", row);
-        QPalette statusPalette = statusLabel->palette();
-        statusPalette.setColor(QPalette::WindowText,
-                               ForegroundStyle::signal(GitLabStateStyle::pipelineColor(status, palette()), palette()));
-        statusLabel->setPalette(statusPalette);
+        keepTextReadable(*statusLabel,
+                         [status](const QPalette& palette) { return GitLabStateStyle::pipelineColor(status, palette); });
         layout->addWidget(statusLabel);
         if (pipeline.webURL && GitLabWebLinks::isOpenable(*pipeline.webURL)) {
             auto* open = new QToolButton(row);

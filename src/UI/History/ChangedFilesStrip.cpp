@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/FileStatusBadge.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 
@@ -164,9 +165,7 @@ ChangedFilesStrip::ChangedFilesStrip(Style style, QWidget* parent) : QWidget(par
     m_emptyText->setFont(DesignFonts::system(11.5));
     m_emptyText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_emptyText->setContentsMargins(14, 10, 14, 10);
-    QPalette emptyPalette = m_emptyText->palette();
-    emptyPalette.setColor(QPalette::WindowText, ForegroundStyle::tertiary(palette()));
-    m_emptyText->setPalette(emptyPalette);
+    keepTextReadable(*m_emptyText, ForegroundStyle::tertiary);
     m_content->addWidget(m_emptyText);
 
     m_model = new ChangedFileListModel(this);

@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/HighlightedTextPainter.h"
 #include "UI/Review/ReviewBoxMetrics.h"
 #include "UI/Review/ReviewCommentComposer.h"
@@ -488,8 +489,10 @@ void ReviewDiffCanvas::paintHunkHeader(QPainter& painter, const DiffHunk& hunk, 
 void ReviewDiffCanvas::paintLine(QPainter& painter, const LineRef& ref, const QRect& rect, const QRect& exposed) const {
     const QPalette& palette = this->palette();
     const DiffLine& line = lineAt(ref);
-    if (line.kind == Kind::addition) painter.fillRect(rect, KelvoTheme::diffAddBackground(palette));
-    if (line.kind == Kind::deletion) painter.fillRect(rect, KelvoTheme::diffDeleteBackground(palette));
+    const QColor tint = line.kind == Kind::addition   ? KelvoTheme::diffAddBackground(palette)
+                        : line.kind == Kind::deletion ? KelvoTheme::diffDeleteBackground(palette)
+                                                      : QColor(Qt::transparent);
+    painter.fillRect(rect, tint);
     const int rowHeight = m_textHeight + 4;
     const QRect firstRow(rect.left(), rect.top(), rect.width(), rowHeight);
 
@@ -555,7 +558,8 @@ void ReviewDiffCanvas::paintLine(QPainter& painter, const LineRef& ref, const QR
         HighlightedTextPainter::paint(painter, m_codeFont,
                                       QPointF(codeLeft - (rowColumn - column) * m_charWidth, clip.top()), rowHeight,
                                       line.content, highlighted, palette, ForegroundStyle::primary(palette),
-                                      std::nullopt, clip.right() + 1, character);
+                                      TextContrast::laidOver(tint, palette.color(QPalette::Base)), std::nullopt,
+                                      clip.right() + 1, character);
     }
     painter.restore();
 }

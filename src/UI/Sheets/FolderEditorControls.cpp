@@ -1,6 +1,8 @@
 #include "UI/Sheets/FolderEditorControls.h"
 
 #include "Core/Platform/SymbolIconProvider.h"
+#include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QPainter>
@@ -106,10 +108,12 @@ void CategoryChipButton::paintEvent(QPaintEvent*) {
     const QColor tint = color(m_tint);
     const QRectF capsule = rect();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isChecked() ? SheetStyle::withOpacity(tint, 0.16) : SheetStyle::primary(palette(), 0.05));
+    const QColor fill = isChecked() ? SheetStyle::withOpacity(tint, 0.16) : SheetStyle::primary(palette(), 0.05);
+    painter.setBrush(fill);
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter.setFont(chipFont());
-    painter.setPen(isChecked() ? tint : palette().color(QPalette::PlaceholderText));
+    painter.setPen(TextContrast::onFill(isChecked() ? tint : palette().color(QPalette::PlaceholderText), fill,
+                                        paintedGround(*this)));
     painter.drawText(capsule, Qt::AlignCenter, text());
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));

@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -107,9 +108,7 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
     m_allRepositories->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_allRepositories->setAutoRaise(true);
     m_allRepositories->setFont(DesignFonts::system(12, QFont::Medium));
-    QPalette accentText = m_allRepositories->palette();
-    accentText.setColor(QPalette::ButtonText, ForegroundStyle::signal(accent, palette()));
-    m_allRepositories->setPalette(accentText);
+    keepButtonTitleColor(*m_allRepositories, StandardColors::accent);
     connect(m_allRepositories, &QToolButton::clicked, this,
             [this] { closeThen([this] { m_store.setScreenMode(AppScreenMode::repositoriesLibrary); }); });
 

@@ -5,9 +5,8 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
-#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/PlainLabels.h"
-#include "UI/DesignSystem/TextContrast.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/DetailSplitView.h"
 #include "UI/MainWindow/SlotViews.h"
@@ -44,6 +43,7 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     auto* refRow = new QHBoxLayout;
     refRow->setSpacing(6);
     m_refName = plainTextLabel(QString(), DesignFonts::monospaced(11.5, QFont::DemiBold), "stashRefName", upper);
+    keepTextReadable(*m_refName, StandardColors::accent);
     m_branch = plainTextLabel(QString(), DesignFonts::system(11.5), "stashBranch", upper);
     m_branch->setForegroundRole(QPalette::PlaceholderText);
     refRow->addWidget(m_refName);
@@ -99,9 +99,6 @@ void StashDetailView::follow() {
     m_drop->setTint(StandardColors::color(StandardColors::Name::red, palette()));
     if (!m_shownStash) return;
     m_refName->setText(m_shownStash->refName());
-    QPalette refPalette = m_refName->palette();
-    refPalette.setColor(QPalette::WindowText, TextContrast::readable(StandardColors::accent(palette()), paintedGround(*m_refName)));
-    m_refName->setPalette(refPalette);
     m_branch->setText(QStringLiteral("on ") + m_shownStash->branchName);
     m_message->setText(m_shownStash->message);
     const std::optional<FileChange> file = m_store.selectedStashFile();

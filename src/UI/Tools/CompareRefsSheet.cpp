@@ -6,11 +6,10 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
-#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/RowText.h"
-#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/DiffView.h"
 #include "UI/RefSheets/PaintedRowList.h"
 #include "UI/Sheets/SegmentedControl.h"
@@ -185,6 +184,9 @@ QWidget* CompareRefsSheet::makeResultBar() {
     const QFont totals = DesignFonts::monospaced(11.5, QFont::DemiBold);
     m_additions = plainTextLabel(QString(), totals, "totalAdditions", bar);
     m_deletions = plainTextLabel(QString(), totals, "totalDeletions", bar);
+    for (auto [label, name] : {std::pair{m_additions, StandardColors::Name::green},
+                               std::pair{m_deletions, StandardColors::Name::red}})
+        keepTextReadable(*label, [name](const QPalette& palette) { return StandardColors::color(name, palette); });
     auto* totalsRow = new QHBoxLayout;
     totalsRow->setSpacing(6);
     totalsRow->addWidget(m_additions);
@@ -253,13 +255,6 @@ void CompareRefsSheet::showResult() {
                            QStringLiteral("Only in %1 (%2)").arg(result->baseRef).arg(result->commitsInBase.size())});
         m_additions->setText(QStringLiteral("+") + QString::number(result->totalAdditions()));
         m_deletions->setText(QStringLiteral("-") + QString::number(result->totalDeletions()));
-        for (auto [label, name] : {std::pair{m_additions, StandardColors::Name::green},
-                                   std::pair{m_deletions, StandardColors::Name::red}}) {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, TextContrast::readable(StandardColors::color(name, this->palette()),
-                                                                          paintedGround(*label)));
-            label->setPalette(palette);
-        }
         m_files.setRecords(result->changedFiles);
     } else {
         m_files.setRecords({});

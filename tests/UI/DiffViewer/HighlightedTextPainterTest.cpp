@@ -19,7 +19,7 @@ QByteArray paintedCodeRow(const QString& text) {
     QPicture picture;
     QPainter painter(&picture);
     HighlightedTextPainter::paint(painter, QFont(QStringLiteral("DejaVu Sans Mono")), QPointF(0, 0), 18, text,
-                                  HighlightedLine{}, QPalette(), Qt::black, std::nullopt, 800);
+                                  HighlightedLine{}, QPalette(), Qt::black, Qt::white, std::nullopt, 800);
     painter.end();
     return QByteArray(picture.data(), int(picture.size()));
 }
@@ -44,7 +44,7 @@ TEST(HighlightedTextPainter, ALineOfMegabytesIsMeasuredOnlyAsFarAsTheRowReaches)
         QPainter painter(&picture);
         MeasuredCharacters measured;
         HighlightedTextPainter::paint(painter, QFont(QStringLiteral("DejaVu Sans Mono")), QPointF(0, 0), 18, line,
-                                      highlighted, QPalette(), Qt::black, QColor(Qt::yellow), 800);
+                                      highlighted, QPalette(), Qt::black, Qt::white, QColor(Qt::yellow), 800);
         EXPECT_LE(measured.longest(), 2'000) << name;
         EXPECT_LE(measured.total(), 2'000) << name;
     }
