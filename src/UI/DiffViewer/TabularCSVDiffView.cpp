@@ -166,7 +166,26 @@ class CSVHeaderView final : public QHeaderView {
 public:
     explicit CSVHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+    // Qt lays out the first and last hundred titles for this, and does so again after a reset has already
+    // asked once: each title is one row whatever its section's width, so once per table and font will do.
+    QSize sizeHint() const override {
+        if (!m_sizeHint.isValid()) m_sizeHint = QHeaderView::sizeHint();
+        return m_sizeHint;
+    }
+
+    // A new table is measured afresh, before the reset that shows it asks for the size (the view sets its one
+    // model once, so this connects once).
+    void setModel(QAbstractItemModel* model) override {
+        QHeaderView::setModel(model);
+        if (model) connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_sizeHint = {}; });
+    }
+
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_sizeHint = {};
+        return QHeaderView::event(event);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         if (!rect.isValid()) return;
         QStyleOptionHeader option;
@@ -180,6 +199,9 @@ protected:
         style()->drawControl(QStyle::CE_Header, &option, painter, this);
         painter->restore();
     }
+
+private:
+    mutable QSize m_sizeHint;
 };
 
 }  // namespace

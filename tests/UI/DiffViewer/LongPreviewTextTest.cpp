@@ -138,6 +138,31 @@ TEST(LongPreviewText, AColumnWidenedToItsContentsLaysOutNoMoreOfACellThanTheWide
     EXPECT_EQ(header.sectionSize(1), header.maximumSectionSize());
 }
 
+TEST(LongPreviewText, ATableFirstShownMeasuresEachColumnTitleOnce) {
+    // The style lays out each title whose size the header asks for; this one counts them.
+    class TitlesLaidOut final : public QProxyStyle {
+    public:
+        int count = 0;
+        QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                               const QWidget* widget) const override {
+            if (type == CT_HeaderSection) ++const_cast<TitlesLaidOut*>(this)->count;
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        }
+    };
+    TitlesLaidOut style;
+    TabularCSVDiffView view(u',');
+    view.findChild<QTableView*>("csvTable")->horizontalHeader()->setStyle(&style);
+    view.resize(900, 300);
+    view.show();
+    // Two hundred long titles: the header sizes itself from its first and last hundred.
+    const QString title(3000, u't');
+    view.setTexts("", QStringList(200, title).join(u',') + "\n" + QStringList(200, "1").join(u',') + "\n");
+    ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }, std::chrono::seconds(60)));
+    QApplication::processEvents();
+    // Each title once, and the row numbers' own.
+    EXPECT_LE(style.count, 201);
+}
+
 TEST(LongPreviewText, ATableOfMoreColumnsThanAPreviewLaysOutIsTooLarge) {
     // Every column is a section of the header, laid out on the main thread: a line of commas can ask for
     // millions of them.
