@@ -1,7 +1,8 @@
 // The diff viewer's hot paths, on a generated diff of 100,000 lines: from parsed hunks to the first painted
 // screen (offscreen), one scroll step, and git's own `git diff` of the same change against our parse plus
 // first paint in the same run (counter "percent_of_git"; the goal is under 100). Goals: first paint within
-// 50 ms, a scroll step within 8 ms. The highlighter is measured cold on a screen of 60 long lines of this
+// 50 ms, a scroll step within 8 ms. A changed pair of lines of twenty million characters is made, painted
+// and painted again, each within the same 50 ms. The highlighter is measured cold on a screen of 60 long lines of this
 // project's own sources (goal: within 4 ms), without the cache the views use.
 #include "BenchWorkspace.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
@@ -136,6 +137,44 @@ void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
     state.counters["percent_of_git"] = gitSeconds > 0 ? 100 * ourSeconds / gitSeconds : 0;
 }
 BENCHMARK_REPORTING_ERRORS(BM_DiffParseAndFirstPaintAgainstGit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A file of one line of twenty million characters, changed at its last: the pair of lines a minified file
+// gives. The letters are plain ASCII or, with `accented`, "é", whose characters must be found one by one.
+FileChange pairOfLongLines(bool accented) {
+    constexpr qsizetype length = 20000000;
+    const QChar letter = accented ? QChar(0x00E9) : QChar(u'a');
+    const QString before(length, letter);
+    const QString after = QString(before).replace(length - 1, 1, u'b');
+    const DiffLine removed{.kind = DiffLine::Kind::deletion, .oldLineNumber = 1, .content = before};
+    const DiffLine added{.kind = DiffLine::Kind::addition, .newLineNumber = 1, .content = after};
+    return FileChange{.path = "Sources/minified.js", .hunks = {DiffHunk{.header = "@@ -1 +1 @@", .lines = {removed, added}}}};
+}
+
+// The diff view made and painted once, on the pair of long lines; goal: within 50 ms, as for any frame.
+void BM_DiffPairOfLongLinesFirstPaint(benchmark::State& state) {
+    forgetSavedWorkspace();
+    WorkspaceStore store;
+    const FileChange file = pairOfLongLines(state.range(0) != 0);
+    QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        DiffView view(store, file, DiffSource::workingCopy);
+        view.resize(1000, 800);
+        paintOnce(view, target);
+    }
+}
+BENCHMARK_REPORTING_ERRORS(BM_DiffPairOfLongLinesFirstPaint)->ArgName("accented")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same view painted again, as scrolling or a window on top of it asks; goal: what a short line costs.
+void BM_DiffPairOfLongLinesRepaint(benchmark::State& state) {
+    forgetSavedWorkspace();
+    WorkspaceStore store;
+    DiffView view(store, pairOfLongLines(state.range(0) != 0), DiffSource::workingCopy);
+    view.resize(1000, 800);
+    QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
+    paintOnce(view, target);
+    for (auto _ : state) paintOnce(view, target);
+}
+BENCHMARK_REPORTING_ERRORS(BM_DiffPairOfLongLinesRepaint)->ArgName("accented")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The 60 longest lines (up to the highlighter's limit) of this project's sources.
 QStringList longSourceLines() {

@@ -1,6 +1,7 @@
 // The JSON, YAML and CSV previews of files holding very long texts, under the 2 MB a preview reads: a key,
 // a value or a cell of nearly two million characters, shown in a row that shows a few dozen. Each is handed
 // to its view, shown, as selecting the file does, and timed until the view shows it and has painted it once.
+// Tables are also timed widening a column to a long cell, and first showing two hundred long titles.
 // The goal for every input: previewed within 1 s and 200 MB, no frame of the main thread waiting more than
 // 50 ms. How each is measured: PreviewMeasurement.h.
 #include "PreviewMeasurement.h"
@@ -14,7 +15,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace {
 
@@ -134,5 +137,46 @@ void BM_PreviewTSVManyLongCells(benchmark::State& state) {
     previewTable(state, u'\t', QString(), tsv);
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewTSVManyLongCells)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewCSVColumnWidenedToALongCell(benchmark::State& state) {
+    // A shown table whose first column holds a cell of 1.9 million characters, widened to its contents as a
+    // double-click on the right edge of its title does, and painted.
+    static const QString csv = "h,g\n" + QString(longText, u'a') + ",b\n";
+    TabularCSVDiffView view(u',');
+    view.resize(1000, 600);
+    view.show();
+    view.setTexts(QString(), csv);
+    while (view.isBuilding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+    QHeaderView& header = *view.findChild<QTableView*>("csvTable")->horizontalHeader();
+    for (auto _ : state) {
+        header.resizeSection(1, header.defaultSectionSize());
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        emit header.sectionHandleDoubleClicked(1);
+        view.repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["column_px"] = header.sectionSize(1);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVColumnWidenedToALongCell)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A new CSV file whose first line holds 200 titles of 3,000 characters each, and one row: the header sizes
+// itself from its first and last hundred titles when the table is first shown.
+void previewLongTitles(benchmark::State& state, const QString& letters) {
+    const QString title = letters.repeated(3000 / letters.size());
+    const QString csv = QStringList(200, title).join(u',') + "\n" + QStringList(200, QStringLiteral("1")).join(u',') + "\n";
+    previewTable(state, u',', QString(), csv);
+}
+
+void BM_PreviewCSVManyLongTitles(benchmark::State& state) { previewLongTitles(state, QStringLiteral("a")); }
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVManyLongTitles)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewCSVManyLongTitlesInDevanagari(benchmark::State& state) {
+    // Devanagari syllables, each a consonant, a virama and a consonant with a vowel sign: shaped, not looked up.
+    previewLongTitles(state, QString::fromUtf8("\u0915\u094D\u0937\u093F"));
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVManyLongTitlesInDevanagari)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,4 +59,10 @@ qsizetype characterCount(QStringView text) {
     return characters;
 }
 
+bool hasMoreCharactersThan(QStringView text, qsizetype count) {
+    if (text.size() <= count) return false;
+    if (text.size() > mostUnits(count)) return true;
+    return characterCount(text) > count;
+}
+
 }  // namespace GraphemeText

@@ -442,7 +442,7 @@ QList<TextSpan> changedMiddle(QStringView line, const QList<int>& lineStarts, QS
 }  // namespace
 
 HighlightedLine highlight(QStringView line, SyntaxLanguage language) {
-    if (line.isEmpty() || GraphemeText::characterCount(line) > highlightCharacterLimit) return {};
+    if (line.isEmpty() || GraphemeText::hasMoreCharactersThan(line, highlightCharacterLimit)) return {};
     if (auto whole = wholeLineRule(line, language)) return *whole;
     LineColouring colouring(line);
     paintPasses(colouring, language);
@@ -471,10 +471,10 @@ QList<TextSpan> changedSpans(QStringView line, QStringView opposite) {
 HighlightedLine highlightWithInlineDiff(QStringView line, std::optional<QStringView> pairedOpposite,
                                         SyntaxLanguage language, bool enabled) {
     HighlightedLine highlighted = highlight(line, language);
-    if (!enabled || !pairedOpposite || line.isEmpty() || pairedOpposite->isEmpty() || line == *pairedOpposite)
-        return highlighted;
-    if (GraphemeText::characterCount(line) > inlineDiffCharacterLimit ||
-        GraphemeText::characterCount(*pairedOpposite) > inlineDiffCharacterLimit)
+    // The limits come before the comparison: either line can be megabytes long.
+    if (!enabled || !pairedOpposite || line.isEmpty() || pairedOpposite->isEmpty() ||
+        GraphemeText::hasMoreCharactersThan(line, inlineDiffCharacterLimit) ||
+        GraphemeText::hasMoreCharactersThan(*pairedOpposite, inlineDiffCharacterLimit) || line == *pairedOpposite)
         return highlighted;
     highlighted.changedSpans = changedSpans(line, *pairedOpposite);
     return highlighted;

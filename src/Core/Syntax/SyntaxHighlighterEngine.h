@@ -39,7 +39,8 @@ struct HighlightedLine {
 // The one syntax highlighter: regular expressions and keyword sets per language, one line at a time, with
 // no state between lines (a block comment or string spanning lines is coloured only where a line's own
 // text shows it). Pure functions, callable on any thread; the expressions are compiled once per process.
-// Limits count user-perceived characters, so a decomposed accent never counts twice.
+// Limits count user-perceived characters, so a decomposed accent never counts twice; a line of more UTF-16
+// units than `GraphemeText::mostUnits` allows its limit is past it, told by its length and never read.
 namespace SyntaxHighlighterEngine {
 
 // Lines longer than this stay plain: minified or generated lines cost no expression work.

@@ -1,5 +1,6 @@
 #include "UI/DesignSystem/DiffSyntaxHighlighter.h"
 
+#include "Core/Models/GraphemeText.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 
@@ -36,7 +37,13 @@ HighlightedLine highlight(QStringView line, SyntaxLanguage language) {
 
 HighlightedLine highlightWithInlineDiff(QStringView line, std::optional<QStringView> pairedOpposite,
                                         DiffLine::Kind kind, SyntaxLanguage language, bool enabled) {
-    const bool marks = enabled && kind != DiffLine::Kind::context && pairedOpposite;
+    // This runs on every paint of a row, and a minified line can be megabytes long. Past the highlight limit
+    // a line is drawn plain whatever its partner, and a partner past the mark limit marks nothing: the length
+    // alone tells, unread. Within the limits every character can change the colours (a closing quote at the
+    // end makes the whole line a string), so the cache keeps the whole of such lines, never any longer.
+    if (line.size() > GraphemeText::mostUnits(SyntaxHighlighterEngine::highlightCharacterLimit)) return {};
+    const bool marks = enabled && kind != DiffLine::Kind::context && pairedOpposite &&
+                       pairedOpposite->size() <= GraphemeText::mostUnits(SyntaxHighlighterEngine::inlineDiffCharacterLimit);
     CacheKey key{line.toString(), marks ? pairedOpposite->toString() : QString(), language, marks};
     if (const HighlightedLine* cached = cache().object(key)) return *cached;
     auto* highlighted = new HighlightedLine(SyntaxHighlighterEngine::highlightWithInlineDiff(

@@ -1,5 +1,6 @@
 #include "UI/DiffViewer/TabularCSVDiffView.h"
 
+#include "Core/GitEngine/TextViewRows.h"
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
@@ -8,12 +9,15 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -27,14 +31,25 @@
 using TabularCSVDiff::Row;
 
 namespace {
+
 // The widest a column can be made, in pixels.
 constexpr int widestColumn = 2000;
+
+QFont titleFont() { return DesignFonts::system(11.5, QFont::DemiBold); }
+
+// What of a cell or title a column as wide as it can be made shows in `metrics`, on one row. Sizing a column
+// to its contents lays out what it is handed, for every title and for up to a thousand cells, and nothing
+// past this can change the size.
+QString widestColumnShows(QStringView text, const QFontMetricsF& metrics) {
+    return TextViewRows::oneRow(RowText::window(text, metrics, widestColumn));
+}
+
 }  // namespace
 
 // Column 0 is the row number; column c + 1 shows data column c.
 class CSVTableModel final : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit CSVTableModel(QObject* parent) : QAbstractTableModel(parent), m_titleMetrics(titleFont()) {}
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_table.rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : m_table.columnCount() + 1;
@@ -42,8 +57,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
         if (section == 0) return QStringLiteral("#");
-        // Sizing the header measures what it is handed: no more than its widest column shows.
-        return section - 1 < m_table.headers.size() ? FittedText::cutToRow(m_table.headers[section - 1], widestColumn)
+        // The header measures what it is handed, up to two hundred titles when it is first shown.
+        return section - 1 < m_table.headers.size() ? widestColumnShows(m_table.headers[section - 1], m_titleMetrics)
                                                     : QStringLiteral("Col %1").arg(section);
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -62,6 +77,7 @@ public:
 
 private:
     TabularCSVDiff::Table m_table;
+    QFontMetricsF m_titleMetrics;
 };
 
 namespace {
@@ -129,6 +145,17 @@ public:
         painter->restore();
     }
 
+    // Asked of every cell of up to a thousand rows when a column is widened to its contents (a double-click on
+    // its title's edge): the cell is laid out as far as the widest column shows it, in the view's font, as
+    // Qt's own sizing would.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        cell.features |= QStyleOptionViewItem::HasDisplay;
+        cell.text = widestColumnShows(index.data().toString(), QFontMetricsF(cell.font));
+        const QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), cell.widget);
+    }
+
 private:
     const CSVTableModel& m_model;
 };
@@ -139,7 +166,26 @@ class CSVHeaderView final : public QHeaderView {
 public:
     explicit CSVHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
 
+    // Qt lays out the first and last hundred titles for this, and does so again after a reset has already
+    // asked once: each title is one row whatever its section's width, so once per table and font will do.
+    QSize sizeHint() const override {
+        if (!m_sizeHint.isValid()) m_sizeHint = QHeaderView::sizeHint();
+        return m_sizeHint;
+    }
+
+    // A new table is measured afresh, before the reset that shows it asks for the size (the view sets its one
+    // model once, so this connects once).
+    void setModel(QAbstractItemModel* model) override {
+        QHeaderView::setModel(model);
+        if (model) connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_sizeHint = {}; });
+    }
+
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_sizeHint = {};
+        return QHeaderView::event(event);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         if (!rect.isValid()) return;
         QStyleOptionHeader option;
@@ -153,6 +199,9 @@ protected:
         style()->drawControl(QStyle::CE_Header, &option, painter, this);
         painter->restore();
     }
+
+private:
+    mutable QSize m_sizeHint;
 };
 
 }  // namespace
@@ -196,7 +245,7 @@ TabularCSVDiffView::TabularCSVDiffView(QChar delimiter, QWidget* parent)
     m_view->horizontalHeader()->setMinimumSectionSize(40);
     m_view->horizontalHeader()->setMaximumSectionSize(widestColumn);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_view->horizontalHeader()->setFont(DesignFonts::system(11.5, QFont::DemiBold));
+    m_view->horizontalHeader()->setFont(titleFont());
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

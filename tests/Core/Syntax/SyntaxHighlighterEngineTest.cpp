@@ -1,4 +1,5 @@
 #include "Core/Syntax/SyntaxHighlighterEngine.h"
+#include "support/UnreadableTail.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,29 @@ TEST(SyntaxHighlighter, LengthLimitCountsUserPerceivedCharacters) {
     const HighlightedLine line = SyntaxHighlighterEngine::highlight(accented, u"swift");
     EXPECT_EQ(classOf(line, accented, "\"" + decomposed), C::string);
     EXPECT_TRUE(SyntaxHighlighterEngine::highlight(stringLine(1201, decomposed), u"swift").runs.isEmpty());
+}
+
+TEST(SyntaxHighlighter, ALineBeyondTheLimitsIsNotReadPastItsStart) {
+    // Twenty million units, of which only the start can be read: a minified line, which the limits leave
+    // uncoloured and unmarked, costs what a short line costs, alone or paired.
+    const UnreadableTail longLine(u"let s = \"", 20'000'000), otherLongLine(u"let t = \"", 20'000'000);
+    const QString shortLine = "let s = 1";
+    struct Case {
+        const char* what;
+        QStringView line;
+        std::optional<QStringView> opposite;
+        bool coloured;
+    };
+    for (const Case& c : {Case{"alone", longLine.text(), std::nullopt, false},
+                          Case{"paired with another", longLine.text(), otherLongLine.text(), false},
+                          Case{"paired with a short line", longLine.text(), QStringView(shortLine), false},
+                          Case{"a short line paired with it", shortLine, longLine.text(), true}}) {
+        SCOPED_TRACE(c.what);
+        const HighlightedLine line =
+            SyntaxHighlighterEngine::highlightWithInlineDiff(c.line, c.opposite, SyntaxLanguage::swift, true);
+        EXPECT_EQ(line.runs.isEmpty(), !c.coloured);
+        EXPECT_TRUE(line.changedSpans.isEmpty());
+    }
 }
 
 TEST(SyntaxHighlighter, NeverSplitsACharacter) {

@@ -6,6 +6,7 @@
 #include "support/PaintedTexts.h"
 #include "support/WaitFor.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/StructuredKeyValueDiffView.h"
 #include "UI/DiffViewer/TabularCSVDiffView.h"
@@ -14,9 +15,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QListView>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,10 +103,64 @@ TEST(LongPreviewText, ATableCellOrColumnTitlePaintsNoMoreThanItsColumnShows) {
         // What sizing the header measures (the most the widest column can show, and its ellipsis), and what
         // each column paints.
         EXPECT_LE(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().size(),
-                  header.maximumSectionSize() + 2);
+                  RowText::capacity(QFontMetricsF(header.font()), header.maximumSectionSize()) + 1);
         EXPECT_EQ(textsLongerThan(paintedTexts(header), column), "");
         EXPECT_EQ(textsLongerThan(paintedTexts(*table.viewport()), column), "");
     }
+}
+
+TEST(LongPreviewText, AColumnWidenedToItsContentsLaysOutNoMoreOfACellThanTheWidestColumnShows) {
+    // The style lays out each cell whose size the table asks for; this one notes the longest text it was handed.
+    class CellsLaidOut final : public QProxyStyle {
+    public:
+        qsizetype longest = -1;
+        QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                               const QWidget* widget) const override {
+            if (type == CT_ItemViewItem)
+                if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option))
+                    const_cast<CellsLaidOut*>(this)->longest = std::max(longest, cell->text.size());
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        }
+    };
+    CellsLaidOut style;
+    TabularCSVDiffView view(u',');
+    view.resize(900, 300);
+    view.show();
+    view.setTexts("", "h,g\n" + QString(1900000, u'a') + ",b\n");
+    ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }, std::chrono::seconds(60)));
+    auto& table = *view.findChild<QTableView*>("csvTable");
+    QHeaderView& header = *table.horizontalHeader();
+    table.setStyle(&style);
+    // What a double-click on the right edge of the column's title does.
+    emit header.sectionHandleDoubleClicked(1);
+    ASSERT_GE(style.longest, 0) << "no cell was asked for its size";
+    EXPECT_LE(style.longest, RowText::capacity(QFontMetricsF(table.font()), header.maximumSectionSize()) + 1);
+    EXPECT_EQ(header.sectionSize(1), header.maximumSectionSize());
+}
+
+TEST(LongPreviewText, ATableFirstShownMeasuresEachColumnTitleOnce) {
+    // The style lays out each title whose size the header asks for; this one counts them.
+    class TitlesLaidOut final : public QProxyStyle {
+    public:
+        int count = 0;
+        QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                               const QWidget* widget) const override {
+            if (type == CT_HeaderSection) ++const_cast<TitlesLaidOut*>(this)->count;
+            return QProxyStyle::sizeFromContents(type, option, size, widget);
+        }
+    };
+    TitlesLaidOut style;
+    TabularCSVDiffView view(u',');
+    view.findChild<QTableView*>("csvTable")->horizontalHeader()->setStyle(&style);
+    view.resize(900, 300);
+    view.show();
+    // Two hundred long titles: the header sizes itself from its first and last hundred.
+    const QString title(3000, u't');
+    view.setTexts("", QStringList(200, title).join(u',') + "\n" + QStringList(200, "1").join(u',') + "\n");
+    ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }, std::chrono::seconds(60)));
+    QApplication::processEvents();
+    // Each title once, and the row numbers' own.
+    EXPECT_LE(style.count, 201);
 }
 
 TEST(LongPreviewText, ATableOfMoreColumnsThanAPreviewLaysOutIsTooLarge) {
