@@ -77,6 +77,12 @@ void reportFailedRefresh(WorkspaceStore& store, const QUuid& repositoryID, bool 
         if (isShown && (!silent || !wasMissing)) showToast(store, repository);
         return;
     }
+    // Its folder came back while this read failed: the mark is gone, and so is what the repository showed,
+    // so it is read again rather than left with the placeholders of a missing one.
+    if (wasMissing) {
+        store.refreshChangedRepository(repositoryID, silent);
+        return;
+    }
     if (isShown && !silent) store.showToast(failure, QStringLiteral("exclamationmark.triangle.fill"), /*isError*/ true);
 }
 

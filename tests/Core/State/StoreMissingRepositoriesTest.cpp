@@ -3,6 +3,8 @@
 
 #include "StoreTestSupport.h"
 
+#include "Core/State/MissingRepositories.h"
+
 #include "support/ConflictingBranches.h"
 
 #include <QDir>
@@ -128,6 +130,24 @@ TEST_F(MissingRepositories, ARepositoryWhoseFolderWentShowsMissingOnceTheLibrary
     ASSERT_TRUE(waitFor([&] { return store->isRepositoryMissing(background.id); }));
     EXPECT_TRUE(itemNamed(*store, background.id).currentBranch.isEmpty()) << "its last state is not shown";
     EXPECT_FALSE(store->isRepositoryMissing(open.id));
+}
+
+// A read that failed while the folder was gone, handled once it is back: the mark goes, and the repository
+// is read again instead of keeping the placeholders of a missing one.
+TEST_F(MissingRepositories, AReadThatFailedWhileTheFolderWasGoneReadsItAgainOnceItIsBack) {
+    const RepositoryItem open = openLoaded();
+    TempRepo away;
+    const RepositoryItem background = addLoadedBackground(away);
+    const QString parked = away.path() + "-parked";
+    ASSERT_TRUE(QDir().rename(away.path(), parked));
+    ::MissingRepositories::setMark(*store, background, /*isGone*/ true);
+    ASSERT_TRUE(itemNamed(*store, background.id).currentBranch.isEmpty());
+
+    ASSERT_TRUE(QDir().rename(parked, away.path()));
+    ::MissingRepositories::reportFailedRefresh(*store, background.id, /*silent*/ true, {});
+    EXPECT_FALSE(store->isRepositoryMissing(background.id));
+    EXPECT_TRUE(waitForLoaded(*store, background.id)) << "read again, not left with placeholders";
+    EXPECT_TRUE(toasts.isEmpty());
 }
 
 // A look at the library's folders (the library asks for one every few seconds while it is shown) notices a
