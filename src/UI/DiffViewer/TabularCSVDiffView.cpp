@@ -34,6 +34,8 @@ namespace {
 
 // The widest a column can be made, in pixels.
 constexpr int widestColumn = 2000;
+// The width, in pixels, of the start of a column title its section's size is measured on.
+constexpr int measuredTitleWidth = 200;
 
 QFont titleFont() { return DesignFonts::system(11.5, QFont::DemiBold); }
 
@@ -184,6 +186,21 @@ protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) m_sizeHint = {};
         return QHeaderView::event(event);
+    }
+
+    // A title's size is measured on its start, as Qt measures it otherwise: every title is one row, elided
+    // to its section when painted, and a hundred titles laid out at a wide column's length each (a script
+    // shaped in a fallback font) held the first frame for most of a tenth of a second.
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        QFont bold = font();
+        bold.setBold(true);
+        option.fontMetrics = QFontMetrics(bold);
+        const QString title = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        option.text = FittedText::leadingPart(title, measuredTitleWidth).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
     }
 
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QProxyStyle>
+#include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -143,9 +144,15 @@ TEST(LongPreviewText, ATableFirstShownMeasuresEachColumnTitleOnce) {
     class TitlesLaidOut final : public QProxyStyle {
     public:
         int count = 0;
+        qsizetype longest = 0;
         QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                const QWidget* widget) const override {
-            if (type == CT_HeaderSection) ++const_cast<TitlesLaidOut*>(this)->count;
+            if (type == CT_HeaderSection) {
+                auto* self = const_cast<TitlesLaidOut*>(this);
+                ++self->count;
+                if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
+                    self->longest = std::max(self->longest, header->text.size());
+            }
             return QProxyStyle::sizeFromContents(type, option, size, widget);
         }
     };
@@ -159,8 +166,9 @@ TEST(LongPreviewText, ATableFirstShownMeasuresEachColumnTitleOnce) {
     view.setTexts("", QStringList(200, title).join(u',') + "\n" + QStringList(200, "1").join(u',') + "\n");
     ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }, std::chrono::seconds(60)));
     QApplication::processEvents();
-    // Each title once, and the row numbers' own.
+    // Each title once, and the row numbers' own, each on no more of its start than two hundred characters.
     EXPECT_LE(style.count, 201);
+    EXPECT_LE(style.longest, 201);  // with the one character more that tells a title goes on
 }
 
 TEST(LongPreviewText, ATableOfMoreColumnsThanAPreviewLaysOutIsTooLarge) {
