@@ -74,8 +74,8 @@ QColor readableOnEach(const QColor& foreground, const QList<QColor>& backgrounds
     return color;
 }
 
-QColor onFill(const QColor& foreground, const QColor& fill, const QColor& ground) {
-    return readable(foreground, laidOver(fill, ground));
+QColor onFill(const QColor& foreground, const QColor& fill, const QColor& ground, double minimum) {
+    return readable(foreground, laidOver(fill, ground), minimum);
 }
 
 }  // namespace TextContrast

@@ -38,6 +38,6 @@ QColor readableOnEach(const QColor& foreground, const QList<QColor>& backgrounds
 // A text meant to be `foreground`, drawn on `fill` (translucent or not) that is painted over `ground` (the
 // opaque colour under the fill: a list, a selected row's tint, a banner): made readable on what the eye
 // sees there. Every painter that draws text on a tint or a fill asks this, with the ground it paints on.
-QColor onFill(const QColor& foreground, const QColor& fill, const QColor& ground);
+QColor onFill(const QColor& foreground, const QColor& fill, const QColor& ground, double minimum = targetForText);
 
 }  // namespace TextContrast

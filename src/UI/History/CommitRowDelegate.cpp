@@ -304,7 +304,9 @@ void CommitRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setBrush(shaFill);
         painter->drawRoundedRect(parts.sha, 4, 4);
         painter->setFont(m_shaFont);
-        painter->setPen(TextContrast::onFill(isSelected ? accentColor : secondary, shaFill, ground));
+        // The hash's digits are small and thin: their strongest pixels fall well short of the pen.
+        painter->setPen(TextContrast::onFill(isSelected ? accentColor : secondary, shaFill, ground,
+                                             TextContrast::targetForSmallText));
         painter->drawText(parts.sha, Qt::AlignCenter | Qt::TextSingleLine, commit.shortSHA());
     }
     painter->restore();
