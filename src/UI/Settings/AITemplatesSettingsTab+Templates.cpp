@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/TextFieldFrame.h"
 #include "UI/Settings/SettingsForm.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/EditableTextEditor.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -134,10 +135,10 @@ void AITemplatesSettingsTab::showTemplates() {
     m_templatePicker->setCurrentIndex(int(selected));
 
     m_promptRow->setVisible(selected >= 0);
-    if (selected >= 0 && m_prompt->toPlainText() != templates[selected].systemPrompt) {
+    if (selected >= 0 && shownPrompt() != templates[selected].systemPrompt) {
         // Replacing the text is no edit of the template.
         m_showingTemplate = true;
-        m_prompt->setPlainText(templates[selected].systemPrompt);
+        m_promptForm = EditableTextEditor::load(*m_prompt, templates[selected].systemPrompt);
         m_showingTemplate = false;
     }
     m_deleteTemplate->setVisible(templates.size() >= 2);
@@ -149,9 +150,13 @@ void AITemplatesSettingsTab::editSelectedPrompt() {
     const qsizetype selected = positionOf(m_store.commitTemplates(), m_store.selectedTemplate().id);
     if (selected < 0) return;
     CommitMessageTemplate edited = m_store.commitTemplates()[selected];
-    edited.systemPrompt = m_prompt->toPlainText();
+    edited.systemPrompt = shownPrompt();
     m_store.updateCommitTemplate(edited);
 }
+
+// Read through the form it was shown in: the editor's own plain text would give a no-break space back as a
+// space and U+2028 as a line feed, changing what the person never touched.
+QString AITemplatesSettingsTab::shownPrompt() const { return EditableTextEditor::textToSave(*m_prompt, m_promptForm); }
 
 void AITemplatesSettingsTab::addTemplate() {
     const QString name = m_newTemplateName->text().trimmed();

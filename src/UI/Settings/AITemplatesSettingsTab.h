@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/GitEngine/EditableText.h"
+
 #include <QWidget>
 
 class DesignButton;
@@ -32,6 +34,7 @@ private:
     void loadStoredKey();
     void showTemplates();
     void editSelectedPrompt();
+    QString shownPrompt() const;
     void addTemplate();
 
     WorkspaceStore& m_store;
@@ -47,6 +50,7 @@ private:
     QComboBox* m_templatePicker = nullptr;
     QWidget* m_promptRow = nullptr;
     QPlainTextEdit* m_prompt = nullptr;
+    EditableText::Form m_promptForm;
     bool m_showingTemplate = false;
     QLineEdit* m_newTemplateName = nullptr;
     DesignButton* m_addTemplate = nullptr;

@@ -267,3 +267,19 @@ TEST_F(SettingsViewTest, AddingSelectingEditingAndDeletingTemplates) {
     EXPECT_EQ(prompt->toPlainText(), CommitMessageTemplate::defaults().first().systemPrompt);
     EXPECT_TRUE(remove->isHidden());
 }
+
+// A prompt holding characters Qt's editor gives back otherwise (a no-break space, U+2028) keeps them when the
+// person types at its end: only the typed character is added to what is stored.
+TEST_F(SettingsViewTest, EditingAPromptKeepsEveryCharacterItDidNotTouch) {
+    CommitMessageTemplate stored = CommitMessageTemplate::defaults().first();
+    stored.systemPrompt = QString::fromUtf8("Prix\u00a0: 5 EUR\u2028next line");
+    store->setCommitTemplates({stored});
+    store->setSelectedTemplateID(stored.id);
+    AITemplatesSettingsTab tab(*store);
+    tab.show();
+    auto* prompt = child<QPlainTextEdit>(tab, "templatePromptEditor");
+    EXPECT_EQ(store->commitTemplates().first().systemPrompt, stored.systemPrompt) << "showing it changed it";
+    prompt->moveCursor(QTextCursor::End);
+    QTest::keyClicks(prompt, "!");
+    EXPECT_EQ(store->commitTemplates().first().systemPrompt, stored.systemPrompt + "!");
+}
