@@ -27,7 +27,8 @@ QString shown(QStringView text, qsizetype room) {
 
 // `color` as drawn on `ground`. The syntax colours are chosen for the list; a line's tint or a changed
 // word's mark takes some of their contrast. Rows repaint often on the same few grounds, so each pair is
-// worked out once; a switch of appearance brings other colours and grounds, and so other entries.
+// worked out once; a switch of appearance brings other colours and grounds, and so other entries. Views
+// paint on the main thread only, so the cache has no lock.
 QColor readableOn(const QColor& color, const QColor& ground) {
     static QHash<QPair<QRgb, QRgb>, QColor> cache;
     const auto key = qMakePair(color.rgba(), ground.rgba());

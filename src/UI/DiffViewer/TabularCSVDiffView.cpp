@@ -59,7 +59,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
         if (section == 0) return QStringLiteral("#");
-        // The header measures what it is handed, up to two hundred titles when it is first shown.
+        // No more than the widest column shows: the header paints it elided and measures only its start.
         return section - 1 < m_table.headers.size() ? widestColumnShows(m_table.headers[section - 1], m_titleMetrics)
                                                     : QStringLiteral("Col %1").arg(section);
     }
