@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,7 +132,7 @@ FourPaneEditor::FourPaneEditor(ConflictResolverSession& session, QWidget* parent
     resultColumn->addWidget(header);
     m_notKeepableNote = EditableTextEditor::notKeepableNote(result);
     resultColumn->addWidget(m_notKeepableNote);
-    m_editor = new QPlainTextEdit(result);
+    m_editor = new EditableTextEditor(result);
     m_editor->setObjectName(QStringLiteral("mergedResultEditor"));
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -143,16 +142,16 @@ FourPaneEditor::FourPaneEditor(ConflictResolverSession& session, QWidget* parent
     setSizes({320, 320});
 
     showSessionText();
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_form.isKeepable) m_session.setManualOutputText(EditableTextEditor::textToSave(*m_editor, m_form));
+    connect(m_editor, &EditableTextEditor::textChanged, this, [this] {
+        if (m_editor->isKeepable()) m_session.setManualOutputText(m_editor->textToSave());
     });
     connect(&m_session, &ConflictResolverSession::changed, this, &FourPaneEditor::showSessionText);
 }
 
 void FourPaneEditor::showSessionText() {
     const QString& text = m_session.manualOutputText();
-    if (m_form.isKeepable && EditableTextEditor::textToSave(*m_editor, m_form) == text) return;
+    if (m_editor->isKeepable() && m_editor->textToSave() == text) return;
     const QSignalBlocker quiet(m_editor);
-    m_form = EditableTextEditor::load(*m_editor, text);
-    m_notKeepableNote->setVisible(!m_form.isKeepable);
+    m_editor->load(text);
+    m_notKeepableNote->setVisible(!m_editor->isKeepable());
 }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Core/GitEngine/EditableText.h"
-
 #include <QSplitter>
 
 class ConflictResolverSession;
+class EditableTextEditor;
 class QLabel;
-class QPlainTextEdit;
 
 // The "4-Pane Editor" mode: the file's three index stages side by side, read-only, over the editable
 // merged result, which is what is saved in this mode. The load buttons replace the result with a stage.
@@ -19,7 +17,6 @@ private:
     void showSessionText();
 
     ConflictResolverSession& m_session;
-    QPlainTextEdit* m_editor;
+    EditableTextEditor* m_editor;
     QLabel* m_notKeepableNote;
-    EditableText::Form m_form;  // how the editor's text goes back into the file
 };

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QToolTip>
 
 #include <algorithm>
@@ -31,7 +30,7 @@ void PaintedRowsCanvas::relayout() {
         if (m_placedEditors.contains(it.key())) {
             ++it;
         } else {
-            it.value().view->deleteLater();
+            it.value()->deleteLater();
             it = m_editors.erase(it);
         }
     }
@@ -49,21 +48,19 @@ void PaintedRowsCanvas::addHitRegion(const QRectF& rect, std::function<void()> a
 QPlainTextEdit* PaintedRowsCanvas::placeEditor(const QUuid& key, const QRectF& rect, const QString& text,
                                                const QFont& font, std::function<void(const QString&)> onEdit,
                                                EditableText::Extent extent) {
-    auto existing = m_editors.find(key);
-    QPlainTextEdit* editor = existing == m_editors.end() ? nullptr : existing->view;
+    EditableTextEditor* editor = m_editors.value(key);
     if (!editor) {
-        editor = new QPlainTextEdit(this);
+        editor = new EditableTextEditor(this);
         editor->setObjectName(QStringLiteral("customResolutionEditor"));
         editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-        m_editors.insert(key, {editor, EditableTextEditor::load(*editor, text, extent)});
-        connect(editor, &QPlainTextEdit::textChanged, this, [this, key, editor, onEdit = std::move(onEdit)] {
-            const EditableText::Form& form = m_editors[key].form;
-            if (form.isKeepable) onEdit(EditableTextEditor::textToSave(*editor, form));
+        editor->load(text, extent);
+        m_editors.insert(key, editor);
+        connect(editor, &EditableTextEditor::textChanged, this, [editor, onEdit = std::move(onEdit)] {
+            if (editor->isKeepable()) onEdit(editor->textToSave());
         });
-    } else if (!editor->hasFocus() && (!existing->form.isKeepable ||
-                                       EditableTextEditor::textToSave(*editor, existing->form) != text)) {
+    } else if (!editor->hasFocus() && (!editor->isKeepable() || editor->textToSave() != text)) {
         const QSignalBlocker quiet(editor);
-        existing->form = EditableTextEditor::load(*editor, text, extent);  // replaced from outside (an AI merge)
+        editor->load(text, extent);  // replaced from outside (an AI merge)
     }
     editor->setFont(font);
     editor->setGeometry(rect.toAlignedRect());

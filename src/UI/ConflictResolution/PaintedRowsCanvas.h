@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class EditableTextEditor;
 class QPlainTextEdit;
 
 // A tall widget, shown in a scroll area, whose rows are painted rather than built from widgets: only the
@@ -67,11 +68,7 @@ private:
     QList<Row> m_rows;
     QList<HitRegion> m_regions;
     QString m_hoveredKey;
-    struct Editor {
-        QPlainTextEdit* view = nullptr;
-        EditableText::Form form;  // how the view's text goes back into the text it edits
-    };
-    QHash<QUuid, Editor> m_editors;
+    QHash<QUuid, EditableTextEditor*> m_editors;
     QList<QUuid> m_placedEditors;
     qreal m_laidOutWidth = -1;
 };

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,10 +75,10 @@ void AITemplatesSettingsTab::buildTemplatesSection(SettingsForm& form) {
     promptLayout->setSpacing(6);
     promptLayout->addWidget(SheetStyle::secondaryLabel(QStringLiteral("Template Prompt Instructions"), 11,
                                                        promptColumn, QFont::Medium));
-    m_prompt = new QPlainTextEdit(promptColumn);
+    m_prompt = new EditableTextEditor(promptColumn);
     m_prompt->setObjectName("templatePromptEditor");
     m_prompt->setFont(DesignFonts::monospaced(11.5));
-    connect(m_prompt, &QPlainTextEdit::textChanged, this, &AITemplatesSettingsTab::editSelectedPrompt);
+    connect(m_prompt, &EditableTextEditor::textChanged, this, &AITemplatesSettingsTab::editSelectedPrompt);
     promptLayout->addWidget(new PromptEditorFrame(m_prompt, promptColumn));
     m_promptRow = form.addWideRow(promptColumn);
 
@@ -138,7 +137,7 @@ void AITemplatesSettingsTab::showTemplates() {
     if (selected >= 0 && shownPrompt() != templates[selected].systemPrompt) {
         // Replacing the text is no edit of the template.
         m_showingTemplate = true;
-        m_promptForm = EditableTextEditor::load(*m_prompt, templates[selected].systemPrompt);
+        m_prompt->load(templates[selected].systemPrompt);
         m_showingTemplate = false;
     }
     m_deleteTemplate->setVisible(templates.size() >= 2);
@@ -156,7 +155,7 @@ void AITemplatesSettingsTab::editSelectedPrompt() {
 
 // Read through the form it was shown in: the editor's own plain text would give a no-break space back as a
 // space and U+2028 as a line feed, changing what the person never touched.
-QString AITemplatesSettingsTab::shownPrompt() const { return EditableTextEditor::textToSave(*m_prompt, m_promptForm); }
+QString AITemplatesSettingsTab::shownPrompt() const { return m_prompt->textToSave(); }
 
 void AITemplatesSettingsTab::addTemplate() {
     const QString name = m_newTemplateName->text().trimmed();

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Core/GitEngine/EditableText.h"
-
 #include <QWidget>
 
 class DesignButton;
+class EditableTextEditor;
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 class SettingsForm;
 class WorkspaceStore;
 
@@ -49,8 +47,7 @@ private:
 
     QComboBox* m_templatePicker = nullptr;
     QWidget* m_promptRow = nullptr;
-    QPlainTextEdit* m_prompt = nullptr;
-    EditableText::Form m_promptForm;
+    EditableTextEditor* m_prompt = nullptr;
     bool m_showingTemplate = false;
     QLineEdit* m_newTemplateName = nullptr;
     DesignButton* m_addTemplate = nullptr;

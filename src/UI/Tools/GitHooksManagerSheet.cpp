@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -133,7 +132,7 @@ QWidget* GitHooksManagerSheet::buildDetail() {
     column->addWidget(horizontalDivider(m_editorPage));
     m_notKeepableNote = EditableTextEditor::notKeepableNote(m_editorPage);
     column->addWidget(m_notKeepableNote);
-    m_editor = new QPlainTextEdit(m_editorPage);
+    m_editor = new EditableTextEditor(m_editorPage);
     m_editor->setObjectName("hookEditor");
     m_editor->setFont(DesignFonts::monospaced(12));
     m_editor->setFrameShape(QFrame::NoFrame);
@@ -163,11 +162,13 @@ void GitHooksManagerSheet::select(const std::optional<QString>& path, bool loadE
         // A hook whose text was not read as it is (listed with the null text) shows no text, read-only, and
         // says why: saving what the editor holds would replace the file.
         const bool isRead = !hook->content.isNull();
-        m_form = isRead ? EditableTextEditor::load(*m_editor, hook->content)
-                        : EditableTextEditor::loadNothing(*m_editor, notReadHookNote);
+        if (isRead)
+            m_editor->load(hook->content);
+        else
+            m_editor->loadNothing(notReadHookNote);
         m_notKeepableNote->setText(isRead ? EditableText::notKeepableNote() : notReadHookNote);
-        m_notKeepableNote->setVisible(!m_form.isKeepable);
-        m_saveButton->setEnabled(m_form.isKeepable);
+        m_notKeepableNote->setVisible(!m_editor->isKeepable());
+        m_saveButton->setEnabled(m_editor->isKeepable());
     }
     showSelection();
 }
@@ -191,9 +192,9 @@ void GitHooksManagerSheet::showSelection() {
 
 void GitHooksManagerSheet::saveScript() {
     const auto hook = selectedHook();
-    if (!hook || !m_form.isKeepable) return;
+    if (!hook || !m_editor->isKeepable()) return;
     // Saving keeps the hook as enabled or disabled as it is.
-    m_store.saveGitHook(hook->path, EditableTextEditor::textToSave(*m_editor, m_form), hook->isEnabled);
+    m_store.saveGitHook(hook->path, m_editor->textToSave(), hook->isEnabled);
 }
 
 void GitHooksManagerSheet::deleteSelected() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/GitEngine/EditableText.h"
 #include "Core/Models/ToolModels.h"
 #include "UI/RefSheets/RecordListModel.h"
 #include "UI/Tools/HookTemplates.h"
@@ -9,9 +8,9 @@
 
 #include <optional>
 
+class EditableTextEditor;
 class QLabel;
 class QListView;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class WorkspaceStore;
@@ -50,7 +49,6 @@ private:
     QPushButton* m_deleteButton;
     QPushButton* m_saveButton;
     QLabel* m_notKeepableNote;
-    QPlainTextEdit* m_editor;
-    EditableText::Form m_form;  // how the editor's text goes back into the hook's file
+    EditableTextEditor* m_editor;
     std::optional<HookTemplate> m_templateBeingSaved;
 };

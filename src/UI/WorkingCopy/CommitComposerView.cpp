@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -100,7 +99,7 @@ CommitComposerView::CommitComposerView(WorkspaceStore& store, QWidget* parent)
     // Only the person's edits go back: the text the store gave is already the store's, and read back through
     // the editor it would come back changed (a no-break space as a space, U+2028 as a line feed), taken then
     // for an edit of the person's own.
-    connect(&m_description->textEdit(), &QPlainTextEdit::textChanged, this, [this] {
+    connect(&m_description->textEdit(), &EditableTextEditor::textChanged, this, [this] {
         if (!m_showingDraft) m_store.setCommitDescription(shownDescription());
     });
     connect(&m_subject->lineEdit(), &QLineEdit::returnPressed, this, &CommitComposerView::commitIfPossible);
@@ -146,13 +145,13 @@ void CommitComposerView::refreshDraft() {
     if (m_subject->lineEdit().text() != m_store.commitSubject()) m_subject->lineEdit().setText(m_store.commitSubject());
     if (shownDescription() != m_store.commitDescription()) {
         m_showingDraft = true;
-        m_descriptionForm = EditableTextEditor::load(m_description->textEdit(), m_store.commitDescription());
+        m_description->textEdit().load(m_store.commitDescription());
         m_showingDraft = false;
     }
 }
 
 QString CommitComposerView::shownDescription() const {
-    return EditableTextEditor::textToSave(m_description->textEdit(), m_descriptionForm);
+    return m_description->textEdit().textToSave();
 }
 
 void CommitComposerView::rebuildTemplateMenu() {

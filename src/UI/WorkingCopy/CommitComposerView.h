@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Core/GitEngine/EditableText.h"
-
 #include <QWidget>
 
 class CommitDescriptionEditor;
@@ -42,7 +40,6 @@ private:
     CompactButton* m_generateButton;
     CommitSubjectField* m_subject;
     CommitDescriptionEditor* m_description;
-    EditableText::Form m_descriptionForm;
     bool m_showingDraft = false;  // the store's own text is being shown, not edited
     QCheckBox* m_amend;
     QLabel* m_stagedCount;

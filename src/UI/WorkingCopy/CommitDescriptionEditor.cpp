@@ -6,7 +6,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -21,7 +20,7 @@ constexpr QMargins padding{5, 6, 5, 6};
 }  // namespace
 
 CommitDescriptionEditor::CommitDescriptionEditor(QWidget* parent)
-    : QWidget(parent), m_edit(new QPlainTextEdit(this)), m_height(new SpringAnimation(Springs::fieldHeight, 0.5, this)) {
+    : QWidget(parent), m_edit(new EditableTextEditor(this)), m_height(new SpringAnimation(Springs::fieldHeight, 0.5, this)) {
     setObjectName(QStringLiteral("commitDescriptionField"));
     m_edit->setObjectName(QStringLiteral("commitDescriptionEdit"));
     m_edit->setFont(DesignFonts::system(12));

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "UI/Support/EditableTextEditor.h"
+
 #include <QWidget>
 
-class QPlainTextEdit;
 class SpringAnimation;
 
 // The commit description in a rounded field whose height follows its text: 64 points when empty (room for
@@ -16,7 +17,7 @@ public:
 
     explicit CommitDescriptionEditor(QWidget* parent = nullptr);
 
-    QPlainTextEdit& textEdit() const { return *m_edit; }
+    EditableTextEditor& textEdit() const { return *m_edit; }
     // min(280, max(92, the wrapped text's height plus one empty line and the padding)).
     int heightForText() const;
 
@@ -27,6 +28,6 @@ protected:
 private:
     void fitHeight();
 
-    QPlainTextEdit* m_edit;
+    EditableTextEditor* m_edit;
     SpringAnimation* m_height;
 };

@@ -1,8 +1,11 @@
 // A file's text goes into an editor and comes back as it was, and an edit adds only what was typed.
 
 #include "Core/GitEngine/EditableText.h"
+#include "support/UnicodeSample.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -15,7 +18,7 @@ TEST(EditableText, EveryTextComesBackAsItWasAndAnEditAddsOnlyWhatWasTyped) {
         const char* what;
         const char* text;
         EditableText::Extent extent;
-        const char* shown;     // what the editor holds, with each placeholder written as "#"
+        const char* shown;     // what the editor holds, with each placeholder's character written as "#"
         const char* newLine;   // what a line break typed at the end of the first row becomes
     };
     using enum EditableText::Extent;
@@ -41,7 +44,7 @@ TEST(EditableText, EveryTextComesBackAsItWasAndAnEditAddsOnlyWhatWasTyped) {
         EXPECT_TRUE(form.isKeepable);
         QString shown = form.text;
         for (QChar& character : shown)
-            if (!EditableText::standsFor(character).isNull()) character = u'#';
+            if (EditableText::needsPlaceholder(character)) character = u'#';
         EXPECT_EQ(shown, utf8(c.shown));
         EXPECT_EQ(EditableText::fromEditor(form.text, form), text);
         QString edited = form.text;
@@ -51,14 +54,30 @@ TEST(EditableText, EveryTextComesBackAsItWasAndAnEditAddsOnlyWhatWasTyped) {
     }
 }
 
-TEST(EditableText, ATextHoldingAPlaceholderIsNotKeepable) {
-    // A lone surrogate: no decoded file holds one, but a text from elsewhere (a JSON escape) might.
-    QString text = utf8("a");
-    text.append(QChar(0xDC04));
-    text.append(utf8("b\xc2\xa0" "c\r\n"));
-    const EditableText::Form form = EditableText::forEditor(text);
-    EXPECT_FALSE(form.isKeepable);
-    EXPECT_EQ(form.text, text);
+TEST(EditableText, OnlyATextHoldingHalfACharacterIsNotKeepable) {
+    // A lone surrogate: no decoded file holds one, but a text from elsewhere (a JSON escape) might, and no
+    // file can be saved with it. The whole characters made of surrogate pairs are ordinary text.
+    struct Case {
+        const char* what;
+        QString text;
+        bool isKeepable;
+    };
+    const QString cat = QString::fromUcs4(U"\U0001F408");
+    const QList<Case> cases{
+        {"a lone low surrogate", QStringLiteral("a") + QChar(0xDC04) + QStringLiteral("b\r\n"), false},
+        {"a lone high surrogate at the end", QStringLiteral("a") + QChar(0xD83D), false},
+        {"two low surrogates after a high one", cat + QChar(0xDC08), false},
+        {"characters whose second half is U+DC00 to U+DC08", QString::fromUcs4(U"\U0001F400\U0001F408\U00010000\U0010FC08"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EditableText::Form form = EditableText::forEditor(c.text);
+        EXPECT_EQ(form.isKeepable, c.isKeepable);
+        EXPECT_EQ(form.text, c.text);
+        if (c.isKeepable) {
+            EXPECT_EQ(EditableText::fromEditor(form.text, form), c.text);
+        }
+    }
 }
 
 TEST(EditableText, AnEmptiedRunOfLinesGivesBackTheLinesItHeld) {
@@ -81,5 +100,31 @@ TEST(EditableText, AnEmptiedRunOfLinesGivesBackTheLinesItHeld) {
         EXPECT_EQ(emptied, c.emptied);
         EXPECT_EQ(emptied.isNull(), c.emptied.isNull()) << "no line and one empty line differ";
         EXPECT_EQ(EditableText::fromEditor(QStringLiteral("X"), form), QStringLiteral("X") + c.text);
+    }
+}
+
+TEST(EditableText, EveryTextDecodedFromBytesIsKeptAsItIs) {
+    // Decoded text holds whole characters only, whatever the bytes: valid UTF-8 drawn from all of Unicode
+    // (with CR LF, lone CRs and line feeds among them), and bytes that are not UTF-8 at all.
+    const QList<char32_t> values = UnicodeSample::scalarValues();
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<qsizetype> pick(0, values.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 400; ++round) {
+        QList<char32_t> drawn;
+        for (int count = 0; count < 64; ++count) drawn.append(round % 2 ? values[pick(random)] : U"\r\n"[count % 2]);
+        for (int count = 0; count < 64; ++count) drawn.append(values[pick(random)]);
+        QByteArray bytes = UnicodeSample::utf8(drawn);
+        if (round % 4 == 3)
+            for (char& b : bytes) b = char(byte(random));
+        const QString text = QString::fromUtf8(bytes);
+        for (const EditableText::Extent extent : {EditableText::Extent::file, EditableText::Extent::lines}) {
+            const EditableText::Form form = EditableText::forEditor(text, extent);
+            ASSERT_TRUE(form.isKeepable) << bytes.toHex().toStdString();
+            ASSERT_EQ(EditableText::fromEditor(form.text, form), text) << bytes.toHex().toStdString();
+        }
+        if (round % 4 != 3) {
+            ASSERT_EQ(text.toUtf8(), bytes);
+        }
     }
 }
