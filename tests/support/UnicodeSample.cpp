@@ -28,6 +28,11 @@ QString neighbouringTroublemakers() {
     return pairs;
 }
 
+QString oneLineOfTroublemakers() {
+    return QString::fromUcs4(U"\U0001F400\U0001F401\U0001F402\U0001F403\U0001F404\U0001F405\U0001F406\U0001F407"
+                             U"\U0001F408 \U00010000\U0010FC08 \v\f\u0085\u00A0\u2028\u2029\uFDD0\uFDD1\U0001F408");
+}
+
 QStringList lines(const QList<char32_t>& values, qsizetype perLine) {
     QStringList result;
     for (qsizetype start = 0; start < values.size(); start += perLine)

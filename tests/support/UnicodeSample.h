@@ -16,6 +16,10 @@ QList<char32_t> scalarValues();
 // feed, a character whose second half is U+DC00 and one made of a single unit) in both orders.
 QString neighbouringTroublemakers();
 
+// One line (no line feed, no carriage return) of characters an editor once broke: those whose second UTF-16
+// half is U+DC00 to U+DC08 (U+1F400 to U+1F408 among them), and the others Qt's text document changes.
+QString oneLineOfTroublemakers();
+
 // `values` cut into lines of `perLine` characters, with neighbouringTroublemakers as the last line: a text
 // short enough per row to edit fast. The lines hold line feeds of their own (U+000A is in the sample).
 QStringList lines(const QList<char32_t>& values, qsizetype perLine = 128);

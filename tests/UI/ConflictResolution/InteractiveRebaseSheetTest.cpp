@@ -1,9 +1,12 @@
 #include "Core/State/StoreActionTestSupport.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/EditorRoundTrip.h"
+#include "support/TempRepo.h"
 #include "support/WaitFor.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTest>
@@ -66,6 +69,25 @@ TEST_F(InteractiveRebaseSheetTest, StartsThePlanAndCloses) {
     button("startRebaseButton")->click();
     EXPECT_TRUE(waitFor([&] { return !sheet->isVisible(); }));
     EXPECT_EQ(repo.logSubjects(base.sha + "..HEAD"), QStringList{"one - two - three"});
+}
+
+// A message field keeps every character shown, typed, pasted or copied, and the rebase commits what plain
+// git commits from it.
+TEST_F(InteractiveRebaseSheetTest, AMessageFieldKeepsEveryCharacterUpToTheCommit) {
+    open(base);
+    ASSERT_TRUE(waitFor([&] { return sheet->entries().size() == 3; }));
+    button("squashAllButton")->click();
+    const QString message = sheet->entries()[0].customMessage;
+    auto* field = sheet->findChild<QPlainTextEdit*>("rebaseMessageField");
+    ASSERT_TRUE(field);
+    EditorRoundTrip::expectKeepsEveryCharacter(*field, message, [&] { return sheet->entries()[0].customMessage; });
+    button("startRebaseButton")->click();
+    ASSERT_TRUE(waitFor([&] { return !sheet->isVisible(); }));
+    // Git stores the message it was given as plain git would (it takes U+FDD0 for no UTF-8 and re-encodes it).
+    TempRepo twin;
+    twin.commitFile("a.txt", "x\n", message + UnicodeSample::oneLineOfTroublemakers());
+    EXPECT_EQ(repo.runGit({"log", "-1", "--format=%B"}).standardOutput.toPercentEncoding(" \n").toStdString(),
+              twin.runGit({"log", "-1", "--format=%B"}).standardOutput.toPercentEncoding(" \n").toStdString());
 }
 
 TEST_F(InteractiveRebaseSheetTest, WithNothingAfterTheBaseItSaysSoAfterItsWait) {

@@ -5,6 +5,7 @@
 #include "Core/GitEngine/GitCLIExecutor.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DiffViewer/DiffView.h"
+#include "UI/EditorRoundTrip.h"
 #include "UI/GitHub/GitHubAccountView.h"
 #include "UI/Settings/AITemplatesSettingsTab.h"
 #include "UI/Settings/DiffFontSettingsTab.h"
@@ -270,6 +271,17 @@ TEST_F(SettingsViewTest, AddingSelectingEditingAndDeletingTemplates) {
 
 // A prompt holding characters Qt's editor gives back otherwise (a no-break space, U+2028) keeps them when the
 // person types at its end: only the typed character is added to what is stored.
+TEST_F(SettingsViewTest, APromptKeepsEveryCharacterShownTypedPastedOrCopied) {
+    CommitMessageTemplate stored = CommitMessageTemplate::defaults().first();
+    stored.systemPrompt = "Write " + UnicodeSample::oneLineOfTroublemakers() + "\n- then this";
+    store->setCommitTemplates({stored});
+    store->setSelectedTemplateID(stored.id);
+    AITemplatesSettingsTab tab(*store);
+    tab.show();
+    EditorRoundTrip::expectKeepsEveryCharacter(*child<QPlainTextEdit>(tab, "templatePromptEditor"), stored.systemPrompt,
+                                               [&] { return store->commitTemplates().first().systemPrompt; });
+}
+
 TEST_F(SettingsViewTest, EditingAPromptKeepsEveryCharacterItDidNotTouch) {
     CommitMessageTemplate stored = CommitMessageTemplate::defaults().first();
     stored.systemPrompt = QString::fromUtf8("Prix\u00a0: 5 EUR\u2028next line");

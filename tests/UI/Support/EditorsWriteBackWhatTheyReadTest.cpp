@@ -4,7 +4,9 @@
 
 #include "UI/ConflictResolution/ConflictResolverTestSupport.h"
 #include "UI/Tools/GitHooksManagerSheet.h"
+#include "support/UnicodeSample.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +59,15 @@ QByteArray overHookLimit(const char* side) {
 
 const QString privateUseCharacters = QStringLiteral("\uF8E0\uF8E1\uF8E2\uF8E3\uF8E4\uF8E5\uF8E6\uF8E7\uF8E8");
 
+// Select All, Copy and Paste over it: the clipboard holds the file's text, and the file keeps its bytes.
+void copyWholeAndPasteBack(QPlainTextEdit& editor, const QByteArray& file) {
+    editor.selectAll();
+    editor.copy();
+    SCOPED_TRACE("copied out");
+    expectSameBytes(QGuiApplication::clipboard()->text().toUtf8(), file);
+    editor.paste();
+}
+
 QList<WriteBackRow> writeBackRows() {
     return {
         {"byte order mark", "\xEF\xBB\xBFhead\nbase\ntail\n", "\xEF\xBB\xBFhead\nours\ntail\n",
@@ -70,6 +81,9 @@ QList<WriteBackRow> writeBackRows() {
          "head\r\ntheirs\r\ntail\r\n", "X", true},
         {"typed private-use characters", "head\nbase\ntail\n", "head\nours\ntail\n", "head\ntheirs\ntail\n",
          privateUseCharacters, true},
+        {"characters outside the first plane and those Qt's document changes", "head\nbase\ntail\n",
+         "head\nours " + UnicodeSample::oneLineOfTroublemakers().toUtf8() + "\ntail\n", "head\ntheirs\ntail\n",
+         UnicodeSample::oneLineOfTroublemakers(), true},
         {"over the size limit", overHookLimit("base"), overHookLimit("ours"), overHookLimit("theirs"), "X", false, true},
     };
 }
@@ -97,6 +111,12 @@ TEST_F(EditorsWriteBackWhatTheyRead, EveryEditorSavesTheBytesItReadAndOnlyWhatWa
              find<QPushButton>("loadOursButton")->click();
              typeIntoEditor(*find<QPlainTextEdit>("mergedResultEditor"), 1, row.typed);
              return withTyped(row.ours, row.typed);
+         }},
+        {"merged result, copied whole and pasted back", Mode::fullEditor,
+         [this](const WriteBackRow& row) {
+             find<QPushButton>("loadOursButton")->click();
+             copyWholeAndPasteBack(*find<QPlainTextEdit>("mergedResultEditor"), row.ours);
+             return row.ours;
          }},
         {"block choice Ours", Mode::visual3Way,
          [this](const WriteBackRow& row) {
@@ -152,8 +172,9 @@ TEST_F(EditorsWriteBackWhatTheyRead, TheHookEditorSavesTheBytesItReadAndOnlyWhat
         SCOPED_TRACE(row.what);
         // A hook is read as text up to 1 MiB, and a NUL is no reason to refuse a script.
         const bool isText = row.isText || QByteArray(row.what) == "NUL";
-        for (const bool typesText : {false, true}) {
-            SCOPED_TRACE(typesText ? "typed" : "untouched");
+        enum class Edit { none, typed, copiedAndPastedBack };
+        for (const Edit edit : {Edit::none, Edit::typed, Edit::copiedAndPastedBack}) {
+            SCOPED_TRACE(edit == Edit::none ? "untouched" : edit == Edit::typed ? "typed" : "copied and pasted back");
             repo.writeFile(".git/hooks/pre-commit", row.ours);
             store->setGitHooks({});
             store->refreshGitHooks();
@@ -168,7 +189,8 @@ TEST_F(EditorsWriteBackWhatTheyRead, TheHookEditorSavesTheBytesItReadAndOnlyWhat
             EXPECT_EQ(editor->isReadOnly(), !isText);
             EXPECT_EQ(save->isEnabled(), isText);
             EXPECT_EQ(note->isVisibleTo(&sheet), !isText) << "a hook not shown as it is says why";
-            if (typesText) typeIntoEditor(*editor, 1, row.typed);
+            if (edit == Edit::typed) typeIntoEditor(*editor, 1, row.typed);
+            if (isText && edit == Edit::copiedAndPastedBack) copyWholeAndPasteBack(*editor, row.ours);
             const auto toastBefore = store->toast() ? std::optional(store->toast()->id) : std::nullopt;
             save->click();
             if (isText) {
@@ -177,7 +199,7 @@ TEST_F(EditorsWriteBackWhatTheyRead, TheHookEditorSavesTheBytesItReadAndOnlyWhat
             } else {
                 QTest::qWait(200);
             }
-            const QByteArray expected = isText && typesText ? withTyped(row.ours, row.typed) : row.ours;
+            const QByteArray expected = isText && edit == Edit::typed ? withTyped(row.ours, row.typed) : row.ours;
             expectSameBytes(repo.readFile(".git/hooks/pre-commit"), expected);
         }
     }

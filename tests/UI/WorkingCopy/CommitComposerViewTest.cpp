@@ -1,5 +1,6 @@
 #include "WorkingCopyTestSupport.h"
 
+#include "UI/EditorRoundTrip.h"
 #include "UI/WorkingCopy/CommitComposerView.h"
 #include "UI/WorkingCopy/CommitDescriptionEditor.h"
 #include "UI/WorkingCopy/CommitSubjectField.h"
@@ -201,6 +202,26 @@ TEST_F(CommitComposerViewTest, AFilledInMessageIsNeverTakenForAnEditOfThePersons
     ASSERT_TRUE(waitFor([&] { return subject().text() == "Previous subject"; }));
     toastAfter([&] { button("commitButton")->click(); });
     EXPECT_EQ(repo.git({"log", "-1", "--format=%b"}).trimmed(), body);
+}
+
+// Characters outside the first plane and those Qt's document changes, in a draft and typed, pasted and
+// copied: the commit holds what plain git commits from them.
+TEST_F(CommitComposerViewTest, TheDescriptionKeepsEveryCharacterUpToTheCommit) {
+    repo.commitFile("a.txt", "a\n", "start");
+    repo.writeFile("a.txt", "b\n");
+    repo.stage({"a.txt"});
+    reload();
+    const QString draft = "Draft " + UnicodeSample::oneLineOfTroublemakers() + "\nsecond line";
+    store->setCommitSubject(QStringLiteral("Subject"));
+    store->setCommitDescription(draft);
+    showView();
+    EditorRoundTrip::expectKeepsEveryCharacter(description(), draft, [&] { return store->commitDescription(); });
+    toastAfter([&] { button("commitButton")->click(); });
+    // Git stores the message it was given as plain git would (it takes U+FDD0 for no UTF-8 and re-encodes it).
+    TempRepo twin;
+    twin.commitFile("a.txt", "b\n", "Subject\n\n" + draft + UnicodeSample::oneLineOfTroublemakers());
+    EXPECT_EQ(repo.runGit({"log", "-1", "--format=%B"}).standardOutput.toPercentEncoding(" \n").toStdString(),
+              twin.runGit({"log", "-1", "--format=%B"}).standardOutput.toPercentEncoding(" \n").toStdString());
 }
 
 TEST_F(CommitComposerViewTest, CommitsWithTheShortcutAndKeepsTheDraftWhenGitRefuses) {
