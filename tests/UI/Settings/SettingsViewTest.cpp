@@ -272,14 +272,17 @@ TEST_F(SettingsViewTest, AddingSelectingEditingAndDeletingTemplates) {
 // A prompt holding characters Qt's editor gives back otherwise (a no-break space, U+2028) keeps them when the
 // person types at its end: only the typed character is added to what is stored.
 TEST_F(SettingsViewTest, APromptKeepsEveryCharacterShownTypedPastedOrCopied) {
-    CommitMessageTemplate stored = CommitMessageTemplate::defaults().first();
-    stored.systemPrompt = "Write " + UnicodeSample::oneLineOfTroublemakers() + "\n- then this";
-    store->setCommitTemplates({stored});
-    store->setSelectedTemplateID(stored.id);
-    AITemplatesSettingsTab tab(*store);
-    tab.show();
-    EditorRoundTrip::expectKeepsEveryCharacter(*child<QPlainTextEdit>(tab, "templatePromptEditor"), stored.systemPrompt,
-                                               [&] { return store->commitTemplates().first().systemPrompt; });
+    for (const QString& prompt : {"Write " + UnicodeSample::oneLineOfTroublemakers() + "\n- then this",
+                                  UnicodeSample::lines(UnicodeSample::scalarValues()).join(u'\n')}) {
+        CommitMessageTemplate stored = CommitMessageTemplate::defaults().first();
+        stored.systemPrompt = prompt;
+        store->setCommitTemplates({stored});
+        store->setSelectedTemplateID(stored.id);
+        AITemplatesSettingsTab tab(*store);
+        tab.show();
+        EditorRoundTrip::expectKeepsEveryCharacter(*child<QPlainTextEdit>(tab, "templatePromptEditor"), prompt,
+                                                   [&] { return store->commitTemplates().first().systemPrompt; });
+    }
 }
 
 TEST_F(SettingsViewTest, EditingAPromptKeepsEveryCharacterItDidNotTouch) {

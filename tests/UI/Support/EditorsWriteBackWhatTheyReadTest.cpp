@@ -23,8 +23,9 @@ struct WriteBackRow {
     QByteArray theirs;
     QString typed;  // typed at the start of the second line
     bool isText;    // false: no editor may change it
-    // Over the 1 MiB a hook is read to. (A conflict is read as text up to 64 MiB; past that it takes the
-    // whole-side path the Latin-1 and NUL rows take, at a cost a test of every editor cannot pay.)
+    // For the hook editor alone: binary to git, or over the 1 MiB a hook is read to. (A conflict is read as
+    // text up to 64 MiB; past that it takes the whole-side path the Latin-1 and NUL rows take, at a cost a
+    // test of every editor cannot pay.)
     bool isHookOnly = false;
 };
 
@@ -51,6 +52,10 @@ void expectSameBytes(const QByteArray& actual, const QByteArray& expected) {
 
 void eraseTypedText(QPlainTextEdit& editor, const QString& text) {
     for (qsizetype index = 0; index < text.size(); ++index) QTest::keyClick(&editor, Qt::Key_Backspace);
+}
+
+QByteArray sampleOfUnicode() {
+    return UnicodeSample::lines(UnicodeSample::scalarValues()).join(u'\n').toUtf8();
 }
 
 QByteArray overHookLimit(const char* side) {
@@ -85,6 +90,9 @@ QList<WriteBackRow> writeBackRows() {
          "head\nours " + UnicodeSample::oneLineOfTroublemakers().toUtf8() + "\ntail\n", "head\ntheirs\ntail\n",
          UnicodeSample::oneLineOfTroublemakers(), true},
         {"over the size limit", overHookLimit("base"), overHookLimit("ours"), overHookLimit("theirs"), "X", false, true},
+        // Its NUL makes the file binary to git, so only a hook takes it as text.
+        {"a sample of all of Unicode", "head\nbase\ntail\n", "head\n" + sampleOfUnicode() + "\ntail\n",
+         "head\ntheirs\ntail\n", UnicodeSample::oneLineOfTroublemakers(), true, true},
     };
 }
 

@@ -215,6 +215,10 @@ TEST_F(CommitComposerViewTest, TheDescriptionKeepsEveryCharacterUpToTheCommit) {
     store->setCommitSubject(QStringLiteral("Subject"));
     store->setCommitDescription(draft);
     showView();
+    const QString sample = UnicodeSample::lines(UnicodeSample::scalarValues()).join(u'\n');
+    store->setCommitDescription(sample);
+    EditorRoundTrip::expectKeepsEveryCharacter(description(), sample, [&] { return store->commitDescription(); });
+    store->setCommitDescription(draft);
     EditorRoundTrip::expectKeepsEveryCharacter(description(), draft, [&] { return store->commitDescription(); });
     toastAfter([&] { button("commitButton")->click(); });
     // Git stores the message it was given as plain git would (it takes U+FDD0 for no UTF-8 and re-encodes it).
