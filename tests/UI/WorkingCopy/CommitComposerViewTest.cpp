@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -226,6 +228,25 @@ TEST_F(CommitComposerViewTest, TheDescriptionKeepsEveryCharacterUpToTheCommit) {
     twin.commitFile("a.txt", "b\n", "Subject\n\n" + draft + UnicodeSample::oneLineOfTroublemakers());
     EXPECT_EQ(repo.runGit({"log", "-1", "--format=%B"}).standardOutput.toPercentEncoding(" \n").toStdString(),
               twin.runGit({"log", "-1", "--format=%B"}).standardOutput.toPercentEncoding(" \n").toStdString());
+}
+
+// The subject is one line edit, which holds each character as it is: shown, typed, pasted and copied.
+TEST_F(CommitComposerViewTest, TheSubjectKeepsEveryCharacter) {
+    const QString line = UnicodeSample::oneLineOfTroublemakers();
+    store->setCommitSubject(line);
+    showView();
+    EXPECT_EQ(subject().text(), line);
+    subject().setFocus();
+    subject().end(false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "k" + line);
+    QCoreApplication::sendEvent(&subject(), &press);
+    EXPECT_EQ(store->commitSubject(), line + "k" + line) << "typed";
+    subject().selectAll();
+    subject().copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), line + "k" + line) << "copied out";
+    subject().end(false);
+    subject().paste();
+    EXPECT_EQ(store->commitSubject(), line + "k" + line + line + "k" + line) << "pasted";
 }
 
 TEST_F(CommitComposerViewTest, CommitsWithTheShortcutAndKeepsTheDraftWhenGitRefuses) {
