@@ -68,7 +68,7 @@ private:
             return;
         }
         m_window.setMinimumSize(sizes.minimum);
-        const QSize room = within(m_minimum, available.size(), available.size(), frameOf(m_window)).size;
+        const QSize room = (available.size() - frameOf(m_window)).expandedTo(sizes.minimum);
         m_window.resize(initially ? sizes.size : m_window.size().boundedTo(room));
     }
 
@@ -76,9 +76,9 @@ private:
         const QRect available = area();
         const QRect frame = m_window.frameGeometry();
         if (available.isEmpty() || available.contains(frame)) return;
-        const int left = std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - frame.width() + 1));
-        const int top = std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - frame.height() + 1));
-        m_window.move(left, top);
+        const int lastLeft = std::max(available.left(), available.right() + 1 - frame.width());
+        const int lastTop = std::max(available.top(), available.bottom() + 1 - frame.height());
+        m_window.move(std::clamp(frame.left(), available.left(), lastLeft), std::clamp(frame.top(), available.top(), lastTop));
     }
 
     QWidget& m_window;

@@ -175,7 +175,8 @@ QPoint ToastOverlayView::restingPillPlace() const {
     const QList<int> lefts{centre, window.width() - windowSideMargin - pill.width(), windowSideMargin};
     const auto coversNone = [&](const QRect& place) {
         const QRect reach = place.adjusted(-controlClearance, -controlClearance, controlClearance, controlClearance);
-        return std::none_of(controls.begin(), controls.end(), [&](const QRect& control) { return control.intersects(reach); });
+        return std::none_of(controls.begin(), controls.end(),
+                            [&](const QRect& control) { return control.intersects(reach); });
     };
     for (int top = topMargin; top + pill.height() + topMargin <= window.height(); top += placeStep) {
         for (const int left : lefts) {

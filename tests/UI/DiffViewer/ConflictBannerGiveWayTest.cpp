@@ -28,10 +28,12 @@ TEST_F(ConflictBannerGiveWay, TheOtherChoicesGoIntoTheMenuBeforeTheResolverLoses
         bool othersShown = false;
         for (const char* name : {"conflictUseMine", "conflictUseTheirs", "conflictExternalTool"})
             othersShown = othersShown || banner->findChild<QWidget*>(name)->isVisible();
-        if (resolver->text().isEmpty()) {
+        // Its words as painted: all of them, not cut short with "…" by a width the row squeezed it to.
+        const bool resolverHasWords = !resolver->text().isEmpty() && resolver->width() >= resolver->sizeHint().width();
+        if (!resolverHasWords) {
             EXPECT_FALSE(othersShown) << "the main action gave way first";
         }
-        if (!othersShown && !resolver->text().isEmpty()) resolverKeptWordsAlone = true;
+        if (!othersShown && resolverHasWords) resolverKeptWordsAlone = true;
         EXPECT_NE(othersShown, more->isVisible()) << "the other choices are either shown or in the menu";
     }
     EXPECT_TRUE(resolverKeptWordsAlone);
