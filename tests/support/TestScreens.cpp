@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace TestScreens {
 
 namespace {
@@ -39,11 +41,22 @@ Desktop::Desktop() {
 
 QByteArray Desktop::platform() const { return "offscreen:configfile=" + configurationPath(m_folder).toUtf8(); }
 
-QScreen* screenAt(const QRect& geometry) {
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->geometry() == geometry) return screen;
-    ADD_FAILURE() << "no offscreen screen of " << geometry.width() << "x" << geometry.height();
-    return nullptr;
+QList<QScreen*> smallScreens() {
+    QList<QScreen*> found;
+    for (const QRect& geometry : {laptopGeometry, smallestGeometry}) {
+        const QList<QScreen*> all = QGuiApplication::screens();
+        const auto screen = std::find_if(all.begin(), all.end(), [&](const QScreen* s) { return s->geometry() == geometry; });
+        if (screen == all.end())
+            ADD_FAILURE() << "no offscreen screen of " << geometry.width() << "x" << geometry.height();
+        else
+            found << *screen;
+    }
+    return found;
+}
+
+std::string sizeName(const QScreen& screen) {
+    const QSize size = screen.availableGeometry().size();
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString();
 }
 
 }  // namespace TestScreens

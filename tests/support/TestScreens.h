@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QTemporaryDir>
+
+#include <string>
 
 class QScreen;
 
@@ -26,7 +29,10 @@ private:
     QTemporaryDir m_folder;
 };
 
-// The screen with that geometry; fails the test when there is none.
-QScreen* screenAt(const QRect& geometry);
+// The laptop's screen and the smallest one, for the tests of what fits where; fails the test for each
+// one missing.
+QList<QScreen*> smallScreens();
+// A screen's available size as "1366x768", for a test's trace.
+std::string sizeName(const QScreen& screen);
 
 }  // namespace TestScreens

@@ -40,11 +40,9 @@ TEST_F(MainWindowFrame, OpensAtItsDefaultSizeAndNeverShrinksBelowItsMinimum) {
 // On a laptop's screen, and on one no larger than the window's own minimum, the window and its minimum
 // give way to the screen's available area, frame included, so nothing of it lies past the screen's edge.
 TEST_F(MainWindowFrame, OnASmallScreenItOpensWithinTheScreensAvailableArea) {
-    for (const QRect& geometry : {TestScreens::laptopGeometry, TestScreens::smallestGeometry}) {
-        QScreen* screen = TestScreens::screenAt(geometry);
-        ASSERT_TRUE(screen);
+    for (QScreen* screen : TestScreens::smallScreens()) {
         const QRect available = screen->availableGeometry();
-        SCOPED_TRACE(QStringLiteral("%1x%2").arg(available.width()).arg(available.height()).toStdString());
+        SCOPED_TRACE(TestScreens::sizeName(*screen));
         WorkspaceStore store;
         MainWindow window(store);
         window.setScreen(screen);

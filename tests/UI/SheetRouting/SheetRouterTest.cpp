@@ -323,11 +323,9 @@ TEST_F(SheetRouterTest, APropertySetBeforeTheRouterExistsIsPresented) {
 // its buttons are always in reach.
 TEST_F(SheetRouterTest, EverySheetOpensWithinTheScreenItOpensOn) {
     window.reset();
-    for (const QRect& geometry : {TestScreens::laptopGeometry, TestScreens::smallestGeometry}) {
-        QScreen* screen = TestScreens::screenAt(geometry);
-        ASSERT_TRUE(screen);
+    for (QScreen* screen : TestScreens::smallScreens()) {
         const QRect available = screen->availableGeometry();
-        SCOPED_TRACE(QStringLiteral("%1x%2").arg(available.width()).arg(available.height()).toStdString());
+        SCOPED_TRACE(TestScreens::sizeName(*screen));
         QMainWindow host;
         host.setScreen(screen);
         host.setGeometry(QRect(available.topLeft() + QPoint(40, 40), QSize(900, 560)));
