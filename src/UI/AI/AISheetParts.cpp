@@ -4,6 +4,7 @@
 #include "Core/Platform/SymbolIconProvider.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/Hairline.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
@@ -86,7 +87,7 @@ private:
 void installFrame(QDialog& sheet, const QString& title, QWidget* header, QWidget* content, QWidget* footer) {
     sheet.setWindowTitle(title);
     sheet.setWindowModality(Qt::WindowModal);
-    sheet.setFixedSize(sheetSize);
+    ScreenFit::fixedSize(sheet, sheetSize);
     auto* column = new QVBoxLayout(&sheet);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

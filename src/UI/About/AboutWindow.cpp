@@ -4,6 +4,7 @@
 
 #include "UI/About/KelvoAboutView.h"
 #include "UI/DesignSystem/BrandMark.h"
+#include "UI/DesignSystem/ScreenFit.h"
 
 AboutWindow::AboutWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -13,5 +14,5 @@ AboutWindow::AboutWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new KelvoAboutView(this));
-    setFixedSize(KelvoAboutView::fixedViewSize);
+    ScreenFit::fixedSize(*this, KelvoAboutView::fixedViewSize);
 }

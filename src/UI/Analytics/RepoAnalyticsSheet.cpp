@@ -9,6 +9,7 @@
 #include "UI/Analytics/FileCompositionView.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/ToolSheetFrame.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -24,7 +25,7 @@
 RepoAnalyticsSheet::RepoAnalyticsSheet(WorkspaceStore& store, QWidget* parent) : QDialog(parent), m_store(store) {
     setObjectName("repoAnalyticsSheet");
     setWindowTitle(QStringLiteral("Repository Analytics"));
-    setFixedSize(920, 680);
+    ScreenFit::fixedSize(*this, QSize(920, 680));
     setWindowModality(Qt::WindowModal);
     // The title names the repository the figures are of (showTitle).
     const ToolSheetFrame::Header header = ToolSheetFrame::header(

@@ -7,17 +7,23 @@ class QWidget;
 
 // Fills the screen's available area (all of it but panels and docks) with a main window, once per user
 // account: the first time a window it watches is shown, unless the user default
-// "kelvo.window.didApplyInitialVisibleFrame" says it was done before. Every later launch keeps the size
-// the window opens at. The key is written before the frame is applied, so a quit in between still counts;
-// with no screen at all nothing is written and the next window tries again.
+// "kelvo.window.didApplyInitialVisibleFrame" says it was done before. The key is written before the frame
+// is applied, so a quit in between still counts; with no screen at all nothing is written and the next
+// window tries again.
+//
+// Every later launch keeps the size and place the window was left at: the frame is saved under
+// "kelvo.window.frame" when the window is closed and when the application quits, and given back when the
+// window is first shown, within a screen there is now. Until a frame is saved, the window keeps the size it
+// opens at.
 //
 // The application installs it on the main windows it opens; windows made elsewhere (tests) keep their size.
 class InitialVisibleFrameConfigurator final : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* appliedKey = "kelvo.window.didApplyInitialVisibleFrame";
+    static constexpr const char* frameKey = "kelvo.window.frame";
 
-    // Watches `window`, which owns the configurator, until it is first shown.
+    // Watches `window`, which owns the configurator.
     explicit InitialVisibleFrameConfigurator(QWidget& window);
 
 protected:
@@ -30,6 +36,7 @@ private:
     void windowAttached();
     // Fits the window and its frame into the available area; answers whether the frame is known yet.
     bool fitFrame();
+    void saveFrame();
 
     QWidget& m_window;
     QRect m_available;

@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/RefSheets/TintedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -101,8 +102,7 @@ CIPipelineInspectorSheet::CIPipelineInspectorSheet(WorkspaceStore& store, QWidge
     : QDialog(parent), m_store(store) {
     setObjectName("ciPipelineInspectorSheet");
     setWindowTitle(QStringLiteral("CI Pipelines & Live Logs"));
-    setMinimumSize(980, 620);
-    resize(1120, 720);
+    ScreenFit::sizeRange(*this, QSize(980, 620), QSize(1120, 720));
     setSizeGripEnabled(true);
     setWindowModality(Qt::WindowModal);
     // The title is set from the run on show.

@@ -113,8 +113,7 @@ void QuickActionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const QFontMetricsF metrics(m_categoryFont);
         // A long category (a branch list of a long repository name) keeps at most a third of the row.
         const qreal room = content.width() / 3;
-        const qreal width =
-            std::min(metrics.horizontalAdvance(RowText::window(item.category, metrics, room, Qt::ElideNone)) + 1, room);
+        const qreal width = RowText::fittedWidth(item.category, metrics, room);
         const QRectF label(content.right() - width, content.top(), width, content.height());
         drawLine(*painter, label, item.category, m_categoryFont,
                  TextContrast::readable(KelvoTheme::withOpacity(highlighted ? white : secondary, highlighted ? 0.75 : 0.7),

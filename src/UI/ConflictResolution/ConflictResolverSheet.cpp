@@ -12,6 +12,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/WhenFinished.h"
 
@@ -48,8 +49,7 @@ ConflictResolverSheet::ConflictResolverSheet(WorkspaceStore& store, const QStrin
     setObjectName(QStringLiteral("conflictResolverSheet"));
     setWindowTitle(QStringLiteral("Resolve Conflicts"));
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(1080, 680);
-    resize(1280, 800);
+    ScreenFit::sizeRange(*this, QSize(1080, 680), QSize(1280, 800));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -73,7 +74,7 @@ InteractiveRebaseSheet::InteractiveRebaseSheet(WorkspaceStore& store, const Comm
     setObjectName(QStringLiteral("interactiveRebaseSheet"));
     setWindowTitle(QStringLiteral("Interactive Rebase"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(720, 560);
+    ScreenFit::fixedSize(*this, QSize(720, 560));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,8 +16,9 @@ constexpr qreal fillOpacity = 0.14;
 
 } // namespace
 
-CapsuleBadge::CapsuleBadge(const QFont& font, QMarginsF padding, QWidget* parent)
-    : QWidget(parent), m_font(font), m_padding(padding), m_tint([](const QPalette& p) { return p.color(QPalette::Text); }) {
+CapsuleBadge::CapsuleBadge(const QFont& font, QMarginsF padding, QWidget* parent, Fill fill)
+    : QWidget(parent), m_font(font), m_padding(padding), m_tint([](const QPalette& p) { return p.color(QPalette::Text); }),
+      m_fill(fill) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -31,7 +33,14 @@ void CapsuleBadge::setBadge(const QString& text, ColorRole tint) {
 QColor CapsuleBadge::tint() const { return m_tint(palette()); }
 
 QColor CapsuleBadge::textColor() const {
-    return ForegroundStyle::signal(tint(), palette(), KelvoTheme::withOpacity(tint(), fillOpacity));
+    if (m_fill == Fill::solid) return Qt::white;
+    return ForegroundStyle::signal(tint(), palette(), fillColor());
+}
+
+QColor CapsuleBadge::fillColor() const {
+    // The state colour, as deep as white text on it needs to read.
+    if (m_fill == Fill::solid) return TextContrast::readable(tint(), Qt::white);
+    return KelvoTheme::withOpacity(tint(), fillOpacity);
 }
 
 QSize CapsuleBadge::sizeHint() const {
@@ -43,8 +52,7 @@ QSize CapsuleBadge::sizeHint() const {
 void CapsuleBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = tint();
-    ShapePainting::fillCapsule(painter, rect(), KelvoTheme::withOpacity(color, fillOpacity));
+    ShapePainting::fillCapsule(painter, rect(), fillColor());
     painter.setFont(m_font);
     painter.setPen(textColor());
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);

@@ -9,5 +9,8 @@ namespace DesignFonts {
 QFont system(qreal points, QFont::Weight weight = QFont::Normal);
 // The fixed-pitch face of the desktop, for letters and version numbers that must not shift.
 QFont monospaced(qreal points, QFont::Weight weight = QFont::Normal);
+// `desktopFixed` when it really is of fixed pitch; else the system's generic monospace face, else the first
+// installed face of fixed pitch. A desktop with no fixed-width font set may name a proportional one.
+QFont fixedPitchFace(const QFont& desktopFixed);
 
 }

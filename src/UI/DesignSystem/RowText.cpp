@@ -64,6 +64,10 @@ QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::
     return head(text, room).toString() + ellipsis;
 }
 
+qreal fittedWidth(QStringView text, const QFontMetricsF& metrics, qreal room) {
+    return std::min(std::ceil(metrics.horizontalAdvance(window(text, metrics, room, Qt::ElideNone))), room);
+}
+
 QString elided(QStringView text, const QFontMetrics& metrics, Qt::TextElideMode elide, int width) {
     return metrics.elidedText(window(text, QFontMetricsF(metrics), width, elide), elide, width);
 }

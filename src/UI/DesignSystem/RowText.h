@@ -21,6 +21,10 @@ qsizetype capacity(const QFontMetricsF& metrics, qreal width);
 // elision, its start, to be drawn clipped.
 QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::TextElideMode elide = Qt::ElideRight);
 
+// The width `text` takes on a row where it may take at most `room`: its advance rounded up to a whole
+// pixel, so a text that fits is never elided against a width rounded below its own.
+qreal fittedWidth(QStringView text, const QFontMetricsF& metrics, qreal room);
+
 // `metrics.elidedText` of `text`, measuring only its window.
 QString elided(QStringView text, const QFontMetrics& metrics, Qt::TextElideMode elide, int width);
 QString elided(QStringView text, const QFontMetricsF& metrics, Qt::TextElideMode elide, qreal width);

@@ -65,13 +65,14 @@ ConflictBannerView::ConflictBannerView(WorkspaceStore& store, QWidget* parent) :
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{mine, theirs, tool, overflow, resolver})
         row->addWidget(button, 0, Qt::AlignVCenter);
 
-    // A narrow diff column: the resolver as its symbol alone, then the other choices in the "…" menu.
-    new GiveWayLadder(*this, {[resolver](bool taken) { resolver->setText(taken ? QString() : resolver->toolTip()); },
-                              [mine, theirs, tool, overflow](bool taken) {
+    // A narrow diff column: the other choices go into the "…" menu first; the resolver, the main action,
+    // keeps its words longest and only then shows its symbol alone.
+    new GiveWayLadder(*this, {[mine, theirs, tool, overflow](bool taken) {
                                   for (QWidget* button : std::initializer_list<QWidget*>{mine, theirs, tool})
                                       button->setVisible(!taken);
                                   overflow->setVisible(taken);
-                              }});
+                              },
+                              [resolver](bool taken) { resolver->setText(taken ? QString() : resolver->toolTip()); }});
 
     connect(mine, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::mine); });
     connect(theirs, &QPushButton::clicked, this, [this] { m_store.resolveConflict(m_file, ConflictSide::theirs); });

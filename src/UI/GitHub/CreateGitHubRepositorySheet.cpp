@@ -37,7 +37,7 @@ CreateGitHubRepositorySheet::CreateGitHubRepositorySheet(WorkspaceStore& store, 
         this);
     m_modePicker->setObjectName("repositoryModePicker");
     m_modePicker->setAccessibleName(QStringLiteral("Mode"));
-    m_modePicker->setFixedWidth(240);
+    m_modePicker->setTitledWidth(240);
     m_modePicker->setVisible(canPublishActive());
     connect(m_modePicker, &SegmentedControl::currentIndexChanged, this, [this](int index) {
         if (index == 1) {

@@ -129,7 +129,8 @@ QWidget* PullRequestDetailView::buildOverview() {
     summaryColumn->setSpacing(10);
     auto* badges = new QHBoxLayout;
     badges->setSpacing(8);
-    m_stateBadge = new CapsuleBadge(DesignFonts::system(11, QFont::DemiBold), QMarginsF(8, 2.5, 8, 2.5), summary);
+    m_stateBadge = new CapsuleBadge(DesignFonts::system(11, QFont::DemiBold), QMarginsF(8, 2.5, 8, 2.5), summary,
+                                    CapsuleBadge::Fill::solid);
     m_stateBadge->setObjectName("pullRequestStateBadge");
     m_number = plainTextLabel({}, DesignFonts::monospaced(13, QFont::DemiBold), "pullRequestNumber", summary);
     SheetStyle::showAsSecondaryText(*m_number);

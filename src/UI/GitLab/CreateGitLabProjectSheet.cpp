@@ -91,7 +91,7 @@ CreateGitLabProjectSheet::CreateGitLabProjectSheet(WorkspaceStore& store, QWidge
     visibilityRow->addWidget(new QLabel("Visibility", m_form));
     m_visibility = new SegmentedControl({"Private", "Internal", "Public"}, m_form);
     m_visibility->setObjectName("visibilityPicker");
-    m_visibility->setFixedWidth(240);
+    m_visibility->setTitledWidth(240);
     visibilityRow->addWidget(m_visibility);
     m_useSSH = new QCheckBox("Use SSH", m_form);
     m_useSSH->setObjectName("useSSHCheckBox");

@@ -105,9 +105,7 @@ void GitLabProjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     qreal textRight = button.left() - 10;
     if (project.defaultBranch) {
         const QFontMetricsF branchMetrics(m_branchFont);
-        const qreal branchWidth = std::min(
-            branchMetrics.horizontalAdvance(RowText::window(*project.defaultBranch, branchMetrics, 140, Qt::ElideNone)),
-            140.0);
+        const qreal branchWidth = RowText::fittedWidth(*project.defaultBranch, branchMetrics, 140);
         const qreal left = textRight - branchWidth - 14;
         painter->drawPixmap(QPointF(left, content.center().y() - 5),
                             symbolPixmap(u"arrow.triangle.branch", {10, 10}, ForegroundStyle::secondary(palette), ratio));
@@ -127,10 +125,7 @@ void GitLabProjectRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     const qreal badgesWidth = QFontMetricsF(m_badgeFont).horizontalAdvance(visibility) + 19 +
                               (entry.localCopy ? QFontMetricsF(m_badgeFont).horizontalAdvance("Cloned") + 19 : 0);
     const qreal titleRoom = textRight - textLeft - badgesWidth;
-    const qreal titleWidth = std::max(
-        30.0, std::min(titleMetrics.horizontalAdvance(
-                           RowText::window(project.pathWithNamespace, titleMetrics, titleRoom, Qt::ElideNone)),
-                       titleRoom));
+    const qreal titleWidth = std::max(30.0, RowText::fittedWidth(project.pathWithNamespace, titleMetrics, titleRoom));
     painter->setFont(m_titleFont);
     painter->setPen(ForegroundStyle::primary(palette));
     painter->drawText(QPointF(textLeft, top + titleMetrics.ascent()),

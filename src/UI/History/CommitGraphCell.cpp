@@ -62,7 +62,32 @@ void CommitGraphCell::paint(QPainter& painter, const QRectF& column, const QColo
         painter.setBrush(color);
         painter.drawEllipse(centre, radius, radius);
     }
+    paintContinuation(painter, middle);
     painter.restore();
+}
+
+std::optional<int> CommitGraphCell::colorPastColumn() const {
+    if (m_commit.graph.lane >= m_totalLanes) return m_commit.graph.colorIndex;
+    for (const QList<GraphEdge>* edges : {&m_commit.graph.topEdges, &m_commit.graph.bottomEdges}) {
+        for (const GraphEdge& edge : *edges) {
+            if (std::max(edge.fromLane, edge.toLane) >= m_totalLanes) return edge.colorIndex;
+        }
+    }
+    return std::nullopt;
+}
+
+void CommitGraphCell::paintContinuation(QPainter& painter, qreal middle) const {
+    const std::optional<int> colorIndex = colorPastColumn();
+    if (!colorIndex) return;
+    // In the padding after the last lane the column shows: a chevron pointing on, out of the column.
+    const qreal tipX = columnWidth(m_totalLanes, m_spacing) - continuationInset;
+    QPainterPath chevron({tipX - continuationHalfHeight, middle - continuationHalfHeight});
+    chevron.lineTo(tipX, middle);
+    chevron.lineTo(tipX - continuationHalfHeight, middle + continuationHalfHeight);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(KelvoTheme::laneColor(*colorIndex), continuationLineWidth, Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+    painter.drawPath(chevron);
 }
 
 void CommitGraphCell::paintHalf(QPainter& painter, const QList<GraphEdge>& edges, qreal yStart, qreal yEnd) const {

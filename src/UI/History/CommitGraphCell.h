@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QRectF>
 
+#include <optional>
+
 class QPainter;
 
 // The lane graph of one history row: the lines entering from the row above, those leaving towards the
@@ -14,6 +16,8 @@ class QPainter;
 //
 // Lanes lie 15 apart while the column takes at most 30% of the row; a history with more lanes than
 // that holds is drawn with its lanes closer together, so the subject and the meta line keep their room.
+// Lanes past the column's last lane are cut at its edge; a row that touches one shows a chevron there, in
+// that lane's colour, so the graph is seen to go on.
 class CommitGraphCell {
 public:
     static constexpr qreal laneSpacing = 15;
@@ -27,6 +31,9 @@ public:
     static constexpr qreal selectedHaloOpacity = 0.34;
     static constexpr qreal headHaloOpacity = 0.24;
     static constexpr qreal backgroundDiscMargin = 1.6;
+    static constexpr qreal continuationInset = 3;       // from the column's trailing edge to the chevron's tip
+    static constexpr qreal continuationHalfHeight = 3.5;
+    static constexpr qreal continuationLineWidth = 1.6;
 
     // Fewer than one lane counts as one.
     CommitGraphCell(const Commit& commit, int totalLanes, bool isSelected, qreal spacing = laneSpacing);
@@ -45,6 +52,9 @@ public:
 
 private:
     void paintHalf(QPainter& painter, const QList<GraphEdge>& edges, qreal yStart, qreal yEnd) const;
+    // The colour index of the first lane of the row past the column, if it has one.
+    std::optional<int> colorPastColumn() const;
+    void paintContinuation(QPainter& painter, qreal middle) const;
 
     const Commit& m_commit;
     int m_totalLanes;

@@ -119,7 +119,17 @@ CommitMetadataCard::CommitMetadataCard(WorkspaceStore& store, QWidget* parent) :
                                          [this](bool taken) {
                                              m_firstParentOnly = taken;
                                              showParents();
+                                         },
+                                         [this](bool taken) {
+                                             m_namesMayShorten = taken;
+                                             holdNames();
                                          }});
+}
+
+void CommitMetadataCard::holdNames() {
+    // A minimum width of 0 hands the widget back its own (shortest) minimum.
+    m_pills->setMinimumWidth(m_namesMayShorten ? 0 : m_pills->sizeHint().width());
+    m_author->setMinimumWidth(m_namesMayShorten ? 0 : m_author->sizeHint().width());
 }
 
 void CommitMetadataCard::showParents() {
@@ -158,6 +168,7 @@ void CommitMetadataCard::setCommit(const Commit& commit) {
     m_date->setText(QLocale().toString(local, QStringLiteral("MMM d, yyyy, ") + QLocale().timeFormat(QLocale::ShortFormat)));
     showParents();
     m_parentsGroup->setVisible(!commit.parentSHAs.isEmpty());
+    holdNames();
     m_ladder->refit();
 }
 

@@ -15,10 +15,10 @@ class WorkspaceStore;
 
 // The top of the commit detail: ref pills, the subject and up to three lines of body, a cut body ending
 // with an ellipsis (both selectable), the signature badge, the "Explain" and copy-SHA buttons, then author,
-// date and parents. Every text from the repository is shown as plain text. A narrow card shortens the
-// author and address with "…" first, then shows the parents without their "Parents:" label, then the
-// "Explain" button as its symbol alone, then a merge's first parent alone followed by "…"; the date and
-// the SHAs are never cut.
+// date and parents. Every text from the repository is shown as plain text. A narrow card shows the parents
+// without their "Parents:" label first, then the "Explain" button as its symbol alone, then a merge's first
+// parent alone followed by "…", and only then shortens the ref pills' names and the author and address
+// with "…"; the date and the SHAs are never cut.
 class CommitMetadataCard final : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +35,8 @@ protected:
 private:
     void refreshColors();
     void showParents();
+    // Until the last step is taken, the pills and the author ask for their whole widths.
+    void holdNames();
 
     WorkspaceStore& m_store;
     Commit m_commit;
@@ -54,5 +56,6 @@ private:
     QLabel* m_parents;
     bool m_parentsUnlabelled = false;
     bool m_firstParentOnly = false;
+    bool m_namesMayShorten = false;
     GiveWayLadder* m_ladder;
 };

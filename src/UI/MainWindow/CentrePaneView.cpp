@@ -55,6 +55,9 @@ CentrePaneView::CentrePaneView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent), m_store(store), m_layout(new QVBoxLayout(this)) {
     setObjectName("centrePane");
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // The pane is as wide as the view it shows may be, no wider: the split view gives the rest of the room
+    // to the detail pane instead of leaving it empty beside a view that stopped growing.
+    m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     for (const auto signal : {&WorkspaceStore::sidebarSelectionChanged, &WorkspaceStore::repositoriesChanged,
                               &WorkspaceStore::activeRepositoryIDChanged}) {
         connect(&m_store, signal, this, &CentrePaneView::follow);

@@ -106,7 +106,8 @@ void MainSplitView::buildWorkspace() {
     m_workspace = new QSplitter(Qt::Horizontal, m_screens);
     m_workspace->setObjectName("workspaceSplitter");
     m_workspace->setChildrenCollapsible(false);
-    // Each column's view declares its own width range; the splitter only shares out what is left.
+    // Each column's view declares its own width range and opens at its ideal width; the splitter gives what
+    // is left to the detail pane.
     m_sidebar = SlotViews::repoSidebar(m_store, m_workspace);
     m_centrePane = new CentrePaneView(m_store, m_workspace);
     m_detailPane = new DetailPaneView(m_store, m_workspace);
@@ -114,7 +115,7 @@ void MainSplitView::buildWorkspace() {
     m_workspace->addWidget(m_centrePane);
     m_workspace->addWidget(m_detailPane);
     m_workspace->setStretchFactor(0, 0);
-    m_workspace->setStretchFactor(1, 1);
+    m_workspace->setStretchFactor(1, 0);
     m_workspace->setStretchFactor(2, 1);
     m_screens->addWidget(m_workspace);
     applyColumnVisibility();

@@ -1,5 +1,6 @@
 #include "UI/MainWindow/MainWindow.h"
 
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Dialogs/ConfirmationDialogController.h"
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/SheetFocusKeeper.h"
@@ -14,8 +15,7 @@ MainWindow::MainWindow(WorkspaceStore& store, QWidget* parent)
     : QMainWindow(parent), m_store(store), m_splitView(new MainSplitView(store, this)) {
     setObjectName("mainWindow");
     setCentralWidget(m_splitView);
-    setMinimumSize(minimumWindowSize);
-    resize(defaultSize);
+    ScreenFit::sizeRange(*this, minimumWindowSize, defaultSize);
     connect(m_splitView, &MainSplitView::titlesChanged, this,
             [this] { setWindowTitle(m_splitView->windowTitleText()); });
     setWindowTitle(m_splitView->windowTitleText());

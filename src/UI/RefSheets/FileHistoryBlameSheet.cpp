@@ -49,7 +49,7 @@ FileHistoryBlameSheet::FileHistoryBlameSheet(WorkspaceStore& store, QString file
     m_tabs = new SegmentedControl({tabName(0), tabName(1)}, this);
     m_tabs->setObjectName("modeTabs");
     m_tabs->setAccessibleName(QStringLiteral("Mode"));
-    m_tabs->setFixedWidth(240);
+    m_tabs->setTitledWidth(240);
     connect(m_tabs, &SegmentedControl::currentIndexChanged, this,
             [this](int index) { m_store.setInspectedFileTab(index); });
     header->addWidget(m_tabs);

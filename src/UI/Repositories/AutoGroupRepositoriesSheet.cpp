@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/LinkButton.h"
 #include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheetModel.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheetRowDelegate.h"
 #include "UI/Repositories/LibrarySheetParts.h"
@@ -47,7 +48,7 @@ AutoGroupRepositoriesSheet::AutoGroupRepositoriesSheet(WorkspaceStore& store, QW
     setObjectName(QStringLiteral("AutoGroupRepositoriesSheet"));
     setWindowTitle(tr("Auto-Group Repositories"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(630, 540);
+    ScreenFit::fixedSize(*this, QSize(630, 540));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

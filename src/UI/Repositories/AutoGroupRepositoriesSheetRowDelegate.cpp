@@ -46,7 +46,7 @@ struct RowLayout {
 qreal nameWidth(const AutoGroupRepositoriesSheetModel::Row& row, qreal columnWidth) {
     const QFontMetricsF metrics(nameFont());
     const qreal room = columnWidth * 0.45;
-    return std::min(metrics.horizontalAdvance(RowText::window(row.shownName, metrics, room, Qt::ElideNone)) + 1, room);
+    return RowText::fittedWidth(row.shownName, metrics, room);
 }
 
 RowLayout layoutRow(const QRect& rect, const AutoGroupRepositoriesSheetModel::Row& row) {

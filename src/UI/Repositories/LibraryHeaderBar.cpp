@@ -113,7 +113,7 @@ QWidget* LibraryHeaderBar::buildRemoteControls(bool gitlab) {
     auto* visibility = new SegmentedControl({QStringLiteral("All"), QStringLiteral("Public"), QStringLiteral("Private")}, controls);
     visibility->setObjectName("remoteVisibilityPicker");
     visibility->setAccessibleName(QStringLiteral("Visibility"));
-    visibility->setFixedWidth(174);
+    visibility->setTitledWidth(174);
     auto* ssh = new QCheckBox(QStringLiteral("SSH"), controls);
     ssh->setObjectName("remoteUseSSH");
     ssh->setFont(DesignFonts::system(11.5));

@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/LinkButton.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Repositories/LibrarySheetParts.h"
 #include "UI/Repositories/ScanRepositoriesSheetModel.h"
@@ -84,7 +85,7 @@ ScanRepositoriesSheet::ScanRepositoriesSheet(WorkspaceStore& store, QWidget* par
     setObjectName(QStringLiteral("ScanRepositoriesSheet"));
     setWindowTitle(tr("Scan Folder for Repositories"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(650, 560);
+    ScreenFit::fixedSize(*this, QSize(650, 560));
     if (const auto folderID = store.libraryFilter().folderID())
         m_assignment = ScanFolderAssignmentMode::existingFolder(*folderID);
 

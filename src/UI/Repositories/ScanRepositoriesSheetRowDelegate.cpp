@@ -23,8 +23,7 @@ qreal paintPill(QPainter& painter, qreal x, qreal centreY, const QString& symbol
     const QFontMetricsF metrics(font);
     const qreal symbolSize = 9;
     const qreal room = std::max(0.0, maxWidth - symbolSize - 15);
-    const qreal textWidth = std::min(metrics.horizontalAdvance(RowText::window(text, metrics, room,
-                                                                               Qt::ElideNone)), room);
+    const qreal textWidth = RowText::fittedWidth(text, metrics, room);
     const QRectF pill(x, centreY - metrics.height() / 2 - 1.5, 6 + symbolSize + 3 + textWidth + 6, metrics.height() + 3);
     ShapePainting::fillCapsule(painter, pill, fill);
     painter.drawPixmap(QPointF(pill.left() + 6, centreY - symbolSize / 2),

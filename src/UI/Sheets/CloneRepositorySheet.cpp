@@ -72,7 +72,7 @@ CloneRepositorySheet::CloneRepositorySheet(WorkspaceStore& store, QWidget* paren
     m_sourcePicker = new SegmentedControl(sourceTitles(), this);
     m_sourcePicker->setObjectName("sourcePicker");
     m_sourcePicker->setAccessibleName(QStringLiteral("Source"));
-    m_sourcePicker->setFixedWidth(155);
+    m_sourcePicker->setTitledWidth(155);
     header->addWidget(m_sourcePicker);
     column->addLayout(header);
     connect(m_sourcePicker, &SegmentedControl::currentIndexChanged, this, &CloneRepositorySheet::showSource);

@@ -3,6 +3,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SymbolView.h"
 
@@ -49,7 +50,7 @@ QVBoxLayout* installColumn(QDialog& sheet, int width) {
 
 QVBoxLayout* installEdgeToEdgeColumn(QDialog& sheet, QSize size) {
     sheet.setWindowModality(Qt::WindowModal);
-    sheet.setFixedSize(size);
+    ScreenFit::fixedSize(sheet, size);
     auto* column = new QVBoxLayout(&sheet);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ProminentButton.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
@@ -38,7 +39,7 @@ FolderBatchBranchSheet::FolderBatchBranchSheet(WorkspaceStore& store, const Logi
     setObjectName(QStringLiteral("folderBatchBranchSheet"));
     setWindowTitle(QStringLiteral("Batch Branch in Folder"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(620, 470);
+    ScreenFit::fixedSize(*this, QSize(620, 470));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

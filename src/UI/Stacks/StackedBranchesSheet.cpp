@@ -9,6 +9,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
@@ -41,7 +42,7 @@ StackedBranchesSheet::StackedBranchesSheet(WorkspaceStore& store, QWidget* paren
     setObjectName(QStringLiteral("stackedBranchesSheet"));
     setWindowTitle(QStringLiteral("Stacked Branches & Restack"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(820, 560);
+    ScreenFit::fixedSize(*this, QSize(820, 560));
 
     m_content = new QStackedWidget(this);
     m_loadingPage = new QWidget(m_content);

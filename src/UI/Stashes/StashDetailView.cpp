@@ -5,12 +5,14 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/DetailSplitView.h"
 #include "UI/MainWindow/SlotViews.h"
 #include "UI/Stashes/DropStashDialog.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -50,8 +52,9 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     refRow->addWidget(m_branch);
     refRow->addStretch(1);
     texts->addLayout(refRow);
-    m_message = plainTextLabel(QString(), DesignFonts::system(14, QFont::DemiBold), "stashMessage", upper);
-    m_message->setWordWrap(true);
+    // The header shares its pane with the file strip: a long message ends its last line with "…" and is
+    // read whole in its tooltip, rather than being cut through its letters by the pane's edge.
+    m_message = new LineLimitedLabel(messageLineLimit, DesignFonts::system(14, QFont::DemiBold), "stashMessage", upper);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(m_message);
     header->addLayout(texts, 1);
@@ -100,7 +103,8 @@ void StashDetailView::follow() {
     if (!m_shownStash) return;
     m_refName->setText(m_shownStash->refName());
     m_branch->setText(QStringLiteral("on ") + m_shownStash->branchName);
-    m_message->setText(m_shownStash->message);
+    m_message->setFullText(m_shownStash->message);
+    m_message->setToolTip(plainToolTip(m_shownStash->message));
     const std::optional<FileChange> file = m_store.selectedStashFile();
     m_files->setFiles(m_shownStash->files, file ? std::optional(file->id) : std::nullopt);
     if (file != m_shownFile) {

@@ -10,6 +10,7 @@ class ChangedFilesStrip;
 class DetailSplitView;
 class ContentUnavailableView;
 class DesignButton;
+class LineLimitedLabel;
 class QLabel;
 class QStackedWidget;
 class WorkspaceStore;
@@ -22,6 +23,8 @@ public:
     static constexpr int upperMinimumHeight = 130;
     static constexpr int upperIdealHeight = 175;
     static constexpr int upperMaximumHeight = 260;
+    // Lines of the message the header shows before it ends the last with "…".
+    static constexpr int messageLineLimit = 2;
 
     explicit StashDetailView(WorkspaceStore& store, QWidget* parent = nullptr);
 
@@ -32,7 +35,7 @@ private:
     QStackedWidget* m_pages;
     QLabel* m_refName;
     QLabel* m_branch;
-    QLabel* m_message;
+    LineLimitedLabel* m_message;
     DesignButton* m_drop;
     DesignButton* m_apply;
     DesignButton* m_pop;

@@ -8,12 +8,19 @@
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/WrappedLines.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +32,10 @@ constexpr int itemSpacing = 7;
 constexpr qreal symbolSide = 13;       // a symbol set in a 12-point font
 constexpr int maximumPillWidth = 560;  // long git messages wrap instead of spanning a wide window
 constexpr int windowSideMargin = 20;
+// A toast rests where it covers no control the user may be about to press: the first place that clears
+// every control by this much, looking down the window in steps of `placeStep`.
+constexpr int controlClearance = 4;
+constexpr int placeStep = 6;
 // The pill's shadow: black at 0.14, blurred over 10 points, 4 points down; the margins leave it room.
 constexpr qreal shadowOpacity = 0.14;
 constexpr int shadowBlur = 10;
@@ -144,16 +155,50 @@ void ToastOverlayView::layoutPill() {
     m_pill->adjustSize();
     resize(m_pill->size().grownBy(shadowMargins));
     m_pill->move(shadowMargins.left(), shadowMargins.top());
+    m_restingPillPlace = restingPillPlace();
     place();
+}
+
+QPoint ToastOverlayView::restingPillPlace() const {
+    const QWidget& window = *parentWidget();
+    QList<QRect> controls;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget == this || isAncestorOf(widget) || !isControl(*widget) || !widget->isVisible() ||
+            !widget->isEnabled())
+            continue;
+        // Only the part in sight: a control scrolled out of its view is not under the pill.
+        const QRect shown = widget->visibleRegion().boundingRect();
+        if (!shown.isEmpty()) controls << shown.translated(widget->mapTo(&window, QPoint(0, 0)));
+    }
+    const QSize pill = m_pill->size();
+    const int centre = (window.width() - pill.width()) / 2;
+    const QList<int> lefts{centre, window.width() - windowSideMargin - pill.width(), windowSideMargin};
+    const auto coversNone = [&](const QRect& place) {
+        const QRect reach = place.adjusted(-controlClearance, -controlClearance, controlClearance, controlClearance);
+        return std::none_of(controls.begin(), controls.end(),
+                            [&](const QRect& control) { return control.intersects(reach); });
+    };
+    for (int top = topMargin; top + pill.height() + topMargin <= window.height(); top += placeStep) {
+        for (const int left : lefts) {
+            if (coversNone(QRect(QPoint(left, top), pill))) return {left, top};
+        }
+    }
+    return {centre, topMargin};
+}
+
+bool ToastOverlayView::isControl(const QWidget& widget) {
+    return qobject_cast<const QAbstractButton*>(&widget) || qobject_cast<const QComboBox*>(&widget) ||
+           qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget) ||
+           qobject_cast<const QAbstractSlider*>(&widget) || qobject_cast<const QTabBar*>(&widget);
 }
 
 void ToastOverlayView::place() {
     const qreal progress = m_presence->value();
-    const int x = (parentWidget()->width() - width()) / 2;
-    const int restingY = topMargin - shadowMargins.top();
-    // At 0 the pill's bottom edge is at the window's top edge.
-    const int hiddenY = -(shadowMargins.top() + m_pill->height());
-    move(x, qRound(hiddenY + (restingY - hiddenY) * progress));
+    const QPoint resting = m_restingPillPlace - QPoint(shadowMargins.left(), shadowMargins.top());
+    // At 0 the pill's bottom edge is as far above its place as its place lies below the top margin's edge:
+    // at the window's top edge when it rests at the top.
+    const int travel = topMargin + m_pill->height();
+    move(resting.x(), qRound(resting.y() - travel * (1 - progress)));
     m_opacity->setOpacity(qBound(0.0, progress, 1.0));
 }
 

@@ -11,7 +11,9 @@ class QLabel;
 class SpringAnimation;
 class WorkspaceStore;
 
-// The store's current toast as a pill at the top centre of `parent`, drawn over everything else in it.
+// The store's current toast as a pill at the top centre of `parent`, drawn over everything else in it; where
+// a control (a button, a field, a picker) lies there, the pill rests at the first place further down, or at
+// a side, that leaves every control free to press.
 // It only shows: the store decides when a toast comes and goes. A new toast slides down from the top edge
 // while fading in, along a spring; a cleared one slides back up and fades out, easing out; a toast replaced
 // by another keeps its pill and shows the new symbol and title in it. The pill holds the whole title, git's
@@ -35,6 +37,9 @@ private:
     void showContent(const ToastMessage& toast);
     void layoutPill();
     void place();
+    // The pill's top left in `parent` once it has come in.
+    QPoint restingPillPlace() const;
+    static bool isControl(const QWidget& widget);
 
     WorkspaceStore& m_store;
     std::optional<ToastMessage> m_shown;
@@ -46,4 +51,5 @@ private:
     // pill a little past its place before it rests).
     SpringAnimation* m_presence = nullptr;
     bool m_presented = false;  // a toast is shown, or on its way in
+    QPoint m_restingPillPlace;
 };

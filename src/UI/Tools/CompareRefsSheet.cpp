@@ -10,6 +10,7 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/RowText.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/DiffViewer/DiffView.h"
 #include "UI/RefSheets/PaintedRowList.h"
 #include "UI/Sheets/SegmentedControl.h"
@@ -54,8 +55,7 @@ CompareRefsSheet::CompareRefsSheet(WorkspaceStore& store, QWidget* parent) : QDi
     setObjectName(QStringLiteral("compareRefsSheet"));
     setWindowTitle(QStringLiteral("Compare Branches & Commits"));
     setWindowModality(Qt::WindowModal);
-    setMinimumSize(980, 620);
-    resize(1140, 720);
+    ScreenFit::sizeRange(*this, QSize(980, 620), QSize(1140, 720));
 
     auto* body = new QWidget(this);
     auto* column = new QVBoxLayout(body);
@@ -177,7 +177,7 @@ QWidget* CompareRefsSheet::makeResultBar() {
     row->setSpacing(14);
     m_tabs = new SegmentedControl({QString(), QString(), QString()}, bar);
     m_tabs->setObjectName(QStringLiteral("compareTabs"));
-    m_tabs->setFixedWidth(440);
+    m_tabs->setTitledWidth(440);
     connect(m_tabs, &SegmentedControl::currentIndexChanged, this, &CompareRefsSheet::showContent);
     row->addWidget(m_tabs);
     row->addStretch(1);

@@ -3,6 +3,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Tools/IdentityProfilesTab.h"
@@ -34,7 +35,7 @@ GitIdentityProfilesSheet::GitIdentityProfilesSheet(WorkspaceStore& store, QWidge
     setObjectName(QStringLiteral("gitIdentityProfilesSheet"));
     setWindowTitle(QStringLiteral("Git Identities & SSH Keys"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(780, 560);
+    ScreenFit::fixedSize(*this, QSize(780, 560));
 
     const ToolSheetFrame::Header header = ToolSheetFrame::header(
         QStringLiteral("person.badge.key.fill"), QStringLiteral("Git Identities & SSH Keys"), QString(), this);
@@ -43,7 +44,7 @@ GitIdentityProfilesSheet::GitIdentityProfilesSheet(WorkspaceStore& store, QWidge
     header.titles->addWidget(m_identityLine);
     m_tabs = new SegmentedControl({QStringLiteral("Git Profiles"), QStringLiteral("SSH Keys")}, header.strip);
     m_tabs->setObjectName(QStringLiteral("identitySectionPicker"));
-    m_tabs->setFixedWidth(210);
+    m_tabs->setTitledWidth(210);
     header.row->addWidget(m_tabs);
 
     m_pages = new QStackedWidget(this);

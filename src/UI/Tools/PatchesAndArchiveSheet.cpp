@@ -22,7 +22,7 @@ PatchesAndArchiveSheet::PatchesAndArchiveSheet(WorkspaceStore& store, QWidget* p
     QHBoxLayout* controls = frame.row;
     m_mode = new SegmentedControl({QStringLiteral("Patches (.patch)"), QStringLiteral("Export Archive")}, this);
     m_mode->setObjectName("modePicker");
-    m_mode->setFixedWidth(240);
+    m_mode->setTitledWidth(240);
     controls->addWidget(m_mode);
     column->addWidget(horizontalDivider(this));
 

@@ -2,6 +2,7 @@
 
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/ScreenFit.h"
 #include "UI/RefSheets/PaintedRowList.h"
 #include "UI/Support/ShortcutText.h"
 #include "UI/Sheets/ToolSheetFrame.h"
@@ -17,7 +18,7 @@ SmartUndoHistorySheet::SmartUndoHistorySheet(WorkspaceStore& store, QWidget* par
     setObjectName(QStringLiteral("smartUndoHistorySheet"));
     setWindowTitle(QStringLiteral("Smart Git Undo"));
     setWindowModality(Qt::WindowModal);
-    setFixedSize(580, 420);
+    ScreenFit::fixedSize(*this, QSize(580, 420));
 
     const ToolSheetFrame::Header header = ToolSheetFrame::header(
         QStringLiteral("arrow.uturn.backward.circle.fill"), QStringLiteral("Smart Git Undo"),

@@ -77,15 +77,12 @@ void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const int top = content.center().y() - 17;
     // First line: the path, the state badge and the branch.
     const QFont pathFont = DesignFonts::system(13, QFont::DemiBold);
-    const QFontMetrics pathMetrics(pathFont);
     const QFont badgeFont = DesignFonts::system(10, QFont::DemiBold);
     const QFontMetrics badgeMetrics(badgeFont);
     const QString badge = rawValue(detail.state);
     const int badgeWidth = badgeMetrics.horizontalAdvance(badge) + 12;
     const int pathRoom = std::max(0, right - left - badgeWidth - 6);
-    const int pathWidth = std::min(
-        pathMetrics.horizontalAdvance(RowText::window(detail.path, QFontMetricsF(pathFont), pathRoom, Qt::ElideNone)),
-        pathRoom);
+    const int pathWidth = int(RowText::fittedWidth(detail.path, QFontMetricsF(pathFont), pathRoom));
     RowPainting::drawElidedText(*painter, QRect(left, top, pathWidth, 18), pathFont, ForegroundStyle::primary(palette),
                                 detail.path, Qt::ElideMiddle);
     const QRectF badgeRect(left + pathWidth + 6, top + 9 - (badgeMetrics.height() + 2) / 2.0, badgeWidth,

@@ -109,7 +109,7 @@ QWidget* WorktreesManagerSheet::makeForm() {
     m_branchMode = new SegmentedControl({QStringLiteral("Create New Branch"), QStringLiteral("Existing Branch")}, form);
     m_branchMode->setObjectName(QStringLiteral("branchModePicker"));
     m_branchMode->setAccessibleName(QStringLiteral("Branch Mode"));
-    m_branchMode->setFixedWidth(260);
+    m_branchMode->setTitledWidth(260);
     titleRow->addWidget(m_branchMode);
     column->addLayout(titleRow);
 

@@ -163,7 +163,10 @@ TEST_F(Application, TheMenusReachTheSettingsWindowAndTheSidebar) {
 
 class InitialFrame : public testing::Test {
 protected:
-    void SetUp() override { QSettings().remove(InitialVisibleFrameConfigurator::appliedKey); }
+    void SetUp() override {
+        QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
+        QSettings().remove(InitialVisibleFrameConfigurator::frameKey);
+    }
     void TearDown() override { SetUp(); }
 
     static bool applied() { return QSettings().value(InitialVisibleFrameConfigurator::appliedKey, false).toBool(); }
@@ -202,3 +205,55 @@ TEST_F(InitialFrame, TheFirstWindowEverFillsTheScreenOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A workspace of its own for each launch's store, and no frame from an earlier test.
+class KeptFrame : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        clearFrameKeys();
+    }
+    void TearDown() override {
+        clearFrameKeys();
+        StoreTest::TearDown();
+    }
+    static void clearFrameKeys() {
+        QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
+        QSettings().remove(InitialVisibleFrameConfigurator::frameKey);
+    }
+    static void settle() { waitFor([] { return false; }, std::chrono::milliseconds(50)); }
+};
+
+}  // namespace
+
+// The very first launch fills the screen; the window is then moved and sized, and every later launch,
+// after a close or a quit, opens it where and as large as it was left.
+TEST_F(KeptFrame, LaterLaunchesOpenTheWindowWhereItWasLeft) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect left;
+    {
+        KelvoGitApp first;
+        MainWindow& window = first.mainWindow();
+        window.show();
+        settle();
+        EXPECT_EQ(window.frameGeometry(), available) << "the first launch fills the screen";
+        window.setGeometry(QRect(available.topLeft() + QPoint(130, 90), QSize(1200, 760)));
+        left = window.geometry();
+        window.close();
+    }
+    {
+        KelvoGitApp second;
+        second.mainWindow().show();
+        settle();
+        EXPECT_EQ(second.mainWindow().geometry(), left) << "after a close";
+        second.mainWindow().setGeometry(QRect(available.topLeft() + QPoint(60, 50), QSize(1300, 820)));
+        left = second.mainWindow().geometry();
+        announceQuit();
+    }
+    KelvoGitApp third;
+    third.mainWindow().show();
+    settle();
+    EXPECT_EQ(third.mainWindow().geometry(), left) << "after a quit";
+}

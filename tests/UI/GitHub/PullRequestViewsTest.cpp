@@ -1,7 +1,10 @@
 #include "GitHubViewTestSupport.h"
 
+#include "UI/AppearancePalettes.h"
+
 #include "UI/DesignSystem/CapsuleBadge.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/GitHub/CheckRunListView.h"
 #include "UI/GitHub/PullRequestDetailView.h"
 #include "UI/GitHub/PullRequestListModel.h"
@@ -10,6 +13,7 @@
 #include "UI/Review/PRInlineReviewView.h"
 #include "UI/Review/ReviewDiffCanvas.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "support/PaintedContrast.h"
 #include "support/TempRepo.h"
 
 #include <QLabel>
@@ -163,3 +167,34 @@ TEST_F(PullRequestViewsTest, TheReviewTabHoldsAFreshPaneFedByTheStore) {
 }
 
 }  // namespace
+
+// The state badge is white on a capsule of the state's colour, and the white reads on it, in light and dark.
+TEST_F(PullRequestViewsTest, TheStateBadgeIsWhiteOnASolidCapsuleOfTheStateColour) {
+    auto merged = samplePullRequest(1, 1, "Merged one", "closed");
+    merged.mergedAt = "2024-01-01T00:00:00Z";
+    auto draft = samplePullRequest(2, 2, "Draft one");
+    draft.draft = true;
+    const QList<GitHubPullRequest> states{samplePullRequest(3, 3, "Open one"), samplePullRequest(4, 4, "Closed one", "closed"),
+                                          merged, draft};
+    store->setPullRequests(states);
+    for (const bool darkAppearance : {false, true}) {
+        PullRequestDetailView view(*store);
+        view.setPalette(darkAppearance ? AppearancePalettes::dark() : AppearancePalettes::light());
+        view.resize(700, 600);
+        view.show();
+        for (const GitHubPullRequest& pr : states) {
+            SCOPED_TRACE((pr.title + (darkAppearance ? " dark" : " light")).toStdString());
+            store->setSelectedPRID(pr.id);
+            auto* badge = child<CapsuleBadge>(view, "pullRequestStateBadge");
+            const QImage image = badge->grab().toImage();
+            const PaintedContrast painted = measurePaintedContrast(image, image.rect().adjusted(2, 2, -2, -2));
+            EXPECT_EQ(painted.fill.alpha(), 255) << "a solid capsule, not a faint one";
+            EXPECT_GE(painted.contrast(), TextContrast::minimumForText) << painted.described();
+            EXPECT_GT(painted.text.lightness(), painted.fill.lightness()) << "white text: " << painted.described();
+            const QColor state = PullRequestStateStyle::color(pr, badge->palette());
+            if (state.hsvSaturation() > 60) {
+                EXPECT_LT(std::abs(painted.fill.hsvHue() - state.hsvHue()) % 360, 12) << "the state's own colour";
+            }
+        }
+    }
+}

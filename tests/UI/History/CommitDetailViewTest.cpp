@@ -3,6 +3,7 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/CountBadge.h"
 #include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/RefPillView.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/CommitDetailView.h"
 #include "UI/History/CommitMetadataCard.h"
@@ -184,4 +185,39 @@ TEST_F(CommitDetailViewTest, ABodyCutAtThreeLinesEndsWithAnEllipsis) {
         for (const QString& line : shown.split(u'\n'))
             EXPECT_LE(body->fontMetrics().horizontalAdvance(line), body->contentsRect().width()) << line.toStdString();
     }
+}
+
+// Narrowed step by step, the card lets its optional "Parents:" label go (and the other steps of its ladder)
+// before any ref pill or the author is shortened with "…".
+TEST_F(CommitDetailViewTest, TheParentsLabelGoesBeforeTheRefPillsOrTheAuthorShorten) {
+    Commit merge = commitWithSubject("Merge feature/graph");
+    merge.authorName = "Junio C Hamano";
+    merge.authorEmail = "gitster@pobox.com";
+    merge.refBadges = {CommitRefBadge{.name = "HEAD", .kind = CommitRefBadge::Kind::head},
+                       CommitRefBadge{.name = "master", .kind = CommitRefBadge::Kind::localBranch},
+                       CommitRefBadge{.name = "origin/master", .kind = CommitRefBadge::Kind::remoteBranch},
+                       CommitRefBadge{.name = "v2.45.0", .kind = CommitRefBadge::Kind::tag}};
+    QWidget host;
+    auto* card = new CommitMetadataCard(*store, &host);
+    card->setCommit(merge);
+    host.resize(900, 300);
+    host.show();
+    const auto* parents = child<QLabel>(*card, "commitParents");
+    const auto* author = child<QLabel>(*card, "commitAuthor");
+    bool labelWent = false;
+    for (int width = 900; width >= card->minimumWidth(); width -= 10) {
+        card->setGeometry(0, 0, width, card->heightForWidth(width) > 0 ? card->heightForWidth(width) : 200);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        const bool labelled = parents->text().startsWith("Parents: ");
+        if (!labelled) labelWent = true;
+        bool namesWhole = author->width() >= author->sizeHint().width();
+        for (const RefPillView* pill : card->findChildren<RefPillView*>())
+            namesWhole = namesWhole && pill->width() >= pill->sizeHint().width();
+        if (!namesWhole) {
+            EXPECT_FALSE(labelled) << "a name was shortened while the optional label stayed";
+            break;
+        }
+    }
+    EXPECT_TRUE(labelWent) << "the card never needed to give way";
 }

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 constexpr int rowHeight = 70;
@@ -115,6 +118,49 @@ TEST(CommitGraphCell, NothingIsDrawnBeyondTheColumn) {
     for (int x = int(CommitGraphCell::columnWidth(10)); x < image.width(); ++x) {
         for (int y = 0; y < rowHeight; y += 3) {
             ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << "painted over the row's text at " << x << "," << y;
+        }
+    }
+}
+
+// A lane past the column is cut at its edge; the padding after the last lane shows, in that lane's colour,
+// that the graph goes on. A row whose lanes all lie inside leaves the padding blank.
+TEST(CommitGraphCell, ALanePastTheColumnIsMarkedAtItsEdge) {
+    struct Case {
+        const char* name;
+        Commit commit;
+        std::optional<int> markedColour;
+    };
+    Commit passingBy = commitOnLane(2);
+    passingBy.graph.bottomEdges = {GraphEdge{.fromLane = 12, .toLane = 12, .colorIndex = 5}};
+    Commit mergingIn = commitOnLane(1);
+    mergingIn.graph.topEdges = {GraphEdge{.fromLane = 11, .toLane = 1, .colorIndex = 4}};
+    Commit inside = commitOnLane(9);
+    inside.graph.topEdges = {GraphEdge{.fromLane = 9, .toLane = 9, .colorIndex = 2}};
+    const QList<Case> cases{{"a lane passing by out of sight", passingBy, 5},
+                            {"a merge from a lane out of sight", mergingIn, 4},
+                            {"the dot's own lane out of sight", commitOnLane(13, 6), 6},
+                            {"every lane inside", inside, std::nullopt}};
+    constexpr int lanes = 10;
+    // Right of the last lane's dot and halo, up to the column's edge, around the row's middle (where a curve
+    // from a lane out of sight has long come in).
+    const int from = int(std::ceil(CommitGraphCell::laneX(lanes - 1) + CommitGraphCell::haloRadius));
+    const int to = int(CommitGraphCell::columnWidth(lanes));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = paintCell(c.commit, lanes, false);
+        bool marked = false;
+        bool blank = true;
+        for (int x = from; x < to; ++x) {
+            for (int y = int(middle) - 6; y <= int(middle) + 6; ++y) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel != QColor(Qt::white)) blank = false;
+                if (c.markedColour && near(pixel, KelvoTheme::laneColor(*c.markedColour), 40)) marked = true;
+            }
+        }
+        if (c.markedColour) {
+            EXPECT_TRUE(marked) << "no sign that the lanes go on";
+        } else {
+            EXPECT_TRUE(blank) << "a sign with no lane past the column";
         }
     }
 }

@@ -8,7 +8,9 @@
 #include "UI/MainWindow/MainWindow.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
+#include <QSplitter>
 
 namespace {
 
@@ -94,4 +96,39 @@ TEST_F(DefaultSizeLayout, ACommitsChangedFilesKeepTheirRowsWithTheConsoleOpen) {
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(waitFor([&] { return list->isVisible() && list->model()->rowCount() == 10; }));
     EXPECT_GE(wholeRowsShown(*list), 6);
+}
+
+// Each centre view stops growing at its own widest; the room beyond goes to the detail pane, never to an
+// empty band between the two, at the default size and on a large screen alike.
+TEST_F(DefaultSizeLayout, TheCentreColumnEndsWhereItsViewEndsAndTheDetailTakesTheRest) {
+    repo.commitFile("README.md", "# Kelvo\n", "Start the project");
+    const auto app = openInWindow();
+    WorkspaceStore& store = app->store();
+    ASSERT_TRUE(waitFor([&] { return store.activeRepository().has_value(); }));
+    MainWindow& window = app->mainWindow();
+    const auto* splitter = window.findChild<QSplitter*>("workspaceSplitter");
+    ASSERT_TRUE(splitter);
+    const QWidget* centre = window.findChild<QWidget*>("centrePane");
+    const QWidget* detail = splitter->widget(2);
+    for (const QSize& size : {QSize(1440, 900), QSize(2560, 1440)}) {
+        window.resize(size);
+        const QList<std::pair<const char*, RepoSidebarDestination>> destinations{
+            {"working copy", RepoSidebarDestination::workingCopy()},
+            {"history", RepoSidebarDestination::historyAll()},
+            {"stashes", RepoSidebarDestination::stashes()}};
+        for (const auto& [name, destination] : destinations) {
+            store.setSidebarSelection(destination);
+            settle();
+            SCOPED_TRACE(QStringLiteral("%1x%2, %3").arg(size.width()).arg(size.height()).arg(name).toStdString());
+            const QWidget* view = centre->layout()->itemAt(0)->widget();
+            ASSERT_TRUE(view);
+            EXPECT_EQ(view->width(), centre->width()) << "an empty band beside the centre view";
+            EXPECT_LE(centre->width(), view->maximumWidth());
+            EXPECT_GT(detail->width(), centre->width()) << "the room goes to the detail pane";
+            int widths = 0;
+            for (int index = 0; index < splitter->count(); ++index)
+                if (splitter->widget(index)->isVisible()) widths += splitter->widget(index)->width();
+            EXPECT_GE(widths + 2 * splitter->handleWidth(), splitter->width()) << "the columns fill the window";
+        }
+    }
 }

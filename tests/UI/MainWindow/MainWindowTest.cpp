@@ -7,9 +7,11 @@
 #include "UI/Repositories/RepositoriesLibraryView.h"
 
 #include "UI/Toast/ToastOverlayView.h"
+#include "support/TestScreens.h"
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
@@ -33,6 +35,27 @@ TEST_F(MainWindowFrame, OpensAtItsDefaultSizeAndNeverShrinksBelowItsMinimum) {
     EXPECT_EQ(window.minimumSize(), QSize(1040, 650));
     window.resize(800, 500);
     EXPECT_EQ(window.size(), QSize(1040, 650));
+}
+
+// On a laptop's screen, and on one no larger than the window's own minimum, the window and its minimum
+// give way to the screen's available area, frame included, so nothing of it lies past the screen's edge.
+TEST_F(MainWindowFrame, OnASmallScreenItOpensWithinTheScreensAvailableArea) {
+    for (QScreen* screen : TestScreens::smallScreens()) {
+        const QRect available = screen->availableGeometry();
+        SCOPED_TRACE(TestScreens::sizeName(*screen));
+        WorkspaceStore store;
+        MainWindow window(store);
+        window.setScreen(screen);
+        window.move(available.topLeft());
+        window.show();
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << frame.width() << "x" << frame.height();
+        const QSize decoration = frame.size() - window.size();
+        EXPECT_LE(window.minimumWidth() + decoration.width(), available.width());
+        EXPECT_LE(window.minimumHeight() + decoration.height(), available.height());
+        EXPECT_EQ(window.minimumSize(), MainWindow::minimumWindowSize.boundedTo(available.size() - decoration))
+            << "the minimum gives way only as far as the screen needs";
+    }
 }
 
 TEST_F(MainWindowFrame, TitleAndSubtitleNameTheLibraryOrTheOpenRepository) {

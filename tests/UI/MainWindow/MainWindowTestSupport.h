@@ -41,9 +41,11 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
+        QSettings().remove(InitialVisibleFrameConfigurator::frameKey);
     }
     void TearDown() override {
         QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
+        QSettings().remove(InitialVisibleFrameConfigurator::frameKey);
         MainWindowTest::TearDown();
     }
 

@@ -6,6 +6,8 @@
 #include "UI/RefSheets/FileHistoryRowDelegate.h"
 #include "UI/Sheets/SegmentedControl.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -201,3 +203,24 @@ TEST_F(FileHistoryBlameSheetTest, JumpLoadsFurtherPagesOrSaysTheCommitIsNotThere
 }
 
 } // namespace
+
+// However many commits it counts, each tab holds its title in the chosen tab's bold weight, never "…".
+TEST_F(FileHistoryBlameSheetTest, TheTabsHoldTheirCountedTitlesInBold) {
+    store->openFileInspector("a.txt", 1);
+    FileHistoryBlameSheet sheet(*store, "a.txt");
+    present(sheet);
+    auto* tabs = child<SegmentedControl>(sheet, "modeTabs");
+    for (const int count : {0, 9, 100, 12345}) {
+        store->setInspectedFileCommits(QList<Commit>(count));
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(count);
+        ASSERT_EQ(tabs->titles().last(), QStringLiteral("File History (%1)").arg(count));
+        QFont bold = tabs->font();
+        bold.setWeight(QFont::DemiBold);
+        for (int index = 0; index < tabs->titles().size(); ++index) {
+            // A segment draws its title 4 points in from each side.
+            EXPECT_GE(tabs->segmentRect(index).width() - 8, QFontMetrics(bold).horizontalAdvance(tabs->titles()[index]))
+                << tabs->titles()[index].toStdString();
+        }
+    }
+}

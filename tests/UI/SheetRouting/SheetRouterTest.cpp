@@ -40,6 +40,7 @@
 #include "UI/Worktrees/BisectManagerSheet.h"
 #include "UI/Worktrees/GitLFSManagerSheet.h"
 #include "UI/Worktrees/WorktreesManagerSheet.h"
+#include "support/TestScreens.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,6 +49,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -314,4 +316,33 @@ TEST_F(SheetRouterTest, APropertySetBeforeTheRouterExistsIsPresented) {
     store->setIsRemotesSheetPresented(true);
     SheetRouter late(*store, &other);
     EXPECT_EQ(late.presentedSheetName(), "RemotesManagerSheet");
+}
+
+// Over a window on a laptop's screen and on a screen of the main window's smallest size, every sheet
+// opens within the screen's available area, at no more than the area for its minimum size either, so
+// its buttons are always in reach.
+TEST_F(SheetRouterTest, EverySheetOpensWithinTheScreenItOpensOn) {
+    window.reset();
+    for (QScreen* screen : TestScreens::smallScreens()) {
+        const QRect available = screen->availableGeometry();
+        SCOPED_TRACE(TestScreens::sizeName(*screen));
+        QMainWindow host;
+        host.setScreen(screen);
+        host.setGeometry(QRect(available.topLeft() + QPoint(40, 40), QSize(900, 560)));
+        host.show();
+        auto* hostRouter = new SheetRouter(*store, &host);
+        for (const Route& route : allRoutes()) {
+            SCOPED_TRACE(route.property);
+            route.open(*store);
+            QPointer<QDialog> sheet = hostRouter->presentedSheet();
+            ASSERT_TRUE(sheet);
+            const QRect frame = sheet->frameGeometry();
+            EXPECT_TRUE(available.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_LE(sheet->minimumWidth() + frame.width() - sheet->width(), available.width());
+            EXPECT_LE(sheet->minimumHeight() + frame.height() - sheet->height(), available.height());
+            sheet->reject();
+            flushDeletions();
+        }
+    }
 }

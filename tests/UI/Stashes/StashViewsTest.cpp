@@ -201,3 +201,26 @@ TEST_F(StashViewsTest, ALongBranchNameGivesWayToTheFileCount) {
     ASSERT_NE(onTheBranch, painted.cend()) << painted.join(" | ").toStdString();
     EXPECT_TRUE(onTheBranch->endsWith(QStringLiteral("\u2026  \u00B7  1 file(s)"))) << onTheBranch->toStdString();
 }
+
+// A long message in a narrow detail ends its last shown line with "…" and is read whole in its tooltip; every
+// line the header shows lies inside its pane, none is cut through its letters by the pane's edge.
+TEST_F(StashViewsTest, ALongMessageEndsWithAnEllipsisInsteadOfBeingCutByThePane) {
+    const QString message = QStringLiteral("Half-done rework of the session token refresh, with the retries, the "
+                                           "backoff and the logging of every failed attempt kept for later review");
+    repo.writeFile("notes.txt", "long\n");
+    repo.stash(message);
+    auto reloaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return reloaded.isFinished(); }));
+    store->selectStash(store->activeRepository()->stashes[0].id);
+    StashDetailView detail(*store);
+    detail.resize(560, 650);
+    detail.show();
+    QCoreApplication::processEvents();
+    auto* shown = child<QLabel>(detail, "stashMessage");
+    ASSERT_TRUE(shown->toolTip().contains(message));
+    EXPECT_TRUE(shown->text().endsWith(QStringLiteral("\u2026"))) << shown->text().toStdString();
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width())) << "lines cut by the label's own height";
+    const QWidget* pane = shown->parentWidget();
+    const QRect inPane(shown->mapTo(pane, QPoint(0, 0)), shown->size());
+    EXPECT_LE(inPane.bottom(), pane->height()) << "lines cut by the pane's edge";
+}

@@ -4,6 +4,7 @@
 #include "UI/Toast/ToastOverlayView.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 class ToastOverlayViewTest : public ChromeTest {
 protected:
@@ -36,6 +37,50 @@ TEST_F(ToastOverlayViewTest, ShowsTheStoresToastAtTheTopCentre) {
     // A narrower window keeps it centred.
     window.resize(700, 600);
     EXPECT_LE(qAbs(pillInWindow().center().x() - window.width() / 2), 1);
+}
+
+// Where a control lies under the pill's place at the top centre (a banner's "Continue", a field across the
+// top), the pill comes to rest where it leaves every control free; a hidden or disabled one does not count.
+TEST_F(ToastOverlayViewTest, RestsWhereItCoversNoControl) {
+    struct Case {
+        const char* name;
+        QList<QRect> controls;
+        bool disabled = false;
+        bool staysAtTheTopCentre = false;
+    };
+    const QList<Case> cases{
+        {"a button at the top centre", {QRect(400, 8, 100, 24)}},
+        {"a row of buttons across the top", {QRect(0, 0, 300, 40), QRect(300, 0, 300, 40), QRect(600, 0, 300, 40)}},
+        {"buttons at the top centre and below it", {QRect(420, 12, 60, 22), QRect(350, 40, 200, 30)}},
+        {"a disabled button at the top centre", {QRect(400, 8, 100, 24)}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QWidget*> controls;
+        for (const QRect& rect : c.controls) {
+            auto* button = new QPushButton(QStringLiteral("Continue"), &window);
+            button->setGeometry(rect);
+            button->setEnabled(!c.disabled);
+            button->show();
+            controls << button;
+        }
+        store->showToast(QStringLiteral("Merged feature into main"), QStringLiteral("checkmark.circle.fill"));
+        ASSERT_TRUE(waitFor([this] { return overlay->isVisible(); }));
+        // At rest: the spring has settled.
+        waitFor([] { return false; }, std::chrono::milliseconds(100));
+        const QRect pill = pillInWindow();
+        EXPECT_TRUE(window.rect().contains(pill));
+        if (c.staysAtTheTopCentre) {
+            EXPECT_EQ(pill.top(), 10);
+            EXPECT_LE(qAbs(pill.center().x() - window.width() / 2), 1);
+        }
+        for (const QWidget* control : controls) {
+            if (control->isEnabled()) {
+                EXPECT_FALSE(pill.intersects(control->geometry())) << "the toast hides a control";
+            }
+        }
+        qDeleteAll(controls);
+    }
 }
 
 TEST_F(ToastOverlayViewTest, TintsTheSymbolBySuccessOrFailure) {

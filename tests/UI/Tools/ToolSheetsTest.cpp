@@ -10,6 +10,7 @@
 #include "UI/Tools/PatchesAndArchiveSheet.h"
 #include "UI/Tools/PatchesPane.h"
 #include "UI/Tools/SubmodulesManagerSheet.h"
+#include "support/PaintedTexts.h"
 #include "support/TempRepo.h"
 
 #include <QLabel>
@@ -85,6 +86,21 @@ TEST_F(ToolSheets, SubmodulesSheetShowsLoadingEmptyOrListAndHoldsStartButtonsWhi
         EXPECT_TRUE(child<QPushButton>(sheet, "closeButton")->isEnabled());
     }
     EXPECT_TRUE(add->isEnabled());
+}
+
+// A path the row has room for is painted whole: its width is measured as painted, in fractions of a pixel,
+// not rounded below what eliding it then measures.
+TEST_F(ToolSheets, ASubmodulePathThatFitsIsPaintedWhole) {
+    const QStringList paths{"vendor/design tokens", "libs/core", "third_party/zlib-ng", "deps/abseil cpp",
+                            "ext/fmt", "tools/clang format", "modules/\u00dcn\u00efcode \u00df"};
+    QList<SubmoduleDetail> details;
+    for (const QString& path : paths) details << detail(path, SubmoduleDetail::State::clean);
+    SubmodulesManagerSheet sheet(*store);
+    store->setSubmoduleDetails(details);
+    sheet.show();
+    auto* list = child<QListView>(sheet, "submodulesList");
+    const QStringList painted = paintedTexts(*list->viewport());
+    for (const QString& path : paths) EXPECT_TRUE(painted.contains(path)) << path.toStdString();
 }
 
 TEST_F(ToolSheets, PatchesSheetOffersTheCommitAndPreviewsAChosenFile) {

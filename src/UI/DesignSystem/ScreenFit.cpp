@@ -1,0 +1,96 @@
+#include "UI/DesignSystem/ScreenFit.h"
+
+#include <QEvent>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ScreenFit {
+
+Sizes within(QSize minimum, QSize preferred, QSize available, QSize frame) {
+    const QSize room = (available - frame).expandedTo(QSize(0, 0));
+    const QSize fittedMinimum = minimum.boundedTo(room);
+    return {fittedMinimum, preferred.boundedTo(room).expandedTo(fittedMinimum)};
+}
+
+namespace {
+
+// The window a sheet opens over; none for a window of its own.
+const QWidget* ownerOf(const QWidget& window) {
+    return window.parentWidget() ? window.parentWidget()->window() : nullptr;
+}
+
+// The title bar and borders the window manager gives the window. A sheet not shown yet has none of its
+// own to measure, so the frame of the window it opens over stands in for it.
+QSize frameOf(const QWidget& window) {
+    const QWidget* framed = &window;
+    if (!window.isVisible() && ownerOf(window)) framed = ownerOf(window);
+    return framed->frameGeometry().size() - framed->geometry().size();
+}
+
+class Fitter final : public QObject {
+public:
+    Fitter(QWidget& window, QSize minimum, QSize preferred, bool fixed)
+        : QObject(&window), m_window(window), m_minimum(minimum), m_preferred(preferred), m_fixed(fixed) {
+        m_window.installEventFilter(this);
+        fit(true);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && event->type() == QEvent::Show && m_window.isWindow()) {
+            fit(false);
+            // Qt places a sheet over its window, within that window's screen.
+            if (!ownerOf(m_window)) moveIntoArea();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The available area of the screen the window opens on: a sheet opens on the screen of the window it
+    // opens over, whatever screen its own surface was made on.
+    QRect area() const {
+        const QWidget* owner = ownerOf(m_window);
+        const QScreen* screen = (owner ? owner : &m_window)->screen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+
+    // At first the window takes the size it asks for; later it keeps the size the user gave it where that
+    // still fits.
+    void fit(bool initially) {
+        const QRect available = area();
+        if (available.isEmpty()) return;
+        const Sizes sizes = within(m_minimum, m_preferred, available.size(), frameOf(m_window));
+        if (m_fixed) {
+            m_window.setFixedSize(sizes.size);
+            return;
+        }
+        m_window.setMinimumSize(sizes.minimum);
+        const QSize room = (available.size() - frameOf(m_window)).expandedTo(sizes.minimum);
+        m_window.resize(initially ? sizes.size : m_window.size().boundedTo(room));
+    }
+
+    void moveIntoArea() {
+        const QRect available = area();
+        const QRect frame = m_window.frameGeometry();
+        if (available.isEmpty() || available.contains(frame)) return;
+        const int lastLeft = std::max(available.left(), available.right() + 1 - frame.width());
+        const int lastTop = std::max(available.top(), available.bottom() + 1 - frame.height());
+        m_window.move(std::clamp(frame.left(), available.left(), lastLeft), std::clamp(frame.top(), available.top(), lastTop));
+    }
+
+    QWidget& m_window;
+    const QSize m_minimum;
+    const QSize m_preferred;
+    const bool m_fixed;
+};
+
+}  // namespace
+
+void sizeRange(QWidget& window, QSize minimum, QSize preferred) { new Fitter(window, minimum, preferred, false); }
+
+void fixedSize(QWidget& window, QSize size) { new Fitter(window, size, size, true); }
+
+}  // namespace ScreenFit
