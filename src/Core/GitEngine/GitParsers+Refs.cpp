@@ -79,7 +79,8 @@ std::optional<QString> optionalField(const QList<QStringView>& field, qsizetype 
 
 }  // namespace
 
-QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames) {
+QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames,
+                            const QHash<QString, QList<GitRefspecs::Refspec>>& fetchRefspecs) {
     QList<Branch> branches;
     for (const QStringView line : nonEmptyLines(output)) {
         const QList<QStringView> field = fields(line);
@@ -89,6 +90,10 @@ QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames) 
         // A remote's symbolic HEAD (refs/remotes/origin/HEAD) names another branch, not a branch of its own.
         if (names.name == u"HEAD") continue;
         const TrackCounts counts = parseTrackCounts(field[4]);
+        const auto followed = isRemote && names.remoteName
+                                  ? GitRefspecs::sourceOf(fetchRefspecs.value(names.remoteName->toString()),
+                                                          field[0].toString())
+                                  : std::nullopt;
         branches.append(Branch{
             .name = names.name.toString(),
             .isRemote = isRemote,
@@ -102,6 +107,7 @@ QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames) 
             .upstreamRemoteRef = optionalField(field, 6),
             .pushRemote = optionalField(field, 7),
             .gitShortName = field.size() > 8 ? field[8].toString() : QString(),
+            .followedRemoteRef = followed,
         });
     }
     return branches;

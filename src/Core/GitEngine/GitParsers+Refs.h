@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/GitEngine/GitRefspecs.h"
 #include "Core/Models/RefModels.h"
 
 #include <QList>
@@ -26,8 +27,10 @@ namespace GitParsers {
 // the full name. Git's short name is no branch name ("heads/origin/x" while a tag "origin/x" exists): it is
 // kept as `gitShortName`, which tells how git must be given the branch.
 // A remote name may hold "/": a remote-tracking branch belongs to the longest of `remoteNames` (the
-// configured remotes) its name begins with, else to the part of its name before the first "/".
-QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames = {});
+// configured remotes) its name begins with, else to the part of its name before the first "/". The ref it
+// follows there is read back through that remote's refspecs in `fetchRefspecs` (by remote name).
+QList<Branch> parseBranches(QStringView output, const QStringList& remoteNames = {},
+                            const QHash<QString, QList<GitRefspecs::Refspec>>& fetchRefspecs = {});
 
 // Tags, in output order.
 //   for-each-ref

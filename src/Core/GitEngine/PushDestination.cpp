@@ -1,6 +1,7 @@
 #include "Core/GitEngine/PushDestination.h"
 
 #include "Core/GitEngine/GitOutputText.h"
+#include "Core/GitEngine/RemoteRefspecs.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "Core/Models/BranchRef.h"
 
@@ -13,29 +14,15 @@ GitCLIResult run(const RepositoryActor& actor, const QStringList& arguments, con
 }
 
 // The fields of `format` for the local branch `branch`, each empty when git has no value for it.
-QList<QString> branchFields(const RepositoryActor& actor, const QString& branch, const QStringList& format,
-                            const GitRunOptions& options = {}) {
+QList<QString> branchFields(const RepositoryActor& actor, const QString& branch, const QStringList& format) {
     const QString output =
-        run(actor, {"for-each-ref", QStringLiteral("--format=") + format.join(QStringLiteral("%1f")), fullBranchRef(branch)},
-            options)
+        run(actor, {"for-each-ref", QStringLiteral("--format=") + format.join(QStringLiteral("%1f")), fullBranchRef(branch)})
             .stdout;
     const auto lines = GitOutputText::nonEmptyLines(output);
     QList<QString> values;
     const auto fields = lines.isEmpty() ? QList<QStringView>{} : GitOutputText::fields(lines.first());
     for (qsizetype index = 0; index < format.size(); ++index) values.append(fields.value(index).toString());
     return values;
-}
-
-// Configuration given to one git run through the environment: keys and values reach git whole, whatever a
-// branch or remote name holds (a "-c key=value" argument would split a name holding "=").
-GitRunOptions withConfiguration(const QList<std::pair<QString, QString>>& entries) {
-    GitRunOptions options;
-    options.extraEnvironment.insert(QStringLiteral("GIT_CONFIG_COUNT"), QString::number(entries.size()));
-    for (qsizetype index = 0; index < entries.size(); ++index) {
-        options.extraEnvironment.insert(QStringLiteral("GIT_CONFIG_KEY_%1").arg(index), entries[index].first);
-        options.extraEnvironment.insert(QStringLiteral("GIT_CONFIG_VALUE_%1").arg(index), entries[index].second);
-    }
-    return options;
 }
 
 // Whether `commit` is in the branch or in one of the tips it had before (its reflog): the branch once
@@ -51,38 +38,61 @@ bool wasOnceInBranch(const RepositoryActor& actor, const QString& branch, const 
 
 QString quoted(const QString& name) { return QStringLiteral("\u201C") + name + QStringLiteral("\u201D"); }
 
-// The remote-tracking ref that follows `remoteRef` on `remote`, by the remote's fetch refspecs, as git reads
-// it for a push of `branch` there; empty when none does (a remote that fetches other branches only, or has
-// only a URL). Git answers %(push) for the mapping given it; a remote.<remote>.push of the user's own that
-// covers the branch comes first and names `remoteRef` itself.
-QString trackingRefOf(const RepositoryActor& actor, const QString& branch, const QString& remote,
-                      const QString& remoteRef) {
-    return branchFields(actor, branch, {"%(push)"},
-                        withConfiguration({{QStringLiteral("branch.") + branch + QStringLiteral(".pushRemote"), remote},
-                                           {QStringLiteral("remote.") + remote + QStringLiteral(".push"),
-                                            fullBranchRef(branch) + u':' + remoteRef}}))[0];
+// The remote-tracking ref that follows `remoteRef` on `remote`, by the remote's fetch refspecs, as git
+// finds it after a push; empty when none does (a remote that fetches other branches only, or has only a
+// URL).
+QString trackingRefOf(const RepositoryActor& actor, const QString& remote, const QString& remoteRef) {
+    const auto tracking = GitRefspecs::destinationOf(configuredRefspecs(actor, remote, /*forPush*/ false), remoteRef);
+    return tracking ? tracking->ref : QString();
+}
+
+PushDestination destinationOn(const RepositoryActor& actor, const QString& remote, const QString& remoteRef,
+                              bool force = false) {
+    return {remote, remoteRef, trackingRefOf(actor, remote, remoteRef), force};
+}
+
+// A mirror remote takes every ref at once ("git push --mirror"); git refuses a push of one branch to it.
+void requireNotMirror(const RepositoryActor& actor, const QString& branch, const QString& remote) {
+    const QString mirror =
+        run(actor, {"config", "--type=bool", "--get", QStringLiteral("remote.") + remote + QStringLiteral(".mirror")})
+            .stdout.trimmed();
+    if (mirror == u"true")
+        throw GitCLIError::invalidArgument(
+            QStringLiteral("%1 is a mirror remote: it takes only a push of every ref at once, so %2 cannot be "
+                           "pushed to it on its own. Push the whole repository to %1, or push %2 to another remote.")
+                .arg(remote, quoted(branch)));
 }
 
 }  // namespace
 
 PushDestination configuredPushDestination(const RepositoryActor& actor, const QString& branch) {
-    const QList<QString> field = branchFields(
-        actor, branch, {"%(push:remotename)", "%(push:remoteref)", "%(upstream:remotename)", "%(upstream:remoteref)"});
+    const QList<QString> field =
+        branchFields(actor, branch, {"%(push:remotename)", "%(upstream:remotename)", "%(upstream:remoteref)"});
     const QString& remote = field[0];
-    const QString& upstreamRef = field[3];
+    const QString& upstreamRef = field[2];
     if (remote.isEmpty())
         throw GitCLIError::invalidArgument(quoted(branch) +
                                            QStringLiteral(" has no upstream and no push remote: publish it first."));
-    // remote.<name>.push maps the branch to a ref of its own (a review ref, say).
-    if (!field[1].isEmpty()) return {remote, field[1], trackingRefOf(actor, branch, remote, field[1])};
+    requireNotMirror(actor, branch, remote);
+    // remote.<name>.push decides alone where it is set: push.default has no say then.
+    const QList<GitRefspecs::Refspec> pushRefspecs = configuredRefspecs(actor, remote, /*forPush*/ true);
+    const QString ownName = fullBranchRef(branch);
+    if (!pushRefspecs.isEmpty()) {
+        const auto mapped = GitRefspecs::pushedDestinationOf(pushRefspecs, ownName);
+        if (!mapped)
+            throw GitCLIError::invalidArgument(
+                QStringLiteral("Git would not push %1 to %2: remote.%2.push sends other refs only. Name %1 there, "
+                               "or push it to another remote.")
+                    .arg(quoted(branch), remote));
+        return destinationOn(actor, remote, mapped->ref, mapped->force);
+    }
 
     // A branch without an upstream goes where "git push <remote> <branch>" sends it: the branch of its name.
-    const QString ownName = fullBranchRef(branch);
-    if (upstreamRef.isEmpty()) return {remote, ownName, trackingRefOf(actor, branch, remote, ownName)};
+    if (upstreamRef.isEmpty()) return destinationOn(actor, remote, ownName);
     // As plain "git push" picks the destination: push.default decides, and whether the push remote is the
     // upstream's.
     const QString mode = configuredPushDefault(actor);
-    const bool toUpstreamsRemote = remote == field[2];
+    const bool toUpstreamsRemote = remote == field[1];
     if (mode == u"nothing")
         throw GitCLIError::invalidArgument(
             QStringLiteral("Git would not push %1: push.default is \u201Cnothing\u201D, so a push must name what it sends.")
@@ -94,8 +104,8 @@ PushDestination configuredPushDestination(const RepositoryActor& actor, const QS
             QStringLiteral("Git would not push %1 to %2: push.default \u201Cupstream\u201D pushes a branch only to the "
                            "remote it tracks, and %2 is not the remote it tracks (%3). Push it to %3, or name the "
                            "branch it goes to in remote.%2.push.")
-                .arg(quoted(branch), remote, field[2]));
-    if (pushesToUpstream) return {remote, upstreamRef, trackingRefOf(actor, branch, remote, upstreamRef)};
+                .arg(quoted(branch), remote, field[1]));
+    if (pushesToUpstream) return destinationOn(actor, remote, upstreamRef);
     if (pushesSimply && toUpstreamsRemote && upstreamRef != ownName)
         throw GitCLIError::invalidArgument(
             QStringLiteral("Git would not push %1: it tracks %2 on %3, a branch of another name, and push.default "
@@ -103,21 +113,20 @@ PushDestination configuredPushDestination(const RepositoryActor& actor, const QS
                            "push.default to \u201Cupstream\u201D.")
                 .arg(quoted(branch), quoted(localBranchOfRef(upstreamRef).value_or(upstreamRef)), remote));
     // "current", "matching", and "simple" to a remote other than the upstream's: the branch of its own name.
-    return {remote, ownName, trackingRefOf(actor, branch, remote, ownName)};
+    return destinationOn(actor, remote, ownName);
 }
 
 PushDestination namedPushDestination(const RepositoryActor& actor, const QString& branch, const QString& remote) {
-    // remote.<remote>.push first, as git reads it for a push of the branch to `remote`.
-    const QString mapped =
-        branchFields(actor, branch, {"%(push:remoteref)"},
-                     withConfiguration({{QStringLiteral("branch.") + branch + QStringLiteral(".pushRemote"), remote}}))[0];
-    if (!mapped.isEmpty()) return {remote, mapped, trackingRefOf(actor, branch, remote, mapped)};
+    requireNotMirror(actor, branch, remote);
+    // remote.<remote>.push first, as git maps the branch's full name by it.
+    const QString ownName = fullBranchRef(branch);
+    if (const auto mapped = GitRefspecs::destinationOf(configuredRefspecs(actor, remote, /*forPush*/ true), ownName))
+        return destinationOn(actor, remote, mapped->ref, mapped->force);
     // push.default "upstream" names the upstream's branch whatever remote is named.
     const QString mode = configuredPushDefault(actor);
     const QString upstreamRef = branchFields(actor, branch, {"%(upstream:remoteref)"})[0];
-    const QString remoteRef =
-        (mode == u"upstream" || mode == u"tracking") && !upstreamRef.isEmpty() ? upstreamRef : fullBranchRef(branch);
-    return {remote, remoteRef, trackingRefOf(actor, branch, remote, remoteRef)};
+    return destinationOn(actor, remote,
+                         (mode == u"upstream" || mode == u"tracking") && !upstreamRef.isEmpty() ? upstreamRef : ownName);
 }
 
 QString configuredPushDefault(const RepositoryActor& actor) {
@@ -150,8 +159,9 @@ QString publishingRemote(const RepositoryActor& actor, const QString& branch) {
 QStringList pushToDestination(const RepositoryActor& actor, const QString& branch, const PushDestination& destination,
                               bool forceWithLease) {
     const QStringList lease = forceWithLease ? leasedForce(actor, branch, destination) : QStringList{};
+    const QString force = destination.force ? QStringLiteral("+") : QString();
     return lease + QStringList{"--end-of-options", destination.remote,
-                               fullBranchRef(branch) + u':' + destination.remoteRef};
+                               force + fullBranchRef(branch) + u':' + destination.remoteRef};
 }
 
 QStringList leasedForce(const RepositoryActor& actor, const QString& branch, const PushDestination& destination) {

@@ -15,16 +15,20 @@ struct PushDestination {
     QString remote;       // the remote's name
     QString remoteRef;    // the ref the push updates there ("refs/heads/main", "refs/for/main")
     QString trackingRef;  // the remote-tracking ref that follows it there ("refs/remotes/origin/main"); empty: none
+    bool force = false;   // the push refspec git maps the branch by forces it ("+")
 };
 
-// Where "git push" sends the local branch `branch` (as it would were the branch checked out), and the
-// remote-tracking ref that follows that destination. Throws GitCLIError::invalidArgument, in plain words,
-// where git would refuse: its upstream is a branch of another name and push.default keeps a push to its own
-// name; push.default "upstream" and a push remote that is not the upstream's; or nothing names a destination.
+// Where "git push" sends the local branch `branch` (as it would were the branch checked out), with the force
+// of the push refspec that sends it there, and the remote-tracking ref that follows that destination.
+// Throws GitCLIError::invalidArgument, in plain words, where git would refuse or cannot push the branch by
+// name: its upstream is a branch of another name and push.default keeps a push to its own name;
+// push.default "upstream" and a push remote that is not the upstream's; remote.<remote>.push sends other
+// refs only; the remote is a mirror; or nothing names a destination.
 PushDestination configuredPushDestination(const RepositoryActor& actor, const QString& branch);
 
-// Where "git push <remote> <branch>" sends `branch`: the ref remote.<remote>.push maps it to, else its
-// upstream's branch where push.default is "upstream", else the branch of its own name.
+// Where "git push <remote> <branch>" sends `branch`: the ref remote.<remote>.push maps it to, with that
+// refspec's force, else its upstream's branch where push.default is "upstream", else the branch of its own
+// name. Throws GitCLIError::invalidArgument, in plain words, where the remote is a mirror.
 PushDestination namedPushDestination(const RepositoryActor& actor, const QString& branch, const QString& remote);
 
 // push.default as configured; empty when it is not set ("simple").
@@ -43,7 +47,8 @@ QString configuredPushRemote(const RepositoryActor& actor, const QString& branch
 QString publishingRemote(const RepositoryActor& actor, const QString& branch);
 
 // The arguments after "push" (and its options) that send `branch` to `destination`, preceded by the lease
-// when `forceWithLease`: "--end-of-options", the remote, "refs/heads/<branch>:<remote ref>".
+// when `forceWithLease`: "--end-of-options", the remote, "refs/heads/<branch>:<remote ref>", forced ("+")
+// where the destination's refspec forces.
 QStringList pushToDestination(const RepositoryActor& actor, const QString& branch, const PushDestination& destination,
                               bool forceWithLease);
 

@@ -224,13 +224,17 @@ RepositoryActor::LeasePushOutcome RepositoryActor::pushBranchWithLease(const QSt
     };
     const QString tip = commitOf(fullBranchRef(branch));
     const QString remoteTip = commitOf(destination.trackingRef);
+    const auto isAncestor = [&](const QString& older, const QString& newer) {
+        return git({"merge-base", "--is-ancestor", older, newer}, reading).exitCode == 0;
+    };
     // A branch merely behind what the destination holds is pushed without force: a push URL holding what it
     // already contains counts as holding it, and any other URL (a mirror) takes it as git would give it.
-    const bool remoteIsAhead = !remoteTip.isEmpty() && remoteTip != tip &&
-                               git({"merge-base", "--is-ancestor", tip, remoteTip}, reading).exitCode == 0;
-    // The lease stands on what the destination's remote-tracking ref holds; without one this repository has
-    // seen nothing there, and the push goes as plain git sends it, creating or fast-forwarding the branch.
-    const bool forceWithLease = !remoteTip.isEmpty() && remoteTip != tip && !remoteIsAhead;
+    const bool remoteIsAhead = !remoteTip.isEmpty() && remoteTip != tip && isAncestor(tip, remoteTip);
+    // Only a rewrite is leased, on what the destination's remote-tracking ref holds. A fast-forward goes as
+    // plain git sends it: a lease would refuse every push URL that lacks the remote-tracking ref's tip (a
+    // mirror without the branch). Without a remote-tracking ref this repository has seen nothing there.
+    const bool forceWithLease =
+        !remoteTip.isEmpty() && remoteTip != tip && !remoteIsAhead && !isAncestor(remoteTip, tip);
     const QStringList destinationArguments = pushToDestination(*this, branch, destination, forceWithLease);
     // Judged per push URL: already on the remote only where every URL held it.
     const bool sent =

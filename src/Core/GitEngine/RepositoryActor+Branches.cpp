@@ -3,6 +3,7 @@
 #include "Core/GitEngine/BranchRevision.h"
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/OutcomeJudgedByState.h"
+#include "Core/GitEngine/RemoteRefspecs.h"
 #include "Core/Models/BranchRef.h"
 
 // `git checkout` (2.39) takes no "--end-of-options": names are guarded, and the "--" that ends each checkout
@@ -28,16 +29,6 @@ std::optional<QString> checkoutOntoBranch(const RepositoryActor& actor, const QS
     return hookFailure;
 }
 
-// The remote-tracking branches of the name `name` ("refs/remotes/origin/<name>"), at most two.
-QStringList remoteTrackingBranches(const RepositoryActor& actor, const QString& name) {
-    const QString listing = actor.cli()
-                                .run({"for-each-ref", "--count=2", "--format=%(refname)",
-                                      QStringLiteral("refs/remotes/*/") + name},
-                                     actor.repositoryURL(), {.allowNonZeroExit = true})
-                                .stdout;
-    return listing.split(u'\n', Qt::SkipEmptyParts);
-}
-
 }  // namespace
 
 std::optional<QString> RepositoryActor::checkoutBranch(const QString& name) const {
@@ -46,10 +37,10 @@ std::optional<QString> RepositoryActor::checkoutBranch(const QString& name) cons
     // a commit) and detaches HEAD there. A branch that is only on one remote is made from it, as git's own
     // checkout would, but named in full; anything else is refused before HEAD moves.
     if (!hasLocalBranch(name)) {
-        const QStringList remoteBranches = remoteTrackingBranches(*this, name);
+        const QList<RemoteTrackingRef> remoteBranches = remoteTrackingRefsOf(*this, name);
         if (remoteBranches.size() == 1)
             return checkoutOntoBranch(*this,
-                                      {"checkout", "--quiet", "-b", name, "--track", remoteBranches.first(), "--"},
+                                      {"checkout", "--quiet", "-b", name, "--track", remoteBranches.first().ref, "--"},
                                       name);
         throw GitCLIError::invalidArgument(
             remoteBranches.isEmpty()

@@ -2,6 +2,7 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitParsers+Status.h"
+#include "Core/GitEngine/RemoteRefspecs.h"
 
 #include <algorithm>
 
@@ -39,13 +40,7 @@ RepositoryActor::FastForwardPull RepositoryActor::pullFastForwardOnly() const {
 }
 
 bool RepositoryActor::hasRemoteTrackingBranch(const QString& name) const {
-    if (name.isEmpty()) return false;
-    // A valid branch name holds no glob characters, so the pattern matches that name under every remote.
-    const QString listing =
-        git({"for-each-ref", "--count=1", "--format=%(refname)", QStringLiteral("refs/remotes/*/") + name},
-            {.allowNonZeroExit = true})
-            .stdout;
-    return !listing.trimmed().isEmpty();
+    return !name.isEmpty() && !remoteTrackingRefsOf(*this, name).isEmpty();
 }
 
 std::optional<QString> RepositoryActor::branchNameProblem(const QString& name) const {

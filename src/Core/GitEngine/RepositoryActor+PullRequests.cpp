@@ -3,23 +3,21 @@
 #include "Core/GitEngine/FastForwardCheckout.h"
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/GitEngine/RemoteRefspecs.h"
 
 Judged<QString> RepositoryActor::checkoutPullRequestHead(qint64 number, const QString& headRef, const QString& headSHA) const {
     requireNotOption(headRef, "branch name");
     // The name comes from GitHub: it must be a branch name git accepts before it is used as one.
     git({"check-ref-format", "--branch", headRef});
 
-    const QString tips = git({"for-each-ref", "--format=%(objectname) %(refname)", "refs/remotes/*/" + headRef},
-                             {.allowNonZeroExit = true})
-                             .stdout;
     // The head's own name is used only for a local branch that follows a remote branch holding the head;
     // any other branch of that name (the person's own "main" beside a contributor's) is theirs, and the
     // head gets a branch of its own.
     QString branch = QStringLiteral("pr/") + QString::number(number);
     QString startPoint;
-    for (const QStringView line : QStringView(tips).split(u'\n', Qt::SkipEmptyParts)) {
-        if (!line.startsWith(headSHA + u' ')) continue;
-        const QString headSource = line.sliced(headSHA.size() + 1).toString();
+    for (const RemoteTrackingRef& tracking : remoteTrackingRefsOf(*this, headRef)) {
+        if (tracking.commit != headSHA) continue;
+        const QString& headSource = tracking.ref;
         if (startPoint.isEmpty()) startPoint = headSource;
         if (mayBringBranchToHead(*this, headRef, headSource)) {
             branch = headRef;

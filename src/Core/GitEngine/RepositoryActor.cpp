@@ -174,7 +174,7 @@ RepositorySnapshot RepositoryActor::loadSummarySnapshot(int commitLimit) const {
 
 RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringList& configArguments,
                                                  const HistoryReady& historyReady) const {
-    // Ten reads; each is a background read, so none takes index.lock from a command the user runs
+    // Eleven reads; each is a background read, so none takes index.lock from a command the user runs
     // meanwhile, nor rewrites the index and wakes the folder watcher into another load.
     auto read = [this, &configArguments](const QStringList& arguments,
                                          const QHash<QString, QString>& extraEnvironment = singleThreadedIndex) {
@@ -191,7 +191,7 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
                 return commits;
             });
     // When the history is shown on its own (a repository just opened), the other reads run one after
-    // another while it is read: on a machine of two cores the nine at once (the submodule script a dozen
+    // another while it is read: on a machine of two cores the ten at once (the submodule script a dozen
     // processes more) would share the history's processor for most of its run, and its rows would come
     // far later than the read alone takes. Once the history is in, the rest start together. A reload is
     // shown only as a whole, so its reads all start together.
@@ -220,6 +220,8 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     auto submodules = inTurn(QFileInfo::exists(m_repositoryURL + QStringLiteral("/.gitmodules"))
                                  ? read({"submodule", "status"})
                                  : QtFuture::makeReadyFuture(QString()));
+    // Which remote branch each remote-tracking branch follows.
+    auto fetchRefspecs = inTurn(read({"config", "-z", "--get-regexp", "^remote\\..*\\.fetch$"}));
     auto stashes = inTurn(
         read({"stash", "list", "--no-show-signature", "--encoding=UTF-8", "--format=%gd%x1f%gs%x1f%aI%x1f%H"}));
     // The remotes' names tell whose a remote-tracking branch is when a name holds "/"; origin's URL is
@@ -231,7 +233,8 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
     // Without the status there is no snapshot; its error is thrown once every other read has ended.
     const ReadOutcome statusOutcome = status.result();
     if (const auto* error = std::get_if<GitCLIError>(&statusOutcome)) {
-        for (QFuture<QString>* other : {&stagedCounts, &unstagedCounts, &localBranches, &remoteBranches, &tags, &submodules, &stashes, &remoteList})
+        for (QFuture<QString>* other : {&stagedCounts, &unstagedCounts, &localBranches, &remoteBranches, &tags, &submodules, &stashes, &remoteList,
+                                   &fetchRefspecs})
             other->waitForFinished();
         throw *error;
     }
@@ -252,7 +255,8 @@ RepositorySnapshot RepositoryActor::loadSnapshot(int commitLimit, const QStringL
         remoteNames.append(remote.name);
         if (remote.name == u"origin") snapshot.remoteURL = remote.fetchURL;
     }
-    snapshot.branches = GitParsers::parseBranches(localBranches.result() + remoteBranches.result(), remoteNames);
+    snapshot.branches = GitParsers::parseBranches(localBranches.result() + remoteBranches.result(), remoteNames,
+                                                  GitRefspecs::parseFetchConfiguration(fetchRefspecs.result()));
     snapshot.tags = GitParsers::parseTags(tags.result());
     snapshot.submodules = GitParsers::parseSubmodules(submodules.result());
     snapshot.stashes = GitParsers::parseStashes(stashes.result());

@@ -387,8 +387,9 @@ public:
     // to where git's configuration sends it, refused in plain words where git would refuse; a branch without
     // an upstream is published with "-u" to the default remote. A branch whose tip the destination's
     // remote-tracking branch already contains is pushed without force, so a shared branch that is merely
-    // behind its remote is never rewound, and it is `alreadyOnRemote` where every push URL holds it. Without
-    // a remote-tracking ref for the destination the push is not forced. Throws git's error.
+    // behind its remote is never rewound, and it is `alreadyOnRemote` where every push URL holds it. Only a
+    // rewrite is leased: a fast-forward, and a push to a destination without a remote-tracking ref, go as
+    // plain git sends them (forced only where the push refspec says "+"). Throws git's error.
     enum class LeasePushOutcome { pushed, alreadyOnRemote };
     virtual LeasePushOutcome pushBranchWithLease(const QString& branch) const;
 
@@ -406,7 +407,7 @@ public:
     // ones of its upstream is left as it was (`diverged`). Any other failure throws git's error.
     enum class FastForwardPull { fastForwarded, alreadyUpToDate, diverged };
     virtual FastForwardPull pullFastForwardOnly() const;
-    // Whether some remote has a remote-tracking branch `name` (refs/remotes/<remote>/<name>).
+    // Whether some remote has a remote-tracking branch for its branch `name`, by its fetch refspecs.
     virtual bool hasRemoteTrackingBranch(const QString& name) const;
     // Why git would refuse `name` as a branch name (`git check-ref-format --branch`, which also refuses
     // names it would rewrite, such as "@{-1}"); none for a valid name. Never throws.

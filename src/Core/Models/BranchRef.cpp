@@ -41,8 +41,10 @@ QString plainRefName(const QString& ref) {
 QString revisionOfRef(const QString& fullRef, const QString& gitsShortName) {
     const QString plain = plainRefName(fullRef);
     // A plain name written like a ref ("refs/tags/v1", a branch's name git allows) would be read as that ref
-    // by whoever takes it next, and stand for it once such a ref exists: it goes in full.
-    const bool readable = gitsShortName == plain && plain != fullRef && !plain.startsWith(u"refs/");
+    // by whoever takes it next, and stand for it once such a ref exists: it goes in full. Git shortens
+    // refs/heads/@ to "@", which it reads as HEAD.
+    const bool readable =
+        gitsShortName == plain && plain != fullRef && !plain.startsWith(u"refs/") && plain != u"@";
     return readable && !isFullCommitHash(plain) ? plain : fullRef;
 }
 

@@ -12,7 +12,7 @@ size_t qHash(const Branch& branch, size_t seed) {
                       branch.isCurrent, branch.ahead, branch.behind, qHashOptional(branch.upstream, seed),
                       branch.lastCommitShortSHA, qHashOptional(branch.upstreamRemote, seed),
                       qHashOptional(branch.upstreamRemoteRef, seed), qHashOptional(branch.pushRemote, seed),
-                      branch.gitShortName);
+                      branch.gitShortName, qHashOptional(branch.followedRemoteRef, seed));
 }
 
 QString Branch::fullRef() const {
@@ -20,6 +20,10 @@ QString Branch::fullRef() const {
 }
 
 QString Branch::revision() const { return revisionOfRef(fullRef(), gitShortName); }
+
+std::optional<QString> Branch::remoteBranchName() const {
+    return isRemote && followedRemoteRef ? localBranchOfRef(*followedRemoteRef) : std::nullopt;
+}
 
 size_t qHash(const TagItem& tag, size_t seed) {
     return qHashMulti(seed, tag.id, tag.name, tag.commitSHA, tag.date, qHashOptional(tag.message, seed));

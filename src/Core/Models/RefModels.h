@@ -44,8 +44,15 @@ struct Branch {
     // (`%(refname:short)`): "heads/foo" while a tag, "refs/foo" or ".git/FOO" of the same name would win
     // over the plain one. Empty when unknown.
     QString gitShortName{};
+    // For a remote-tracking branch: the ref of its remote it follows, read back through that remote's fetch
+    // refspecs as git maps them ("refs/heads/x" for "up/team/x" where up fetches
+    // "+refs/heads/*:refs/remotes/up/team/*"); none where none of them maps to it.
+    std::optional<QString> followedRemoteRef{};
 
     QString fullRef() const;   // "refs/heads/x" or "refs/remotes/origin/x"
+    // The branch of its remote that a remote-tracking branch follows ("x" for "up/team/x" above); none where
+    // it follows no branch there, so nothing may name one for it.
+    std::optional<QString> remoteBranchName() const;
     QString revision() const;  // how a git command that takes any revision must be given it (BranchRef.h)
 
     bool operator==(const Branch&) const = default;

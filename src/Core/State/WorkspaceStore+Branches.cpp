@@ -149,10 +149,14 @@ void WorkspaceStore::deleteRemoteBranch(const Branch& branch) {
     const auto repository = activeRepository();
     if (!repository) return;
     const QString remote = branch.remoteName.value_or(QStringLiteral("origin"));
+    // The remote's own name for it, by its fetch refspecs; a remote-tracking branch that follows no branch
+    // there names nothing to delete.
+    const std::optional<QString> name = branch.remoteBranchName();
+    if (!name) return;
     runGitAction(repository->id,
-                 [actor = actorFor(*repository), remote, name = branch.name] { actor->deleteRemoteBranch(remote, name); },
+                 [actor = actorFor(*repository), remote, name = *name] { actor->deleteRemoteBranch(remote, name); },
                  {}, [] {},
-                 [remote, name = branch.name] {
+                 [remote, name = *name] {
                      return ToastMessage{.title = QStringLiteral("Deleted %1/%2").arg(remote, name),
                                          .symbol = QStringLiteral("trash")};
                  });

@@ -777,7 +777,8 @@ public:
     void createBranch(const QString& name, bool checkout, const std::optional<QString>& startPoint = std::nullopt);
     void deleteBranch(const Branch& branch, bool force);
     void renameBranch(const Branch& branch, const QString& newName);
-    // On the branch's remote, "origin" when it names none.
+    // On the branch's remote, "origin" when it names none, by the name the remote gives it; nothing happens
+    // for a remote-tracking branch that follows no branch there.
     void deleteRemoteBranch(const Branch& branch);
     // Merges `revision` into the checked-out branch: a local branch's name, which git is asked how to read,
     // or any other revision in full ("refs/remotes/origin/x", a full hash). Toasts name it plainly.

@@ -27,7 +27,8 @@ QList<Entry> trackingSubmenu(WorkspaceStore& store, const Branch& branch, const 
     }
     qsizetype listed = 0;
     for (const Branch& remote : branches) {
-        if (!remote.isRemote) continue;
+        // Git can track only a remote-tracking branch that follows a branch of its remote.
+        if (!remote.remoteBranchName()) continue;
         if (listed++ == SidebarMenus::trackingBranchLimit) break;
         entries.append(Entry::item(QStringLiteral("Track ") + plainRefName(remote.fullRef()),
                                    [&store, branch, ref = remote.fullRef()] { store.setBranchUpstream(branch, ref); }));
@@ -83,7 +84,8 @@ QList<SidebarMenuEntry> branchMenu(WorkspaceStore& store, const SidebarMenuServi
                                        store.setIsPushSheetPresented(true);
                                    }));
         const bool hasRemoteBranches =
-            std::any_of(branches.cbegin(), branches.cend(), [](const Branch& other) { return other.isRemote; });
+            std::any_of(branches.cbegin(), branches.cend(),
+                        [](const Branch& other) { return other.remoteBranchName().has_value(); });
         if (hasUpstream || hasRemoteBranches) {
             entries.append(Entry::submenu(QStringLiteral("Tracking Branch"), trackingSubmenu(store, branch, branches)));
         }
@@ -143,14 +145,25 @@ QList<SidebarMenuEntry> remoteBranchMenu(WorkspaceStore& store, const SidebarMen
     const QString& name = branch.name;
     const QString ref = remoteName + u'/' + name;
     const QString fullRef = fullRemoteBranchRef(remoteName, name);
-    return {
-        Entry::item(QStringLiteral("Track & Checkout ") + quoted(name),
-                    [&store, remoteName, name] { store.checkoutTrackingRemoteBranch(remoteName, name); }),
-        Entry::item(QStringLiteral("Pull ") + quoted(ref) + QStringLiteral(" into ") + quoted(currentBranch),
-                    [&store, remoteName, name] { store.pullWithOptions(remoteName, name, false, false); }),
-        Entry::item(QStringLiteral("Pull with Rebase onto ") + quoted(ref),
-                    [&store, remoteName, name] { store.pullWithOptions(remoteName, name, true, false); }),
-        Entry::divider(),
+    // The remote's own name for the branch, by its fetch refspecs: "up/team/x" may stand for up's "x". A
+    // row that follows no branch there offers nothing that names one.
+    const std::optional<QString> remoteBranch = branch.remoteBranchName();
+    QList<SidebarMenuEntry> entries;
+    if (remoteBranch)
+        entries += {
+            Entry::item(QStringLiteral("Track & Checkout ") + quoted(name),
+                        [&store, remoteName, name] { store.checkoutTrackingRemoteBranch(remoteName, name); }),
+            Entry::item(QStringLiteral("Pull ") + quoted(ref) + QStringLiteral(" into ") + quoted(currentBranch),
+                        [&store, remoteName, remoteBranch] {
+                            store.pullWithOptions(remoteName, *remoteBranch, false, false);
+                        }),
+            Entry::item(QStringLiteral("Pull with Rebase onto ") + quoted(ref),
+                        [&store, remoteName, remoteBranch] {
+                            store.pullWithOptions(remoteName, *remoteBranch, true, false);
+                        }),
+            Entry::divider(),
+        };
+    entries += {
         // In full: a local branch or a tag named "<remote>/<branch>" would win over the remote's branch.
         Entry::item(QStringLiteral("Merge ") + quoted(ref) + QStringLiteral(" into ") + quoted(currentBranch),
                     [&store, fullRef] { store.mergeBranch(fullRef); }),
@@ -163,12 +176,16 @@ QList<SidebarMenuEntry> remoteBranchMenu(WorkspaceStore& store, const SidebarMen
                         copy(ref);
                         store.showToast(QStringLiteral("Copied ") + ref, copySymbol);
                     }),
-        Entry::divider(),
-        // The branch goes from a shared server and cannot be undone here, so the user is asked first.
-        Entry::item(QStringLiteral("Delete Remote Branch ") + quoted(ref),
-                    [confirm = services.confirmDeleteRemoteBranch, branch] { confirm(branch); },
-                    /*isDestructive*/ true),
     };
+    if (remoteBranch)
+        entries += {
+            Entry::divider(),
+            // The branch goes from a shared server and cannot be undone here, so the user is asked first.
+            Entry::item(QStringLiteral("Delete Remote Branch ") + quoted(ref),
+                        [confirm = services.confirmDeleteRemoteBranch, branch] { confirm(branch); },
+                        /*isDestructive*/ true),
+        };
+    return entries;
 }
 
 QList<SidebarMenuEntry> remoteGroupMenu(WorkspaceStore& store, const SidebarMenuServices& services,

@@ -450,7 +450,7 @@ TEST(RemoteParser, KeepsALocalPathWithBlanksFromARealRepository) {
 
 TEST(RefParsers, SurviveGarbage) {
     QRandomGenerator random(7);
-    const char16_t alphabet[] = u"\x1f\n\r\t *+-U:()[]{}@/aeghnorstw0123456789\u2028";
+    const char16_t alphabet[] = u"\x1f\n\r\t *+-U:()[]{}@/^.aeghnorstw0123456789\u2028";
     for (int round = 0; round < 500; ++round) {
         QString text;
         const int length = random.bounded(200);
@@ -461,6 +461,17 @@ TEST(RefParsers, SurviveGarbage) {
         GitParsers::parseSubmodules(text);
         GitParsers::parseStashes(text);
         GitParsers::parseRemotes(text);
+        // Refspecs from the same text, mapped over names from it.
+        const QStringList lines = text.split(u'\n');
+        for (const bool forPush : {false, true}) {
+            const QList<GitRefspecs::Refspec> refspecs = GitRefspecs::parse(lines, forPush);
+            for (const QString& name : lines) {
+                GitRefspecs::destinationOf(refspecs, name);
+                GitRefspecs::sourceOf(refspecs, name);
+                GitRefspecs::pushedDestinationOf(refspecs, name);
+            }
+        }
+        GitParsers::parseBranches(text, lines, GitRefspecs::parseFetchConfiguration(QString(text).replace(u'\r', u'\0')));
     }
     for (const QString& edge : {QString(), QString("\n"), QString("\r"), QString(QChar(0x1f)), QString("+"),
                                 QString("\t"), QString(" ("), QString("ahead "), QString(" )")}) {

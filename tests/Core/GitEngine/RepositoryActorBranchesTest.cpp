@@ -128,6 +128,33 @@ TEST_F(RepositoryActorBranchesTest, MergesAndRebasesOntoTheBranchNotATagOfTheSam
     }
 }
 
+TEST_F(RepositoryActorBranchesTest, ABranchNamedAtIsThatBranchNotHead) {
+    // Git shortens refs/heads/@ to "@" and reads "@" as HEAD: merged, rebased onto, branched from or compared
+    // by that name, the branch would be the checked-out commit and nothing would happen.
+    repo.createBranch("@", "side");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        QString holdingSideWork;  // the ref that must now contain the branch's commit
+    };
+    for (const Case& c :
+         {Case{"merge", [&] { actor.mergeBranch("@"); }, "HEAD"},
+          Case{"merge in full", [&] { actor.mergeBranch("refs/heads/@"); }, "HEAD"},
+          Case{"rebase", [&] { actor.rebaseOnto("@"); }, "HEAD"},
+          Case{"new branch", [&] { actor.createBranch("from-at", false, QStringLiteral("refs/heads/@")); },
+               "refs/heads/from-at"}}) {
+        repo.git({"reset", "--hard", "--quiet", mainWork});
+        repo.runGit({"branch", "--quiet", "-D", "from-at"});
+        c.run();
+        EXPECT_EQ(repo.runGit({"merge-base", "--is-ancestor", sideWork, c.holdingSideWork}).exitCode, 0) << c.what;
+    }
+    repo.git({"reset", "--hard", "--quiet", mainWork});
+    const QString plainGitsCommits = repo.git({"log", "--format=%s", "main..refs/heads/@"});
+    const QStringList compared = actor.loadBranchComparison("main", "@").commits;
+    ASSERT_EQ(compared.size(), 1);
+    EXPECT_TRUE(compared[0].endsWith(" " + plainGitsCommits)) << compared[0].toStdString();
+}
+
 TEST_F(RepositoryActorBranchesTest, SetsAndClearsUpstreamsAndChecksOutTrackingBranches) {
     TempRepo remote(TempRepo::Kind::bare);
     repo.addRemote("origin", remote.path());

@@ -32,9 +32,19 @@ TEST(RepositoryActorFolderBatch, QuickSummaryCountsEachSideAndUntrackedFoldersOn
 TEST(RepositoryActorFolderBatch, FindsRemoteTrackingBranchesByTheirShortName) {
     TempRepo repo;
     repo.commitAllowEmpty("root");
+    repo.git({"remote", "add", "upstream", "https://example.invalid/upstream.git"});
     repo.git({"update-ref", "refs/remotes/upstream/feature/x", "HEAD"});
+    // A remote fetching into a folder of its own holds its "y" as team/y; a ref no remote fetches into is
+    // no remote's branch.
+    repo.git({"remote", "add", "team", "https://example.invalid/team.git"});
+    repo.git({"config", "remote.team.fetch", "+refs/heads/*:refs/remotes/team/mine/*"});
+    repo.git({"update-ref", "refs/remotes/team/mine/y", "HEAD"});
+    repo.git({"update-ref", "refs/remotes/gone/z", "HEAD"});
     const auto actor = actorOf(repo);
     EXPECT_TRUE(actor.hasRemoteTrackingBranch("feature/x"));
+    EXPECT_TRUE(actor.hasRemoteTrackingBranch("y"));
+    EXPECT_FALSE(actor.hasRemoteTrackingBranch("mine/y"));
+    EXPECT_FALSE(actor.hasRemoteTrackingBranch("z"));
     EXPECT_FALSE(actor.hasRemoteTrackingBranch("x"));
     EXPECT_FALSE(actor.hasRemoteTrackingBranch("main"));
 }

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QMap>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <functional>
 #include <memory>
@@ -13,13 +15,12 @@ namespace {
 
 // A repository whose main is published to two bare remotes, origin (its upstream) and fork, with a third
 // bare repository, mirror, that a row may add as a second push URL of origin. A maintainer's clone of
-// origin publishes work of its own.
+// origin, made for the rows that need one, publishes work of its own.
 struct World {
     TempRepo origin{TempRepo::Kind::bare};
     TempRepo fork{TempRepo::Kind::bare};
     TempRepo mirror{TempRepo::Kind::bare};
     TempRepo local;
-    TempRepo maintainer{TempRepo::Kind::empty};
     RepositoryActor actor{local.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath())};
 
     World() {
@@ -29,7 +30,14 @@ struct World {
         local.git({"push", "--quiet", "-u", "origin", "main"});
         local.git({"push", "--quiet", "fork", "main"});
         local.git({"fetch", "--quiet", "fork"});
-        maintainer.git({"clone", "--quiet", origin.path(), "."});
+    }
+
+    const TempRepo& maintainer() {
+        if (!maintainerClone) {
+            maintainerClone = std::make_unique<TempRepo>(TempRepo::Kind::empty);
+            maintainerClone->git({"clone", "--quiet", origin.path(), "."});
+        }
+        return *maintainerClone;
     }
 
     // Every ref each bare remote holds, as "<remote> <ref>" → `what` (a for-each-ref format) of its commit.
@@ -58,12 +66,31 @@ struct World {
         local.checkout(current);
         return sha;
     }
+    // Rewrites the tip commit of `branch` without checking it out for good.
+    void rewrite(const QString& branch) const {
+        const QString current = local.currentBranch();
+        local.checkout(branch);
+        local.git({"commit", "--quiet", "--amend", "-m", branch + " work, rewritten"});
+        local.checkout(current);
+    }
     QString tip(const QString& branch) const { return local.git({"rev-parse", "refs/heads/" + branch}); }
     void twoPushURLs() const {
         local.git({"config", "--add", "remote.origin.pushurl", origin.path()});
         local.git({"config", "--add", "remote.origin.pushurl", mirror.path()});
     }
+
+private:
+    std::unique_ptr<TempRepo> maintainerClone;
 };
+
+// Runs `check` on every row, a few rows at a time: each row's worlds are repositories of their own, and most
+// of a row's time goes in waiting for git.
+template <typename Row, typename Check>
+void eachRowAtOnce(const QList<Row>& rows, const Check& check) {
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    QtConcurrent::blockingMap(&pool, rows, check);
+}
 
 using Changes = QMap<QString, QString>;  // "<remote> <ref>" → the commit it must hold now
 
@@ -148,8 +175,8 @@ TEST(PushDestination, EveryPushGoesWhereGitsOwnConfigurationSendsIt) {
          push, [](World& w) { return Changes{{"fork refs/heads/main", w.local.head()}}; }},
         {"forced pushes with remote.pushDefault=fork leave the maintainer's commit on origin",
          [](World& w) {
-             w.maintainer.commitFile("maintainer.txt", "theirs\n", "maintainer's work");
-             w.maintainer.git({"push", "--quiet", "origin", "main"});
+             w.maintainer().commitFile("maintainer.txt", "theirs\n", "maintainer's work");
+             w.maintainer().git({"push", "--quiet", "origin", "main"});
              w.local.git({"fetch", "--quiet", "origin"});
              w.local.git({"config", "remote.pushDefault", "fork"});
              w.local.git({"commit", "--quiet", "--amend", "-m", "base, rewritten"});
@@ -198,6 +225,29 @@ TEST(PushDestination, EveryPushGoesWhereGitsOwnConfigurationSendsIt) {
          [](World& w) {
              return Changes{{"origin refs/heads/topic", w.local.head()}, {"mirror refs/heads/topic", w.local.head()}};
          }},
+        {"sidebar push to a mirror remote",
+         [](World& w) {
+             w.local.git({"config", "remote.fork.mirror", "true"});
+             w.local.git({"branch", "--quiet", "s1", "main"});
+             w.workOn("s1", "s1 work");
+         },
+         [](World& w) { return w.actor.pushSpecificBranch("s1", "fork", false, false); }, nothing, "mirror remote"},
+        {"push with options of a named branch to a mirror remote",
+         [](World& w) {
+             w.local.git({"config", "remote.fork.mirror", "true"});
+             w.work("mine");
+         },
+         [](World& w) { return w.actor.pushWithOptions("fork", "main", false, false, false); }, nothing,
+         "mirror remote"},
+        {"stack push to a mirror remote",
+         [](World& w) {
+             w.local.git({"branch", "--quiet", "s1", "main"});
+             w.local.git({"push", "--quiet", "-u", "origin", "s1"});
+             w.local.git({"config", "remote.pushDefault", "fork"});
+             w.local.git({"config", "remote.fork.mirror", "true"});
+             w.workOn("s1", "s1 work");
+         },
+         stackPush("s1"), nothing, "mirror remote"},
         {"push to two push URLs of which one already holds main",
          [](World& w) {
              w.twoPushURLs();
@@ -206,7 +256,7 @@ TEST(PushDestination, EveryPushGoesWhereGitsOwnConfigurationSendsIt) {
          },
          push, [](World& w) { return Changes{{"mirror refs/heads/main", w.local.head()}}; }},
     };
-    for (const Row& row : rows) {
+    eachRowAtOnce(rows, [](const Row& row) {
         const auto w = std::make_unique<World>();
         row.arrange(*w);
         QMap<QString, QString> expected = w->holdings();
@@ -216,7 +266,7 @@ TEST(PushDestination, EveryPushGoesWhereGitsOwnConfigurationSendsIt) {
         for (auto change = changes.cbegin(); change != changes.cend(); ++change) expected[change.key()] = change.value();
         EXPECT_EQ(w->holdings(), expected) << row.what;
         EXPECT_TRUE(row.refusal || sent) << row.what << ": a remote took work, so something was pushed";
-    }
+    });
 }
 
 // Each row sets two worlds up alike: in one a road of this system pushes a branch, in the twin plain
@@ -224,7 +274,7 @@ TEST(PushDestination, EveryPushGoesWhereGitsOwnConfigurationSendsIt) {
 // both; where git refuses, the road refuses too, in plain words rather than a raw rejection.
 TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
     struct Row {
-        const char* what;
+        std::string what;
         std::function<void(World&)> arrange;
         std::function<bool(World&)> push;  // whether the road says it sent anything
         const char* branch;                // what the twin checks out before its "git push"
@@ -274,10 +324,10 @@ TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
         w.local.git({"branch", "--quiet", "s1", "main"});
         w.workOn("s1", "s1 work");
         w.local.git({"push", "--quiet", "-u", "origin", "s1"});
-        w.maintainer.git({"fetch", "--quiet", "origin"});
-        w.maintainer.git({"checkout", "--quiet", "-b", "s1", "origin/s1"});
-        w.maintainer.commitFile("theirs.txt", "theirs\n", "maintainer's s1 work");
-        w.maintainer.git({"push", "--quiet", "origin", "s1"});
+        w.maintainer().git({"fetch", "--quiet", "origin"});
+        w.maintainer().git({"checkout", "--quiet", "-b", "s1", "origin/s1"});
+        w.maintainer().commitFile("theirs.txt", "theirs\n", "maintainer's s1 work");
+        w.maintainer().git({"push", "--quiet", "origin", "s1"});
         w.local.git({"fetch", "--quiet", "origin"});
         w.twoPushURLs();
     };
@@ -295,7 +345,54 @@ TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
     const auto sidebarPushToFork = [](World& w) {
         return w.actor.pushSpecificBranch("s1", "fork", false, false);
     };
-    const QList<Row> rows{
+    const auto s1AheadToASecondPushURL = [=](World& w) {
+        s1TrackingOrigin(w);
+        w.twoPushURLs();
+    };
+    const auto forcingRefspecOnRewrittenS1 = [=](World& w) {
+        s1TrackingOrigin(w);
+        w.local.git({"push", "--quiet", "origin", "s1"});
+        w.local.git({"config", "remote.origin.push", "+refs/heads/s1:refs/heads/s1"});
+        w.rewrite("s1");
+    };
+    const auto reviewRefspec = [=](World& w) {
+        s1TrackingOrigin(w);
+        w.local.git({"config", "remote.origin.push", "HEAD:refs/for/main"});
+    };
+    const auto reviewRefspecTrackingMain = [](World& w) {
+        w.local.git({"branch", "--quiet", "--track", "s1", "origin/main"});
+        w.workOn("s1", "s1 work");
+        w.local.git({"config", "remote.origin.push", "HEAD:refs/for/main"});
+    };
+    const auto sidebarPushToOrigin = [](World& w) { return w.actor.pushSpecificBranch("s1", "origin", false, false); };
+    QList<Row> rows{
+        {"stack push of a branch one ahead of its remote, to a second push URL without it", s1AheadToASecondPushURL,
+         stackPush, "s1"},
+        {"sidebar push with a forcing push refspec, the branch rewritten", forcingRefspecOnRewrittenS1,
+         sidebarPushToOrigin, "s1"},
+        {"push with options with a forcing push refspec, the branch rewritten", forcingRefspecOnRewrittenS1,
+         [](World& w) { return w.actor.pushWithOptions("origin", "s1", false, false, false); }, "s1"},
+        {"stack push with a forcing push refspec, the branch rewritten", forcingRefspecOnRewrittenS1, stackPush,
+         "s1"},
+        {"publish with a forcing push refspec, the branch rewritten since it was pushed",
+         [](World& w) {
+             w.local.git({"checkout", "--quiet", "-b", "s1"});
+             w.work("s1 work");
+             w.local.git({"push", "--quiet", "origin", "s1"});
+             w.local.git({"config", "remote.origin.push", "+refs/heads/s1:refs/heads/s1"});
+             w.local.git({"commit", "--quiet", "--amend", "-m", "s1 work, rewritten"});
+         },
+         [](World& w) { return w.actor.push(false, false); }, "s1"},
+        {"stack push with a review refspec", reviewRefspec, stackPush, "s1"},
+        {"sidebar push with a review refspec", reviewRefspec, sidebarPushToOrigin, "s1"},
+        {"stack push with a review refspec, tracking main", reviewRefspecTrackingMain, stackPush, "s1"},
+        {"sidebar push with a review refspec, tracking main", reviewRefspecTrackingMain, sidebarPushToOrigin, "s1"},
+        {"push of the checked-out branch to a mirror remote",
+         [](World& w) {
+             w.local.git({"config", "remote.origin.mirror", "true"});
+             w.work("mine");
+         },
+         [](World& w) { return w.actor.push(false, false); }, "main"},
         {"sidebar push of a branch tracking origin, push.default=upstream, remote.pushDefault=fork", triangular,
          sidebarPushToFork, "s1", "not the remote it tracks"},
         {"stack push of a branch tracking origin, push.default=upstream, remote.pushDefault=fork", triangular,
@@ -314,7 +411,60 @@ TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
         {"push whose remote-tracking update a hook refuses", refusingRemoteTrackingUpdates,
          [](World& w) { return w.actor.push(false, false); }, "main"},
     };
-    for (const Row& row : rows) {
+    // Generated shapes: push refspecs (a pattern, HEAD alone, a short name on both sides, the matching ":"),
+    // plain and forcing, set on the remote that each configuration pushes s1 to (its upstream's, its
+    // pushRemote, remote.pushDefault), through each road naming s1. Plain git pushed s1 there once (the
+    // matching refspec pushes only a branch the remote has, so that remote gets s1 first); then s1 moves on,
+    // or, under a forcing refspec, is rewritten, which git force-pushes.
+    struct PushRemote {
+        const char* what;
+        QString remote;
+        QStringList configuration;  // "git config" arguments, none for the upstream's remote
+    };
+    const QList<PushRemote> pushRemotes{{"to its upstream's remote", "origin", {}},
+                                        {"with branch.s1.pushRemote=fork", "fork", {"branch.s1.pushRemote", "fork"}},
+                                        {"with remote.pushDefault=fork", "fork", {"remote.pushDefault", "fork"}}};
+    struct Road {
+        const char* what;
+        std::function<bool(World&, const QString& remote)> push;
+    };
+    const QList<Road> roads{
+        {"stack push", [=](World& w, const QString&) { return stackPush(w); }},
+        {"sidebar push", [](World& w, const QString& remote) { return w.actor.pushSpecificBranch("s1", remote, false, false); }},
+        {"push with options",
+         [](World& w, const QString& remote) { return w.actor.pushWithOptions(remote, "s1", false, false, false); }}};
+    int shape = 0;
+    for (const QString refspec : {"refs/heads/s*:refs/heads/review/s*", "HEAD", "s1:for-review", ":"}) {
+        for (const bool forcing : {false, true}) {
+            const PushRemote& target = pushRemotes[shape % pushRemotes.size()];
+            const Road& road = roads[(shape / pushRemotes.size() + shape) % roads.size()];
+            ++shape;
+            const QString configured = (forcing ? "+" : "") + refspec;
+            rows.append(Row{
+                .what = QStringLiteral("%1 %2, remote.%3.push=%4, s1 %5")
+                            .arg(road.what, target.what, target.remote, configured,
+                                 forcing ? "rewritten" : "moved on")
+                            .toStdString(),
+                .arrange =
+                    [=](World& w) {
+                        s1TrackingOrigin(w);
+                        if (!target.configuration.isEmpty()) w.local.git(QStringList{"config"} + target.configuration);
+                        if (refspec == u":") w.local.git({"push", "--quiet", target.remote, "s1"});
+                        w.local.git({"config", "remote." + target.remote + ".push", configured});
+                        w.local.checkout("s1");
+                        w.local.git({"push", "--quiet"});
+                        w.local.checkout("main");
+                        if (forcing)
+                            w.rewrite("s1");
+                        else
+                            w.workOn("s1", "more s1 work");
+                    },
+                .push = [=](World& w) { return road.push(w, target.remote); },
+                .branch = "s1",
+            });
+        }
+    }
+    eachRowAtOnce(rows, [](const Row& row) {
         const auto w = std::make_unique<World>();
         const auto twin = std::make_unique<World>();
         row.arrange(*w);
@@ -322,13 +472,13 @@ TEST(PushDestination, EachRoadLeavesTheRemotesAsPlainGitPushDoes) {
         twin->local.checkout(row.branch);
         const bool twinPushed = twin->local.runGit({"push", "--quiet"}).exitCode == 0;
 
-        const bool sent = pushAsTheRowSays(row.what, [&] { return row.push(*w); }, row.refusal);
+        const bool sent = pushAsTheRowSays(row.what.c_str(), [&] { return row.push(*w); }, row.refusal);
         EXPECT_EQ(w->subjectsHeld(), twin->subjectsHeld()) << row.what;
         if (row.refusal) {
             EXPECT_FALSE(twinPushed) << row.what << ": git itself pushed";
         }
         EXPECT_TRUE(row.refusal || sent) << row.what << ": a remote took work, so something was pushed";
-    }
+    });
 }
 
 }  // namespace

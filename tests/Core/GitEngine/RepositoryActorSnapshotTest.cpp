@@ -342,3 +342,60 @@ TEST(RepositoryActorSnapshot, OpeningHandsOnTheHistoryWhileTheOtherReadsRunOneAf
             << others.join(", ").toStdString();
     }
 }
+
+// Each row fetches a server's branches through a remote's fetch refspecs, and a few remote-tracking refs no
+// fetch wrote stand beside them. For every remote-tracking branch listed, the remote branch it is said to
+// follow must be the one git itself records when a branch is made to track it ("git branch --track"), and
+// none where git finds none.
+TEST(RepositoryActorSnapshot, EachRemoteTrackingBranchFollowsTheRemoteBranchGitTracksItAs) {
+    TempRepo server(TempRepo::Kind::bare);
+    {
+        TempRepo seed;
+        seed.commitFile("a.txt", "a\n", "base");
+        seed.addRemote("origin", server.path());
+        for (const QString branch : {"x", "team/x", "secret", "release/1", "a-wip"}) seed.createBranch(branch);
+        seed.git({"push", "--quiet", "origin", "--all"});
+    }
+    struct Row {
+        const char* remote;
+        QStringList fetch;
+        QStringList strayRefs;  // remote-tracking refs written beside what the fetch stored
+    };
+    const QList<Row> rows{
+        {"up", {"+refs/heads/*:refs/remotes/up/*"}, {"refs/remotes/up/gone/y"}},
+        {"up", {"+refs/heads/*:refs/remotes/up/team/*"}, {"refs/remotes/up/stray"}},
+        {"up",
+         {"+refs/heads/main:refs/remotes/up/main", "+refs/heads/release/*:refs/remotes/up/rel/*"},
+         {"refs/remotes/up/release/1", "refs/remotes/up/x"}},
+        {"up", {"+refs/heads/*:refs/remotes/up/*", "^refs/heads/secret"}, {"refs/remotes/up/secret"}},
+        {"up", {"refs/heads/*-wip:refs/remotes/up/wip/*"}, {"refs/remotes/up/wip/b"}},
+        {"team.up", {"+refs/heads/*:refs/remotes/team.up/*"}, {}},
+        {"up/team", {"+refs/heads/*:refs/remotes/up/team/*"}, {}},
+    };
+    for (const Row& row : rows) {
+        TempRepo repo;
+        repo.commitFile("b.txt", "b\n", "local");
+        repo.git({"config", QStringLiteral("remote.%1.url").arg(row.remote), server.path()});
+        for (const QString& refspec : row.fetch)
+            repo.git({"config", "--add", QStringLiteral("remote.%1.fetch").arg(row.remote), refspec});
+        repo.git({"fetch", "--quiet", row.remote});
+        for (const QString& ref : row.strayRefs) repo.git({"update-ref", ref, "HEAD"});
+
+        const RepositorySnapshot snapshot = RepositoryActor(repo.path(), systemGit()).loadFullSnapshot(10);
+        int remoteBranches = 0;
+        for (const Branch& branch : snapshot.branches) {
+            if (!branch.isRemote) continue;
+            ++remoteBranches;
+            const std::string what = row.fetch.join(' ').toStdString() + ": " + branch.fullRef().toStdString();
+            const bool tracks = repo.runGit({"branch", "--quiet", "--track", "probe", branch.fullRef()}).exitCode == 0;
+            const auto merge = repo.runGit({"config", "branch.probe.merge"});
+            const std::optional<QString> gitsAnswer =
+                tracks && merge.exitCode == 0 ? std::optional(QString::fromUtf8(merge.standardOutput).trimmed())
+                                              : std::nullopt;
+            repo.runGit({"branch", "--quiet", "-D", "probe"});
+            EXPECT_EQ(branch.followedRemoteRef, gitsAnswer) << what;
+            EXPECT_EQ(branch.remoteName, QString(row.remote)) << what;
+        }
+        EXPECT_GE(remoteBranches, 2) << row.fetch.join(' ').toStdString();
+    }
+}

@@ -261,7 +261,8 @@ TEST_F(BranchesTest, DeletesARemoteBranchOnOriginWhenItNamesNoRemote) {
     repo.createBranch("feature");
     repo.git({"push", "origin", "main", "feature"});
 
-    expectSuccess(toastAfter([&] { store->deleteRemoteBranch(Branch{.name = QStringLiteral("feature"), .isRemote = true}); }),
+    expectSuccess(toastAfter([&] { store->deleteRemoteBranch(Branch{.name = QStringLiteral("feature"), .isRemote = true,
+                                                                      .followedRemoteRef = "refs/heads/feature"}); }),
                   QStringLiteral("Deleted origin/feature"), QStringLiteral("trash"));
     EXPECT_EQ(remote.branches(), QStringList{"main"});
 }

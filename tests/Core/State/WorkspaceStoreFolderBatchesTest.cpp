@@ -178,8 +178,10 @@ TEST_F(WorkspaceStoreFolderBatchesTest, BranchBatchCreatesOnlyWhatExistsNowhere)
     refused.git({"reset", "--quiet", "--hard", "HEAD~1"});
     refused.writeFile("readme.txt", "local change in the way\n");
     const TempRepo& onRemote = add("on a remote");
-    onRemote.git({"update-ref", "refs/remotes/one/docs", "HEAD"});
-    onRemote.git({"update-ref", "refs/remotes/two/docs", "HEAD"});
+    for (const QString remote : {"one", "two"}) {
+        onRemote.git({"remote", "add", remote, "https://example.invalid/" + remote + ".git"});
+        onRemote.git({"update-ref", "refs/remotes/" + remote + "/docs", "HEAD"});
+    }
 
     const auto results = branchBatch(QStringLiteral("docs"), /*createIfMissing*/ true);
 

@@ -72,7 +72,8 @@ TEST_F(StoreRefusingReferenceHook, ReportsWorkGitDidAsDone) {
          "Published \u201Ctopic\u201D to origin"},
         {"deleting a remote branch", [](RefHookRow&) {},
          [](WorkspaceStore& store) {
-             store.deleteRemoteBranch(Branch{.name = "feature", .isRemote = true, .remoteName = "origin"});
+             store.deleteRemoteBranch(Branch{.name = "feature", .isRemote = true, .remoteName = "origin",
+                                             .followedRemoteRef = "refs/heads/feature"});
          },
          [](RefHookRow& row) { EXPECT_TRUE(row.onOrigin("refs/heads/feature").isEmpty()); }, "Deleted origin/feature"},
         {"popping a stash", stashAnEdit,

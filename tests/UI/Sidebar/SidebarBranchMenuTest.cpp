@@ -14,7 +14,8 @@ Branch local(const QString& name, std::optional<QString> upstream = std::nullopt
 }
 
 Branch remote(const QString& name, std::optional<QString> remoteName = QStringLiteral("origin")) {
-    return Branch{.name = name, .isRemote = true, .remoteName = std::move(remoteName)};
+    return Branch{.name = name, .isRemote = true, .remoteName = std::move(remoteName),
+                  .followedRemoteRef = QStringLiteral("refs/heads/") + name};
 }
 
 class SidebarBranchMenu : public SidebarTest {

@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         SidebarTest::SetUp();
         RepositoryItem repository = repositoryNamed("kelvo", {Branch{.name = "main", .isCurrent = true}});
-        repository.branches.append(Branch{.name = "feature/login", .isRemote = true, .remoteName = "origin"});
+        repository.branches.append(Branch{.name = "feature/login", .isRemote = true, .remoteName = "origin",
+                                          .followedRemoteRef = "refs/heads/feature/login"});
         repository.tags = {TagItem{.name = "v1.0", .commitSHA = "abc1234"}};
         repository.submodules = {SubmoduleItem{.name = "vendor", .state = SubmoduleItem::SyncState::detached}};
         show(repository, {GitRemote("origin", "https://user:secret@github.com/kelvo/app.git", {}),
@@ -132,6 +133,55 @@ TEST_F(SidebarRemoteMenus, EntriesForARemoteBranchActOnItBesideALocalBranchAndAT
                c.entry);
         c.check(work, remoteWork);
     }
+}
+
+// The remote "up" fetches "+refs/heads/*:refs/remotes/up/team/*" from a server holding both "x" and
+// "team/x": the row up/team/x stands for the server's x, and up/team/team/x for its team/x. A ref under
+// refs/remotes/up that no fetch refspec maps stands for no branch there.
+TEST_F(SidebarRemoteMenus, ARemoteBranchIsActedOnByTheNameItsRemoteGivesIt) {
+    TempRepo server(TempRepo::Kind::bare), work;
+    work.commitFile("a.txt", "a\n", "First");
+    work.addRemote("origin", server.path());
+    for (const QString branch : {"x", "team/x"}) {
+        work.createBranch(branch);
+        work.checkout(branch);
+        work.commitFile(QString(branch).replace('/', '-') + ".txt", "\n", branch + " work");
+        work.checkout("main");
+    }
+    work.git({"push", "--quiet", "origin", "main", "x", "team/x"});
+    work.git({"remote", "remove", "origin"});
+    work.git({"config", "remote.up.url", server.path()});
+    work.git({"config", "remote.up.fetch", "+refs/heads/*:refs/remotes/up/team/*"});
+    work.git({"fetch", "--quiet", "up"});
+    work.git({"update-ref", "refs/remotes/up/stray", "HEAD"});
+    const RepositoryItem repository{.name = "work", .localPath = work.path(), .currentBranch = "main"};
+    store->setRepositories({repository});
+    store->openRepository(repository.id);
+    ASSERT_TRUE(waitFor([&] { return store->activeRepository() && store->activeRepository()->branches.size() == 7; }));
+    const auto row = [&](const QString& name) {
+        const QList<Branch> branches = store->activeRepository()->branches;
+        return *std::find_if(branches.cbegin(), branches.cend(),
+                             [&](const Branch& branch) { return branch.isRemote && branch.name == name; });
+    };
+    const auto menu = [&](const QString& name) {
+        return SidebarMenus::remoteBranchMenu(*store, services, "up", row(name), "main");
+    };
+
+    EXPECT_EQ(describe(menu("stray")), QStringList({"Merge “up/stray” into “main”", "Compare with “main”…",
+                                                    "Copy Remote Branch Name"}))
+        << "nothing names a remote branch for a ref that follows none";
+
+    // Pulling up/team/team/x brings the server's team/x, as "git pull up team/x" does.
+    choose(menu("team/team/x"), "Pull “up/team/team/x” into “main”");
+    EXPECT_TRUE(waitFor([&] { return work.fileExists("team-x.txt"); }));
+    EXPECT_FALSE(work.fileExists("x.txt"));
+
+    // Deleting up/team/x deletes the server's x, as "git push up --delete x" does, and keeps its team/x.
+    choose(menu("team/x"), "Delete Remote Branch “up/team/x”");
+    ASSERT_EQ(confirmations.size(), 1);
+    store->deleteRemoteBranch(confirmations[0]);
+    EXPECT_TRUE(waitFor([&] { return !server.branches().contains("x"); }));
+    EXPECT_TRUE(server.branches().contains("team/x"));
 }
 
 TEST_F(SidebarRemoteMenus, ARemoteOffersItsWebPageWithoutCredentialsOnlyWhenItHasOne) {
