@@ -88,13 +88,14 @@ void CommitListView::setScopeTitle(const QString& scopeTitle) { m_header->setSco
 const QString& CommitListView::scopeTitle() const { return m_header->scopeTitle(); }
 
 void CommitListView::followRows() {
-    m_header->setCount(m_model->commits().size());
     // A repository whose folder has gone has no history to search: it says where nothing is instead.
     const auto repository = m_store.activeRepository();
+    const bool isAwaitingHistory = repository && m_store.isAwaitingActiveRepository() && m_model->commits().isEmpty();
+    m_header->setCount(isAwaitingHistory ? std::nullopt : std::optional<qsizetype>(m_model->commits().size()));
     if (repository && m_store.isRepositoryMissing(repository->id))
         m_empty->setContent(missingFolderText(), QStringLiteral("exclamationmark.triangle"),
                             missingFolderDescription(repository->localPath));
-    else if (repository && m_store.isAwaitingActiveRepository())
+    else if (isAwaitingHistory)
         m_empty->setContent(QStringLiteral("Reading History\u2026"), QStringLiteral("clock"),
                             QStringLiteral("Git is reading the commits of this repository."));
     else
