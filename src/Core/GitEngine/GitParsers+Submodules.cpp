@@ -1,9 +1,8 @@
 #include "Core/GitEngine/GitParsers+Submodules.h"
 
-#include "Core/GitEngine/TextLines.h"
-
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace GitParsers {
 
@@ -14,33 +13,38 @@ struct SubmoduleSettings {
     QHash<QString, QString> branches;
 };
 
-// The value of `line` when it is `key` followed by "=" or " =", else none.
-std::optional<QString> valueOf(QStringView line, QStringView key) {
-    if (!line.startsWith(key)) return std::nullopt;
-    QStringView rest = line.sliced(key.size());
-    if (rest.startsWith(u' ')) rest = rest.sliced(1);
-    if (!rest.startsWith(u'=')) return std::nullopt;
-    return TextLines::trimmedSpacesAndTabs(rest.sliced(1));
-}
-
-SubmoduleSettings readGitmodules(QStringView text) {
+// Git's own reading of the file, one "key\nvalue" record per NUL: a key is "submodule.<name>.<variable>",
+// its section and variable in lower case, and a later value of a key wins over an earlier one.
+SubmoduleSettings readGitmodulesConfig(QStringView config) {
+    struct Section {
+        QString path;
+        QString url;
+        QString branch;
+    };
+    QHash<QString, Section> sections;
+    QStringList order;  // the names in the file's order, so of two sections naming one path the first counts
+    for (const QStringView record : config.tokenize(u'\0')) {
+        const qsizetype lineFeed = record.indexOf(u'\n');
+        if (lineFeed < 0) continue;  // a key without a value sets nothing read here
+        const QStringView key = record.first(lineFeed);
+        const QString value = record.sliced(lineFeed + 1).toString();
+        constexpr QStringView section = u"submodule.";
+        const qsizetype variableDot = key.lastIndexOf(u'.');
+        if (!key.startsWith(section) || variableDot < section.size()) continue;
+        const QString name = key.sliced(section.size(), variableDot - section.size()).toString();
+        const QStringView variable = key.sliced(variableDot + 1);
+        if (!sections.contains(name)) order.append(name);
+        Section& settingsOfName = sections[name];
+        if (variable == u"path") settingsOfName.path = value;
+        else if (variable == u"url") settingsOfName.url = value;
+        else if (variable == u"branch") settingsOfName.branch = value;
+    }
     SubmoduleSettings settings;
-    QString currentPath;
-    // Git's lines: each ends at a line feed, a carriage return before it dropped.
-    for (QStringView rawLine : TextLines::split(text)) {
-        if (rawLine.endsWith(u'\r')) rawLine.chop(1);
-        const QString line = TextLines::trimmedSpacesAndTabs(rawLine);
-        if (line.startsWith(u"[submodule ")) {
-            currentPath.clear();
-        } else if (auto path = valueOf(line, u"path")) {
-            currentPath = *path;
-        } else if (currentPath.isEmpty()) {
-            continue;
-        } else if (auto url = valueOf(line, u"url")) {
-            settings.urls.insert(currentPath, *url);
-        } else if (auto branch = valueOf(line, u"branch")) {
-            settings.branches.insert(currentPath, *branch);
-        }
+    for (const QString& name : order) {
+        const Section& section = sections[name];
+        if (section.path.isEmpty() || settings.urls.contains(section.path)) continue;
+        settings.urls.insert(section.path, section.url);
+        settings.branches.insert(section.path, section.branch);
     }
     return settings;
 }
@@ -57,10 +61,10 @@ SubmoduleDetail::State stateOf(QChar status) {
 }  // namespace
 
 std::optional<SubmoduleStatusLine> readSubmoduleStatusLine(QStringView line) {
-    if (line.endsWith(u'\r')) line.chop(1);
     if (line.size() < 3) return std::nullopt;
     const QChar status = line[0];
-    const QStringView rest = line.sliced(1).trimmed();
+    // Git writes the path as it is: blanks at either end belong to it.
+    const QStringView rest = line.sliced(1);
     const qsizetype blank = rest.indexOf(u' ');
     if (blank <= 0) return std::nullopt;
     QStringView path = rest.sliced(blank + 1);
@@ -70,8 +74,8 @@ std::optional<SubmoduleStatusLine> readSubmoduleStatusLine(QStringView line) {
     return SubmoduleStatusLine{status, rest.first(blank), path};
 }
 
-QList<SubmoduleDetail> parseSubmoduleDetails(QStringView statusOutput, QStringView gitmodules) {
-    const SubmoduleSettings settings = readGitmodules(gitmodules);
+QList<SubmoduleDetail> parseSubmoduleDetails(QStringView statusOutput, QStringView gitmodulesConfig) {
+    const SubmoduleSettings settings = readGitmodulesConfig(gitmodulesConfig);
     QList<SubmoduleDetail> details;
     for (const QStringView line : statusOutput.split(u'\n')) {
         const auto read = readSubmoduleStatusLine(line);

@@ -12,7 +12,8 @@
 namespace GitParsers {
 
 // One line of `submodule status`: "<status><hash> <path>", followed by " (<description>)" for a submodule
-// that is checked out. The path is everything up to that description, so a path with blanks stays whole
+// that is checked out. The path is everything up to that description, so a path with blanks (at its ends
+// too) stays whole
 // (git names the commit of a checked-out submodule with a ref or a hash, which never holds a blank).
 struct SubmoduleStatusLine {
     QChar status;  // ' ' clean, '+' another commit checked out, '-' not initialised, 'U' conflicted
@@ -23,9 +24,9 @@ struct SubmoduleStatusLine {
 std::optional<SubmoduleStatusLine> readSubmoduleStatusLine(QStringView line);
 
 // The submodules of `submodule status`, in output order, each joined by path with the URL and branch
-// its `.gitmodules` section gives (empty when it gives none). Only the keys "path", "url" and "branch"
-// written as "key = value" or "key=value" count; a later line wins over an earlier one, and a `url` or
-// `branch` line before its section's `path` line belongs to no path.
-QList<SubmoduleDetail> parseSubmoduleDetails(QStringView statusOutput, QStringView gitmodules);
+// its `.gitmodules` section gives (empty when it gives none), as git reads that file: `gitmodulesConfig`
+// is the output of `git config -z -f .gitmodules --list`, so quoting, escapes, comments and the casing of
+// keys are git's own.
+QList<SubmoduleDetail> parseSubmoduleDetails(QStringView statusOutput, QStringView gitmodulesConfig);
 
 }  // namespace GitParsers

@@ -85,22 +85,18 @@ QString todoList(const QList<InteractiveRebaseEntry>& entries) {
 
 QStringList plannedMessages(const QList<InteractiveRebaseEntry>& entries) {
     QStringList messages;
-    QStringList runMessages;  // the current run's first commit and its squash rows
-    bool runHasSquash = false;
+    std::optional<QString> runMessage;  // the combined message of the current run's last squash row
     const auto endRun = [&] {
-        if (runHasSquash) messages.append(runMessages.join(QStringLiteral("\n\n")));
-        runMessages.clear();
-        runHasSquash = false;
+        if (runMessage) messages.append(*runMessage);
+        runMessage.reset();
     };
     for (const InteractiveRebaseEntry& entry : entries) {
         if (entry.action == InteractiveRebaseAction::drop) continue;  // gone from the run it stood in
         if (startsRun(entry.action)) {
             endRun();
             if (entry.action == InteractiveRebaseAction::reword) messages.append(entry.customMessage);
-            runMessages.append(entry.customMessage);
         } else if (entry.action == InteractiveRebaseAction::squash) {
-            runHasSquash = true;
-            runMessages.append(entry.customMessage);
+            runMessage = entry.customMessage;
         }
     }
     endRun();

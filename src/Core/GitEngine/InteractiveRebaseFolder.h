@@ -19,8 +19,8 @@ namespace InteractiveRebaseFolder {
 QString todoList(const QList<InteractiveRebaseEntry>& entries);
 
 // The messages in the order git asks for them: one per reword, and one per run of squash and fixup rows
-// that holds a squash, asked once at the run's end. That message is the run's first commit's message
-// followed by each squash row's message, blank-line separated (fixup rows keep none of theirs, as in git).
+// that holds a squash, asked once at the run's end. A squash row's message is the combined message of the
+// commit it folds into, so the run's message is the one its last squash row holds, exactly as typed.
 QStringList plannedMessages(const QList<InteractiveRebaseEntry>& entries);
 
 // Creates a new folder "kelvogit-rebase-<UUID>", owner-only, in $XDG_RUNTIME_DIR or else the temporary

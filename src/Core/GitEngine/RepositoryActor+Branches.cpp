@@ -22,7 +22,8 @@ std::optional<QString> checkoutOntoBranch(const RepositoryActor& actor, const QS
                    .run({"symbolic-ref", "--quiet", "HEAD"}, actor.repositoryURL(), {.allowNonZeroExit = true})
                    .stdout.trimmed() == branchRef;
     };
-    const auto hookFailure = runJudgedByState(actor, arguments, isOnBranch).hookWarning;
+    // On the branch already, git has nothing to switch ("Already on 'main'") and runs the hook all the same.
+    const auto hookFailure = runJudgedByState(actor, arguments, isOnBranch, AlreadyThere::askWithoutHooks).hookWarning;
     if (!hookFailure && !isOnBranch())
         throw GitCLIError::invalidArgument(QStringLiteral("Git did not switch to the branch \u201C") + name +
                                            QStringLiteral("\u201D."));

@@ -100,10 +100,14 @@ std::optional<QString> RepositoryActor::checkoutCommit(const QString& sha) const
     const QString commit = commitRevision(sha);
     const QString target = git({"rev-parse", "--verify", "--quiet", "--end-of-options", commit}, read).stdout.trimmed();
     // Reached: HEAD detached at that commit. Given the bare hash, git would switch to a branch of that name.
-    return runJudgedByState(*this, {"checkout", "--quiet", "--detach", commit, "--"}, [this, &target, &read] {
+    // Detached there already, git has nothing to move and runs the hook all the same.
+    const auto isDetachedThere = [this, &target, &read] {
         return !target.isEmpty() && git({"symbolic-ref", "--quiet", "HEAD"}, read).exitCode != 0 &&
                git({"rev-parse", "--verify", "--quiet", "HEAD"}, read).stdout.trimmed() == target;
-    }).hookWarning;
+    };
+    return runJudgedByState(*this, {"checkout", "--quiet", "--detach", commit, "--"}, isDetachedThere,
+                            AlreadyThere::askWithoutHooks)
+        .hookWarning;
 }
 
 void RepositoryActor::createTag(const QString& name, const std::optional<QString>& message, const QString& at) const {

@@ -4,8 +4,6 @@
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Submodules.h"
 #include "Core/GitEngine/GitPathspec.h"
-#include "Core/GitEngine/RegularFile.h"
-#include "Core/Models/StrictUTF8.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,9 +24,20 @@ QList<SubmoduleDetail> RepositoryActor::loadSubmoduleDetails() const {
     } catch (const GitCLIError&) {
         // Git could not start: no submodules can be listed.
     }
-    const auto bytes = readRegularFile(QDir(m_repositoryURL).filePath(".gitmodules"), gitmodulesMaxBytes);
-    const QString gitmodules = bytes ? strictUTF8(*bytes).value_or(QString()) : QString();
-    return GitParsers::parseSubmoduleDetails(status, gitmodules);
+    // Git reads the file (its quoting and escapes are git's); one that is not a regular file of a sensible
+    // size is not handed to it.
+    const QFileInfo gitmodules(QDir(m_repositoryURL).filePath(".gitmodules"));
+    QString settings;
+    if (gitmodules.isFile() && !gitmodules.isSymLink() && gitmodules.size() <= gitmodulesMaxBytes) {
+        try {
+            settings = git({"config", "-z", "--file", ".gitmodules", "--list"},
+                           {.allowNonZeroExit = true, .isBackgroundRead = true})
+                           .stdout;
+        } catch (const GitCLIError&) {
+            // Git could not start: the submodules show without URL and branch.
+        }
+    }
+    return GitParsers::parseSubmoduleDetails(status, settings);
 }
 
 void RepositoryActor::addSubmodule(const QString& url, const QString& path,

@@ -6,6 +6,16 @@ namespace TextViewRows {
 
 namespace {
 
+// A control that no font draws but that changes what a row shows: a C1 control (Qt reads U+009C as the
+// separator of a text's length variants, so eliding or drawing the text shows only one part of it), a
+// bidirectional mark, embedding, override or isolate (each reorders the characters after it) and the
+// zero-width no-break space.
+bool isHiddenControl(QChar character) {
+    const char16_t unit = character.unicode();
+    return (unit >= 0x0080 && unit <= 0x009F) || unit == 0x061C || unit == 0x200E || unit == 0x200F ||
+           (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069) || unit == 0xFEFF;
+}
+
 // The mark for a character that a Qt text view breaks at or hides; the character itself otherwise.
 QChar shown(QChar character) {
     switch (character.unicode()) {
@@ -18,7 +28,7 @@ QChar shown(QChar character) {
     case 0x2028: return QChar(0x21B5);  // DOWNWARDS ARROW WITH CORNER LEFTWARDS
     case 0x2029: return QChar(0x00B6);  // PILCROW SIGN
     case 0xFDD0: case 0xFDD1: return QChar(QChar::ReplacementCharacter);
-    default: return character;
+    default: return isHiddenControl(character) ? QChar(QChar::ReplacementCharacter) : character;
     }
 }
 
@@ -28,6 +38,13 @@ QString oneRow(QStringView line) {
     QString row = line.toString();
     for (QChar& character : row) character = shown(character);
     return row;
+}
+
+QString withOnlyLineFeedBreaks(QStringView text) {
+    QString marked = text.toString();
+    for (QChar& character : marked)
+        if (character != u'\n') character = shown(character);
+    return marked;
 }
 
 Rows fromFile(QStringView text) {

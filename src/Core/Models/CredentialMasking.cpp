@@ -2,14 +2,15 @@
 
 namespace {
 
-// The authority of a URL ends at its path, query or fragment, or where the URL itself ends in running
-// text (white space, quotes, angle brackets).
+// Git's rule: the authority of a URL ends at its path, query or fragment; in running text it also ends
+// at white space, which separates the words of a message and which a URL holds only percent-encoded.
+// Quotes and angle brackets end nothing: git takes them as part of a user name or a password.
 bool endsAuthority(QChar c) {
     switch (c.unicode()) {
-    case u'/': case u'?': case u'#': case u'\'': case u'"': case u'`': case u'<': case u'>':
+    case u'/': case u'?': case u'#': case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
         return true;
     default:
-        return c.isSpace();
+        return false;
     }
 }
 

@@ -37,6 +37,13 @@ public:
         repository.applied = std::max(repository.applied, ticket.request);
     }
 
+    // A reload of the repository runs and none of its snapshots has been written into its record yet: what
+    // the record holds is not what git says.
+    bool isAwaitingFirst(const QUuid& repositoryID) const {
+        const auto found = m_repositories.constFind(repositoryID);
+        return found != m_repositories.cend() && found->applied == 0 && !found->newestEnded;
+    }
+
     bool isNewerThanApplied(const LoadTicket& ticket) const {
         return ticket.request > m_repositories.value(ticket.repositoryID).applied;
     }

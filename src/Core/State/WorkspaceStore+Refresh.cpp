@@ -67,6 +67,7 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
 
     const LoadTicket ticket = m_snapshotLoads.begin(repository->id);
     m_snapshotOrder.started(ticket);
+    followActiveRepositoryFirstLoad();
     const auto actor = actorFor(*repository);
     // A repository without history yet (just opened) shows its rows as soon as they are read; a reload
     // waits for the whole snapshot, so the list is rebuilt once.
@@ -102,7 +103,14 @@ QFuture<void> WorkspaceStore::refreshActiveRepository(bool silent) {
             MissingRepositories::reportFailedRefresh(*this, ticket.repositoryID, silent, QString::fromLocal8Bit(error.what()));
         })
         .onFailed(this, [] {})
-        .then(this, [this, ticket] { m_snapshotOrder.ended(ticket); });
+        .then(this, [this, ticket] {
+            m_snapshotOrder.ended(ticket);
+            followActiveRepositoryFirstLoad();
+        });
+}
+
+void WorkspaceStore::followActiveRepositoryFirstLoad() {
+    setIsAwaitingActiveRepository(m_activeRepositoryID && m_snapshotOrder.isAwaitingFirst(*m_activeRepositoryID));
 }
 
 void WorkspaceStore::applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits) {
@@ -145,6 +153,7 @@ bool WorkspaceStore::applyActiveSnapshot(const LoadTicket& ticket, const Reposit
         if (rememberedStashSHA) carryStashFiles(item.stashes, before.stashes, *rememberedStashSHA);
     });
     m_snapshotOrder.applied(ticket);
+    followActiveRepositoryFirstLoad();
     // Loaded, so its folder is there again.
     if (isRepositoryMissing(ticket.repositoryID))
         mutateMissingRepositoryIDs([&](QSet<QUuid>& missing) { missing.remove(ticket.repositoryID); });

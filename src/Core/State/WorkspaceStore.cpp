@@ -21,6 +21,7 @@ WorkspaceStore::WorkspaceStore(QObject* parent) : QObject(parent) {
     // Merge requests belong to the repository they were loaded for.
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearMergeRequests);
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::clearReviewLists);
+    connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::followActiveRepositoryFirstLoad);
     // So is a restack run's log.
     connect(this, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkspaceStore::showActiveRestackLog);
     // The library reads its repositories again each time it is shown, so a row shows what is there now:

@@ -163,6 +163,9 @@ public:
     KELVO_STORE_PROPERTY(QList<BlameLine>, inspectedBlameLines, InspectedBlameLines, {})
     KELVO_STORE_PROPERTY(QList<Commit>, inspectedFileCommits, InspectedFileCommits, {})
     KELVO_STORE_PROPERTY(bool, isLoadingFileInspector, IsLoadingFileInspector, false)
+    // The active repository is being read and git has not answered yet: its working copy and history are not
+    // known (WorkspaceStore+Refresh.cpp).
+    KELVO_STORE_PROPERTY(bool, isAwaitingActiveRepository, IsAwaitingActiveRepository, false)
 
     // --- Operation in progress, history search, bottom dock, rich preview, transfers, drops ---
     KELVO_STORE_PROPERTY(RepositoryOperationState, activeOperationState, ActiveOperationState,
@@ -966,6 +969,8 @@ private:
     void applyFirstHistory(const LoadTicket& ticket, const QList<Commit>& commits);
     // What follows an applied snapshot: the selections' details, then the remote list.
     QFuture<void> reloadAfterActiveSnapshot();
+    // Sets `isAwaitingActiveRepository` from the active repository's reloads.
+    void followActiveRepositoryFirstLoad();
     // One repository's background summary, as refreshLibrarySummaries starts it; the future finishes once
     // the summary is applied, dropped or failed. The active repository is left to its own full load.
     QFuture<void> loadLibrarySummary(const QUuid& repositoryID);

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/MenuChevron.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -134,7 +135,7 @@ void CompactButton::paintEvent(QPaintEvent*) {
     // measures it), never cut unseen.
     QString label = shownText(text());
     const int room = width() - widthBesideLabel();
-    if (QFontMetrics(font()).horizontalAdvance(label) > room) label = metrics.elidedText(label, Qt::ElideRight, room);
+    if (QFontMetrics(font()).horizontalAdvance(label) > room) label = RowText::elided(label, metrics, Qt::ElideRight, room);
     const qreal textWidth = label.isEmpty() ? 0 : metrics.horizontalAdvance(label);
     const qreal accessoryWidth =
         m_accessoryText.isEmpty() ? 0 : QFontMetricsF(accessoryFont()).horizontalAdvance(m_accessoryText);

@@ -1,5 +1,7 @@
 #include "UI/DesignSystem/RowText.h"
 
+#include "Core/GitEngine/TextViewRows.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 
@@ -39,15 +41,8 @@ QStringView tail(QStringView text, qsizetype length) {
     return kept;
 }
 
-}  // namespace
-
-qsizetype capacity(const QFontMetricsF& metrics, qreal width) {
-    if (!(width > 0)) return margin;
-    return qsizetype(std::ceil(std::min<qreal>(width, 1e6) / narrowestAdvance(metrics))) + margin;
-}
-
-QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::TextElideMode elide) {
-    const qsizetype room = capacity(metrics, width);
+// The window of `text`, its characters as they are.
+QString windowOf(QStringView text, qsizetype room, Qt::TextElideMode elide) {
     switch (elide) {
     case Qt::ElideLeft:
         if (text.size() <= room) return text.toString();
@@ -62,6 +57,17 @@ QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::
     }
     if (text.size() <= room) return text.toString();
     return head(text, room).toString() + ellipsis;
+}
+
+}  // namespace
+
+qsizetype capacity(const QFontMetricsF& metrics, qreal width) {
+    if (!(width > 0)) return margin;
+    return qsizetype(std::ceil(std::min<qreal>(width, 1e6) / narrowestAdvance(metrics))) + margin;
+}
+
+QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::TextElideMode elide) {
+    return TextViewRows::withOnlyLineFeedBreaks(windowOf(text, capacity(metrics, width), elide));
 }
 
 qreal fittedWidth(QStringView text, const QFontMetricsF& metrics, qreal room) {

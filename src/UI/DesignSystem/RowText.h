@@ -18,7 +18,10 @@ qsizetype capacity(const QFontMetricsF& metrics, qreal width);
 // The part of `text` a row `width` wide can show elided with `elide`: the text itself when it is short;
 // otherwise its start (right elision), its end (left elision) or both (middle elision), with an ellipsis
 // standing for what was left out, so that eliding the window gives what eliding the text gives; without
-// elision, its start, to be drawn clipped.
+// elision, its start, to be drawn clipped. Each character that would end or hide the row in Qt but not in
+// git (a carriage return, U+2028, U+009C, which Qt's eliding and drawing read as the separator of a text's
+// length variants, a bidirectional control) comes back as its mark, so a row always shows the text from
+// its start; a line feed stays, for a text wrapped at git's own line breaks.
 QString window(QStringView text, const QFontMetricsF& metrics, qreal width, Qt::TextElideMode elide = Qt::ElideRight);
 
 // The width `text` takes on a row where it may take at most `room`: its advance rounded up to a whole

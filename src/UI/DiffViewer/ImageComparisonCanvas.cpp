@@ -171,7 +171,7 @@ ImageComparisonCanvas::CardHeaderTexts ImageComparisonCanvas::cardHeaderTexts(in
             const qreal metaWidth = meta.isEmpty() ? 0 : std::ceil(metaMetrics.horizontalAdvance(meta)) + metaGap;
             const qreal titleWidth = withTitle ? width - metaWidth : 0;
             if (metaWidth > width || (withTitle && titleWidth < shortestTitle)) continue;
-            return {withTitle ? titleMetrics.elidedText(title, Qt::ElideRight, titleWidth) : QString(), meta};
+            return {withTitle ? RowText::elided(title, titleMetrics, Qt::ElideRight, titleWidth) : QString(), meta};
         }
     }
     return {};

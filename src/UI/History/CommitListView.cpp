@@ -76,6 +76,7 @@ CommitListView::CommitListView(WorkspaceStore& store, const QString& scopeTitle,
     connect(m_model, &QAbstractItemModel::dataChanged, this, &CommitListView::followRows);
     // A folder found gone empties the history first and is marked missing after.
     connect(&m_store, &WorkspaceStore::missingRepositoryIDsChanged, this, &CommitListView::followRows);
+    connect(&m_store, &WorkspaceStore::isAwaitingActiveRepositoryChanged, this, &CommitListView::followRows);
     m_dateTimer.setInterval(dateRefreshMilliseconds);
     connect(&m_dateTimer, &QTimer::timeout, m_list->viewport(), qOverload<>(&QWidget::update));
     m_dateTimer.start();
@@ -87,12 +88,16 @@ void CommitListView::setScopeTitle(const QString& scopeTitle) { m_header->setSco
 const QString& CommitListView::scopeTitle() const { return m_header->scopeTitle(); }
 
 void CommitListView::followRows() {
-    m_header->setCount(m_model->commits().size());
     // A repository whose folder has gone has no history to search: it says where nothing is instead.
     const auto repository = m_store.activeRepository();
+    const bool isAwaitingHistory = repository && m_store.isAwaitingActiveRepository() && m_model->commits().isEmpty();
+    m_header->setCount(isAwaitingHistory ? std::nullopt : std::optional<qsizetype>(m_model->commits().size()));
     if (repository && m_store.isRepositoryMissing(repository->id))
         m_empty->setContent(missingFolderText(), QStringLiteral("exclamationmark.triangle"),
                             missingFolderDescription(repository->localPath));
+    else if (isAwaitingHistory)
+        m_empty->setContent(QStringLiteral("Reading History\u2026"), QStringLiteral("clock"),
+                            QStringLiteral("Git is reading the commits of this repository."));
     else
         m_empty->setContent(QStringLiteral("No Matching Commits"), QStringLiteral("magnifyingglass"),
                             QStringLiteral("Try a different commit message, author, branch, or SHA prefix."));

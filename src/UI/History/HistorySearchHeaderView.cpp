@@ -154,7 +154,10 @@ void HistorySearchHeaderView::followSearching() {
     m_magnifier->setVisible(!searching);
 }
 
-void HistorySearchHeaderView::setCount(qsizetype count) { m_count->setCount(count); }
+void HistorySearchHeaderView::setCount(std::optional<qsizetype> count) {
+    m_count->setVisible(count.has_value());
+    if (count) m_count->setCount(*count);
+}
 
 void HistorySearchHeaderView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);

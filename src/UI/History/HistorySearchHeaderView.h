@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class CountBadge;
 class DesignButton;
 class ProgressSpinner;
@@ -27,8 +29,8 @@ public:
     static QString placeholder(HistorySearchMode mode, const QString& scopeTitle);
     // What choosing a mode in the menu does.
     void chooseMode(HistorySearchMode mode);
-    // How many commits the list shows.
-    void setCount(qsizetype count);
+    // How many commits the list shows; none, and no badge, before git has said how many there are.
+    void setCount(std::optional<qsizetype> count);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,7 +1,7 @@
 #include "UI/Sheets/ElidedLabel.h"
 
-#include "UI/Support/PlainToolTip.h"
 #include "UI/DesignSystem/RowText.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QPainter>
 
@@ -30,7 +30,7 @@ QSize ElidedLabel::sizeHint() const {
 QSize ElidedLabel::minimumSizeHint() const {
     if (!m_asksForWholeText) return sizeHint();
     // A few letters and the ellipsis.
-    const QString shortest = fontMetrics().elidedText(text(), m_mode, fontMetrics().horizontalAdvance(QStringLiteral("Wmm\u2026")));
+    const QString shortest = RowText::elided(text(), fontMetrics(), m_mode, fontMetrics().horizontalAdvance(QStringLiteral("Wmm\u2026")));
     return {fontMetrics().horizontalAdvance(shortest) + 1, fontMetrics().height()};
 }
 

@@ -197,6 +197,13 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             }
             break;
         case WorkspaceRow::history: {
+            // No count before git has said how many commits there are.
+            if (content.isAwaitingRepository && repository.commits.isEmpty()) {
+                countWidth = 14;
+                progressRing(*painter, QRectF(inner.right() - countWidth, inner.top(), countWidth, inner.height()), 9,
+                             secondary);
+                break;
+            }
             const QString count = QString::number(repository.commits.size());
             const QFont font = DesignFonts::system(11);
             countWidth = SidebarPainting::textWidth(count, font);

@@ -18,7 +18,8 @@ RepoSidebarModel::RepoSidebarModel(WorkspaceStore& store, const SidebarViewState
     for (const auto signal : {&WorkspaceStore::activeRepositoryIDChanged, &WorkspaceStore::repositoriesChanged,
                               &WorkspaceStore::activeRemotesChanged, &WorkspaceStore::sidebarCIRunsChanged,
                               &WorkspaceStore::isLoadingSidebarCIChanged, &WorkspaceStore::githubUserChanged,
-                              &WorkspaceStore::gitlabUserChanged, &WorkspaceStore::pullRequestsChanged}) {
+                              &WorkspaceStore::gitlabUserChanged, &WorkspaceStore::pullRequestsChanged,
+                              &WorkspaceStore::isAwaitingActiveRepositoryChanged}) {
         connect(&m_store, signal, this, &RepoSidebarModel::reload);
     }
     m_content.repository.lastActivity = {};
@@ -62,9 +63,11 @@ void RepoSidebarModel::reload() {
     const QList<GitRemote> remotes = m_store.activeRepository() ? m_store.activeRemotes() : QList<GitRemote>{};
     auto ci = ciState(m_store);
     const int pullRequestCount = int(m_store.pullRequests().size());
+    const bool isAwaitingRepository = m_store.activeRepository() && m_store.isAwaitingActiveRepository();
 
     const bool sameTree = repository == m_content.repository && remotes == m_remotes;
-    const bool sameRest = ci == m_content.ci && pullRequestCount == m_content.pullRequestCount;
+    const bool sameRest = ci == m_content.ci && pullRequestCount == m_content.pullRequestCount &&
+                          isAwaitingRepository == m_content.isAwaitingRepository;
     if (sameTree && sameRest && sameViewState(m_state, m_builtState) && !m_rows.isEmpty()) return;
 
     beginResetModel();
@@ -74,6 +77,7 @@ void RepoSidebarModel::reload() {
     }
     m_content.ci = std::move(ci);
     m_content.pullRequestCount = pullRequestCount;
+    m_content.isAwaitingRepository = isAwaitingRepository;
     m_builtState = m_state;
     m_rows = RepoSidebarRows::rows(m_content, m_state);
     endResetModel();

@@ -39,6 +39,7 @@ struct SidebarContent {
     QList<RemoteGroup> remoteGroups{};
     std::optional<SidebarCIState> ci{};  // none: the repository is not on GitHub, so no CI section
     int pullRequestCount = 0;
+    bool isAwaitingRepository = false;  // git has not yet answered for the repository just opened
 };
 
 // One row of the sidebar list. The list is flat: a folder's or a remote's rows follow it while it is open.

@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/Support/PlainToolTip.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/Terminal/KelvoTerminalSession.h"
@@ -93,7 +94,7 @@ void TerminalSessionTab::paintEvent(QPaintEvent*) {
     painter.setPen(ForegroundStyle::primary(palette()));
     const qreal textLeft = horizontalPadding + dotSize + spacing;
     const qreal textRight = m_close->isVisibleTo(this) ? m_close->x() - spacing : width() - horizontalPadding;
-    const QString title = QFontMetricsF(titleFont()).elidedText(m_session.title(), Qt::ElideRight, textRight - textLeft);
+    const QString title = RowText::elided(m_session.title(), QFontMetricsF(titleFont()), Qt::ElideRight, textRight - textLeft);
     painter.drawText(QRectF(textLeft, 0, textRight - textLeft, height()), Qt::AlignVCenter | Qt::TextSingleLine, title);
 }
 

@@ -36,6 +36,7 @@ WorkingCopyCleanView::WorkingCopyCleanView(WorkspaceStore& store, QWidget* paren
     connect(&m_store, &WorkspaceStore::repositoriesChanged, this, &WorkingCopyCleanView::refresh);
     connect(&m_store, &WorkspaceStore::activeRepositoryIDChanged, this, &WorkingCopyCleanView::refresh);
     connect(&m_store, &WorkspaceStore::missingRepositoryIDsChanged, this, &WorkingCopyCleanView::refresh);
+    connect(&m_store, &WorkspaceStore::isAwaitingActiveRepositoryChanged, this, &WorkingCopyCleanView::refresh);
     refresh();
 }
 
@@ -49,6 +50,10 @@ void WorkingCopyCleanView::refresh() {
     if (isMissing()) {
         m_title->setText(missingFolderText());
         m_description->setText(missingFolderDescription(repository->localPath));
+    } else if (m_store.isAwaitingActiveRepository()) {
+        // Clean is what git says, once it has answered.
+        m_title->setText(QStringLiteral("Reading Working Copy\u2026"));
+        m_description->setText(QStringLiteral("Git is reading the status of this repository."));
     } else {
         m_title->setText(QStringLiteral("Working Copy Clean"));
         m_description->setText(QStringLiteral("No modified or untracked files on %1.")
@@ -59,9 +64,10 @@ void WorkingCopyCleanView::refresh() {
 
 void WorkingCopyCleanView::refreshColors() {
     const QColor secondary = ForegroundStyle::secondary(palette());
+    const QString symbol = m_store.isAwaitingActiveRepository() ? QStringLiteral("clock") : QStringLiteral("checkmark.circle");
     m_symbol->setPixmap(isMissing() ? symbolPixmap(u"exclamationmark.triangle", QSizeF(34, 34), KelvoTheme::coralSignal(),
                                                    devicePixelRatioF())
-                                    : symbolPixmap(u"checkmark.circle", QSizeF(34, 34), secondary, devicePixelRatioF()));
+                                    : symbolPixmap(symbol, QSizeF(34, 34), secondary, devicePixelRatioF()));
     QPalette descriptionPalette = palette();
     descriptionPalette.setColor(QPalette::WindowText, secondary);
     m_description->setPalette(descriptionPalette);

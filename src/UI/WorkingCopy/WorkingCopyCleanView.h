@@ -6,8 +6,8 @@ class QLabel;
 class WorkspaceStore;
 
 // What the working copy shows in place of its lists when nothing has changed: "Working Copy Clean" and
-// the branch it is clean on; or, while the repository's folder is missing, that it is missing and what the
-// person can do.
+// the branch it is clean on; while git has not yet answered for a repository just opened, that it is being
+// read; or, while the repository's folder is missing, that it is missing and what the person can do.
 class WorkingCopyCleanView final : public QWidget {
     Q_OBJECT
 public:

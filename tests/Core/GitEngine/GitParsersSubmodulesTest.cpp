@@ -31,40 +31,51 @@ TEST(GitParsersSubmodules, TheFirstCharacterChoosesTheStateAndPathsWithBlanksSta
         << "short lines and lines without a path";
 }
 
-TEST(GitParsersSubmodules, JoinsUrlAndBranchFromGitmodulesByPath) {
-    const QString status = " " + sha + " libs/core (heads/main)\n-" + sha + " libs/other\n-" + sha + " missing\n";
-    const QString gitmodules = QStringLiteral(
-        "[submodule \"core\"]\n"
-        "\tpath = libs/core\r\n"
-        "\turl = https://example.com/core.git\n"
-        "\tbranch=stable\n"
-        "[submodule \"other\"]\n"
-        "\turl = https://example.com/lost.git\n"   // before its path: belongs to no path
-        "\tpath=libs/other\n"
-        "\tURL = https://example.com/casing.git\n"  // other casing counts for nothing
-        "\tbranch  = spaced\n"                      // two blanks before "=" count for nothing
-        "\turl =\n");
-    const auto details = GitParsers::parseSubmoduleDetails(status, gitmodules);
-    ASSERT_EQ(details.size(), 3);
-    EXPECT_EQ(details[0].url, "https://example.com/core.git");
-    EXPECT_EQ(details[0].branch, "stable");
-    EXPECT_EQ(details[1].url, "") << "an empty value after the path's own line";
-    EXPECT_EQ(details[1].branch, "");
-    EXPECT_EQ(details[2].url, "") << "not in .gitmodules";
-}
-
-TEST(GitParsersSubmodules, ReadsGitmodulesLinesAsGitDoes) {
-    // Only a line feed ends a line: a form feed or a lone carriage return starts no new key.
+// The URL and branch of each path are what git reads from the file: quoted values with "#" or ";", escapes,
+// comments, keys in any casing or spacing, a value given twice, a key before its section's path, and only a
+// line feed ending a line (a form feed or a lone carriage return starts no new key).
+TEST(GitParsersSubmodules, JoinsUrlAndBranchByPathAsGitReadsGitmodules) {
     const QByteArray gitmodules = "[submodule \"core\"]\r\n"
                                   "\tpath = libs/core\r\n"
                                   "\turl = https://example.com/core.git\fbranch = evil\n"
-                                  "\tbranch = stable\rurl = https://example.com/evil.git\n";
+                                  "\tbranch = stable\rurl = https://example.com/evil.git\n"
+                                  "[submodule \"other\"]\n"
+                                  "\turl = https://example.com/first.git\n"
+                                  "\tpath=libs/other ; a comment\n"
+                                  "\tURL = https://example.com/casing.git\n"
+                                  "\tbranch  = spaced\n"
+                                  "[submodule \"lib#1\"]\n"
+                                  "\tpath = \"lib#1\"\n"
+                                  "\turl = \"https://example.com/a;b.git\" # comment\n"
+                                  "[submodule \"odd\"]\n"
+                                  "\tpath = \"q\\\"x\\\\y\\tz\"\n"
+                                  "\turl = ../odd\n"
+                                  "[submodule \"blank\"]\n"
+                                  "\tpath = \" blank \"\n"
+                                  "\turl = ../blank\n";
     TempRepo repo(TempRepo::Kind::empty);
     repo.writeFile(".gitmodules", gitmodules);
     const auto gitSays = [&](const QString& key) {
-        return QString::fromUtf8(repo.runGit({"config", "-f", ".gitmodules", "--get", key}).standardOutput).chopped(1);
+        const QString value = QString::fromUtf8(repo.runGit({"config", "-f", ".gitmodules", "--get", key}).standardOutput);
+        return value.endsWith(u'\n') ? value.chopped(1) : value;
     };
-    const auto details = GitParsers::parseSubmoduleDetails("-" + sha + " libs/core\n", QString::fromUtf8(gitmodules));
-    ASSERT_EQ(details.size(), 1);
-    EXPECT_EQ(details[0].url, gitSays("submodule.core.url"));
+    QString status;
+    const QStringList names{"core", "other", "lib#1", "odd", "blank"};
+    for (const QString& name : names) status += "-" + sha + " " + gitSays("submodule." + name + ".path") + "\n";
+    const QString config =
+        QString::fromUtf8(repo.runGit({"config", "-z", "-f", ".gitmodules", "--list"}).standardOutput);
+
+    const auto details = GitParsers::parseSubmoduleDetails(status, config);
+
+    ASSERT_EQ(details.size(), names.size());
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const QString& name = names[index];
+        const SubmoduleDetail& detail = details[index];
+        EXPECT_EQ(detail.path, gitSays("submodule." + name + ".path")) << name.toStdString();
+        EXPECT_EQ(detail.url, gitSays("submodule." + name + ".url")) << name.toStdString();
+        EXPECT_EQ(detail.branch, gitSays("submodule." + name + ".branch")) << name.toStdString();
+    }
+    EXPECT_EQ(details[2].path, "lib#1");
+    EXPECT_EQ(details[3].path, "q\"x\\y\tz");
+    EXPECT_EQ(details[4].path, " blank ");
 }

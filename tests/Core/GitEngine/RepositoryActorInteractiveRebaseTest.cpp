@@ -74,10 +74,12 @@ TEST_F(RepositoryActorInteractiveRebase, PlannedMessagesFollowGitsQuestions) {
     struct Case { QList<InteractiveRebaseEntry> plan; QStringList messages; };
     const QList<Case> cases{
         {{entry(Action::pick, "A"), entry(Action::reword, "B"), entry(Action::fixup, "C"), entry(Action::squash, "D")},
-         {"B", "B\n\nD"}},
-        {{entry(Action::pick, "A"), entry(Action::squash, "B"), entry(Action::squash, "C")}, {"A\n\nB\n\nC"}},
+         {"B", "D"}},
+        // Git asks once for a chain of squash rows, at its end: the last row's combined message.
+        {{entry(Action::pick, "A"), entry(Action::squash, "B"), entry(Action::squash, "C")}, {"C"}},
+        {{entry(Action::pick, "A"), entry(Action::squash, "B"), entry(Action::fixup, "C")}, {"B"}},
         {{entry(Action::pick, "A"), entry(Action::fixup, "B"), entry(Action::fixup, "C")}, {}},
-        {{entry(Action::reword, "A"), entry(Action::drop, "B"), entry(Action::squash, "C")}, {"A", "A\n\nC"}},
+        {{entry(Action::reword, "A"), entry(Action::drop, "B"), entry(Action::squash, "C")}, {"A", "C"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(InteractiveRebaseFolder::plannedMessages(c.plan), c.messages) << c.messages.join('|').toStdString();
@@ -88,13 +90,18 @@ TEST_F(RepositoryActorInteractiveRebase, RunsPlansEndToEndAndLeavesNoFolder) {
     const QList<Case> cases{
         {{Action::pick, Action::reword, Action::pick, Action::pick}, {"", "two renamed\n\nnew body"},
          {"four\n\nbody of four", "three\n\nbody of three", "two renamed\n\nnew body", "one\n\nbody of one"}},
-        {{Action::pick, Action::squash, Action::squash, Action::pick}, {"", "squash two", "squash three"},
-         {"four\n\nbody of four", "one\n\nbody of one\n\nsquash two\n\nsquash three"}},
+        // What is typed as the combined message is what is committed; a chain commits its last row's.
+        {{Action::pick, Action::squash, Action::pick, Action::pick}, {"", "Steps 1 and 2 combined"},
+         {"four\n\nbody of four", "three\n\nbody of three", "Steps 1 and 2 combined"}},
+        {{Action::pick, Action::squash, Action::squash, Action::pick}, {"", "squash two", "one, two and three"},
+         {"four\n\nbody of four", "one, two and three"}},
+        {{Action::pick, Action::squash, Action::fixup, Action::reword}, {"", "one and two", "", "four again"},
+         {"four again", "one and two"}},
         {{Action::pick, Action::fixup, Action::drop, Action::reword}, {"", "", "", "last"},
          {"last", "one\n\nbody of one"}},
         // Lines the user wrote that start with "#" are part of the message, not comments to strip.
         {{Action::pick, Action::squash, Action::pick, Action::reword}, {"", "# Notes\nsquashed", "", "#42 fixed\n\n# heading\nbody"},
-         {"#42 fixed\n\n# heading\nbody", "three\n\nbody of three", "one\n\nbody of one\n\n# Notes\nsquashed"}},
+         {"#42 fixed\n\n# heading\nbody", "three\n\nbody of three", "# Notes\nsquashed"}},
     };
     for (const Case& c : cases) {
         const QString start = repo.head();
@@ -234,9 +241,9 @@ TEST_F(RepositoryActorInteractiveRebase, SquashAndRewordKeepTheAuthorsOfTheCommi
     // "two" reworded, Bob's commit squashed into Ann's.
     auto entries = plan({Action::pick, Action::reword, Action::pick, Action::pick, Action::pick, Action::squash});
     entries[1].customMessage = "two reworded";
-    entries[5].customMessage = "and Bob's";
+    entries[5].customMessage = "Ann's and Bob's";
     actorFor(repo).executeInteractiveRebase(base, entries);
-    EXPECT_EQ(repo.git({"log", "-1", "--format=%an|%B", "HEAD"}).trimmed(), "Ann|by Ann\n\nand Bob's");
+    EXPECT_EQ(repo.git({"log", "-1", "--format=%an|%B", "HEAD"}).trimmed(), "Ann|Ann's and Bob's");
     EXPECT_EQ(repo.git({"log", "-1", "--format=%an|%s", "HEAD~3"}).trimmed(),
               repo.git({"log", "-1", "--format=%an", base}).trimmed() + "|two reworded");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/GitEngine/GitParsers+Refs.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "SubmoduleTestRepos.h"
 #include "GitEngineTestSupport.h"
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -57,6 +60,41 @@ TEST_F(RepositoryActorSubmodules, AddsListsWithGitmodulesAndReadsEachState) {
     clone.git({"config", "-f", ".gitmodules", "submodule.libs/core.url", upstream.bare.path() + "/"});
     cloneActor.syncSubmodules();
     EXPECT_EQ(clone.git({"config", "submodule.libs/core.url"}), upstream.bare.path() + "/");
+}
+
+// Paths git writes quoted or escaped in .gitmodules, or that begin or end with a blank, come back whole with
+// their URL, checked out and not initialised alike: the paths are exactly the gitlinks git records.
+TEST_F(RepositoryActorSubmodules, PathsGitQuotesComeBackWholeWithTheirURL) {
+    const QStringList paths{"lib#1", "a;b", "q\"x", "back\\slash", "ta\tb", "trail ", " lead", "\u00fcn\u00ef \u4e2d"};
+    for (const QString& path : paths) repo.git({"submodule", "add", "-q", "--", upstream.bare.path(), path});
+    repo.commit("Add the submodules");
+    const auto gitlinks = [](const TempRepo& repository) {
+        QStringList found;
+        for (const QString& entry : repository.git({"ls-files", "-z", "-s"}).split(QChar(0), Qt::SkipEmptyParts))
+            if (entry.startsWith("160000 ")) found << entry.section(u'\t', 1);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    TempRepo clone(TempRepo::Kind::empty);
+    clone.git({"clone", "-q", repo.path(), "."});
+    const RepositoryActor cloneActor(clone.path(), GitCLIExecutor(GitCLIExecutor::resolveGitPath()));
+    for (const auto& [repository, details, state] :
+         {std::tuple(&repo, actor().loadSubmoduleDetails(), SubmoduleDetail::State::clean),
+          std::tuple(&clone, cloneActor.loadSubmoduleDetails(), SubmoduleDetail::State::uninitialized)}) {
+        QStringList shown;
+        for (const SubmoduleDetail& detail : details) {
+            shown << detail.path;
+            EXPECT_EQ(detail.url, upstream.bare.path()) << detail.path.toStdString();
+            EXPECT_EQ(detail.state, state) << detail.path.toStdString();
+        }
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, gitlinks(*repository));
+        QStringList listed;
+        for (const SubmoduleItem& item : GitParsers::parseSubmodules(repository->git({"submodule", "status"})))
+            listed << item.path;
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, gitlinks(*repository));
+    }
 }
 
 // A post-checkout hook that fails in the submodule (git-lfs's, where git-lfs is missing) makes git answer

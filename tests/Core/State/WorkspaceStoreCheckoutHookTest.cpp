@@ -113,6 +113,22 @@ TEST_F(StoreFailingCheckoutHook, ReportsEveryCheckoutThatHappenedAsDoneWithTheHo
          [](WorkspaceStore& store, Row&) { store.checkoutBranch(Branch{.name = "other"}); },
          [](WorkspaceStore&, Row& row) { EXPECT_EQ(row.repository.currentBranch(), "other"); }, fixed("Checked out other"),
          false, 1},
+        // Git has nothing to switch ("Already on 'main'") and runs the hook all the same.
+        {"checking out the branch already checked out", nothing,
+         [](WorkspaceStore& store, Row&) { store.checkoutBranch(Branch{.name = "main"}); },
+         [](WorkspaceStore&, Row& row) {
+             EXPECT_EQ(row.repository.currentBranch(), "main");
+             EXPECT_EQ(row.repository.head(), row.commits.last());
+         },
+         fixed("Checked out main")},
+        {"checking out the commit HEAD is detached at",
+         [](Row& row) { row.repository.git({"checkout", "-q", "--detach", row.commits.first()}); },
+         [](WorkspaceStore& store, Row& row) { store.checkoutCommit(Commit{.sha = row.commits.first()}); },
+         [](WorkspaceStore&, Row& row) {
+             EXPECT_TRUE(row.repository.currentBranch().isEmpty());
+             EXPECT_EQ(row.repository.head(), row.commits.first());
+         },
+         [](Row& row) { return QStringLiteral("Checked out detached HEAD at ") + row.commits.first().left(7); }},
         {"creating a branch with checkout", nothing,
          [](WorkspaceStore& store, Row&) { store.createBranch("made", true); },
          [](WorkspaceStore&, Row& row) {
@@ -350,6 +366,14 @@ TEST_F(StoreFailingCheckoutHook, StillReportsACheckoutThatDidNotHappenAsFailed) 
     ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_TRUE(toasts.last().isError);
     EXPECT_EQ(repository.currentBranch(), QStringLiteral("main"));
+
+    // On the branch already, a checkout git refuses on its own (another git holds the index) is no hook's.
+    toasts.clear();
+    repository.writeFile(".git/index.lock", {});
+    store->checkoutBranch(Branch{.name = "main"});
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty() && !store->isRunningGitOperation(); }));
+    EXPECT_TRUE(toasts.last().isError);
+    EXPECT_TRUE(toasts.last().title.contains(QStringLiteral("index.lock"))) << toasts.last().title.toStdString();
 }
 
 }  // namespace
