@@ -36,9 +36,24 @@ QString rawValue(ConflictResolutionChoice);
 std::optional<ConflictResolutionChoice> conflictResolutionChoiceFromRawValue(QStringView);
 size_t qHash(ConflictResolutionChoice, size_t seed = 0) noexcept;
 
+// How a side's last line ends the file, for a block that ends it. Inside the markers git ends every
+// side's last line, giving one that had no line ending its own ("\n", or "\r\n" in a CR LF file), and
+// ends the closing marker with a line feed: the working file cannot tell which a side had, its stage can.
+enum class ConflictSideEnding {
+    lineFeed,                    // the side's last line ends in a line feed
+    none,                        // the side has no final line ending
+    noneAfterGitsCarriageReturn  // none either, and the carriage return before git's line feed is git's too
+};
+struct ConflictFileEnding {
+    ConflictSideEnding ours = ConflictSideEnding::lineFeed;
+    ConflictSideEnding base = ConflictSideEnding::lineFeed;
+    ConflictSideEnding theirs = ConflictSideEnding::lineFeed;
+    bool operator==(const ConflictFileEnding&) const = default;
+};
+
 // One conflict hunk of a working-tree file. Only `choice` and `customContent` change after the block is
-// built; `customContent` starts as a copy of `oursContent`, so choosing `custom` without editing keeps the
-// current side.
+// built; `customContent` starts as the current side's text, so choosing `custom` without editing keeps
+// that side.
 struct ConflictBlock {
     QUuid id = QUuid::createUuid();
     int index = 0;      // ordinal within the file, from 1
@@ -54,11 +69,16 @@ struct ConflictBlock {
     QString theirsContent{};
     ConflictResolutionChoice choice = ConflictResolutionChoice::unresolved;
     QString customContent = oursContent;
+    // Present when the block ends the file: there the text the block resolves to ends as its last side
+    // does (a custom text as the current side), and an unresolved block with git's line feed.
+    std::optional<ConflictFileEnding> fileEnding{};
 
-    // The text that replaces the block in the resolved file, in the sides' form: the null string when
-    // it resolves to no line at all. An unresolved block keeps its two-sided conflict markers (never the
-    // base section).
+    // The block's lines as resolved, in the sides' form: the null string when it resolves to no line at
+    // all. An unresolved block keeps its two-sided conflict markers (never the base section).
     QString resolvedText() const;
+    // What replaces the block in the resolved file: resolvedText(), and where the block ends the file,
+    // the end of the file as the chosen side has it.
+    QString writtenText() const;
     bool operator==(const ConflictBlock&) const = default;
 };
 size_t qHash(const ConflictBlock&, size_t seed = 0);

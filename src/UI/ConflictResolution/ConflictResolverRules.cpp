@@ -26,7 +26,7 @@ QString assembledOutput(const Segments& segments) {
     qsizetype size = 0;
     for (const auto& segment : segments) {
         if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
-            QString text = block->resolvedText();
+            QString text = block->writtenText();
             if (!hasLines(text)) continue;  // resolved to no line: no empty line in its place
             blockTexts.append(std::move(text));
             pieces.append(blockTexts.last());
