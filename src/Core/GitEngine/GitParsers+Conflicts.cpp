@@ -135,10 +135,12 @@ QList<ConflictSegment> parseConflictMarkers(const QString& rawText, const Confli
                 };
                 endsTheFile = feed >= 0 && feed + 1 == text.size();
                 if (endsTheFile) {
+                    const ConflictSideEnding oursEnding = sideEnding(stages.ours, block.oursContent);
                     block.fileEnding = ConflictFileEnding{
-                        .ours = sideEnding(stages.ours, block.oursContent),
+                        .ours = oursEnding,
                         .base = sideEnding(stages.base, block.baseContent.value_or(QString())),
                         .theirs = sideEnding(stages.theirs, block.theirsContent),
+                        .custom = oursEnding,  // the custom text starts as ours
                     };
                 }
                 segments.append(ConflictSegment{std::move(block)});

@@ -25,7 +25,7 @@ Texts texts(const Read& before, const Read& after) {
 }  // namespace
 
 std::optional<QByteArray> RepositoryActor::loadFileData(const QString& ref, const QString& relativePath) const {
-    // As git checks the file out (its filters and line endings), so that it compares with the working file.
+    // In the working file's form, so that the two compare line by line.
     return m_cli.runRawData({"cat-file", "--filters", "--end-of-options", ref + ":" + relativePath}, m_repositoryURL);
 }
 

@@ -95,22 +95,27 @@ QString ConflictBlock::resolvedText() const {
 
 QString ConflictBlock::writtenText() const {
     const QString lines = resolvedText();
-    if (!fileEnding) return lines;
+    const std::optional<ConflictSideEnding> ending = fileEndingAs(choice);
+    return ending ? endingTheFile(lines, *ending) : lines;
+}
+
+std::optional<ConflictSideEnding> ConflictBlock::fileEndingAs(ConflictResolutionChoice as) const {
+    if (!fileEnding) return std::nullopt;
     // Both sides end as the one taken second. As git's union merge does, the first keeps the line ending
     // git gave it inside the markers, also when the second has no lines.
     const auto secondOf = [](const QString& second, ConflictSideEnding ending) {
         return hasLines(second) ? ending : ConflictSideEnding::lineFeed;
     };
-    switch (choice) {
-    case ConflictResolutionChoice::ours:
-    case ConflictResolutionChoice::custom: return endingTheFile(lines, fileEnding->ours);
-    case ConflictResolutionChoice::theirs: return endingTheFile(lines, fileEnding->theirs);
-    case ConflictResolutionChoice::both: return endingTheFile(lines, secondOf(theirsContent, fileEnding->theirs));
-    case ConflictResolutionChoice::bothReverse: return endingTheFile(lines, secondOf(oursContent, fileEnding->ours));
-    case ConflictResolutionChoice::base: return endingTheFile(lines, fileEnding->base);
+    switch (as) {
+    case ConflictResolutionChoice::ours: return fileEnding->ours;
+    case ConflictResolutionChoice::theirs: return fileEnding->theirs;
+    case ConflictResolutionChoice::both: return secondOf(theirsContent, fileEnding->theirs);
+    case ConflictResolutionChoice::bothReverse: return secondOf(oursContent, fileEnding->ours);
+    case ConflictResolutionChoice::base: return fileEnding->base;
+    case ConflictResolutionChoice::custom: return fileEnding->custom;
     case ConflictResolutionChoice::unresolved: break;
     }
-    return endingTheFile(lines, ConflictSideEnding::lineFeed);
+    return ConflictSideEnding::lineFeed;
 }
 
 size_t qHash(const ConflictBlock& block, size_t seed) {
@@ -119,7 +124,7 @@ size_t qHash(const ConflictBlock& block, size_t seed) {
                       block.theirsLabel, block.oursContent, block.baseContent.has_value(),
                       block.baseContent.value_or(QString()), block.theirsContent, block.choice,
                       block.customContent, block.fileEnding.has_value(), int(ending.ours), int(ending.base),
-                      int(ending.theirs));
+                      int(ending.theirs), int(ending.custom));
 }
 
 QStringView ConflictFileDocument::ConflictSegment::Common::text() const {

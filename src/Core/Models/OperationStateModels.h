@@ -48,12 +48,13 @@ struct ConflictFileEnding {
     ConflictSideEnding ours = ConflictSideEnding::lineFeed;
     ConflictSideEnding base = ConflictSideEnding::lineFeed;
     ConflictSideEnding theirs = ConflictSideEnding::lineFeed;
+    ConflictSideEnding custom = ConflictSideEnding::lineFeed;  // that of the resolution the text was seeded from
     bool operator==(const ConflictFileEnding&) const = default;
 };
 
-// One conflict hunk of a working-tree file. Only `choice` and `customContent` change after the block is
-// built; `customContent` starts as the current side's text, so choosing `custom` without editing keeps
-// that side.
+// One conflict hunk of a working-tree file. Only `choice` and the custom text (`customContent`, and how
+// it ends the file) change after the block is built; `customContent` starts as the current side's text,
+// so choosing `custom` without editing keeps that side.
 struct ConflictBlock {
     QUuid id = QUuid::createUuid();
     int index = 0;      // ordinal within the file, from 1
@@ -70,7 +71,8 @@ struct ConflictBlock {
     ConflictResolutionChoice choice = ConflictResolutionChoice::unresolved;
     QString customContent = oursContent;
     // Present when the block ends the file: there the text the block resolves to ends as its last side
-    // does (a custom text as the current side), and an unresolved block with git's line feed.
+    // does (a custom text as the resolution it was seeded from), and an unresolved block with git's line
+    // feed.
     std::optional<ConflictFileEnding> fileEnding{};
 
     // The block's lines as resolved, in the sides' form: the null string when it resolves to no line at
@@ -79,6 +81,8 @@ struct ConflictBlock {
     // What replaces the block in the resolved file: resolvedText(), and where the block ends the file,
     // the end of the file as the chosen side has it.
     QString writtenText() const;
+    // How the block ends the file when resolved as `as`; none for a block that does not end it.
+    std::optional<ConflictSideEnding> fileEndingAs(ConflictResolutionChoice as) const;
     bool operator==(const ConflictBlock&) const = default;
 };
 size_t qHash(const ConflictBlock&, size_t seed = 0);

@@ -132,7 +132,10 @@ void setBlockChoice(Segments& segments, int segmentIndex, ConflictResolutionChoi
 void beginCustomEdit(Segments& segments, int segmentIndex) {
     auto* block = blockAt(segments, segmentIndex);
     if (!block || block->choice == Choice::custom) return;
+    const Choice seed = block->choice == Choice::unresolved ? Choice::ours : block->choice;
     block->customContent = block->choice == Choice::unresolved ? block->oursContent : block->resolvedText();
+    // At the end of the file the text keeps the ending it was seeded with, so an untouched edit changes nothing.
+    if (block->fileEnding) block->fileEnding->custom = *block->fileEndingAs(seed);
     block->choice = Choice::custom;
 }
 

@@ -183,6 +183,20 @@ TEST(ConflictResolverRules, BulkAndBlockEdits) {
     EXPECT_EQ(edits, before);
 }
 
+TEST(ConflictResolverRules, EditingABlockThatEndsTheFileKeepsHowTheFileEnds) {
+    // The sides disagree on the final line feed: ours and the base have none, theirs has one.
+    const QString text = QStringLiteral("a\n<<<<<<< HEAD\nx\n||||||| base\nb\n=======\ny\n>>>>>>> other\n");
+    const GitParsers::ConflictStageTexts stages{.base = u"a\nb", .ours = u"a\nx", .theirs = u"a\ny\n"};
+    for (const Choice choice : {Choice::unresolved, Choice::ours, Choice::theirs, Choice::both, Choice::bothReverse, Choice::base}) {
+        Segments segments = GitParsers::parseConflictMarkers(text, stages);
+        setBlockChoice(segments, 1, choice == Choice::unresolved ? Choice::ours : choice);
+        const QString chosen = assembledOutput(segments);
+        setBlockChoice(segments, 1, choice);
+        beginCustomEdit(segments, 1);
+        EXPECT_EQ(assembledOutput(segments), chosen) << "editing after " << rawValue(choice).toStdString();
+    }
+}
+
 TEST(ConflictResolverRules, AnAIMergeReachesOnlyTheUnchangedBlockItWasAskedFor) {
     Segments segments = segmentsOf(oneBlock);
     const ConflictBlock asked = std::get<ConflictBlock>(segments[1].content);
