@@ -39,6 +39,16 @@ struct LineRun {
     }
 };
 
+// How `side`, a side's lines in the last block of the file, ends the file, from its stage's text.
+ConflictSideEnding sideEnding(QStringView stage, const QString& side) {
+    if (!hasLines(side) || stage.isEmpty() || stage.endsWith(u'\n')) return ConflictSideEnding::lineFeed;
+    // Git ended the stage's last line for its marker, with a carriage return too in a CR LF file.
+    const QStringView lastLine = stage.sliced(stage.lastIndexOf(u'\n') + 1);
+    const QStringView lines(side);
+    return lines.endsWith(u'\r') && lines.chopped(1).endsWith(lastLine) ? ConflictSideEnding::noneAfterGitsCarriageReturn
+                                                                       : ConflictSideEnding::none;
+}
+
 QString markerLabel(QStringView markerLine, QStringView fallback) {
     const QStringView label = markerLine.sliced(7).trimmed();
     return (label.isEmpty() ? fallback : label).toString();
@@ -46,7 +56,7 @@ QString markerLabel(QStringView markerLine, QStringView fallback) {
 
 }  // namespace
 
-QList<ConflictSegment> parseConflictMarkers(const QString& rawText) {
+QList<ConflictSegment> parseConflictMarkers(const QString& rawText, const ConflictStageTexts& stages) {
     enum class Section { outside, ours, base, theirs };
 
     // Every line feed ends a line and a carriage return stays in its line, so the segments join back
@@ -64,6 +74,7 @@ QList<ConflictSegment> parseConflictMarkers(const QString& rawText) {
     qsizetype openingStart = 0;
     qsizetype openingIndex = 0;
     int blockCount = 0;
+    bool endsTheFile = false;  // the last block's closing marker ended the text
 
     const auto appendCommon = [&] {
         if (common.isEmpty()) return;
@@ -110,7 +121,7 @@ QList<ConflictSegment> parseConflictMarkers(const QString& rawText) {
         case Section::theirs:
             if (isMarker(line, u'>')) {
                 const QString oursContent = ours.text(text);
-                segments.append(ConflictSegment{ConflictBlock{
+                ConflictBlock block{
                     .index = ++blockCount,
                     .startLine = int(openingIndex + 1),
                     .endLine = int(index + 1),
@@ -121,14 +132,25 @@ QList<ConflictSegment> parseConflictMarkers(const QString& rawText) {
                     .theirsContent = theirs.text(text),
                     .choice = ConflictResolutionChoice::unresolved,
                     .customContent = oursContent,
-                }});
+                };
+                endsTheFile = feed >= 0 && feed + 1 == text.size();
+                if (endsTheFile) {
+                    const ConflictSideEnding oursEnding = sideEnding(stages.ours, block.oursContent);
+                    block.fileEnding = ConflictFileEnding{
+                        .ours = oursEnding,
+                        .base = sideEnding(stages.base, block.baseContent.value_or(QString())),
+                        .theirs = sideEnding(stages.theirs, block.theirsContent),
+                        .custom = oursEnding,  // the custom text starts as ours
+                    };
+                }
+                segments.append(ConflictSegment{std::move(block)});
                 section = Section::outside;
             } else {
                 theirs.add(lineStart, lineEnd);
             }
             break;
         }
-        if (feed < 0) break;
+        if (feed < 0 || endsTheFile) break;
         lineStart = feed + 1;
     }
     // A block without its closing marker is no conflict git wrote: its lines, markers included, are kept

@@ -21,3 +21,9 @@ GitCLIExecutor::BoundedRawData readBlobWithin(const GitCLIExecutor& cli, const Q
 // The same read, started on the git run pool.
 QFuture<GitCLIExecutor::BoundedRawData> startBlobRead(const GitCLIExecutor& cli, const QString& folder, QString object,
                                                       qsizetype maxBytes);
+// The blob `object` names (an index stage ":2:<path>", a revision ":" and a path) in the form git checks
+// it out at that path: through the path's smudge filter and line-ending conversion. Its stored size is
+// asked first as above; the checked-out form may be larger (a CR LF file, a filter), so the read itself
+// stops at `maxBytes` as well (isTooLarge).
+QFuture<GitCLIExecutor::BoundedRawData> startCheckoutFormRead(const GitCLIExecutor& cli, const QString& folder,
+                                                              QString object, qsizetype maxBytes);

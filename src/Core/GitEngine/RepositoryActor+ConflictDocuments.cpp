@@ -24,10 +24,12 @@ std::optional<QString> textOf(const std::optional<QByteArray>& bytes) {
 
 ConflictFileDocument RepositoryActor::loadConflictDocument(const QString& relativePath) const {
     // The three stages are read at once, each only once git gave its size as within the bound; a stage
-    // that does not exist fails its read and is empty text.
+    // that does not exist fails its read and is empty text. Each is read as git would check it out, so
+    // taking a side writes what `git checkout --ours` / `--theirs` writes, filters and line endings
+    // included, and the stages compare with the working file git wrote the same way.
     const auto stageRead = [&](int stage) {
-        return startBlobRead(m_cli, m_repositoryURL, QStringLiteral(":%1:%2").arg(stage).arg(relativePath),
-                             ConflictFileDocument::maxTextBytes);
+        return startCheckoutFormRead(m_cli, m_repositoryURL, QStringLiteral(":%1:%2").arg(stage).arg(relativePath),
+                                     ConflictFileDocument::maxTextBytes);
     };
     auto baseRead = stageRead(1);
     auto oursRead = stageRead(2);
@@ -61,7 +63,9 @@ ConflictFileDocument RepositoryActor::loadConflictDocument(const QString& relati
     document.isText = workingText.has_value() && stagesAreText;
     if (!document.isText) return document;
     document.rawWorkingText = *workingText;
-    document.segments = GitParsers::parseConflictMarkers(document.rawWorkingText);
+    document.segments = GitParsers::parseConflictMarkers(
+        document.rawWorkingText,
+        {.base = document.baseStageText, .ours = document.oursStageText, .theirs = document.theirsStageText});
     return document;
 }
 

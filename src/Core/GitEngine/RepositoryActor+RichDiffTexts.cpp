@@ -25,7 +25,8 @@ Texts texts(const Read& before, const Read& after) {
 }  // namespace
 
 std::optional<QByteArray> RepositoryActor::loadFileData(const QString& ref, const QString& relativePath) const {
-    return m_cli.runRawData({"show", "--end-of-options", ref + ":" + relativePath}, m_repositoryURL);
+    // In the working file's form, so that the two compare line by line.
+    return m_cli.runRawData({"cat-file", "--filters", "--end-of-options", ref + ":" + relativePath}, m_repositoryURL);
 }
 
 Texts RepositoryActor::loadBeforeAndAfterText(const QString& relativePath) const {

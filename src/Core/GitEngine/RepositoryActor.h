@@ -207,7 +207,8 @@ public:
     virtual BeforeAndAfterText loadStashBeforeAndAfterText(int index, const QString& relativePath) const;
     virtual BeforeAndAfterText loadCompareBeforeAndAfterText(const QString& baseRef, const QString& compareRef,
                                                              const QString& relativePath) const;
-    // The blob of `relativePath` at `ref`; none when git cannot read it.
+    // The file `relativePath` at `ref` as git checks it out (its filters and line endings); none when git
+    // cannot read it.
     std::optional<QByteArray> loadFileData(const QString& ref, const QString& relativePath) const;
 
     // --- History, branch, tag and reset operations (RepositoryActor+History.cpp) ---

@@ -17,6 +17,18 @@ QString joinSides(const QString& first, const QString& second) {
 // A side inside the marker form: a side with no lines takes no line between its markers.
 QString markerSection(const QString& side) { return hasLines(side) ? side + u'\n' : QString(); }
 
+// `lines` as the end of the file, ending as `ending` says. With no lines left, the line before ends the
+// file, with the line feed that joins it to this text.
+QString endingTheFile(const QString& lines, ConflictSideEnding ending) {
+    if (!hasLines(lines)) return QStringLiteral("");
+    switch (ending) {
+    case ConflictSideEnding::lineFeed: return lines + u'\n';
+    case ConflictSideEnding::none: return lines;
+    case ConflictSideEnding::noneAfterGitsCarriageReturn: return lines.endsWith(u'\r') ? lines.chopped(1) : lines;
+    }
+    return lines;
+}
+
 }  // namespace
 
 QString label(RepositoryOperationState state) {
@@ -81,11 +93,38 @@ QString ConflictBlock::resolvedText() const {
            + markerSection(theirsContent) + QStringLiteral(">>>>>>> ") + theirsLabel;
 }
 
+QString ConflictBlock::writtenText() const {
+    const QString lines = resolvedText();
+    const std::optional<ConflictSideEnding> ending = fileEndingAs(choice);
+    return ending ? endingTheFile(lines, *ending) : lines;
+}
+
+std::optional<ConflictSideEnding> ConflictBlock::fileEndingAs(ConflictResolutionChoice as) const {
+    if (!fileEnding) return std::nullopt;
+    // Both sides end as the one taken second. As git's union merge does, the first keeps the line ending
+    // git gave it inside the markers, also when the second has no lines.
+    const auto secondOf = [](const QString& second, ConflictSideEnding ending) {
+        return hasLines(second) ? ending : ConflictSideEnding::lineFeed;
+    };
+    switch (as) {
+    case ConflictResolutionChoice::ours: return fileEnding->ours;
+    case ConflictResolutionChoice::theirs: return fileEnding->theirs;
+    case ConflictResolutionChoice::both: return secondOf(theirsContent, fileEnding->theirs);
+    case ConflictResolutionChoice::bothReverse: return secondOf(oursContent, fileEnding->ours);
+    case ConflictResolutionChoice::base: return fileEnding->base;
+    case ConflictResolutionChoice::custom: return fileEnding->custom;
+    case ConflictResolutionChoice::unresolved: break;
+    }
+    return ConflictSideEnding::lineFeed;
+}
+
 size_t qHash(const ConflictBlock& block, size_t seed) {
+    const auto ending = block.fileEnding.value_or(ConflictFileEnding{});
     return qHashMulti(seed, block.id, block.index, block.startLine, block.endLine, block.oursLabel,
                       block.theirsLabel, block.oursContent, block.baseContent.has_value(),
                       block.baseContent.value_or(QString()), block.theirsContent, block.choice,
-                      block.customContent);
+                      block.customContent, block.fileEnding.has_value(), int(ending.ours), int(ending.base),
+                      int(ending.theirs), int(ending.custom));
 }
 
 QStringView ConflictFileDocument::ConflictSegment::Common::text() const {

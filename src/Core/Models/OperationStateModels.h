@@ -36,9 +36,25 @@ QString rawValue(ConflictResolutionChoice);
 std::optional<ConflictResolutionChoice> conflictResolutionChoiceFromRawValue(QStringView);
 size_t qHash(ConflictResolutionChoice, size_t seed = 0) noexcept;
 
-// One conflict hunk of a working-tree file. Only `choice` and `customContent` change after the block is
-// built; `customContent` starts as a copy of `oursContent`, so choosing `custom` without editing keeps the
-// current side.
+// How a side's last line ends the file, for a block that ends it. Inside the markers git ends every
+// side's last line, giving one that had no line ending its own ("\n", or "\r\n" in a CR LF file), and
+// ends the closing marker with a line feed: the working file cannot tell which a side had, its stage can.
+enum class ConflictSideEnding {
+    lineFeed,                    // the side's last line ends in a line feed
+    none,                        // the side has no final line ending
+    noneAfterGitsCarriageReturn  // none either, and the carriage return before git's line feed is git's too
+};
+struct ConflictFileEnding {
+    ConflictSideEnding ours = ConflictSideEnding::lineFeed;
+    ConflictSideEnding base = ConflictSideEnding::lineFeed;
+    ConflictSideEnding theirs = ConflictSideEnding::lineFeed;
+    ConflictSideEnding custom = ConflictSideEnding::lineFeed;  // that of the resolution the text was seeded from
+    bool operator==(const ConflictFileEnding&) const = default;
+};
+
+// One conflict hunk of a working-tree file. Only `choice` and the custom text (`customContent`, and how
+// it ends the file) change after the block is built; `customContent` starts as the current side's text,
+// so choosing `custom` without editing keeps that side.
 struct ConflictBlock {
     QUuid id = QUuid::createUuid();
     int index = 0;      // ordinal within the file, from 1
@@ -54,11 +70,19 @@ struct ConflictBlock {
     QString theirsContent{};
     ConflictResolutionChoice choice = ConflictResolutionChoice::unresolved;
     QString customContent = oursContent;
+    // Present when the block ends the file: there the text the block resolves to ends as its last side
+    // does (a custom text as the resolution it was seeded from), and an unresolved block with git's line
+    // feed.
+    std::optional<ConflictFileEnding> fileEnding{};
 
-    // The text that replaces the block in the resolved file, in the sides' form: the null string when
-    // it resolves to no line at all. An unresolved block keeps its two-sided conflict markers (never the
-    // base section).
+    // The block's lines as resolved, in the sides' form: the null string when it resolves to no line at
+    // all. An unresolved block keeps its two-sided conflict markers (never the base section).
     QString resolvedText() const;
+    // What replaces the block in the resolved file: resolvedText(), and where the block ends the file,
+    // the end of the file as the chosen side has it.
+    QString writtenText() const;
+    // How the block ends the file when resolved as `as`; none for a block that does not end it.
+    std::optional<ConflictSideEnding> fileEndingAs(ConflictResolutionChoice as) const;
     bool operator==(const ConflictBlock&) const = default;
 };
 size_t qHash(const ConflictBlock&, size_t seed = 0);

@@ -26,7 +26,7 @@ QString assembledOutput(const Segments& segments) {
     qsizetype size = 0;
     for (const auto& segment : segments) {
         if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
-            QString text = block->resolvedText();
+            QString text = block->writtenText();
             if (!hasLines(text)) continue;  // resolved to no line: no empty line in its place
             blockTexts.append(std::move(text));
             pieces.append(blockTexts.last());
@@ -132,7 +132,10 @@ void setBlockChoice(Segments& segments, int segmentIndex, ConflictResolutionChoi
 void beginCustomEdit(Segments& segments, int segmentIndex) {
     auto* block = blockAt(segments, segmentIndex);
     if (!block || block->choice == Choice::custom) return;
+    const Choice seed = block->choice == Choice::unresolved ? Choice::ours : block->choice;
     block->customContent = block->choice == Choice::unresolved ? block->oursContent : block->resolvedText();
+    // At the end of the file the text keeps the ending it was seeded with, so an untouched edit changes nothing.
+    if (block->fileEnding) block->fileEnding->custom = *block->fileEndingAs(seed);
     block->choice = Choice::custom;
 }
 

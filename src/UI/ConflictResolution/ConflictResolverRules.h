@@ -16,9 +16,9 @@ namespace ConflictResolverRules {
 
 using Segments = QList<ConflictFileDocument::ConflictSegment>;
 
-// The file as resolved so far: the segments' texts joined with line feeds. A block resolved to no line
-// (a side with no lines, a missing base) adds no line, while a side of one empty line adds that line; the
-// working file's final line feed, if it had one, is kept.
+// The file as resolved so far: the segments' written texts joined with line feeds. A block resolved to
+// no line (a side with no lines, a missing base) adds no line, while a side of one empty line adds that
+// line; a block that ends the file ends it as its chosen side does, with or without a final line feed.
 QString assembledOutput(const Segments& segments);
 // Per segment, the line of assembledOutput() on which its text begins, from 1: the merged file's numbers.
 QList<int> outputFirstLines(const Segments& segments);

@@ -44,7 +44,7 @@ QString rejoined(const QList<ConflictSegment>& segments) {
         if (const auto* common = std::get_if<ConflictSegment::Common>(&segment.content))
             texts << common->text().toString();
         else
-            texts << std::get<ConflictBlock>(segment.content).resolvedText();
+            texts << std::get<ConflictBlock>(segment.content).writtenText();
     }
     return texts.join('\n');
 }
@@ -105,8 +105,9 @@ TEST(ConflictMarkerParser, SplitsTextIntoCommonRunsAndBlocks) {
         {"a last line that opens a block stays", lines({"a", "<<<<<<< HEAD"}), {"common:a", "common:<<<<<<< HEAD"}},
         {"no markers", lines({"plain", "text", ""}), {"common:plain\ntext\n"}},
         {"the empty text", "", {"common:"}},
+        // The line feed ending the closing marker is git's, not a last, empty line of the file.
         {"carriage returns stay in their lines", "<<<<<<< HEAD\r\nb\r\n=======\r\nc\r\n>>>>>>> x\r\n",
-         {"conflict:1:1-5:HEAD:x:b\r|-|c\r", "common:"}},
+         {"conflict:1:1-5:HEAD:x:b\r|-|c\r"}},
     };
     for (const Case& c : cases) {
         const QList<ConflictSegment> segments = GitParsers::parseConflictMarkers(c.text);

@@ -118,6 +118,23 @@ TEST_F(ExternalToolsTest, TheDiffToolComparesThePrivateCommittedCopyWithTheWorki
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(deleted[0]).path()));
 }
 
+TEST_F(ExternalToolsTest, TheDiffToolsCommittedCopyIsTheFileAsGitChecksItOut) {
+    // Compared with the working file in the blob's own line endings, every line would differ.
+    programs.addProgram("meld");
+    repo.commitFile(".gitattributes", "*.txt eol=crlf\n", "line endings");
+    repo.commitFile("crlf.txt", "one\ntwo\n", "crlf");
+    repo.removeFile("crlf.txt");
+    repo.git({"checkout", "--", "crlf.txt"});
+    const QByteArray checkedOut = repo.readFile("crlf.txt");
+    ASSERT_EQ(checkedOut, "one\r\ntwo\r\n");
+    repo.writeFile("crlf.txt", "one\r\nthree\r\n");
+
+    store->openFileInExternalDiffTool(FileChange{.path = "crlf.txt"});
+    const QStringList compared = programs.waitForRecord("meld");
+    ASSERT_EQ(compared.size(), 2);
+    EXPECT_EQ(contentOf(compared[0]), checkedOut);
+}
+
 TEST_F(ExternalToolsTest, WithoutAUsableDiffToolTheToastNamesThePreferredOne) {
     QSettings().setValue("kelvo.preferredMergeTool", "Beyond Compare");
     const ToastMessage toast = toastAfter([&] { store->openFileInExternalDiffTool(FileChange{.path = "notes.txt"}); });

@@ -1,8 +1,11 @@
 #include "UI/ConflictResolution/ConflictResolverRules.h"
 
 #include "Core/GitEngine/GitParsers+Conflicts.h"
+#include "support/TempRepo.h"
 
 #include <gtest/gtest.h>
+
+#include <QRandomGenerator>
 
 using namespace ConflictResolverRules;
 using Choice = ConflictResolutionChoice;
@@ -62,6 +65,57 @@ TEST(ConflictResolverRules, ASideOfOneEmptyLineIsNotAnEmptySide) {
     // Left unresolved, each block gives back exactly the text it was read from.
     for (const QString& text : {blankOurs, emptyOurs})
         EXPECT_EQ(assembledOutput(segmentsOf(text)), text);
+}
+
+TEST(ConflictResolverRules, EachChoiceOverGitsOwnMergeWritesWhatGitWritesWithIt) {
+    // Generated sides (few distinct lines, so they conflict; each with or without a final line ending,
+    // in LF or CR LF) merged by git; every block given one choice must give git's own merge with it.
+    TempRepo scratch(TempRepo::Kind::empty);
+    QRandomGenerator random(59);
+    const auto side = [&](const QStringList& from, const QString& ending) {
+        QStringList lines = from;
+        for (int edit = random.bounded(1, 4); edit > 0; --edit) {
+            const int at = int(random.bounded(lines.size() + 1));
+            const QString line(QStringLiteral("xyz").at(random.bounded(3)));
+            switch (random.bounded(3)) {
+            case 0: lines.insert(at, line); break;
+            case 1: if (at < lines.size()) lines.removeAt(at); break;
+            default: if (at < lines.size()) lines[at] = line; break;
+            }
+        }
+        QString text = lines.join(ending);
+        if (!text.isEmpty() && random.bounded(2)) text += ending;
+        return text;
+    };
+    int conflictsAtTheEnd = 0;
+    for (int round = 0; round < 120; ++round) {
+        const QString ending = random.bounded(2) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        QStringList baseLines;
+        for (int line = random.bounded(1, 6); line > 0; --line) baseLines.append(QString(QStringLiteral("abc").at(random.bounded(3))));
+        const QString base = side(baseLines, ending);
+        const QString ours = side(baseLines, ending);
+        const QString theirs = side(baseLines, ending);
+        scratch.writeFile("base", base.toUtf8());
+        scratch.writeFile("ours", ours.toUtf8());
+        scratch.writeFile("theirs", theirs.toUtf8());
+        const auto merged = [&](const char* favour) {
+            QStringList arguments{"merge-file", "-p"};
+            if (*favour) arguments << QString::fromLatin1(favour);
+            return scratch.runGit(arguments << "ours" << "base" << "theirs").standardOutput;
+        };
+        const QString conflicted = QString::fromUtf8(merged(""));
+        const Segments parsed = GitParsers::parseConflictMarkers(conflicted, {.base = base, .ours = ours, .theirs = theirs});
+        if (!parsed.isEmpty() && std::holds_alternative<ConflictBlock>(parsed.last().content)) ++conflictsAtTheEnd;
+        const std::string sides = (base + " | " + ours + " | " + theirs).toStdString();
+        struct Case { Choice choice; const char* favour; };
+        for (const Case& c : {Case{Choice::ours, "--ours"}, Case{Choice::theirs, "--theirs"}, Case{Choice::both, "--union"},
+                              Case{Choice::custom, "--ours"}}) {
+            Segments segments = parsed;
+            applyChoiceToAll(segments, c.choice);
+            EXPECT_EQ(assembledOutput(segments).toUtf8(), merged(c.favour)) << rawValue(c.choice).toStdString() << ": " << sides;
+        }
+    }
+    EXPECT_GT(conflictsAtTheEnd, 20) << "the cases reach the end of the file";
 }
 
 TEST(ConflictResolverRules, NumbersTheMergedFileAcrossBlocks) {
@@ -127,6 +181,20 @@ TEST(ConflictResolverRules, BulkAndBlockEdits) {
     const Segments before = edits;
     for (int index : {-1, 0, 99}) setBlockChoice(edits, index, Choice::ours);
     EXPECT_EQ(edits, before);
+}
+
+TEST(ConflictResolverRules, EditingABlockThatEndsTheFileKeepsHowTheFileEnds) {
+    // The sides disagree on the final line feed: ours and the base have none, theirs has one.
+    const QString text = QStringLiteral("a\n<<<<<<< HEAD\nx\n||||||| base\nb\n=======\ny\n>>>>>>> other\n");
+    const GitParsers::ConflictStageTexts stages{.base = u"a\nb", .ours = u"a\nx", .theirs = u"a\ny\n"};
+    for (const Choice choice : {Choice::unresolved, Choice::ours, Choice::theirs, Choice::both, Choice::bothReverse, Choice::base}) {
+        Segments segments = GitParsers::parseConflictMarkers(text, stages);
+        setBlockChoice(segments, 1, choice == Choice::unresolved ? Choice::ours : choice);
+        const QString chosen = assembledOutput(segments);
+        setBlockChoice(segments, 1, choice);
+        beginCustomEdit(segments, 1);
+        EXPECT_EQ(assembledOutput(segments), chosen) << "editing after " << rawValue(choice).toStdString();
+    }
 }
 
 TEST(ConflictResolverRules, AnAIMergeReachesOnlyTheUnchangedBlockItWasAskedFor) {

@@ -2,6 +2,7 @@
 // view stands, and ends with the block in the middle of the view.
 #include "ConflictResolverTestSupport.h"
 
+#include "UI/ConflictResolution/ConflictMinimapRail.h"
 #include "UI/DesignSystem/HeldMotionClock.h"
 #include "UI/DesignSystem/Spring.h"
 
@@ -49,4 +50,41 @@ TEST_F(ThreeWayJumpMotionTest, AJumpGlidesAlongItsSpringToTheBlockInTheMiddle) {
     EXPECT_NEAR(bar->value(), start + (end - start) * Springs::scrollToTarget.progress(midway), 1.5);
     clock.advance(2);
     EXPECT_EQ(bar->value(), end);
+}
+
+TEST_F(ThreeWayJumpMotionTest, JumpingToTheOnlyBlockAgainScrollsBackToIt) {
+    // One conflict far down the file: "next" and its rail mark both lead to it, however often pressed.
+    const QByteArray before = numberedLines("before ", 300);
+    const QByteArray after = numberedLines("after ", 300);
+    mergeConflict("one.txt", before + "b\n" + after, before + "ours\n" + after, before + "theirs\n" + after);
+    openSheet("one.txt");
+    sheet->session().setCollapseUnchanged(false);
+    auto* area = find<QScrollArea>(QStringLiteral("threeWayScrollArea"));
+    auto* rail = find<ConflictMinimapRail>(QStringLiteral("conflictMinimapRail"));
+    ASSERT_TRUE(area && rail);
+    QScrollBar* bar = area->verticalScrollBar();
+    sheet->session().jumpToConflict(1);
+    QCoreApplication::processEvents();
+    const int atTheBlock = bar->value();
+    ASSERT_GT(atTheBlock, 1000) << "the block lies far down";
+
+    auto* next = find<QAbstractButton>(QStringLiteral("nextConflictButton"));
+    auto* previous = find<QAbstractButton>(QStringLiteral("previousConflictButton"));
+    ASSERT_TRUE(next && previous);
+    const QPoint mark(rail->width() / 2, int(ConflictMinimapRail::markTop(1, 3, rail->height())) + 4);
+    const std::pair<const char*, std::function<void()>> jumps[] = {
+        {"next", [&] { next->click(); }},
+        {"previous", [&] { previous->click(); }},
+        {"the rail mark", [&] { QTest::mouseClick(rail, Qt::LeftButton, {}, mark); }},
+    };
+    HeldMotionClock clock;
+    for (const auto& [what, jump] : jumps) {
+        for (int press = 0; press < 2; ++press) {
+            bar->setValue(0);  // the user scrolls away
+            jump();
+            QCoreApplication::processEvents();
+            clock.advance(2);
+            EXPECT_EQ(bar->value(), atTheBlock) << what << ", press " << press + 1;
+        }
+    }
 }
