@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/EditableTextEditor.h"
 #include "UI/Support/WhenFinished.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,7 +74,7 @@ CreatePullRequestSheet::CreatePullRequestSheet(WorkspaceStore& store, QWidget* p
     m_titleField->setPlaceholderText(QStringLiteral("Pull Request title"));
     column->addWidget(m_titleField);
 
-    m_bodyEditor = new QPlainTextEdit(this);
+    m_bodyEditor = new EditableTextEditor(this);
     m_bodyEditor->setObjectName("pullRequestBodyEditor");
     m_bodyEditor->setFont(DesignFonts::system(12));
     m_bodyEditor->setFixedHeight(110);
@@ -94,7 +94,7 @@ CreatePullRequestSheet::CreatePullRequestSheet(WorkspaceStore& store, QWidget* p
     // The newest commit's message is the first draft.
     if (repository && !repository->commits.isEmpty()) {
         m_titleField->setText(repository->commits.first().subject);
-        m_bodyEditor->setPlainText(repository->commits.first().body);
+        m_bodyEditor->load(repository->commits.first().body);
     }
     showCreateEnabled();
     m_titleField->setFocus();
@@ -116,7 +116,7 @@ void CreatePullRequestSheet::generateWithAI() {
                  [this](const std::optional<GeneratedPRDescription>& description) {
                      if (description) {
                          m_titleField->setText(description->title);
-                         m_bodyEditor->setPlainText(description->body);
+                         m_bodyEditor->load(description->body);
                      }
                      m_aiButton->setEnabled(true);
                      m_aiSpinner->hide();
@@ -125,7 +125,7 @@ void CreatePullRequestSheet::generateWithAI() {
 
 void CreatePullRequestSheet::create() {
     if (m_titleField->text().trimmed().isEmpty()) return;
-    m_store.createPullRequest(m_titleField->text(), m_bodyEditor->toPlainText(), m_basePicker->currentText(),
+    m_store.createPullRequest(m_titleField->text(), m_bodyEditor->textToSave(), m_basePicker->currentText(),
                               m_draft->isChecked());
     accept();
 }

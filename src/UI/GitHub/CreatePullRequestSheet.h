@@ -8,7 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class EditableTextEditor;
 class QPushButton;
 class WorkspaceStore;
 
@@ -34,7 +34,7 @@ private:
     ProgressSpinner* m_aiSpinner = nullptr;
     QComboBox* m_basePicker = nullptr;
     QLineEdit* m_titleField = nullptr;
-    QPlainTextEdit* m_bodyEditor = nullptr;
+    EditableTextEditor* m_bodyEditor = nullptr;
     QCheckBox* m_draft = nullptr;
     QPushButton* m_createButton = nullptr;
 };

@@ -9,13 +9,13 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/EditableTextEditor.h"
 #include "UI/Support/WhenFinished.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -66,7 +66,7 @@ CreateMergeRequestSheet::CreateMergeRequestSheet(WorkspaceStore& store, QWidget*
     auto* description = new QVBoxLayout;
     description->setSpacing(4);
     description->addWidget(SheetStyle::secondaryLabel("Description (Markdown)", 11, this, QFont::Medium));
-    m_descriptionField = new QPlainTextEdit(this);
+    m_descriptionField = new EditableTextEditor(this);
     m_descriptionField->setObjectName("mergeRequestDescriptionField");
     m_descriptionField->setFont(DesignFonts::system(12));
     m_descriptionField->setFixedHeight(140);
@@ -123,7 +123,7 @@ void CreateMergeRequestSheet::generateWithAI() {
                  [this](const std::optional<GeneratedPRDescription>& generated) {
                      if (generated) {
                          m_titleField->setText(generated->title);
-                         m_descriptionField->setPlainText(generated->body);
+                         m_descriptionField->load(generated->body);
                      }
                      m_isGeneratingAI = false;
                      updateButtons();
@@ -135,7 +135,7 @@ void CreateMergeRequestSheet::create() {
     m_isCreating = true;
     updateButtons();
     closeWhenCreated(*this,
-                     m_store.createMergeRequest(m_titleField->text(), m_descriptionField->toPlainText(), sourceBranch(),
+                     m_store.createMergeRequest(m_titleField->text(), m_descriptionField->textToSave(), sourceBranch(),
                             m_targetField->text(), m_removeSourceBranch->isChecked(), m_squash->isChecked()),
                      [this] {
                          m_isCreating = false;

@@ -7,7 +7,7 @@ class ProgressSpinner;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class EditableTextEditor;
 class QPushButton;
 class WorkspaceStore;
 
@@ -31,7 +31,7 @@ private:
     QLabel* m_sourceBadge = nullptr;
     QLineEdit* m_targetField = nullptr;
     QLineEdit* m_titleField = nullptr;
-    QPlainTextEdit* m_descriptionField = nullptr;
+    EditableTextEditor* m_descriptionField = nullptr;
     QCheckBox* m_removeSourceBranch = nullptr;
     QCheckBox* m_squash = nullptr;
     DesignButton* m_aiButton = nullptr;

@@ -9,11 +9,11 @@
 #include "UI/Review/ReviewBoxMetrics.h"
 #include "UI/Review/ReviewTextEditor.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/EditableTextEditor.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,10 +64,10 @@ void ReviewCommentComposer::setTarget(int line, const std::optional<PRReviewComm
                                  : QStringLiteral("New review comment on line ") + QString::number(line));
 }
 
-QString ReviewCommentComposer::draft() const { return m_editor->toPlainText(); }
+QString ReviewCommentComposer::draft() const { return m_editor->textToSave(); }
 
 void ReviewCommentComposer::setDraft(const QString& draft) {
-    m_editor->setPlainText(draft);
+    m_editor->load(draft);
     m_editor->moveCursor(QTextCursor::End);
 }
 
@@ -79,7 +79,7 @@ void ReviewCommentComposer::setSubmitting(bool isSubmitting) {
 void ReviewCommentComposer::focusEditor() { m_editor->setFocus(Qt::OtherFocusReason); }
 
 void ReviewCommentComposer::updatePostButton() {
-    m_post->setEnabled(!m_isSubmitting && !m_editor->toPlainText().trimmed().isEmpty());
+    m_post->setEnabled(!m_isSubmitting && !m_editor->textToSave().trimmed().isEmpty());
 }
 
 void ReviewCommentComposer::paintEvent(QPaintEvent*) {

@@ -8,7 +8,7 @@
 
 class CompactButton;
 class QLabel;
-class QPlainTextEdit;
+class EditableTextEditor;
 
 // The box under a diff row where a review comment or a reply is written: a title, the text editor and
 // "Cancel" and "Post Comment". "Post Comment" waits for text that is not only white space and for no other
@@ -41,7 +41,7 @@ private:
     void updatePostButton();
 
     QLabel* m_title;
-    QPlainTextEdit* m_editor;
+    EditableTextEditor* m_editor;
     CompactButton* m_post;
     bool m_isSubmitting = false;
 };

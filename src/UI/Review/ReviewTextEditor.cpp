@@ -2,15 +2,15 @@
 
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/TextFieldFrame.h"
+#include "UI/Support/EditableTextEditor.h"
 
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 ReviewTextEditor::ReviewTextEditor(const char* objectName, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 2, 3, 2);
-    m_editor = new QPlainTextEdit(this);
+    m_editor = new EditableTextEditor(this);
     m_editor->setObjectName(objectName);
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setFont(DesignFonts::system(12));

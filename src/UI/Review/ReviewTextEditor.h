@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
+class EditableTextEditor;
 
 // The multi-line text field of the review composer and verdict popover: plain text at 12 points in a
 // rounded box (corner radius 6) outlined by a hairline.
@@ -10,11 +10,11 @@ class ReviewTextEditor final : public QWidget {
 public:
     ReviewTextEditor(const char* objectName, QWidget* parent);
 
-    QPlainTextEdit* editor() const { return m_editor; }
+    EditableTextEditor* editor() const { return m_editor; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPlainTextEdit* m_editor;
+    EditableTextEditor* m_editor;
 };

@@ -7,12 +7,12 @@
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/Review/ReviewTextEditor.h"
 #include "UI/Sheets/SheetStyle.h"
+#include "UI/Support/EditableTextEditor.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -47,8 +47,8 @@ ReviewVerdictPopover::ReviewVerdictPopover(QWidget* parent) : QFrame(parent, Qt:
         button->setSymbol(symbol(verdict));
         button->setTint(buttonTint(verdict));
         connect(button, &QPushButton::clicked, this, [this, verdict] {
-            const QString body = m_body->toPlainText();
-            m_body->clear();
+            const QString body = m_body->textToSave();
+            m_body->load({});
             hide();
             emit submitRequested(verdict, body);
         });
@@ -71,9 +71,9 @@ void ReviewVerdictPopover::popUpBelow(QWidget* anchor) {
     m_body->setFocus(Qt::PopupFocusReason);
 }
 
-QString ReviewVerdictPopover::reviewBodyDraft() const { return m_body->toPlainText(); }
+QString ReviewVerdictPopover::reviewBodyDraft() const { return m_body->textToSave(); }
 
-void ReviewVerdictPopover::setReviewBodyDraft(const QString& body) { m_body->setPlainText(body); }
+void ReviewVerdictPopover::setReviewBodyDraft(const QString& body) { m_body->load(body); }
 
 void ReviewVerdictPopover::setSubmitting(bool isSubmitting) {
     for (CompactButton* button : m_verdictButtons) button->setEnabled(!isSubmitting);

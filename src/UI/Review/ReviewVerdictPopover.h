@@ -6,7 +6,7 @@
 #include <QList>
 
 class CompactButton;
-class QPlainTextEdit;
+class EditableTextEditor;
 
 // "Submit Code Review": the review body and one button per verdict, in a popup under "Finish Review".
 // Clicking outside closes it and keeps the body; a verdict button empties the body, closes the popup and
@@ -30,6 +30,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPlainTextEdit* m_body;
+    EditableTextEditor* m_body;
     QList<CompactButton*> m_verdictButtons;
 };

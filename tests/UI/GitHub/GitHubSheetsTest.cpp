@@ -1,8 +1,10 @@
 #include "GitHubViewTestSupport.h"
 
+#include "UI/EditorRoundTrip.h"
 #include "UI/GitHub/CreateGitHubRepositorySheet.h"
 #include "UI/GitHub/CreatePullRequestSheet.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "UI/Support/EditableTextEditor.h"
 #include "support/TempRepo.h"
 
 #include <QComboBox>
@@ -45,6 +47,22 @@ TEST_F(GitHubSheetsTest, CreatePullRequestStartsFromTheNewestCommitAndNeedsATitl
     EXPECT_EQ(child<QComboBox>(sheet, "baseBranchPicker")->currentText(), "main");
     retype(*child<QLineEdit>(sheet, "pullRequestTitleField"), "   ");
     EXPECT_FALSE(child<QPushButton>(sheet, "createPullRequestButton")->isEnabled());
+}
+
+TEST_F(GitHubSheetsTest, APullRequestsBodyKeepsEveryCharacterOfTheCommitItStartsFrom) {
+    // Framed by letters, so neither git's message clean-up nor the body's trimming reaches the characters.
+    repository.commitFile("b.txt", "b\n", "Add login form\n\nx" + UnicodeSample::oneLineOfTroublemakers() + "x");
+    const RepositoryItem item{.name = "app", .localPath = repository.path()};
+    store->setRepositories({item});
+    store->openRepository(item.id);
+    ASSERT_TRUE(waitFor([&] { return !store->activeRepository()->commits.isEmpty(); }));
+    const QString body = store->activeRepository()->commits.first().body;
+    ASSERT_GT(body.size(), 2);
+    CreatePullRequestSheet sheet(*store);
+    sheet.show();
+    auto* editor = child<EditableTextEditor>(sheet, "pullRequestBodyEditor");
+    ASSERT_NE(editor, nullptr);
+    EditorRoundTrip::expectKeepsEveryCharacter(*editor, body, [&] { return editor->textToSave(); });
 }
 
 TEST_F(GitHubSheetsTest, CreateRepositoryShowsTheAccountPaneUntilSignedIn) {

@@ -1,8 +1,10 @@
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/EditorRoundTrip.h"
 #include "UI/Review/PRInlineReviewView.h"
 #include "UI/Review/ReviewCommentComposer.h"
+#include "UI/Support/EditableTextEditor.h"
 #include "UI/Review/ReviewDiffCanvas.h"
 #include "UI/Review/ReviewHeaderBadges.h"
 #include "UI/Review/ReviewVerdictPopover.h"
@@ -199,6 +201,19 @@ TEST_F(PRInlineReviewViewTest, PostCommentSendsTheUntrimmedDraftAfterClosingAndG
     EXPECT_TRUE(waitFor([&] { return canvas().composingLineKey().has_value(); }));
     EXPECT_EQ(canvas().composingLineKey(), keys()[2]);
     EXPECT_EQ(canvas().inlineCommentDraft(), "keep me");
+}
+
+TEST_F(PRInlineReviewViewTest, ACommentIsPostedWithEveryCharacterAsTyped) {
+    pane->setFiles({file("src/a.c")});
+    canvas().toggleComposer(keys()[1]);
+    auto* editor = composer().findChild<EditableTextEditor*>("reviewComposerEditor");
+    ASSERT_NE(editor, nullptr);
+    const QString text = UnicodeSample::oneLineOfTroublemakers();
+    composer().setDraft(text);
+    EditorRoundTrip::expectKeepsEveryCharacter(*editor, text, [&] { return composer().draft(); });
+    QTest::mouseClick(postButton(), Qt::LeftButton);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0].body, text + text);
 }
 
 TEST_F(PRInlineReviewViewTest, ReplyAddressesTheThreadsFirstComment) {
