@@ -120,6 +120,57 @@ inline QByteArray jpegOfSize(QSize size, bool progressive) {
     return jpeg;
 }
 
+// A PNG's chunk of `type` holding `data`, its check computed as a decoder checks it.
+inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    const auto bigEndian = [](quint32 value) {
+        QByteArray out;
+        for (const int shift : {24, 16, 8, 0}) out += char(value >> shift);
+        return out;
+    };
+    // A chunk whose check fails is passed over unread, so the check is the real CRC-32 of type and data.
+    const QByteArray typed = type + data;
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : typed) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xEDB88320 : 0);
+    }
+    return bigEndian(quint32(data.size())) + typed + bigEndian(~crc);
+}
+
+// `png` with `chunks` compressed text chunks (zTXt) before its pixels, each inflating to `inflatedBytes`
+// bytes of one letter: about a thousandth of that stored. Qt's reader inflates every one of them whole.
+inline QByteArray pngWithCompressedText(const QByteArray& png, int chunks, qsizetype inflatedBytes) {
+    // qCompress puts the inflated length before the zlib stream; the chunk holds the stream alone.
+    const QByteArray text = pngChunk("zTXt", QByteArray("Comment\0\0", 9) +
+                                                 qCompress(QByteArray(inflatedBytes, 'a'), 9).sliced(4));
+    constexpr qsizetype afterHeader = 8 + 25;  // the signature and the IHDR chunk
+    return png.first(afterHeader) + text.repeated(chunks) + png.sliced(afterHeader);
+}
+
+// An icon whose directory says its one picture is `claimed` (at most 256 by 256) while the picture it holds
+// is `png`, decoded at the size its own header gives.
+inline QByteArray iconHoldingPNG(QSize claimed, const QByteArray& png) {
+    const auto littleEndian = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i));
+        return out;
+    };
+    constexpr quint32 directoryBytes = 6 + 16;
+    return littleEndian(0, 2) + littleEndian(1, 2) + littleEndian(1, 2) + char(claimed.width() % 256) +
+           char(claimed.height() % 256) + littleEndian(0, 2) + littleEndian(1, 2) + littleEndian(32, 2) +
+           littleEndian(quint32(png.size()), 4) + littleEndian(directoryBytes, 4) + png;
+}
+
+// `jpeg` carrying an EXIF orientation (1 upright, 6 turned a quarter clockwise, ...), as a phone writes it
+// for a picture taken sideways: the decoder turns the picture upright.
+inline QByteArray jpegWithOrientation(const QByteArray& jpeg, quint16 orientation) {
+    // A big-endian TIFF header and one directory of one entry: tag 0x0112, a short, one of it.
+    const QByteArray exif = QByteArray("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24) +
+                            char(orientation >> 8) + char(orientation) + QByteArray(6, '\0');
+    const quint16 length = quint16(exif.size() + 2);
+    return jpeg.first(2) + "\xff\xe1" + char(length >> 8) + char(length) + exif + jpeg.sliced(2);
+}
+
 // A Markdown text of `bytes` bytes: short lines of prose.
 inline QByteArray markdownOfSize(qsizetype bytes) {
     const QByteArray line = "A line of prose, one of very many in a long document.\n";

@@ -8,9 +8,10 @@
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DiffViewer/PNGPixelChunks.h"
 #include "UI/DiffViewer/PreviewBudget.h"
+#include "UI/DiffViewer/StoppableBuffer.h"
 
-#include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,7 +53,8 @@ ImageComparisonCanvas::ImageComparisonCanvas(QWidget* parent) : QWidget(parent) 
 }
 
 ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray& bytes, bool isSVG,
-                                                               const QString& fileExtension) {
+                                                               const QString& fileExtension,
+                                                               const PreviewWorkStop& stop) {
     Side side{.bytes = bytes, .decoded = true};
     if (isSVG) {
         // Only text is drawn as SVG: bytes that are not UTF-8 show the empty state.
@@ -65,19 +67,18 @@ ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray&
     // A raster side is decoded as the format its file's name gives, never as one guessed from its bytes: a
     // "logo.png" holding a drawing would otherwise be drawn by Qt's SVG reader, uncleaned.
     if (fileExtension.startsWith(u"svg")) return side;
+    const QByteArray format = fileExtension.toLatin1();
+    StoppableBuffer buffer(format == "png" ? pngPixelChunks(bytes) : bytes, stop);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     // Measured by its header before anything is decoded; a header that gives no size is of a picture that
-    // does not decode.
-    const std::optional<qint64> decodedBytes = PreviewBudget::decodedBytes(bytes, fileExtension.toLatin1());
+    // does not decode. The same reader then decodes it, on from the header.
+    const std::optional<qint64> decodedBytes = PreviewBudget::decodedBytes(reader, buffer.data());
     if (!decodedBytes) return side;
     if (*decodedBytes > PreviewBudget::imageSideBytes) {
         side.isTooLarge = true;
         return side;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, fileExtension.toLatin1());
-    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     side.image = reader.read();
     return side;
@@ -94,7 +95,10 @@ void ImageComparisonCanvas::decode(int index, const std::optional<QByteArray>& b
         return;
     }
     m_decoding[size_t(index)].start(
-        this, [bytes = *bytes, isSVG = m_isSVG, extension = m_fileExtension] { return decodedSide(bytes, isSVG, extension); },
+        this,
+        [bytes = *bytes, isSVG = m_isSVG, extension = m_fileExtension](const PreviewWorkStop& stop) {
+            return decodedSide(bytes, isSVG, extension, stop);
+        },
         [this, index](Side decoded) {
             m_sides[size_t(index)] = std::move(decoded);
             forgetDrawing(index);

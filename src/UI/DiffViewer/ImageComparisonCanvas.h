@@ -31,8 +31,10 @@ public:
         bool hasMedia() const { return !image.isNull() || (hasSVGText && !isTooLarge); }
     };
 
-    // The side `bytes` make for a file of that kind; blocking, on any thread.
-    static Side decodedSide(const QByteArray& bytes, bool isSVG, const QString& fileExtension);
+    // The side `bytes` make for a file of that kind; blocking, on any thread. Once `stop` is requested the
+    // decode ends at its next read of the bytes, with no picture.
+    static Side decodedSide(const QByteArray& bytes, bool isSVG, const QString& fileExtension,
+                            const PreviewWorkStop& stop = {});
 
     explicit ImageComparisonCanvas(QWidget* parent = nullptr);
 

@@ -71,6 +71,45 @@ qint64 multiScanJPEGCoefficientBytes(const QByteArray& jpeg) {
     return 0;
 }
 
+// The bytes a pixel of the picture `reader` reads takes decoded.
+qint64 bytesPerPixel(QImageReader& reader) {
+    const QImage::Format decodedFormat = reader.imageFormat();
+    if (decodedFormat != QImage::Format_Invalid)
+        return std::max(shallowestBytesPerPixel, qint64(QImage::toPixelFormat(decodedFormat).bitsPerPixel() + 7) / 8);
+    // Qt's WebP reader decodes every picture to 32-bit ARGB.
+    if (reader.format() == "webp") return shallowestBytesPerPixel;
+    return deepestBytesPerPixel;
+}
+
+quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) { return quint32(wordAt(bytes, at)) << 16 | wordAt(bytes, at + 2); }
+quint32 littleEndianAt(const QByteArray& bytes, qsizetype at) {
+    return quint32(byteAt(bytes, at + 3)) << 24 | quint32(byteAt(bytes, at + 2)) << 16 | quint32(byteAt(bytes, at + 1)) << 8 |
+           quint32(byteAt(bytes, at));
+}
+
+// The bytes the largest picture of an icon decodes to. Its directory gives each picture's size in a byte a
+// side (0 meaning 256), but a picture stored as a PNG is decoded at the size its own header gives, whatever
+// the directory says, and at 64 bits a pixel when its channels are 16 bits deep.
+qint64 largestIconPictureBytes(const QByteArray& icon) {
+    constexpr qsizetype directoryStart = 6, entryBytes = 16;
+    const int count = byteAt(icon, 4) | byteAt(icon, 5) << 8;
+    qint64 largest = 0;
+    for (int index = 0; index < count && directoryStart + (index + 1) * entryBytes <= icon.size(); ++index) {
+        const qsizetype entry = directoryStart + index * entryBytes;
+        qint64 width = byteAt(icon, entry) == 0 ? 256 : byteAt(icon, entry);
+        qint64 height = byteAt(icon, entry + 1) == 0 ? 256 : byteAt(icon, entry + 1);
+        qint64 pixelBytes = shallowestBytesPerPixel;
+        const qsizetype picture = littleEndianAt(icon, entry + 12);
+        if (QByteArrayView(icon).sliced(std::min(picture, icon.size())).startsWith("\x89PNG\r\n\x1a\n")) {
+            width = bigEndianAt(icon, picture + 16);
+            height = bigEndianAt(icon, picture + 20);
+            if (byteAt(icon, picture + 24) == 16) pixelBytes = 8;
+        }
+        largest = std::max(largest, width * height * pixelBytes);
+    }
+    return largest;
+}
+
 }  // namespace
 
 std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& format) {
@@ -79,15 +118,21 @@ std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& fo
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
+    return decodedBytes(reader, bytes);
+}
+
+std::optional<qint64> decodedBytes(QImageReader& reader, const QByteArray& bytes) {
     const QSize size = reader.size();
     if (!size.isValid()) return std::nullopt;
-    const QImage::Format decodedFormat = reader.imageFormat();
-    const qint64 bytesPerPixel =
-        decodedFormat == QImage::Format_Invalid
-            ? deepestBytesPerPixel
-            : std::max(shallowestBytesPerPixel, qint64(QImage::toPixelFormat(decodedFormat).bitsPerPixel() + 7) / 8);
+    const QByteArray format = reader.format();
+    const bool isIcon = format == "ico" || format == "cur";
+    qint64 pictureBytes = isIcon ? largestIconPictureBytes(bytes)
+                                 : qint64(size.width()) * size.height() * bytesPerPixel(reader);
+    // A picture stored turned a quarter is turned upright into a copy of it (mirroring and a half turn are
+    // done in place).
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) pictureBytes *= 2;
     const qint64 coefficientBytes = format == "jpeg" || format == "jpg" ? multiScanJPEGCoefficientBytes(bytes) : 0;
-    return qint64(size.width()) * size.height() * bytesPerPixel + coefficientBytes;
+    return pictureBytes + coefficientBytes;
 }
 
 }  // namespace PreviewBudget

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImageReader>
 #include <QtGlobal>
 
 #include <optional>
@@ -42,9 +43,15 @@ constexpr qsizetype derivedEntryOverhead = 32;
 constexpr int tableColumns = 10000;
 
 // The bytes decoding a picture of `format` takes, read from its header without decoding it: its pixels at
-// the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy, and the
-// deepest Qt has where the header does not say), and for a JPEG whose scans each carry part of the picture,
-// every coefficient the decoder holds until the last scan. None when the header gives no size.
+// the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy; for a format
+// whose header does not say, the depth its decoder gives, or else the deepest Qt has), a second copy of
+// them for a picture stored turned a quarter, for an icon the largest picture it holds as that
+// picture's own header gives it, and for a JPEG whose scans each carry part of the picture, every
+// coefficient the decoder holds until the last scan. None when the header gives no size. Text and
+// metadata a picture carries are not counted: decode a PNG only through `pngPixelChunks`.
 std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& format);
+// The same, asked of `reader` reading `bytes` in the format set on it, so that decoding goes on from the
+// header it read rather than reading the picture again.
+std::optional<qint64> decodedBytes(QImageReader& reader, const QByteArray& bytes);
 
 }  // namespace PreviewBudget

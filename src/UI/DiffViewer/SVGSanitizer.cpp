@@ -1,5 +1,6 @@
 #include "UI/DiffViewer/SVGSanitizer.h"
 
+#include "UI/DiffViewer/PNGPixelChunks.h"
 #include "UI/DiffViewer/PreviewBudget.h"
 
 #include <QBuffer>
@@ -151,11 +152,13 @@ std::optional<QString> cleanedPictureData(QStringView link, int nesting, Budget&
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
     if (rasterFormats.contains(format)) {
+        // QtSvg decodes the picture with its text chunks too; it draws none of them.
+        const QByteArray picture = format == "png" ? pngPixelChunks(buffer.data()) : buffer.data();
         // A header that gives no size is of a picture that would not decode anyway: the link goes.
-        const std::optional<qint64> bytes = PreviewBudget::decodedBytes(buffer.data(), format);
+        const std::optional<qint64> bytes = PreviewBudget::decodedBytes(picture, format);
         if (!bytes || !budget.spend(bytes)) return std::nullopt;
         return QStringLiteral("data:image/%1;base64,").arg(QString::fromLatin1(format)) +
-               QString::fromLatin1(buffer.data().toBase64());
+               QString::fromLatin1(picture.toBase64());
     }
     if (!format.startsWith("svg") || nesting >= maxNesting) return std::nullopt;
     const QByteArray drawing = cleanedDrawing(buffer.data(), nesting + 1, budget);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+
+// A PNG's bytes with only the chunks that decide its pixels: the critical ones (IHDR, PLTE, IDAT, IEND and
+// any other a decoder must understand) and the ancillary ones that change colours or transparency (tRNS,
+// gAMA, sRGB, cHRM, iCCP, sBIT). Text and metadata chunks (tEXt, zTXt, iTXt, eXIf, ...) go: Qt's reader
+// inflates every compressed text chunk whole, and a few kilobytes of them inflate to gigabytes, while a
+// preview shows none of it. Bytes that are not a PNG, or whose chunk list breaks off, are kept from there on
+// as they are, for the decoder to judge.
+QByteArray pngPixelChunks(const QByteArray& png);

@@ -1,0 +1,193 @@
+// A picture is charged everything decoding it allocates, whatever its header or directory claims: text it
+// carries is never inflated, an icon is charged the picture it really holds, a picture turned upright its
+// turned copy. A decode nobody waits for any more ends at once and never holds back the next one.
+
+#include "support/HostilePreviewInputs.h"
+#include "support/WaitFor.h"
+#include "UI/DiffViewer/ImageComparisonCanvas.h"
+#include "UI/DiffViewer/PreviewWork.h"
+#include "UI/DiffViewer/SVGDrawing.h"
+#include "UI/DiffViewer/SVGSanitizer.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QRegularExpression>
+
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <memory>
+
+using namespace HostilePreviewInputs;
+
+namespace {
+
+QImage decoded(const QByteArray& bytes, const char* format) {
+    return ImageComparisonCanvas::decodedSide(bytes, false, QString::fromLatin1(format)).image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A small PNG whose colours come of its palette and its transparency chunk, and one whose gamma chunk
+// changes them: dropping a chunk that changes pixels would show.
+QByteArray palettedTransparentPNG() {
+    QImage image(QSize(16, 16), QImage::Format_Indexed8);
+    image.setColorTable({qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 40)});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) image.setPixel(x, y, (x + y) % 2);
+    return encoded(image, "PNG");
+}
+
+QByteArray withChunkAfterHeader(const QByteArray& png, const QByteArray& chunk) {
+    constexpr qsizetype afterHeader = 8 + 25;
+    return png.first(afterHeader) + chunk + png.sliced(afterHeader);
+}
+
+// The bytes of each picture a cleaned drawing links in data.
+QList<QByteArray> linkedPictures(const QByteArray& cleanedSVG) {
+    static const QRegularExpression link(QStringLiteral("data:image/[a-z+]+;base64,([A-Za-z0-9+/=]+)"));
+    QList<QByteArray> pictures;
+    for (auto matches = link.globalMatch(QString::fromUtf8(cleanedSVG)); matches.hasNext();)
+        pictures << QByteArray::fromBase64(matches.next().captured(1).toLatin1());
+    return pictures;
+}
+
+}  // namespace
+
+TEST(PictureDecodeCost, APNGIsDecodedWithoutItsTextAndWithEveryChunkThatChangesItsPixels) {
+    const QByteArray plain = pngOfSize(QSize(64, 64));
+    const QByteArray paletted = palettedTransparentPNG();
+    // 64 chunks of 1 MB of text each, in about 70 KB.
+    const QByteArray textBomb = pngWithCompressedText(plain, 64, 1024 * 1024);
+    struct Case {
+        const char* what;
+        QByteArray png;
+        QByteArray plainPNG;  // the same pixels without what goes; none to compare with the whole file's
+    };
+    const QList<Case> cases{
+        {"compressed text chunks", textBomb, plain},
+        {"a plain text chunk", withChunkAfterHeader(plain, pngChunk("tEXt", QByteArray("Title\0logo", 10))), plain},
+        {"an international text chunk",
+         withChunkAfterHeader(plain, pngChunk("iTXt", QByteArray("Title\0\0\0\0\0logo", 14))), plain},
+        {"a palette with transparency", paletted, paletted},
+        {"a gamma chunk and text", withChunkAfterHeader(withChunkAfterHeader(paletted, pngChunk("tEXt", QByteArray("A\0b", 3))),
+                                                        pngChunk("gAMA", QByteArray("\0\0\x27\x10", 4))),
+         QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImageComparisonCanvas::Side side = ImageComparisonCanvas::decodedSide(c.png, false, "png");
+        ASSERT_FALSE(side.image.isNull());
+        // Qt's reader hands over each text chunk it inflated as the picture's text.
+        EXPECT_EQ(side.image.textKeys(), QStringList());
+        const QImage expected = QImage::fromData(c.plainPNG.isEmpty() ? c.png : c.plainPNG, "PNG");
+        EXPECT_EQ(side.image.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // A drawing linking the picture links it without its text, which QtSvg would inflate too.
+    const SVGSanitizer::CleanedDrawing cleaned =
+        SVGSanitizer::withoutExternalReferences(drawing(linkedPicture("image/png", textBomb)));
+    const QList<QByteArray> pictures = linkedPictures(cleaned.svg);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_FALSE(pictures[0].contains("zTXt"));
+    EXPECT_EQ(QImage::fromData(pictures[0]).convertToFormat(QImage::Format_ARGB32),
+              QImage::fromData(plain).convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(PictureDecodeCost, AnIconIsChargedThePictureItHoldsNotTheSizeItsDirectorySays) {
+    const QByteArray hugePNG = pngOfSize(QSize(5790, 5790));
+    const QByteArray iconLie = iconHoldingPNG(QSize(16, 16), hugePNG);
+    const ImageComparisonCanvas::Side lying = ImageComparisonCanvas::decodedSide(iconLie, false, "ico");
+    EXPECT_TRUE(lying.isTooLarge);
+    EXPECT_TRUE(lying.image.isNull());
+    EXPECT_TRUE(SVGDrawing::fromMarkup(drawing(linkedPicture("image/x-icon", iconLie))).isTooLarge());
+
+    const QByteArray honest = iconHoldingPNG(QSize(48, 48), pngOfSize(QSize(48, 48)));
+    EXPECT_EQ(decoded(honest, "ico").size(), QSize(48, 48));
+    EXPECT_TRUE(SVGDrawing::fromMarkup(drawing(linkedPicture("image/x-icon", honest))).isValid());
+}
+
+TEST(PictureDecodeCost, APictureTurnedUprightIsChargedItsTurnedCopy) {
+    // 36 MB decoded: within a side's budget once, past it with a turned copy.
+    const QByteArray large = jpegOfSize(QSize(3000, 3000), false);
+    const QByteArray small = jpegOfSize(QSize(64, 32), false);
+    struct Case {
+        const char* what;
+        QByteArray jpeg;
+        bool tooLarge;
+        QSize shown;
+    };
+    const QList<Case> cases{
+        {"upright", jpegWithOrientation(large, 1), false, QSize(3000, 3000)},
+        // Mirroring and a half turn are done in place.
+        {"a half turn", jpegWithOrientation(large, 3), false, QSize(3000, 3000)},
+        {"a quarter turn clockwise", jpegWithOrientation(large, 6), true, QSize()},
+        {"a quarter turn anticlockwise", jpegWithOrientation(large, 8), true, QSize()},
+        {"a small picture turned a quarter", jpegWithOrientation(small, 6), false, QSize(32, 64)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImageComparisonCanvas::Side side = ImageComparisonCanvas::decodedSide(c.jpeg, false, "jpg");
+        EXPECT_EQ(side.isTooLarge, c.tooLarge);
+        EXPECT_EQ(side.image.isNull() ? QSize() : side.image.size(), c.shown);
+    }
+}
+
+TEST(PictureDecodeCost, AWebPIsChargedTheThirtyTwoBitsAPixelItDecodesTo) {
+    if (!QImageWriter::supportedImageFormats().contains("webp")) GTEST_SKIP() << "Qt has no WebP plugin here";
+    QImage image(QSize(2049, 2048), QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    const ImageComparisonCanvas::Side side = ImageComparisonCanvas::decodedSide(encoded(image, "webp"), false, "webp");
+    EXPECT_FALSE(side.isTooLarge);
+    EXPECT_EQ(side.image.size(), QSize(2049, 2048));
+}
+
+TEST(PictureDecodeCost, ADecodeThatIsStoppedEndsWithoutAPicture) {
+    const QByteArray png = pngOfSize(QSize(2048, 2048));
+    const auto latest = std::make_shared<std::atomic<quint64>>(1);
+    const PreviewWorkStop stop(latest, 1);
+    EXPECT_FALSE(ImageComparisonCanvas::decodedSide(png, false, "png", stop).image.isNull()) << "while wanted";
+    *latest = 2;
+    const ImageComparisonCanvas::Side stopped = ImageComparisonCanvas::decodedSide(png, false, "png", stop);
+    EXPECT_TRUE(stopped.image.isNull());
+    EXPECT_FALSE(stopped.isTooLarge);
+}
+
+TEST(PictureDecodeCost, WorkOvertakenWhileItRunsStopsAndTheNextRunsInItsPlace) {
+    // Both pool threads run work that would never end on its own; the work started after it in the same
+    // slots can only run once the overtaken work stops.
+    std::array<LatestPreviewWork, 2> work;
+    std::atomic<int> running = 0;
+    std::atomic<bool> release = false;
+    QObject owner;
+    QList<int> results;
+    for (LatestPreviewWork& slot : work)
+        slot.start(
+            &owner,
+            [&](const PreviewWorkStop& stop) {
+                ++running;
+                while (!stop.isRequested() && !release) QThread::msleep(1);
+                return -1;
+            },
+            [&](int result) { results << result; });
+    ASSERT_TRUE(waitFor([&] { return running == 2; }));
+    for (int index = 0; index < 2; ++index)
+        work[size_t(index)].start(&owner, [index] { return index; }, [&](int result) { results << result; });
+    const bool nextFinished = waitFor([&] { return results.size() == 2; }, std::chrono::seconds(20));
+    release = true;
+    previewThreadPool().waitForDone();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(nextFinished);
+    std::sort(results.begin(), results.end());
+    EXPECT_EQ(results, (QList<int>{0, 1})) << "the overtaken work hands nothing over";
+}
