@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
+
 namespace HostilePreviewInputs {
 
 // A PNG of `size` pixels that takes a few kilobytes: one bit a pixel, all of them the same.
@@ -69,6 +71,42 @@ inline QByteArray usesOfUses(int levels, int fanout, const QByteArray& rootAttri
         content += "</g>";
     }
     return drawing(content + "</defs><use href=\"#level" + QByteArray::number(levels) + "\"/>", rootAttributes);
+}
+
+// --- Drawings whose elements cost far more to draw than one each: text, style rules, long point lists. ---
+
+// `count` text elements of `characters` letters each, in a drawing of `rootAttributes`.
+inline QByteArray texts(int count, int characters = 1, const QByteArray& rootAttributes = R"(width="8" height="8")") {
+    return drawing((R"(<text x="0" y="8" font-size="8">)" + QByteArray(characters, 'a') + "</text>").repeated(count),
+                   rootAttributes);
+}
+
+// A style sheet of `rules` rules, each naming a class of its own, over `shapes` squares of those classes in
+// turn: QtSvg matches every rule against every element.
+inline QByteArray styleRules(int rules, int shapes) {
+    QByteArray sheet, content;
+    for (int rule = 0; rule < rules; ++rule) sheet += ".c" + QByteArray::number(rule) + "{fill:#0f0}";
+    for (int shape = 0; shape < shapes; ++shape)
+        content += R"(<rect class="c)" + QByteArray::number(shape % std::max(rules, 1)) + R"(" width="8" height="8"/>)";
+    return drawing("<style>" + sheet + "</style>" + content);
+}
+
+// One line through `points` points zigzagging across the drawing: a polyline, or a path when `isPath`.
+inline QByteArray lineThrough(int points, bool isPath = false) {
+    QByteArray list = isPath ? "M" : "";
+    list.reserve(qsizetype(points) * 6);
+    for (int point = 0; point < points; ++point)
+        list += QByteArray::number(point % 8) + ',' + QByteArray::number((point / 8) % 8) + ' ';
+    return drawing((isPath ? R"(<path fill="none" stroke="#0f0" d=")" : R"(<polyline fill="none" stroke="#0f0" points=")") +
+                   list + R"("/>)");
+}
+
+// `count` drawings in data links, each of 8 by 8 holding `textsEach` text elements.
+inline QByteArray nestedDrawingsOfTexts(int count, int textsEach) {
+    QByteArray content;
+    const QByteArray inner = texts(textsEach);
+    for (int i = 0; i < count; ++i) content += linkedPicture("image/svg+xml", inner);
+    return drawing(content);
 }
 
 // A JSON list nested `depth` deep holding `leaves` numbers: every key path is `depth` steps long.

@@ -18,11 +18,13 @@ constexpr qint64 imageSideBytes = qint64(4096) * 4096 * 4;
 // Bytes all the pictures one drawing decodes together may take: the raster data it links and its nested
 // drawings, each at the size it is decoded at.
 constexpr qint64 drawingBytes = qint64(4096) * 4096 * 4;
-// How deep elements may nest in a drawing (and in each drawing nested in it), and how many elements drawing
-// it may draw, each element a <use> draws again counted as a copy ("billion laughs" of uses otherwise hold
-// the painting for ever).
+// How deep elements may nest in a drawing (and in each drawing nested in it), and what drawing it and every
+// drawing nested in it may cost together, in units of about 10 µs of QtSvg's work (SVGDrawingCost): each
+// element weighed by what it draws, and each element a <use> draws again counted as a copy ("billion
+// laughs" of uses otherwise hold the painting for ever). Within it a drawing is parsed and rendered in
+// about a second.
 constexpr int drawingNesting = 256;
-constexpr qint64 drawnElements = 100000;
+constexpr qint64 drawingUnits = 100000;
 // Characters of one version of a text document a rich preview reads (Markdown, JSON, YAML, CSV), and of one
 // line of a document it lays out as text (Qt takes seconds to lay out a paragraph of 100,000 characters).
 constexpr qsizetype documentCharacters = qsizetype(2) * 1024 * 1024;
