@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImageWriter>
@@ -139,15 +138,7 @@ void BM_PreviewWebPJustPastTwoThousand(benchmark::State& state) {
         state.SkipWithError("Qt has no WebP plugin here");
         return;
     }
-    static const QByteArray webp = [] {
-        QImage image(QSize(2049, 2048), QImage::Format_ARGB32);
-        image.fill(QColor(40, 90, 160));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "webp");
-        return bytes;
-    }();
+    static const QByteArray webp = webpOfSize(QSize(2049, 2048));
     state.counters["input_kb"] = webp.size() / 1024.0;
     previewImage(state, QStringLiteral("art/photo.webp"), webp);
 }

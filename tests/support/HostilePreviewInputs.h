@@ -15,15 +15,20 @@
 
 namespace HostilePreviewInputs {
 
+// `image` stored as a file of `format`.
+inline QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 // A PNG of `size` pixels that takes a few kilobytes: one bit a pixel, all of them the same.
 inline QByteArray pngOfSize(QSize size) {
     QImage image(size, QImage::Format_Mono);
     image.fill(0);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return encoded(image, "PNG");
 }
 
 // An 8 by 8 drawing holding `content`.
@@ -134,11 +139,14 @@ inline QByteArray nestedDrawingsDeclaring(int count, const QByteArray& length) {
 inline QByteArray deepPNGOfSize(QSize size) {
     QImage image(size, QImage::Format_RGBA64);
     image.fill(QColor(40, 90, 160));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return encoded(image, "PNG");
+}
+
+// A WebP of `size` pixels, all of them the same (empty where Qt has no WebP plugin).
+inline QByteArray webpOfSize(QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(40, 90, 160));
+    return encoded(image, "webp");
 }
 
 // A JPEG of `size` pixels, progressive or baseline: decoding a progressive one holds every coefficient of

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImageWriter>
 #include <QRegularExpression>
 
@@ -28,14 +27,6 @@ namespace {
 
 QImage decoded(const QByteArray& bytes, const char* format) {
     return ImageComparisonCanvas::decodedSide(bytes, false, QString::fromLatin1(format)).image;
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 // A small PNG whose colours come of its palette and its transparency chunk, and one whose gamma chunk
@@ -145,9 +136,8 @@ TEST(PictureDecodeCost, APictureTurnedUprightIsChargedItsTurnedCopy) {
 
 TEST(PictureDecodeCost, AWebPIsChargedTheThirtyTwoBitsAPixelItDecodesTo) {
     if (!QImageWriter::supportedImageFormats().contains("webp")) GTEST_SKIP() << "Qt has no WebP plugin here";
-    QImage image(QSize(2049, 2048), QImage::Format_ARGB32);
-    image.fill(Qt::green);
-    const ImageComparisonCanvas::Side side = ImageComparisonCanvas::decodedSide(encoded(image, "webp"), false, "webp");
+    const ImageComparisonCanvas::Side side =
+        ImageComparisonCanvas::decodedSide(webpOfSize(QSize(2049, 2048)), false, "webp");
     EXPECT_FALSE(side.isTooLarge);
     EXPECT_EQ(side.image.size(), QSize(2049, 2048));
 }
