@@ -68,7 +68,7 @@ ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray&
     // "logo.png" holding a drawing would otherwise be drawn by Qt's SVG reader, uncleaned.
     if (fileExtension.startsWith(u"svg")) return side;
     const QByteArray format = fileExtension.toLatin1();
-    StoppableBuffer buffer(format == "png" ? pngPixelChunks(bytes) : bytes, stop);
+    StoppableBuffer buffer(withPixelChunksOnly(bytes, format), stop);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     // Measured by its header before anything is decoded; a header that gives no size is of a picture that

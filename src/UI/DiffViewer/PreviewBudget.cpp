@@ -1,5 +1,8 @@
 #include "UI/DiffViewer/PreviewBudget.h"
 
+#include "UI/DiffViewer/IconDirectory.h"
+#include "UI/DiffViewer/PNGPixelChunks.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -81,31 +84,18 @@ qint64 bytesPerPixel(QImageReader& reader) {
     return deepestBytesPerPixel;
 }
 
-quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) { return quint32(wordAt(bytes, at)) << 16 | wordAt(bytes, at + 2); }
-quint32 littleEndianAt(const QByteArray& bytes, qsizetype at) {
-    return quint32(byteAt(bytes, at + 3)) << 24 | quint32(byteAt(bytes, at + 2)) << 16 | quint32(byteAt(bytes, at + 1)) << 8 |
-           quint32(byteAt(bytes, at));
-}
-
-// The bytes the largest picture of an icon decodes to. Its directory gives each picture's size in a byte a
-// side (0 meaning 256), but a picture stored as a PNG is decoded at the size its own header gives, whatever
-// the directory says, and at 64 bits a pixel when its channels are 16 bits deep.
-qint64 largestIconPictureBytes(const QByteArray& icon) {
-    constexpr qsizetype directoryStart = 6, entryBytes = 16;
-    const int count = byteAt(icon, 4) | byteAt(icon, 5) << 8;
+// The bytes the largest picture of an icon decodes to, each at the size it is decoded at (IconDirectory),
+// and at 64 bits a pixel for a PNG whose channels are 16 bits deep. None when its directory is broken: what
+// a decoder would make of it is not known.
+std::optional<qint64> largestIconPictureBytes(const QByteArray& icon) {
+    const QList<IconPicture> pictures = iconPictures(icon);
+    if (pictures.isEmpty()) return std::nullopt;
     qint64 largest = 0;
-    for (int index = 0; index < count && directoryStart + (index + 1) * entryBytes <= icon.size(); ++index) {
-        const qsizetype entry = directoryStart + index * entryBytes;
-        qint64 width = byteAt(icon, entry) == 0 ? 256 : byteAt(icon, entry);
-        qint64 height = byteAt(icon, entry + 1) == 0 ? 256 : byteAt(icon, entry + 1);
-        qint64 pixelBytes = shallowestBytesPerPixel;
-        const qsizetype picture = littleEndianAt(icon, entry + 12);
-        if (QByteArrayView(icon).sliced(std::min(picture, icon.size())).startsWith("\x89PNG\r\n\x1a\n")) {
-            width = bigEndianAt(icon, picture + 16);
-            height = bigEndianAt(icon, picture + 20);
-            if (byteAt(icon, picture + 24) == 16) pixelBytes = 8;
-        }
-        largest = std::max(largest, width * height * pixelBytes);
+    for (const IconPicture& picture : pictures) {
+        qint64 pictureBytes = picture.width * picture.height * shallowestBytesPerPixel;
+        if (const std::optional<PNGHeader> png = pngHeader(icon.sliced(picture.offset, picture.size)))
+            pictureBytes = png->width * png->height * (png->bitDepth == 16 ? 8 : shallowestBytesPerPixel);
+        largest = std::max(largest, pictureBytes);
     }
     return largest;
 }
@@ -126,8 +116,10 @@ std::optional<qint64> decodedBytes(QImageReader& reader, const QByteArray& bytes
     if (!size.isValid()) return std::nullopt;
     const QByteArray format = reader.format();
     const bool isIcon = format == "ico" || format == "cur";
-    qint64 pictureBytes = isIcon ? largestIconPictureBytes(bytes)
-                                 : qint64(size.width()) * size.height() * bytesPerPixel(reader);
+    const std::optional<qint64> pixelBytes =
+        isIcon ? largestIconPictureBytes(bytes) : qint64(size.width()) * size.height() * bytesPerPixel(reader);
+    if (!pixelBytes) return std::nullopt;
+    qint64 pictureBytes = *pixelBytes;
     // A picture stored turned a quarter is turned upright into a copy of it (mirroring and a half turn are
     // done in place).
     if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) pictureBytes *= 2;

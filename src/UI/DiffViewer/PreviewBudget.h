@@ -49,8 +49,9 @@ constexpr int tableColumns = 10000;
 // whose header does not say, the depth its decoder gives, or else the deepest Qt has), a second copy of
 // them for a picture stored turned a quarter, for an icon the largest picture it holds as that
 // picture's own header gives it, and for a JPEG whose scans each carry part of the picture, every
-// coefficient the decoder holds until the last scan. None when the header gives no size. Text and
-// metadata a picture carries are not counted: decode a PNG only through `pngPixelChunks`.
+// coefficient the decoder holds until the last scan. None when the header gives no size (or an icon's
+// directory is broken). Text and metadata a picture carries are not counted: decode a picture only as
+// `withPixelChunksOnly` gives it.
 std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& format);
 // The same, asked of `reader` reading `bytes` in the format set on it, so that decoding goes on from the
 // header it read rather than reading the picture again.

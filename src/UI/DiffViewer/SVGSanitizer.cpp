@@ -96,8 +96,8 @@ std::optional<QString> cleanedPictureData(QStringView link, int nesting, Budget&
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
     if (rasterFormats.contains(format)) {
-        // QtSvg decodes the picture with its text chunks too; it draws none of them.
-        const QByteArray picture = format == "png" ? pngPixelChunks(buffer.data()) : buffer.data();
+        // QtSvg would decode the text a picture carries too; it draws none of it.
+        const QByteArray picture = withPixelChunksOnly(buffer.data(), format);
         // A header that gives no size is of a picture that would not decode anyway: the link goes.
         const std::optional<qint64> bytes = PreviewBudget::decodedBytes(picture, format);
         if (!bytes || !budget.spend(bytes)) return std::nullopt;

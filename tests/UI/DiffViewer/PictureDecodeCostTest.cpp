@@ -106,6 +106,18 @@ TEST(PictureDecodeCost, AnIconIsChargedThePictureItHoldsNotTheSizeItsDirectorySa
     const QByteArray honest = iconHoldingPNG(QSize(48, 48), pngOfSize(QSize(48, 48)));
     EXPECT_EQ(decoded(honest, "ico").size(), QSize(48, 48));
     EXPECT_TRUE(SVGDrawing::fromMarkup(drawing(linkedPicture("image/x-icon", honest))).isValid());
+
+    // The PNG an icon holds is decoded without its text too, alone and in a drawing.
+    const QByteArray textBomb =
+        iconHoldingPNG(QSize(48, 48), pngWithCompressedText(pngOfSize(QSize(48, 48)), 64, 1024 * 1024));
+    const QImage icon = decoded(textBomb, "ico");
+    EXPECT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_TRUE(icon.text(QStringLiteral("Comment")).isEmpty()) << "Qt's reader inflated the text";
+    const QList<QByteArray> pictures =
+        linkedPictures(SVGSanitizer::withoutExternalReferences(drawing(linkedPicture("image/x-icon", textBomb))).svg);
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_FALSE(pictures[0].contains("zTXt"));
+    EXPECT_EQ(QImage::fromData(pictures[0]).size(), QSize(48, 48));
 }
 
 TEST(PictureDecodeCost, APictureTurnedUprightIsChargedItsTurnedCopy) {
