@@ -102,8 +102,9 @@ inline QByteArray lineThrough(int points, bool isPath = false) {
     list.reserve(qsizetype(points) * 6);
     for (int point = 0; point < points; ++point)
         list += QByteArray::number(point % 8) + ',' + QByteArray::number((point / 8) % 8) + ' ';
-    return drawing((isPath ? R"(<path fill="none" stroke="#0f0" d=")" : R"(<polyline fill="none" stroke="#0f0" points=")") +
-                   list + R"("/>)");
+    const QByteArray element = isPath ? R"(<path fill="none" stroke="#0f0" d=")"
+                                      : R"(<polyline fill="none" stroke="#0f0" points=")";
+    return drawing(element + list + R"("/>)");
 }
 
 // `count` drawings in data links, each of 8 by 8 holding `textsEach` text elements.

@@ -60,7 +60,7 @@ ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray&
         // Only text is drawn as SVG: bytes that are not UTF-8 show the empty state.
         if (!strictUTF8(bytes)) return side;
         side.hasSVGText = true;
-        side.svg = SVGDrawing::fromMarkup(bytes);
+        side.svg = SVGDrawing::fromMarkup(bytes, stop);
         side.isTooLarge = side.svg.isTooLarge();
         return side;
     }

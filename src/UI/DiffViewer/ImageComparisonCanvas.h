@@ -32,7 +32,7 @@ public:
     };
 
     // The side `bytes` make for a file of that kind; blocking, on any thread. Once `stop` is requested the
-    // decode ends at its next read of the bytes, with no picture.
+    // decode ends at its next read of the bytes (a drawing once it is cleaned), with no picture.
     static Side decodedSide(const QByteArray& bytes, bool isSVG, const QString& fileExtension,
                             const PreviewWorkStop& stop = {});
 

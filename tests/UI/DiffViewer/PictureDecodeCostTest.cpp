@@ -71,10 +71,10 @@ TEST(PictureDecodeCost, APNGIsDecodedWithoutItsTextAndWithEveryChunkThatChangesI
         {"an international text chunk",
          withChunkAfterHeader(plain, pngChunk("iTXt", QByteArray("Title\0\0\0\0\0logo", 14))), plain},
         {"a palette with transparency", paletted, paletted},
-        {"a gamma chunk and text", withChunkAfterHeader(withChunkAfterHeader(paletted, pngChunk("tEXt", QByteArray("A\0b", 3))),
-                                                        pngChunk("gAMA", QByteArray("\0\0\x27\x10", 4))),
-         QByteArray()},
-    };
+        {"a gamma chunk and text",
+         withChunkAfterHeader(withChunkAfterHeader(paletted, pngChunk("tEXt", QByteArray("A\0b", 3))),
+                              pngChunk("gAMA", QByteArray("\0\0\x27\x10", 4))),
+         QByteArray()},    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ImageComparisonCanvas::Side side = ImageComparisonCanvas::decodedSide(c.png, false, "png");
@@ -155,14 +155,27 @@ TEST(PictureDecodeCost, AWebPIsChargedTheThirtyTwoBitsAPixelItDecodesTo) {
 }
 
 TEST(PictureDecodeCost, ADecodeThatIsStoppedEndsWithoutAPicture) {
-    const QByteArray png = pngOfSize(QSize(2048, 2048));
-    const auto latest = std::make_shared<std::atomic<quint64>>(1);
-    const PreviewWorkStop stop(latest, 1);
-    EXPECT_FALSE(ImageComparisonCanvas::decodedSide(png, false, "png", stop).image.isNull()) << "while wanted";
-    *latest = 2;
-    const ImageComparisonCanvas::Side stopped = ImageComparisonCanvas::decodedSide(png, false, "png", stop);
-    EXPECT_TRUE(stopped.image.isNull());
-    EXPECT_FALSE(stopped.isTooLarge);
+    const auto hasPicture = [](const ImageComparisonCanvas::Side& side) {
+        return !side.image.isNull() || side.svg.isValid();
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool isSVG;
+        const char* extension;
+    };
+    for (const Case& c : {Case{"a picture", pngOfSize(QSize(2048, 2048)), false, "png"},
+                          Case{"a drawing", texts(100), true, "svg"}}) {
+        SCOPED_TRACE(c.what);
+        const auto latest = std::make_shared<std::atomic<quint64>>(1);
+        const PreviewWorkStop stop(latest, 1);
+        const auto decode = [&] { return ImageComparisonCanvas::decodedSide(c.bytes, c.isSVG, c.extension, stop); };
+        EXPECT_TRUE(hasPicture(decode())) << "while wanted";
+        *latest = 2;
+        const ImageComparisonCanvas::Side stopped = decode();
+        EXPECT_FALSE(hasPicture(stopped));
+        EXPECT_FALSE(stopped.isTooLarge);
+    }
 }
 
 TEST(PictureDecodeCost, WorkOvertakenWhileItRunsStopsAndTheNextRunsInItsPlace) {
