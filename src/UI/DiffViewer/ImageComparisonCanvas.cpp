@@ -79,8 +79,15 @@ ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray&
         side.isTooLarge = true;
         return side;
     }
-    reader.setAutoTransform(true);
+    // Mirroring and a half turn are done in place; a quarter turn would take a copy of the whole picture,
+    // so the picture is painted turned instead.
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    reader.setAutoTransform(false);
     side.image = reader.read();
+    if (side.image.isNull()) return side;
+    side.turnsQuarter = turn.testFlag(QImageIOHandler::TransformationRotate90);
+    side.image.mirror(turn.testFlag(QImageIOHandler::TransformationMirror),
+                      turn.testFlag(QImageIOHandler::TransformationFlip));
     return side;
 }
 
@@ -150,7 +157,7 @@ QString ImageComparisonCanvas::metadataText(int sideIndex) const {
     if (!side.bytes) return QStringLiteral("\u2014");
     const QString size = formattedByteCount(side.bytes->size());
     if (!side.image.isNull())
-        return QStringLiteral("%1 \u00D7 %2 px \u00B7 %3").arg(side.image.width()).arg(side.image.height()).arg(size);
+        return QStringLiteral("%1 \u00D7 %2 px \u00B7 %3").arg(side.shownSize().width()).arg(side.shownSize().height()).arg(size);
     if (m_isSVG) return QStringLiteral("SVG \u00B7 ") + size;
     return size;
 }
@@ -162,7 +169,7 @@ ImageComparisonCanvas::CardHeaderTexts ImageComparisonCanvas::cardHeaderTexts(in
     if (side.bytes) {
         const QString size = formattedByteCount(side.bytes->size());
         if (!side.image.isNull())
-            metas << QStringLiteral("%1 \u00D7 %2 \u00B7 %3").arg(side.image.width()).arg(side.image.height()).arg(size);
+            metas << QStringLiteral("%1 \u00D7 %2 \u00B7 %3").arg(side.shownSize().width()).arg(side.shownSize().height()).arg(size);
         if (metas.last() != size) metas << size;
     }
     metas << QString();
@@ -233,12 +240,21 @@ void ImageComparisonCanvas::paintMedia(QPainter& painter, int sideIndex, const Q
     if (side.hasSVGText) {
         if (side.svg.isValid()) paintDrawing(painter, sideIndex, centred(side.svg.shownSize(inner.size())));
     } else if (!side.image.isNull()) {
-        QSizeF size = side.image.size();
+        const QSizeF shown = side.shownSize();
+        QSizeF size = shown;
         size.scale(inner.size(), Qt::KeepAspectRatio);
-        if (side.image.width() <= inner.width() && side.image.height() <= inner.height()) size = side.image.size();
+        if (shown.width() <= inner.width() && shown.height() <= inner.height()) size = shown;
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(centred(size), side.image);
+        const QRectF target = centred(size);
+        if (side.turnsQuarter) {
+            painter.translate(target.center());
+            painter.rotate(90);
+            painter.drawImage(QRectF(-target.height() / 2, -target.width() / 2, target.height(), target.width()),
+                              side.image);
+        } else {
+            painter.drawImage(target, side.image);
+        }
         painter.restore();
     }
 }

@@ -119,12 +119,9 @@ std::optional<qint64> decodedBytes(QImageReader& reader, const QByteArray& bytes
     const std::optional<qint64> pixelBytes =
         isIcon ? largestIconPictureBytes(bytes) : qint64(size.width()) * size.height() * bytesPerPixel(reader);
     if (!pixelBytes) return std::nullopt;
-    qint64 pictureBytes = *pixelBytes;
-    // A picture stored turned a quarter is turned upright into a copy of it (mirroring and a half turn are
-    // done in place).
-    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) pictureBytes *= 2;
+    // A picture stored turned is mirrored in place and painted turned, so it costs no copy.
     const qint64 coefficientBytes = format == "jpeg" || format == "jpg" ? multiScanJPEGCoefficientBytes(bytes) : 0;
-    return pictureBytes + coefficientBytes;
+    return *pixelBytes + coefficientBytes;
 }
 
 }  // namespace PreviewBudget

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
 
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 using namespace HostilePreviewInputs;
@@ -120,29 +123,58 @@ TEST(PictureDecodeCost, AnIconIsChargedThePictureItHoldsNotTheSizeItsDirectorySa
     EXPECT_EQ(QImage::fromData(pictures[0]).size(), QSize(48, 48));
 }
 
-TEST(PictureDecodeCost, APictureTurnedUprightIsChargedItsTurnedCopy) {
-    // 36 MB decoded: within a side's budget once, past it with a turned copy.
+TEST(PictureDecodeCost, APictureStoredTurnedIsPaintedUprightWithoutACopy) {
+    // 36 MB decoded: within a side's budget once, past it with a turned copy beside it.
     const QByteArray large = jpegOfSize(QSize(3000, 3000), false);
-    const QByteArray small = jpegOfSize(QSize(64, 32), false);
-    struct Case {
-        const char* what;
-        QByteArray jpeg;
-        bool tooLarge;
-        QSize shown;
-    };
-    const QList<Case> cases{
-        {"upright", jpegWithOrientation(large, 1), false, QSize(3000, 3000)},
-        // Mirroring and a half turn are done in place.
-        {"a half turn", jpegWithOrientation(large, 3), false, QSize(3000, 3000)},
-        {"a quarter turn clockwise", jpegWithOrientation(large, 6), true, QSize()},
-        {"a quarter turn anticlockwise", jpegWithOrientation(large, 8), true, QSize()},
-        {"a small picture turned a quarter", jpegWithOrientation(small, 6), false, QSize(32, 64)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ImageComparisonCanvas::Side side = ImageComparisonCanvas::decodedSide(c.jpeg, false, "jpg");
-        EXPECT_EQ(side.isTooLarge, c.tooLarge);
-        EXPECT_EQ(side.image.isNull() ? QSize() : side.image.size(), c.shown);
+    for (const quint16 orientation : {1, 3, 6, 8}) {
+        SCOPED_TRACE(orientation);
+        const ImageComparisonCanvas::Side side =
+            ImageComparisonCanvas::decodedSide(jpegWithOrientation(large, orientation), false, "jpg");
+        EXPECT_FALSE(side.isTooLarge);
+        EXPECT_EQ(side.shownSize(), QSize(3000, 3000));
+    }
+
+    // Every orientation a file can declare paints what Qt's own upright reading of it gives: four flat
+    // colours, one a quadrant, so the JPEG's blur at the seams stays away from the sampled centres.
+    QImage quadrants(QSize(64, 32), QImage::Format_RGB32);
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) quadrants.setPixelColor(x, y, colours[(y / 16) * 2 + x / 32]);
+    const QByteArray plain = encoded(quadrants, "JPEG");
+    for (quint16 orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const QByteArray jpeg = jpegWithOrientation(plain, orientation);
+        QBuffer buffer;
+        buffer.setData(jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader upright(&buffer, "jpeg");
+        upright.setAutoTransform(true);
+        const QImage expected = upright.read();
+        ASSERT_FALSE(expected.isNull());
+
+        ImageComparisonCanvas canvas;
+        canvas.resize(900, 500);
+        canvas.setSides(FileChange{.path = "photo.jpg", .isBinaryImage = true}, std::nullopt, jpeg);
+        ASSERT_TRUE(waitFor([&] { return !canvas.isDecoding(); }));
+        EXPECT_EQ(canvas.side(1).shownSize(), expected.size());
+        const QImage painted = canvas.grab().toImage();
+        // The picture is shown at its own size, centred in its card: find it by its corners' colours.
+        const auto samples = [](const QImage& image, const QRect& box) {
+            QList<QRgb> found;
+            for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)})
+                found << image.pixel(box.x() + int(at.x() * box.width()), box.y() + int(at.y() * box.height()));
+            return found;
+        };
+        const QList<QRgb> wanted = samples(expected, expected.rect());
+        bool seen = false;
+        for (int y = 0; y + expected.height() <= painted.height() && !seen; ++y)
+            for (int x = 0; x + expected.width() <= painted.width() && !seen; ++x) {
+                const QList<QRgb> here = samples(painted, QRect(QPoint(x, y), expected.size()));
+                seen = std::equal(here.begin(), here.end(), wanted.begin(), [](QRgb a, QRgb b) {
+                    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 60;
+                });
+            }
+        EXPECT_TRUE(seen) << "the painted picture is not the upright one";
     }
 }
 
