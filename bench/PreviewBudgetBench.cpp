@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <functional>
@@ -103,6 +104,68 @@ void BM_PreviewProgressiveJPEGsSideBySide(benchmark::State& state) {
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewProgressiveJPEGsSideBySide)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void BM_PreviewPNGsWithCompressedTextSideBySide(benchmark::State& state) {
+    // A logo of 64 by 64 pixels changed on both sides, each carrying 136 compressed text chunks that inflate
+    // to 1 MB each, in about 140 KB.
+    static const QByteArray before = pngWithCompressedText(pngOfSize(QSize(64, 64)), 136, 1024 * 1024);
+    static const QByteArray after = pngWithCompressedText(pngOfSize(QSize(64, 63)), 136, 1024 * 1024);
+    state.counters["input_kb"] = (before.size() + after.size()) / 1024.0;
+    previewImage(state, QStringLiteral("art/logo.png"), before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewPNGsWithCompressedTextSideBySide)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDrawingLinkingLyingIcons(benchmark::State& state) {
+    // Four icons in data links, each directory saying 16 by 16 while its PNG holds 5790 by 5790 pixels.
+    static const QByteArray icon = iconHoldingPNG(QSize(16, 16), pngOfSize(QSize(5790, 5790)));
+    static const QByteArray svg = drawing(linkedPicture("image/x-icon", icon).repeated(4));
+    state.counters["input_kb"] = svg.size() / 1024.0;
+    previewImage(state, QStringLiteral("art/icons.svg"), svg);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingLinkingLyingIcons)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewTurnedJPEGsSideBySide(benchmark::State& state) {
+    // Two JPEGs of 4096 by 4096 pixels stored turned a quarter, as a phone stores a picture taken sideways.
+    static const QByteArray before = jpegWithOrientation(jpegOfSize(QSize(4096, 4096), false), 6);
+    static const QByteArray after = jpegWithOrientation(jpegOfSize(QSize(4096, 4095), false), 6);
+    state.counters["input_kb"] = (before.size() + after.size()) / 1024.0;
+    previewImage(state, QStringLiteral("art/photo.jpg"), before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewTurnedJPEGsSideBySide)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewWebPJustPastTwoThousand(benchmark::State& state) {
+    // A WebP of 2049 by 2048 pixels, 16.8 MB decoded: it previews.
+    if (!QImageWriter::supportedImageFormats().contains("webp")) {
+        state.SkipWithError("Qt has no WebP plugin here");
+        return;
+    }
+    static const QByteArray webp = webpOfSize(QSize(2049, 2048));
+    state.counters["input_kb"] = webp.size() / 1024.0;
+    previewImage(state, QStringLiteral("art/photo.webp"), webp);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewWebPJustPastTwoThousand)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewPictureChosenRightAfterACostlyOne(benchmark::State& state) {
+    // Two progressive JPEGs of 3000 by 3000 pixels, within the budget but slow to decode, handed over and at
+    // once replaced by a small PNG changed on both sides: timed until the PNG shows.
+    static const QByteArray costlyBefore = jpegOfSize(QSize(3000, 3000), /*progressive*/ true);
+    static const QByteArray costlyAfter = jpegOfSize(QSize(3000, 2999), /*progressive*/ true);
+    static const QByteArray smallBefore = pngOfSize(QSize(64, 64));
+    static const QByteArray smallAfter = pngOfSize(QSize(64, 63));
+    VisualImageDiffView view;
+    view.resize(1000, 600);
+    const FileChange costly{.path = QStringLiteral("art/photo.jpg"), .isBinaryImage = true};
+    const FileChange small{.path = QStringLiteral("art/logo.png"), .isBinaryImage = true};
+    measure(
+        state, view, [&] { view.setImages(small, std::nullopt, std::nullopt); },
+        [&] {
+            view.setImages(costly, costlyBefore, costlyAfter);
+            view.setImages(small, smallBefore, smallAfter);
+        },
+        [&] { return !view.canvas().isDecoding(); });
+    state.counters["shown"] = view.canvas().side(1).image.size() == QSize(64, 63);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewPictureChosenRightAfterACostlyOne)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 void BM_PreviewMarkdownOfOpenBrackets(benchmark::State& state) {
     // 160,000 "[" with no link to close them, the new version of a Markdown file.
     static const QString markdown(160000, u'[');
@@ -179,15 +242,14 @@ void BM_PreviewMarkdownNearTheBudgetShownAndResized(benchmark::State& state) {
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownNearTheBudgetShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
-    // Ten thousand squares drawn through uses of uses, within the budget, at 2000 by 2000: shown, then made
-    // narrower, until the drawing is rendered at the new size.
-    static const QByteArray svg = usesOfUses(4, 10, R"(width="2000" height="2000" viewBox="0 0 8 8")");
+// A drawing shown, then made narrower, until it is rendered at the new size. `paint_ms` is one paint of
+// the comparison after that.
+void previewDrawingShownAndResized(benchmark::State& state, const QString& path, const QByteArray& svg) {
     state.counters["input_kb"] = svg.size() / 1024.0;
     VisualImageDiffView view;
     view.resize(1000, 600);
     auto& canvas = *view.findChild<ImageComparisonCanvas*>("imageComparisonCanvas");
-    const FileChange file{.path = QStringLiteral("art/squares.svg")};
+    const FileChange file{.path = path};
     bool previewing = false;
     QSize firstShown;
     measure(
@@ -220,7 +282,51 @@ void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
     for (int frame = 0; frame < 10; ++frame) canvas.repaint();
     state.counters["paint_ms"] = double(paint.nsecsElapsed()) / 1e6 / 10;
 }
+
+void BM_PreviewDrawingShownAndResized(benchmark::State& state) {
+    // Ten thousand squares drawn through uses of uses, within the budget, at 2000 by 2000.
+    static const QByteArray svg = usesOfUses(4, 10, R"(width="2000" height="2000" viewBox="0 0 8 8")");
+    previewDrawingShownAndResized(state, QStringLiteral("art/squares.svg"), svg);
+}
 BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDrawingOfTexts(benchmark::State& state) {
+    // 99,998 text elements of one letter: as many elements as the budget once allowed.
+    static const QByteArray svg = texts(99998);
+    state.counters["input_kb"] = svg.size() / 1024.0;
+    previewImage(state, QStringLiteral("art/texts.svg"), svg);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingOfTexts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDrawingOfStyleRules(benchmark::State& state) {
+    // A style sheet of 10,000 rules over 10,000 squares.
+    static const QByteArray svg = styleRules(10000, 10000);
+    state.counters["input_kb"] = svg.size() / 1024.0;
+    previewImage(state, QStringLiteral("art/styled.svg"), svg);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingOfStyleRules)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewPolylineOfAMillionPoints(benchmark::State& state) {
+    static const QByteArray svg = lineThrough(1000000);
+    state.counters["input_kb"] = svg.size() / 1024.0;
+    previewImage(state, QStringLiteral("art/line.svg"), svg);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewPolylineOfAMillionPoints)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewNestedDrawingsOfTexts(benchmark::State& state) {
+    // Four nested drawings of 30,000 text elements each.
+    static const QByteArray svg = nestedDrawingsOfTexts(4, 30000);
+    state.counters["input_kb"] = svg.size() / 1024.0;
+    previewImage(state, QStringLiteral("art/nested-texts.svg"), svg);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewNestedDrawingsOfTexts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewDrawingOfTextsNearTheBudgetShownAndResized(benchmark::State& state) {
+    // 5,800 text elements of one letter, just within what drawing may cost, at 2000 by 2000.
+    static const QByteArray svg = texts(5800, 1, R"(width="2000" height="2000" viewBox="0 0 8 8")");
+    previewDrawingShownAndResized(state, QStringLiteral("art/labels.svg"), svg);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewDrawingOfTextsNearTheBudgetShownAndResized)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewDeepJSON(benchmark::State& state) {
     // 1 MB of JSON nested 1,000 deep: half a million numbers whose key paths are each 1,000 steps long.

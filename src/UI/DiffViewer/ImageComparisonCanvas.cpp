@@ -8,9 +8,10 @@
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DiffViewer/PNGPixelChunks.h"
 #include "UI/DiffViewer/PreviewBudget.h"
+#include "UI/DiffViewer/StoppableBuffer.h"
 
-#include <QBuffer>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,34 +53,41 @@ ImageComparisonCanvas::ImageComparisonCanvas(QWidget* parent) : QWidget(parent) 
 }
 
 ImageComparisonCanvas::Side ImageComparisonCanvas::decodedSide(const QByteArray& bytes, bool isSVG,
-                                                               const QString& fileExtension) {
+                                                               const QString& fileExtension,
+                                                               const PreviewWorkStop& stop) {
     Side side{.bytes = bytes, .decoded = true};
     if (isSVG) {
         // Only text is drawn as SVG: bytes that are not UTF-8 show the empty state.
         if (!strictUTF8(bytes)) return side;
         side.hasSVGText = true;
-        side.svg = SVGDrawing::fromMarkup(bytes);
+        side.svg = SVGDrawing::fromMarkup(bytes, stop);
         side.isTooLarge = side.svg.isTooLarge();
         return side;
     }
     // A raster side is decoded as the format its file's name gives, never as one guessed from its bytes: a
     // "logo.png" holding a drawing would otherwise be drawn by Qt's SVG reader, uncleaned.
     if (fileExtension.startsWith(u"svg")) return side;
+    const QByteArray format = fileExtension.toLatin1();
+    StoppableBuffer buffer(withPixelChunksOnly(bytes, format), stop);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     // Measured by its header before anything is decoded; a header that gives no size is of a picture that
-    // does not decode.
-    const std::optional<qint64> decodedBytes = PreviewBudget::decodedBytes(bytes, fileExtension.toLatin1());
+    // does not decode. The same reader then decodes it, on from the header.
+    const std::optional<qint64> decodedBytes = PreviewBudget::decodedBytes(reader, buffer.data());
     if (!decodedBytes) return side;
     if (*decodedBytes > PreviewBudget::imageSideBytes) {
         side.isTooLarge = true;
         return side;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, fileExtension.toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
+    // Mirroring and a half turn are done in place; a quarter turn would take a copy of the whole picture,
+    // so the picture is painted turned instead.
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    reader.setAutoTransform(false);
     side.image = reader.read();
+    if (side.image.isNull()) return side;
+    side.turnsQuarter = turn.testFlag(QImageIOHandler::TransformationRotate90);
+    side.image.mirror(turn.testFlag(QImageIOHandler::TransformationMirror),
+                      turn.testFlag(QImageIOHandler::TransformationFlip));
     return side;
 }
 
@@ -94,7 +102,10 @@ void ImageComparisonCanvas::decode(int index, const std::optional<QByteArray>& b
         return;
     }
     m_decoding[size_t(index)].start(
-        this, [bytes = *bytes, isSVG = m_isSVG, extension = m_fileExtension] { return decodedSide(bytes, isSVG, extension); },
+        this,
+        [bytes = *bytes, isSVG = m_isSVG, extension = m_fileExtension](const PreviewWorkStop& stop) {
+            return decodedSide(bytes, isSVG, extension, stop);
+        },
         [this, index](Side decoded) {
             m_sides[size_t(index)] = std::move(decoded);
             forgetDrawing(index);
@@ -146,7 +157,7 @@ QString ImageComparisonCanvas::metadataText(int sideIndex) const {
     if (!side.bytes) return QStringLiteral("\u2014");
     const QString size = formattedByteCount(side.bytes->size());
     if (!side.image.isNull())
-        return QStringLiteral("%1 \u00D7 %2 px \u00B7 %3").arg(side.image.width()).arg(side.image.height()).arg(size);
+        return QStringLiteral("%1 \u00D7 %2 px \u00B7 %3").arg(side.shownSize().width()).arg(side.shownSize().height()).arg(size);
     if (m_isSVG) return QStringLiteral("SVG \u00B7 ") + size;
     return size;
 }
@@ -158,7 +169,7 @@ ImageComparisonCanvas::CardHeaderTexts ImageComparisonCanvas::cardHeaderTexts(in
     if (side.bytes) {
         const QString size = formattedByteCount(side.bytes->size());
         if (!side.image.isNull())
-            metas << QStringLiteral("%1 \u00D7 %2 \u00B7 %3").arg(side.image.width()).arg(side.image.height()).arg(size);
+            metas << QStringLiteral("%1 \u00D7 %2 \u00B7 %3").arg(side.shownSize().width()).arg(side.shownSize().height()).arg(size);
         if (metas.last() != size) metas << size;
     }
     metas << QString();
@@ -229,12 +240,21 @@ void ImageComparisonCanvas::paintMedia(QPainter& painter, int sideIndex, const Q
     if (side.hasSVGText) {
         if (side.svg.isValid()) paintDrawing(painter, sideIndex, centred(side.svg.shownSize(inner.size())));
     } else if (!side.image.isNull()) {
-        QSizeF size = side.image.size();
+        const QSizeF shown = side.shownSize();
+        QSizeF size = shown;
         size.scale(inner.size(), Qt::KeepAspectRatio);
-        if (side.image.width() <= inner.width() && side.image.height() <= inner.height()) size = side.image.size();
+        if (shown.width() <= inner.width() && shown.height() <= inner.height()) size = shown;
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(centred(size), side.image);
+        const QRectF target = centred(size);
+        if (side.turnsQuarter) {
+            painter.translate(target.center());
+            painter.rotate(90);
+            painter.drawImage(QRectF(-target.height() / 2, -target.width() / 2, target.height(), target.width()),
+                              side.image);
+        } else {
+            painter.drawImage(target, side.image);
+        }
         painter.restore();
     }
 }

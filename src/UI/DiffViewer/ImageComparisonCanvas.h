@@ -22,17 +22,23 @@ class ImageComparisonCanvas final : public QWidget {
 public:
     struct Side {
         std::optional<QByteArray> bytes{};
-        QImage image{};          // a decoded raster side
+        QImage image{};          // a decoded raster side, mirrored as its file says but not turned
+        // The picture is stored turned a quarter: it is painted turned clockwise rather than copied so.
+        bool turnsQuarter = false;
         bool hasSVGText = false; // an SVG side whose bytes are UTF-8 text (empty text included)
         SVGDrawing svg{};
         bool isTooLarge = false; // beyond the preview's budget, so not decoded
         bool decoded = false;    // set from bytes at least once
 
         bool hasMedia() const { return !image.isNull() || (hasSVGText && !isTooLarge); }
+        // The raster side's size as shown, upright.
+        QSize shownSize() const { return turnsQuarter ? image.size().transposed() : image.size(); }
     };
 
-    // The side `bytes` make for a file of that kind; blocking, on any thread.
-    static Side decodedSide(const QByteArray& bytes, bool isSVG, const QString& fileExtension);
+    // The side `bytes` make for a file of that kind; blocking, on any thread. Once `stop` is requested the
+    // decode ends at its next read of the bytes (a drawing once it is cleaned), with no picture.
+    static Side decodedSide(const QByteArray& bytes, bool isSVG, const QString& fileExtension,
+                            const PreviewWorkStop& stop = {});
 
     explicit ImageComparisonCanvas(QWidget* parent = nullptr);
 

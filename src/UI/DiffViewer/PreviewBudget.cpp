@@ -1,5 +1,8 @@
 #include "UI/DiffViewer/PreviewBudget.h"
 
+#include "UI/DiffViewer/IconDirectory.h"
+#include "UI/DiffViewer/PNGPixelChunks.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -71,6 +74,32 @@ qint64 multiScanJPEGCoefficientBytes(const QByteArray& jpeg) {
     return 0;
 }
 
+// The bytes a pixel of the picture `reader` reads takes decoded.
+qint64 bytesPerPixel(QImageReader& reader) {
+    const QImage::Format decodedFormat = reader.imageFormat();
+    if (decodedFormat != QImage::Format_Invalid)
+        return std::max(shallowestBytesPerPixel, qint64(QImage::toPixelFormat(decodedFormat).bitsPerPixel() + 7) / 8);
+    // Qt's WebP reader decodes every picture to 32-bit ARGB.
+    if (reader.format() == "webp") return shallowestBytesPerPixel;
+    return deepestBytesPerPixel;
+}
+
+// The bytes the largest picture of an icon decodes to, each at the size it is decoded at (IconDirectory),
+// and at 64 bits a pixel for a PNG whose channels are 16 bits deep. None when its directory is broken: what
+// a decoder would make of it is not known.
+std::optional<qint64> largestIconPictureBytes(const QByteArray& icon) {
+    const QList<IconPicture> pictures = iconPictures(icon);
+    if (pictures.isEmpty()) return std::nullopt;
+    qint64 largest = 0;
+    for (const IconPicture& picture : pictures) {
+        qint64 pictureBytes = picture.width * picture.height * shallowestBytesPerPixel;
+        if (const std::optional<PNGHeader> png = pngHeader(icon.sliced(picture.offset, picture.size)))
+            pictureBytes = png->width * png->height * (png->bitDepth == 16 ? 8 : shallowestBytesPerPixel);
+        largest = std::max(largest, pictureBytes);
+    }
+    return largest;
+}
+
 }  // namespace
 
 std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& format) {
@@ -79,15 +108,20 @@ std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& fo
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
+    return decodedBytes(reader, bytes);
+}
+
+std::optional<qint64> decodedBytes(QImageReader& reader, const QByteArray& bytes) {
     const QSize size = reader.size();
     if (!size.isValid()) return std::nullopt;
-    const QImage::Format decodedFormat = reader.imageFormat();
-    const qint64 bytesPerPixel =
-        decodedFormat == QImage::Format_Invalid
-            ? deepestBytesPerPixel
-            : std::max(shallowestBytesPerPixel, qint64(QImage::toPixelFormat(decodedFormat).bitsPerPixel() + 7) / 8);
+    const QByteArray format = reader.format();
+    const bool isIcon = format == "ico" || format == "cur";
+    const std::optional<qint64> pixelBytes =
+        isIcon ? largestIconPictureBytes(bytes) : qint64(size.width()) * size.height() * bytesPerPixel(reader);
+    if (!pixelBytes) return std::nullopt;
+    // A picture stored turned is mirrored in place and painted turned, so it costs no copy.
     const qint64 coefficientBytes = format == "jpeg" || format == "jpg" ? multiScanJPEGCoefficientBytes(bytes) : 0;
-    return qint64(size.width()) * size.height() * bytesPerPixel + coefficientBytes;
+    return *pixelBytes + coefficientBytes;
 }
 
 }  // namespace PreviewBudget

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImageReader>
 #include <QtGlobal>
 
 #include <optional>
@@ -17,11 +18,13 @@ constexpr qint64 imageSideBytes = qint64(4096) * 4096 * 4;
 // Bytes all the pictures one drawing decodes together may take: the raster data it links and its nested
 // drawings, each at the size it is decoded at.
 constexpr qint64 drawingBytes = qint64(4096) * 4096 * 4;
-// How deep elements may nest in a drawing (and in each drawing nested in it), and how many elements drawing
-// it may draw, each element a <use> draws again counted as a copy ("billion laughs" of uses otherwise hold
-// the painting for ever).
+// How deep elements may nest in a drawing (and in each drawing nested in it), and what drawing it and every
+// drawing nested in it may cost together, in units of about 10 µs of QtSvg's work (SVGDrawingCost): each
+// element weighed by what it draws, and each element a <use> draws again counted as a copy ("billion
+// laughs" of uses otherwise hold the painting for ever). Within it a drawing is parsed and rendered in
+// about a second.
 constexpr int drawingNesting = 256;
-constexpr qint64 drawnElements = 100000;
+constexpr qint64 drawingUnits = 100000;
 // Characters of one version of a text document a rich preview reads (Markdown, JSON, YAML, CSV), and of one
 // line of a document it lays out as text (Qt takes seconds to lay out a paragraph of 100,000 characters).
 constexpr qsizetype documentCharacters = qsizetype(2) * 1024 * 1024;
@@ -42,9 +45,16 @@ constexpr qsizetype derivedEntryOverhead = 32;
 constexpr int tableColumns = 10000;
 
 // The bytes decoding a picture of `format` takes, read from its header without decoding it: its pixels at
-// the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy, and the
-// deepest Qt has where the header does not say), and for a JPEG whose scans each carry part of the picture,
-// every coefficient the decoder holds until the last scan. None when the header gives no size.
+// the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy; for a format
+// whose header does not say, the depth its decoder gives, or else the deepest Qt has), a second copy of
+// them for a picture stored turned a quarter, for an icon the largest picture it holds as that
+// picture's own header gives it, and for a JPEG whose scans each carry part of the picture, every
+// coefficient the decoder holds until the last scan. None when the header gives no size (or an icon's
+// directory is broken). Text and metadata a picture carries are not counted: decode a picture only as
+// `withPixelChunksOnly` gives it.
 std::optional<qint64> decodedBytes(const QByteArray& bytes, const QByteArray& format);
+// The same, asked of `reader` reading `bytes` in the format set on it, so that decoding goes on from the
+// header it read rather than reading the picture again.
+std::optional<qint64> decodedBytes(QImageReader& reader, const QByteArray& bytes);
 
 }  // namespace PreviewBudget

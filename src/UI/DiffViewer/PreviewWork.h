@@ -14,20 +14,39 @@
 // comparison's two sides at once, and never more than two budgets (PreviewBudget) held at a time.
 QThreadPool& previewThreadPool();
 
+// Tells work under way whether it is still wanted, so that a long decode can end early rather than hold a
+// pool thread the next preview waits for. A default one is never stopped.
+class PreviewWorkStop {
+public:
+    PreviewWorkStop() = default;
+    PreviewWorkStop(std::shared_ptr<const std::atomic<quint64>> latest, quint64 ticket)
+        : m_latest(std::move(latest)), m_ticket(ticket) {}
+    bool isRequested() const { return m_latest && m_latest->load() != m_ticket; }
+
+private:
+    std::shared_ptr<const std::atomic<quint64>> m_latest;
+    quint64 m_ticket = 0;
+};
+
 // The latest piece of preview work of one slot of a view (one side of a comparison, one column). `start`
 // runs `work` on the preview pool and hands its result to `done` on the main thread, through whenFinished:
 // nothing when the view is gone by then, and nothing when newer work was started in the slot since. Work
-// that is overtaken before it begins is skipped. Keep the slot a member of the view that owns it.
+// that is overtaken before it begins is skipped; work that takes a PreviewWorkStop learns when it is
+// overtaken (or cancelled) while it runs. Keep the slot a member of the view that owns it.
 class LatestPreviewWork {
 public:
     template <typename Work, typename Done>
     void start(QObject* owner, Work work, Done done) {
-        using Result = std::invoke_result_t<Work>;
+        constexpr bool isStoppable = std::is_invocable_v<Work&, const PreviewWorkStop&>;
+        using Result = std::conditional_t<isStoppable, std::invoke_result<Work&, const PreviewWorkStop&>,
+                                          std::invoke_result<Work&>>::type;
         const quint64 ticket = ++*m_latest;
         m_isWaiting = true;
         QFuture<Result> future = QtConcurrent::run(&previewThreadPool(), [latest = m_latest, ticket,
                                                                           work = std::move(work)]() mutable {
-            return latest->load() == ticket ? work() : Result();
+            if (latest->load() != ticket) return Result();
+            if constexpr (isStoppable) return work(PreviewWorkStop(latest, ticket));
+            else return work();
         });
         whenFinished(owner, std::move(future), [this, ticket, done = std::move(done)](Result result) mutable {
             if (ticket != m_latest->load()) return;

@@ -24,12 +24,12 @@ struct SVGDrawing::Parsed {
     QMutex rendering;
 };
 
-SVGDrawing SVGDrawing::fromMarkup(const QByteArray& markup) {
+SVGDrawing SVGDrawing::fromMarkup(const QByteArray& markup, const PreviewWorkStop& stop) {
     SVGDrawing drawing;
     if (markup.isEmpty()) return drawing;
     const SVGSanitizer::CleanedDrawing cleaned = SVGSanitizer::withoutExternalReferences(markup);
     drawing.m_isTooLarge = cleaned.isTooLarge;
-    if (cleaned.svg.isEmpty()) return drawing;
+    if (cleaned.svg.isEmpty() || stop.isRequested()) return drawing;
     auto parsed = std::make_shared<Parsed>(cleaned.svg);
     if (!parsed->renderer->isValid()) return drawing;
     parsed->renderer->setAspectRatioMode(Qt::KeepAspectRatio);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/DiffViewer/PreviewWork.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
@@ -16,8 +18,9 @@ public:
     SVGDrawing() = default;
 
     // Cleans and parses `markup`: empty markup, markup that does not parse and markup beyond the budget give
-    // a drawing that is not valid, the last one also too large.
-    static SVGDrawing fromMarkup(const QByteArray& markup);
+    // a drawing that is not valid, the last one also too large. Work stopped once the markup is cleaned is
+    // not parsed either, and gives a drawing that is not valid.
+    static SVGDrawing fromMarkup(const QByteArray& markup, const PreviewWorkStop& stop = {});
 
     // A document that parses and has something to draw.
     bool isValid() const { return m_parsed != nullptr; }

@@ -1,17 +1,17 @@
 #include "UI/DiffViewer/SVGSanitizer.h"
 
+#include "UI/DiffViewer/PNGPixelChunks.h"
 #include "UI/DiffViewer/PreviewBudget.h"
+#include "UI/DiffViewer/SVGDrawingCost.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QHash>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
 #include <optional>
 
 namespace SVGSanitizer {
@@ -21,15 +21,23 @@ namespace {
 // How deep drawings inside drawings are followed; a link past that goes.
 constexpr int maxNesting = 3;
 
-// What the drawing and the drawings nested in it may still decode, shared by all of them.
+// What the drawing and the drawings nested in it may still decode and cost to draw, shared by all of them.
 struct Budget {
     qint64 bytesLeft = PreviewBudget::drawingBytes;
+    qint64 unitsLeft = PreviewBudget::drawingUnits;
     bool isExceeded = false;
 
     // Takes `bytes` from what is left; false, and the budget exceeded, when they do not fit or are unknown.
     bool spend(std::optional<qint64> bytes) {
         if (!bytes || *bytes > bytesLeft) isExceeded = true;
         else bytesLeft -= *bytes;
+        return !isExceeded;
+    }
+    // Takes what drawing `svg` costs from what is left; false, and the budget exceeded, when it does not fit.
+    bool spendDrawing(const QByteArray& svg) {
+        const qint64 units = svgDrawingCost(svg, unitsLeft);
+        if (units > unitsLeft) isExceeded = true;
+        else unitsLeft -= units;
         return !isExceeded;
     }
 };
@@ -53,69 +61,6 @@ std::optional<qint64> linkedDrawingBytes(const QByteArray& svg) {
     if (size.isEmpty()) return std::nullopt;
     return qint64(size.width()) * size.height() * 4;
 }
-
-// How many elements QtSvg draws for a document: each element once, and each <use> also draws the element it
-// names with everything in it, again. The count stops past `PreviewBudget::drawnElements`; uses that name
-// one another in a circle, or chains of uses deeper than the nesting budget, count as past it too.
-class DrawnElements {
-public:
-    explicit DrawnElements(const QByteArray& svg) {
-        QXmlStreamReader reader(svg);
-        QList<qsizetype> open;
-        while (!reader.atEnd()) {
-            const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token == QXmlStreamReader::StartElement) {
-                const qsizetype index = m_subtreeEnds.size();
-                open.append(index);
-                m_subtreeEnds.append(index + 1);
-                const QXmlStreamAttributes attributes = reader.attributes();
-                const QString id = attributes.value(QLatin1StringView("id")).toString();
-                if (!id.isEmpty() && !m_elementsByID.contains(id)) m_elementsByID.insert(id, index);
-                if (reader.name() == u"use")
-                    for (const QXmlStreamAttribute& attribute : attributes)
-                        if (attribute.name() == u"href" && attribute.value().trimmed().startsWith(u'#'))
-                            m_uses.append({index, attribute.value().trimmed().sliced(1).toString()});
-            } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
-                m_subtreeEnds[open.takeLast()] = m_subtreeEnds.size();
-            }
-        }
-    }
-
-    bool isPastBudget() {
-        return m_subtreeEnds.isEmpty() ? false : cost(0, 0) > PreviewBudget::drawnElements;
-    }
-
-private:
-    struct Use {
-        qsizetype element;
-        QString target;
-    };
-
-    // What drawing element `index` draws; past the budget, the budget plus one.
-    qint64 cost(qsizetype index, int chain) {
-        constexpr qint64 pastBudget = PreviewBudget::drawnElements + 1;
-        if (const auto known = m_costs.constFind(index); known != m_costs.cend()) return *known;
-        if (m_inProgress.contains(index) || chain > PreviewBudget::drawingNesting) return pastBudget;
-        m_inProgress.insert(index);
-        const qsizetype end = m_subtreeEnds[index];
-        qint64 total = end - index;
-        const auto first = std::lower_bound(m_uses.cbegin(), m_uses.cend(), index,
-                                            [](const Use& use, qsizetype at) { return use.element < at; });
-        for (auto use = first; use != m_uses.cend() && use->element < end && total < pastBudget; ++use)
-            if (const auto target = m_elementsByID.constFind(use->target); target != m_elementsByID.cend())
-                total += cost(*target, chain + 1);
-        m_inProgress.remove(index);
-        total = std::min(total, pastBudget);
-        m_costs.insert(index, total);
-        return total;
-    }
-
-    QList<qsizetype> m_subtreeEnds;  // by element, in document order: the index after its last descendant
-    QHash<QString, qsizetype> m_elementsByID;
-    QList<Use> m_uses;  // in document order
-    QHash<qsizetype, qint64> m_costs;
-    QSet<qsizetype> m_inProgress;
-};
 
 bool isFragment(QStringView value) { return value.trimmed().startsWith(u'#'); }
 
@@ -151,11 +96,13 @@ std::optional<QString> cleanedPictureData(QStringView link, int nesting, Budget&
     buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
     if (rasterFormats.contains(format)) {
+        // QtSvg would decode the text a picture carries too; it draws none of it.
+        const QByteArray picture = withPixelChunksOnly(buffer.data(), format);
         // A header that gives no size is of a picture that would not decode anyway: the link goes.
-        const std::optional<qint64> bytes = PreviewBudget::decodedBytes(buffer.data(), format);
+        const std::optional<qint64> bytes = PreviewBudget::decodedBytes(picture, format);
         if (!bytes || !budget.spend(bytes)) return std::nullopt;
         return QStringLiteral("data:image/%1;base64,").arg(QString::fromLatin1(format)) +
-               QString::fromLatin1(buffer.data().toBase64());
+               QString::fromLatin1(picture.toBase64());
     }
     if (!format.startsWith("svg") || nesting >= maxNesting) return std::nullopt;
     const QByteArray drawing = cleanedDrawing(buffer.data(), nesting + 1, budget);
@@ -270,10 +217,7 @@ QByteArray cleanedDrawing(const QByteArray& svg, int nesting, Budget& budget) {
         }
     }
     if (reader.hasError() || budget.isExceeded) return {};
-    if (DrawnElements(cleaned).isPastBudget()) {
-        budget.isExceeded = true;
-        return {};
-    }
+    if (!budget.spendDrawing(cleaned)) return {};
     return cleaned;
 }
 

@@ -11,10 +11,11 @@
 //   any @import;
 // - the document type declaration (with its entities) and processing instructions go too.
 // A document that does not parse gives nothing. Nor does one beyond the preview's budget (PreviewBudget):
-// elements nested deeper than `drawingNesting`, or pictures that would decode to more than `drawingBytes`
+// elements nested deeper than `drawingNesting`, pictures that would decode to more than `drawingBytes`
 // together (each raster picture at the size and depth its header gives, each nested drawing at the size
-// QtSvg itself gives it, a nested drawing whose size QtSvg cannot tell counting as too large); that one is
-// too large.
+// QtSvg itself gives it, a nested drawing whose size QtSvg cannot tell counting as too large), or drawing
+// that costs more than `drawingUnits`, the drawing and every drawing nested in it together
+// (SVGDrawingCost); that one is too large.
 namespace SVGSanitizer {
 
 struct CleanedDrawing {
