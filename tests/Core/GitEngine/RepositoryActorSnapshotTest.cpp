@@ -267,10 +267,16 @@ TEST(RepositoryActorSnapshot, EveryReadButTheStatusDegradesToAnEmptyPart) {
 
 TEST(RepositoryActorSnapshot, LeavesTheIndexAsItFindsIt) {
     TempRepo repo;
-    repo.commitFile("tracked.txt", "content\n", "first");
+    // Dated before the index is written, so the index is not racily clean (that one is refreshed once).
+    repo.writeFile("tracked.txt", "content\n");
+    QFile tracked(repo.filePath("tracked.txt"));
+    ASSERT_TRUE(tracked.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(tracked.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    tracked.close();
+    repo.stage({"tracked.txt"});
+    repo.commit("first");
     // A newer modification time with the same content: a foreground status would refresh the entry and
     // write the index back.
-    QFile tracked(repo.filePath("tracked.txt"));
     ASSERT_TRUE(tracked.open(QIODevice::ReadWrite));
     ASSERT_TRUE(tracked.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
     tracked.close();

@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -398,7 +400,15 @@ TEST_F(StoreRefresh, ShowingTheLibraryAgainWhileItsReadsRunQueuesNoMore) {
 
 TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
     TempRepo repository;
-    repository.commitFile("a.txt", "one\n", "Add a");
+    // Dated before the commit writes the index, so the index is not racily clean: the one refresh of such an
+    // index writes it, and the watcher sees that write as a change of its own.
+    repository.writeFile("a.txt", "one\n");
+    QFile file(repository.filePath("a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    file.close();
+    repository.stage({"a.txt"});
+    repository.commit("Add a");
     OpenedStore opened({itemFor(repository, "repo")});
     WorkspaceStore& store = opened.store;
     ASSERT_TRUE(waitForLoadedBranch(store, store.repositories()[0].id));
