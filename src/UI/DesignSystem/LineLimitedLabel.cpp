@@ -1,8 +1,10 @@
 #include "UI/DesignSystem/LineLimitedLabel.h"
 
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/WrappedLines.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 
 #include <algorithm>
 
@@ -35,11 +37,19 @@ int LineLimitedLabel::heightForWidth(int width) const {
 }
 
 QSize LineLimitedLabel::sizeHint() const {
-    // As wide as its longest line unwrapped: a layout with room for it wraps nothing.
+    // As wide as the longest of the lines it can show, unwrapped: a layout with room for it wraps nothing.
+    // Lines past the limit are never shown, so only the first ones are measured, and each only on its start.
+    const QFontMetricsF metrics(font());
     int widest = 0;
-    for (const QString& line : m_fullText.split(u'\n')) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    QStringView rest(m_fullText);
+    for (int line = 0; line < m_lineLimit && !rest.isEmpty(); ++line) {
+        const qsizetype end = rest.indexOf(u'\n');
+        const QString shown = RowText::window(end < 0 ? rest : rest.first(end), metrics, RowText::widestLine, Qt::ElideNone);
+        widest = std::max(widest, fontMetrics().horizontalAdvance(shown));
+        rest = end < 0 ? QStringView() : rest.sliced(end + 1);
+    }
     const QMargins margins = contentsMargins();
-    const int width = widest + margins.left() + margins.right() + 2 * margin();
+    const int width = std::min(widest, int(RowText::widestLine)) + margins.left() + margins.right() + 2 * margin();
     return {width, heightForWidth(width)};
 }
 

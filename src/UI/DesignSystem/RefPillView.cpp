@@ -45,7 +45,7 @@ void RefPillView::setBadge(const CommitRefBadge& badge) {
 
 QSize RefPillView::sizeHint() const {
     const QSizeF natural = naturalSize(m_badge);
-    return {int(std::ceil(natural.width())), int(natural.height())};
+    return {int(std::ceil(std::min(natural.width(), RowText::widestLine))), int(natural.height())};
 }
 
 QSize RefPillView::minimumSizeHint() const {

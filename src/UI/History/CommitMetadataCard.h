@@ -13,8 +13,8 @@ class QLabel;
 class SignatureBadge;
 class WorkspaceStore;
 
-// The top of the commit detail: ref pills, the subject and up to three lines of body, a cut body ending
-// with an ellipsis (both selectable), the signature badge, the "Explain" and copy-SHA buttons, then author,
+// The top of the commit detail: ref pills, up to three lines of subject and three of body, a cut one
+// ending with an ellipsis (both selectable), the signature badge, the "Explain" and copy-SHA buttons, then author,
 // date and parents. Every text from the repository is shown as plain text. A narrow card shortens the
 // author and address with "…" first, then shows the parents without their "Parents:" label, then the
 // "Explain" button as its symbol alone, then a merge's first parent alone followed by "…"; the date and
@@ -40,7 +40,7 @@ private:
     Commit m_commit;
     QWidget* m_pills;
     QHBoxLayout* m_pillsRow;
-    QLabel* m_subject;
+    LineLimitedLabel* m_subject;
     LineLimitedLabel* m_body;
     SignatureBadge* m_signature;
     DesignButton* m_explain;

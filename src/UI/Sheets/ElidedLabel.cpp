@@ -3,7 +3,10 @@
 #include "UI/Support/PlainToolTip.h"
 #include "UI/DesignSystem/RowText.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), m_mode(mode) {
     setTextFormat(Qt::PlainText);
@@ -23,15 +26,21 @@ void ElidedLabel::setAsksForWholeText(bool asks) {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    if (!m_asksForWholeText) return {0, fontMetrics().height()};
-    return {fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().height()};
+    const QMargins margins = contentsMargins();
+    const int height = fontMetrics().height() + margins.top() + margins.bottom();
+    if (!m_asksForWholeText) return {0, height};
+    const QString shown = RowText::window(text(), QFontMetricsF(font()), RowText::widestLine, Qt::ElideNone);
+    const int width = std::min(fontMetrics().horizontalAdvance(shown) + 1, int(RowText::widestLine));
+    return {width + margins.left() + margins.right(), height};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
     if (!m_asksForWholeText) return sizeHint();
     // A few letters and the ellipsis.
-    const QString shortest = fontMetrics().elidedText(text(), m_mode, fontMetrics().horizontalAdvance(QStringLiteral("Wmm\u2026")));
-    return {fontMetrics().horizontalAdvance(shortest) + 1, fontMetrics().height()};
+    const QString shortest = RowText::elided(text(), fontMetrics(), m_mode, fontMetrics().horizontalAdvance(QStringLiteral("Wmm\u2026")));
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(shortest) + 1 + margins.left() + margins.right(),
+            fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

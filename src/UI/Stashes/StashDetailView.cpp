@@ -5,16 +5,25 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/DetailSplitView.h"
 #include "UI/MainWindow/SlotViews.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Stashes/DropStashDialog.h"
 
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// A message of any length is laid out on these lines at most, the last ending with "…" when more is left out.
+constexpr int messageLineLimit = 3;
+
+}  // namespace
 
 StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidget(parent), m_store(store) {
     setObjectName("StashDetailView");
@@ -44,14 +53,16 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     refRow->setSpacing(6);
     m_refName = plainTextLabel(QString(), DesignFonts::monospaced(11.5, QFont::DemiBold), "stashRefName", upper);
     keepTextReadable(*m_refName, StandardColors::accent);
-    m_branch = plainTextLabel(QString(), DesignFonts::system(11.5), "stashBranch", upper);
+    m_branch = new ElidedLabel(Qt::ElideRight, upper);
+    m_branch->setObjectName("stashBranch");
+    m_branch->setFont(DesignFonts::system(11.5));
+    m_branch->setAsksForWholeText(true);
     m_branch->setForegroundRole(QPalette::PlaceholderText);
     refRow->addWidget(m_refName);
     refRow->addWidget(m_branch);
     refRow->addStretch(1);
     texts->addLayout(refRow);
-    m_message = plainTextLabel(QString(), DesignFonts::system(14, QFont::DemiBold), "stashMessage", upper);
-    m_message->setWordWrap(true);
+    m_message = new LineLimitedLabel(messageLineLimit, DesignFonts::system(14, QFont::DemiBold), "stashMessage", upper);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(m_message);
     header->addLayout(texts, 1);
@@ -99,8 +110,8 @@ void StashDetailView::follow() {
     m_drop->setTint(StandardColors::color(StandardColors::Name::red, palette()));
     if (!m_shownStash) return;
     m_refName->setText(m_shownStash->refName());
-    m_branch->setText(QStringLiteral("on ") + m_shownStash->branchName);
-    m_message->setText(m_shownStash->message);
+    m_branch->setFullText(QStringLiteral("on ") + m_shownStash->branchName);
+    m_message->setFullText(m_shownStash->message);
     const std::optional<FileChange> file = m_store.selectedStashFile();
     m_files->setFiles(m_shownStash->files, file ? std::optional(file->id) : std::nullopt);
     if (file != m_shownFile) {
