@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <optional>
+
 #include "Core/Models/CommitModels.h"
 #include "UI/DesignSystem/RowText.h"
 
@@ -51,4 +53,6 @@ protected:
 
 private:
     CommitRefBadge m_badge;
+    // Layouts ask for the size hint again and again, and a long name costs a measure of a screen's width.
+    mutable std::optional<QSize> m_sizeHint;
 };

@@ -27,7 +27,7 @@ namespace {
 
 // A subject or body of any length is laid out on these lines at most; the last one shown ends with "…"
 // when more is left out.
-constexpr int subjectLineLimit = 3;
+constexpr int subjectLineLimit = 2;
 constexpr int bodyLineLimit = 3;
 
 void setTextColor(QLabel& label, const QColor& color) {

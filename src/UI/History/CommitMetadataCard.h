@@ -13,7 +13,7 @@ class QLabel;
 class SignatureBadge;
 class WorkspaceStore;
 
-// The top of the commit detail: ref pills, up to three lines of subject and three of body, a cut one
+// The top of the commit detail: ref pills, up to two lines of subject and three of body, a cut one
 // ending with an ellipsis (both selectable), the signature badge, the "Explain" and copy-SHA buttons, then author,
 // date and parents. Every text from the repository is shown as plain text. A narrow card shortens the
 // author and address with "…" first, then shows the parents without their "Parents:" label, then the

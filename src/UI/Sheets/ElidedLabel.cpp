@@ -29,8 +29,11 @@ QSize ElidedLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     const int height = fontMetrics().height() + margins.top() + margins.bottom();
     if (!m_asksForWholeText) return {0, height};
-    const QString shown = RowText::window(text(), QFontMetricsF(font()), RowText::widestLine, Qt::ElideNone);
-    const int width = std::min(fontMetrics().horizontalAdvance(shown) + 1, int(RowText::widestLine));
+    // A text longer than the widest line can hold is as wide as it, unmeasured.
+    const QFontMetricsF metrics(font());
+    const int width = text().size() > RowText::capacity(metrics, RowText::widestLine)
+                          ? int(RowText::widestLine)
+                          : std::min(fontMetrics().horizontalAdvance(text()) + 1, int(RowText::widestLine));
     return {width + margins.left() + margins.right(), height};
 }
 
