@@ -2,21 +2,15 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "GitEngineTestSupport.h"
+#include "support/FileTimes.h"
 #include "support/TempRepo.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-void setModified(const QString& path, const QDateTime& time) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
-    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
 
 // A repository whose index git itself finds racily clean: its entries are dated no earlier than the index,
 // as a clone leaves them (in the same second), so every status hashes their files again.
@@ -24,11 +18,11 @@ void makeRacilyClean(const TempRepo& repo) {
     const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-20);
     for (const char* name : {"a.txt", "b.txt", "src/c.txt"}) {
         repo.writeFile(name, QByteArray(name) + "\n");
-        setModified(repo.filePath(name), past);
+        setModificationTime(repo.filePath(name), past);
     }
     repo.stageAll();
     repo.commit("first");
-    setModified(repo.filePath(".git/index"), past.addSecs(-10));
+    setModificationTime(repo.filePath(".git/index"), past.addSecs(-10));
 }
 
 // Whether an entry is dated in the index's second or later, judged by what git lists of the entries and
@@ -63,7 +57,7 @@ TEST(RacilyCleanIndex, ARacilyCleanIndexIsRefreshedOnceASession) {
 
     // Made racily clean again (by the user's own git, say), it is not written again: once is what a
     // session pays, as with git.
-    setModified(repo.filePath(".git/index"), QDateTime::currentDateTimeUtc().addSecs(-60));
+    setModificationTime(repo.filePath(".git/index"), QDateTime::currentDateTimeUtc().addSecs(-60));
     const QByteArray bytes = repo.readFile(".git/index");
     EXPECT_EQ(updatesDuring([&] { refresh(repo); }), "");
     EXPECT_EQ(repo.readFile(".git/index"), bytes);
@@ -87,7 +81,7 @@ TEST(RacilyCleanIndex, GivesWayToAnotherGitHoldingTheIndexAndLooksAgainNextTime)
 TEST(RacilyCleanIndex, AFreshIndexIsNeverWritten) {
     TempRepo repo;
     makeRacilyClean(repo);
-    setModified(repo.filePath(".git/index"), QDateTime::currentDateTimeUtc().addSecs(-5));
+    setModificationTime(repo.filePath(".git/index"), QDateTime::currentDateTimeUtc().addSecs(-5));
     ASSERT_FALSE(isRacilyClean(repo));
     const QDateTime modified = QFileInfo(repo.filePath(".git/index")).lastModified();
     const QByteArray bytes = repo.readFile(".git/index");

@@ -3,6 +3,7 @@
 
 #include "support/TempRepo.h"
 #include "GitEngineTestSupport.h"
+#include "support/FileTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -269,14 +270,12 @@ TEST(RepositoryActorSnapshot, LeavesTheIndexAsItFindsIt) {
     TempRepo repo;
     // Dated before the index is written, so the index is not racily clean (that one is refreshed once).
     repo.writeFile("tracked.txt", "content\n");
-    QFile tracked(repo.filePath("tracked.txt"));
-    ASSERT_TRUE(tracked.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(tracked.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
-    tracked.close();
+    setModificationTime(repo.filePath("tracked.txt"), QDateTime::currentDateTimeUtc().addSecs(-60));
     repo.stage({"tracked.txt"});
     repo.commit("first");
     // A newer modification time with the same content: a foreground status would refresh the entry and
     // write the index back.
+    QFile tracked(repo.filePath("tracked.txt"));
     ASSERT_TRUE(tracked.open(QIODevice::ReadWrite));
     ASSERT_TRUE(tracked.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
     tracked.close();

@@ -1,7 +1,8 @@
 #include "StoreTestSupport.h"
 
+#include "support/FileTimes.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -403,10 +404,7 @@ TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
     // Dated before the commit writes the index, so the index is not racily clean: the one refresh of such an
     // index writes it, and the watcher sees that write as a change of its own.
     repository.writeFile("a.txt", "one\n");
-    QFile file(repository.filePath("a.txt"));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
-    file.close();
+    setModificationTime(repository.filePath("a.txt"), QDateTime::currentDateTimeUtc().addSecs(-60));
     repository.stage({"a.txt"});
     repository.commit("Add a");
     OpenedStore opened({itemFor(repository, "repo")});
