@@ -6,6 +6,7 @@
 #include "Core/GitEngine/GitParsers+Refs.h"
 #include "Core/GitEngine/GitParsers+Status.h"
 #include "Core/GitEngine/GitRunPool.h"
+#include "Core/GitEngine/RacilyCleanIndex.h"
 #include "Core/Models/ModelHashing.h"
 
 #include <QFile>
@@ -163,7 +164,11 @@ void RepositoryActor::initRepository(const QString& folder, const GitCLIExecutor
 }
 
 RepositorySnapshot RepositoryActor::loadFullSnapshot(int commitLimit, const HistoryReady& historyReady) const {
-    return loadSnapshot(commitLimit, {}, historyReady);
+    RepositorySnapshot snapshot = loadSnapshot(commitLimit, {}, historyReady);
+    // After the reads, so the history is not kept waiting: the loads after this one find the stat data
+    // fresh. The one write of a load, and only of an open repository's.
+    RacilyCleanIndex::refreshOnce(m_cli, m_repositoryURL, resolveGitDirURL());
+    return snapshot;
 }
 
 RepositorySnapshot RepositoryActor::loadSummarySnapshot(int commitLimit) const {

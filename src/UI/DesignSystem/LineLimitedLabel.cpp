@@ -1,10 +1,13 @@
 #include "UI/DesignSystem/LineLimitedLabel.h"
 
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/WrappedLines.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 LineLimitedLabel::LineLimitedLabel(int lineLimit, const QFont& font, const char* objectName, QWidget* parent)
     : QLabel(parent), m_lineLimit(lineLimit) {
@@ -16,6 +19,7 @@ LineLimitedLabel::LineLimitedLabel(int lineLimit, const QFont& font, const char*
 
 void LineLimitedLabel::setFullText(const QString& text) {
     m_fullText = text;
+    m_textSize.reset();
     fit();
     updateGeometry();
 }
@@ -31,22 +35,45 @@ int LineLimitedLabel::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
     const QString shown = shownText(width);
     const int lines = shown.isEmpty() ? 1 : int(shown.count(u'\n')) + 1;
-    return lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin();
+    return linesHeight(lines) + margins.top() + margins.bottom() + 2 * margin();
+}
+
+int LineLimitedLabel::linesHeight(int lines) const {
+    // The label lays each line out on whole pixels, rounded up from the font's exact spacing, which the
+    // whole-pixel metrics can round down.
+    return lines * int(std::ceil(QFontMetricsF(font()).lineSpacing()));
 }
 
 QSize LineLimitedLabel::sizeHint() const {
-    // As wide as its longest line unwrapped: a layout with room for it wraps nothing.
-    int widest = 0;
-    for (const QString& line : m_fullText.split(u'\n')) widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    // As wide as the longest of the lines it can show, unwrapped: a layout with room for it wraps nothing,
+    // and shows those lines. Lines past the limit are never shown, so only the first ones are measured, each
+    // only on the part the widest line can hold; nothing is laid out.
     const QMargins margins = contentsMargins();
-    const int width = widest + margins.left() + margins.right() + 2 * margin();
-    return {width, heightForWidth(width)};
+    const QSize chrome(margins.left() + margins.right() + 2 * margin(), margins.top() + margins.bottom() + 2 * margin());
+    if (m_textSize) return *m_textSize + chrome;
+    const QFontMetricsF metrics(font());
+    const qsizetype room = RowText::capacity(metrics, RowText::widestLine);
+    int widest = 0;
+    int lines = 0;
+    QStringView rest(m_fullText);
+    while (lines < m_lineLimit) {
+        const QStringView head = rest.first(std::min(rest.size(), room));
+        const qsizetype end = head.indexOf(u'\n');
+        widest = std::max(widest, fontMetrics().horizontalAdvance((end < 0 ? head : head.first(end)).toString()));
+        ++lines;
+        if (end < 0) break;  // the last line, or one wider than any line is laid out
+        rest = rest.sliced(end + 1);
+    }
+    // A line wider than the widest hint wraps onto the lines left.
+    if (widest > int(RowText::widestLine)) lines = m_lineLimit;
+    m_textSize = QSize(std::min(widest, int(RowText::widestLine)), linesHeight(lines));
+    return *m_textSize + chrome;
 }
 
 QSize LineLimitedLabel::minimumSizeHint() const {
     const QMargins margins = contentsMargins();
     return {fontMetrics().horizontalAdvance(QStringLiteral("W\u2026")),
-            fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin()};
+            linesHeight(1) + margins.top() + margins.bottom() + 2 * margin()};
 }
 
 void LineLimitedLabel::resizeEvent(QResizeEvent* event) {
@@ -57,6 +84,7 @@ void LineLimitedLabel::resizeEvent(QResizeEvent* event) {
 void LineLimitedLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
+        m_textSize.reset();
         fit();
         updateGeometry();
     }

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 // A plain-text label of at most `lineLimit` lines: its full text wrapped at the label's width with its own
 // line breaks kept, the last line ending with an ellipsis when more is left out, so the cut shows. What
 // it shows is an ordinary label's text, selectable like one.
@@ -24,8 +26,13 @@ protected:
 private:
     // The text as shown within `width`, margins included.
     QString shownText(int width) const;
+    // The height `lines` lines of the label's font take.
+    int linesHeight(int lines) const;
     void fit();
 
     const int m_lineLimit;
     QString m_fullText;
+    // The size hint's text, without margins: layouts ask for the hint again and again, and a long line
+    // costs a measure of a screen's width.
+    mutable std::optional<QSize> m_textSize;
 };

@@ -38,14 +38,18 @@ RefPillView::RefPillView(CommitRefBadge badge, QWidget* parent) : QWidget(parent
 
 void RefPillView::setBadge(const CommitRefBadge& badge) {
     m_badge = badge;
+    m_sizeHint.reset();
     setAccessibleName(m_badge.name);
     updateGeometry();
     update();
 }
 
 QSize RefPillView::sizeHint() const {
-    const QSizeF natural = naturalSize(m_badge);
-    return {int(std::ceil(natural.width())), int(natural.height())};
+    if (!m_sizeHint) {
+        const QSizeF natural = naturalSize(m_badge);
+        m_sizeHint = QSize(int(std::ceil(std::min(natural.width(), RowText::widestLine))), int(natural.height()));
+    }
+    return *m_sizeHint;
 }
 
 QSize RefPillView::minimumSizeHint() const {

@@ -4,7 +4,10 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <optional>
+
 #include "Core/Models/CommitModels.h"
+#include "UI/DesignSystem/RowText.h"
 
 class QPainter;
 
@@ -32,9 +35,9 @@ public:
     static QString symbolName(CommitRefBadge::Kind kind);
     static Colors colors(CommitRefBadge::Kind kind, const QPalette& palette);
     static QFont nameFont();
-    // The whole pill with its name uncut; with `maximumWidth`, measured only as far as that width reaches
-    // (a wider pill answers at least `maximumWidth`).
-    static QSizeF naturalSize(const CommitRefBadge& badge, qreal maximumWidth = QWIDGETSIZE_MAX);
+    // The whole pill with its name uncut, measured only as far as `maximumWidth` reaches (a wider pill
+    // answers at least `maximumWidth`).
+    static QSizeF naturalSize(const CommitRefBadge& badge, qreal maximumWidth = RowText::widestLine);
     // The name as a pill at most `maximumWidth` wide shows it.
     static QString shownName(const CommitRefBadge& badge, qreal maximumWidth);
     // The name's and symbol's colour as painted on the pill laid over `ground`: the kind's foreground, as
@@ -50,4 +53,6 @@ protected:
 
 private:
     CommitRefBadge m_badge;
+    // Layouts ask for the size hint again and again, and a long name costs a measure of a screen's width.
+    mutable std::optional<QSize> m_sizeHint;
 };

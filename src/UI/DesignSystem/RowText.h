@@ -12,6 +12,10 @@ class QFontMetricsF;
 // shows is the same as for the whole text; what a paint costs no longer grows with the text.
 namespace RowText {
 
+// The widest one line of text is ever laid out, in logical pixels: wider than any screen. A widget asks for
+// at most this much room for one line, measured on only the part of its text this width can hold.
+constexpr qreal widestLine = 16384;
+
 // The most characters a row `width` wide can show in the font of `metrics`.
 qsizetype capacity(const QFontMetricsF& metrics, qreal width);
 

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Sheets/ElidedLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,11 +35,9 @@ BisectStatusBannerView::BisectStatusBannerView(WorkspaceStore& store, QWidget* p
     m_title->setObjectName("bisectTitle");
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(DesignFonts::system(11.5, QFont::DemiBold));
-    m_subject = new QLabel(this);
+    m_subject = new ElidedLabel(Qt::ElideRight, this);
     m_subject->setObjectName("bisectSubject");
-    m_subject->setTextFormat(Qt::PlainText);
     m_subject->setFont(DesignFonts::system(10.5));
-    m_subject->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_title);
     texts->addWidget(m_subject);
     row->addLayout(texts, 1);
@@ -73,7 +72,7 @@ void BisectStatusBannerView::follow() {
     const BisectState& state = m_store.bisectState();
     setVisible(state.isActive);
     m_title->setText(QStringLiteral("Bisecting \u00B7 ") + state.shortSHA());
-    m_subject->setText(state.currentSubject);
+    m_subject->setFullText(state.currentSubject);
     for (DesignButton* button : std::as_const(m_buttons)) button->setEnabled(!m_store.isRunningBisectStep());
 }
 

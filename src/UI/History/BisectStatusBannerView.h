@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class DesignButton;
+class ElidedLabel;
 class QLabel;
 class WorkspaceStore;
 
@@ -25,6 +26,6 @@ private:
     WorkspaceStore& m_store;
     QLabel* m_symbol;
     QLabel* m_title;
-    QLabel* m_subject;
+    ElidedLabel* m_subject;
     QList<DesignButton*> m_buttons;
 };

@@ -25,6 +25,9 @@
 
 namespace {
 
+// A subject or body of any length is laid out on these lines at most; the last one shown ends with "…"
+// when more is left out.
+constexpr int subjectLineLimit = 2;
 constexpr int bodyLineLimit = 3;
 
 void setTextColor(QLabel& label, const QColor& color) {
@@ -63,9 +66,8 @@ CommitMetadataCard::CommitMetadataCard(WorkspaceStore& store, QWidget* parent) :
     m_pillsRow->setContentsMargins(0, 0, 0, 0);
     m_pillsRow->setSpacing(5);
     left->addWidget(m_pills);
-    m_subject = plainTextLabel(QString(), DesignFonts::system(14.5, QFont::DemiBold), "commitSubject", this);
+    m_subject = new LineLimitedLabel(subjectLineLimit, DesignFonts::system(14.5, QFont::DemiBold), "commitSubject", this);
     m_subject->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_subject->setWordWrap(true);
     left->addWidget(m_subject);
     m_body = new LineLimitedLabel(bodyLineLimit, DesignFonts::system(12), "commitBody", this);
     m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -157,7 +159,7 @@ void CommitMetadataCard::setCommit(const Commit& commit) {
         m_pillsRow->addStretch(1);
     }
     m_pills->setVisible(!commit.refBadges.isEmpty());
-    m_subject->setText(commit.subject);
+    m_subject->setFullText(commit.subject);
     m_body->setFullText(commit.body);
     m_body->setVisible(!commit.body.isEmpty());
     m_signature->setVisible(commit.signatureStatus != CommitSignatureStatus::none);

@@ -13,7 +13,7 @@ class QLabel;
 class SignatureBadge;
 class WorkspaceStore;
 
-// The top of the commit detail: ref pills, the subject and up to three lines of body, a cut body ending
+// The top of the commit detail: ref pills, up to two lines of subject and three of body, a cut one ending
 // with an ellipsis (both selectable), the signature badge, the "Explain" and copy-SHA buttons, then author,
 // date and parents. Every text from the repository is shown as plain text. A narrow card shows the parents
 // without their "Parents:" label first, then the "Explain" button as its symbol alone, then a merge's first
@@ -42,7 +42,7 @@ private:
     Commit m_commit;
     QWidget* m_pills;
     QHBoxLayout* m_pillsRow;
-    QLabel* m_subject;
+    LineLimitedLabel* m_subject;
     LineLimitedLabel* m_body;
     SignatureBadge* m_signature;
     DesignButton* m_explain;

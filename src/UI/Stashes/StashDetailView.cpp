@@ -11,6 +11,7 @@
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/DetailSplitView.h"
 #include "UI/MainWindow/SlotViews.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Stashes/DropStashDialog.h"
 #include "UI/Support/PlainToolTip.h"
 
@@ -46,7 +47,10 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     refRow->setSpacing(6);
     m_refName = plainTextLabel(QString(), DesignFonts::monospaced(11.5, QFont::DemiBold), "stashRefName", upper);
     keepTextReadable(*m_refName, StandardColors::accent);
-    m_branch = plainTextLabel(QString(), DesignFonts::system(11.5), "stashBranch", upper);
+    m_branch = new ElidedLabel(Qt::ElideRight, upper);
+    m_branch->setObjectName("stashBranch");
+    m_branch->setFont(DesignFonts::system(11.5));
+    m_branch->setAsksForWholeText(true);
     m_branch->setForegroundRole(QPalette::PlaceholderText);
     refRow->addWidget(m_refName);
     refRow->addWidget(m_branch);
@@ -102,7 +106,7 @@ void StashDetailView::follow() {
     m_drop->setTint(StandardColors::color(StandardColors::Name::red, palette()));
     if (!m_shownStash) return;
     m_refName->setText(m_shownStash->refName());
-    m_branch->setText(QStringLiteral("on ") + m_shownStash->branchName);
+    m_branch->setFullText(QStringLiteral("on ") + m_shownStash->branchName);
     m_message->setFullText(m_shownStash->message);
     m_message->setToolTip(plainToolTip(m_shownStash->message));
     const std::optional<FileChange> file = m_store.selectedStashFile();

@@ -10,6 +10,7 @@ class ChangedFilesStrip;
 class DetailSplitView;
 class ContentUnavailableView;
 class DesignButton;
+class ElidedLabel;
 class LineLimitedLabel;
 class QLabel;
 class QStackedWidget;
@@ -34,7 +35,7 @@ private:
     WorkspaceStore& m_store;
     QStackedWidget* m_pages;
     QLabel* m_refName;
-    QLabel* m_branch;
+    ElidedLabel* m_branch;
     LineLimitedLabel* m_message;
     DesignButton* m_drop;
     DesignButton* m_apply;

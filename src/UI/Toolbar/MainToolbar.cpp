@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Support/PlainToolTip.h"
 #include "UI/Support/ShortcutText.h"
 #include "UI/Toolbar/ToolbarGroup.h"
@@ -95,9 +96,10 @@ MainToolbar::MainToolbar(WorkspaceStore& store, QWidget* parent) : QToolBar(pare
     layout()->setSpacing(groupSpacing);
     setContentsMargins(4, 3, 8, 3);
 
-    m_subtitle = new QLabel(this);
+    // It names the current branch, whose name can be of any length: measured only on its start.
+    m_subtitle = new ElidedLabel(Qt::ElideRight, this);
     m_subtitle->setObjectName(QStringLiteral("windowSubtitle"));
-    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setAsksForWholeText(true);
     m_subtitle->setFont(DesignFonts::system(12));
     m_subtitle->setContentsMargins(8, 0, 12, 0);
     addWidget(m_subtitle);
@@ -208,7 +210,7 @@ QToolButton* MainToolbar::makeButton(const QString& objectName, const QString& t
     return button;
 }
 
-void MainToolbar::setSubtitle(const QString& subtitle) { m_subtitle->setText(subtitle); }
+void MainToolbar::setSubtitle(const QString& subtitle) { m_subtitle->setFullText(subtitle); }
 
 void MainToolbar::followStore() {
     const auto repository = m_store.activeRepository();

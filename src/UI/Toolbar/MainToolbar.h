@@ -2,7 +2,7 @@
 
 #include <QToolBar>
 
-class QLabel;
+class ElidedLabel;
 class QMenu;
 class QToolButton;
 class WorkspaceStore;
@@ -29,7 +29,7 @@ private:
     void updateIcons();
 
     WorkspaceStore& m_store;
-    QLabel* m_subtitle = nullptr;
+    ElidedLabel* m_subtitle = nullptr;
     QToolButton* m_fetch = nullptr;
     QToolButton* m_pull = nullptr;
     QToolButton* m_pullRebase = nullptr;

@@ -7,6 +7,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/RowText.h"
@@ -24,6 +25,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Git's answer to a step (a run prints its test's output too) is laid out on these lines at most, the last
+// ending with "…" when more is left out.
+constexpr int messageLineLimit = 8;
 
 QColor orange(const QPalette& palette) { return StandardColors::color(StandardColors::Name::orange, palette); }
 
@@ -142,8 +147,7 @@ QWidget* BisectManagerSheet::makeSessionView() {
         [](const QPalette& palette) { return SheetStyle::separator(palette, 0.55); }, view);
     auto* messageLayout = new QVBoxLayout(m_messageBox);
     messageLayout->setContentsMargins(10, 10, 10, 10);
-    m_message = plainTextLabel(QString(), DesignFonts::monospaced(11.5), "bisectMessage", m_messageBox);
-    m_message->setWordWrap(true);
+    m_message = new LineLimitedLabel(messageLineLimit, DesignFonts::monospaced(11.5), "bisectMessage", m_messageBox);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SheetStyle::showAsSecondaryText(*m_message);
     messageLayout->addWidget(m_message);
@@ -198,7 +202,7 @@ void BisectManagerSheet::showState() {
         RowText::elided(subject, m_commitSubject->fontMetrics(), Qt::ElideRight, 300));
     m_commitSubject->setToolTip(plainToolTip(subject));
     m_messageBox->setVisible(!state.lastMessage.isEmpty());
-    m_message->setText(state.lastMessage);
+    m_message->setFullText(state.lastMessage);
 
     // One step at a time; after the answer there is nothing left to mark.
     const bool idle = !m_store.isRunningBisectStep();

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class DesignButton;
+class LineLimitedLabel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,7 +41,7 @@ private:
     QLabel* m_commitSHA = nullptr;
     QLabel* m_commitSubject = nullptr;
     QWidget* m_messageBox = nullptr;
-    QLabel* m_message = nullptr;
+    LineLimitedLabel* m_message = nullptr;
     DesignButton* m_markGood = nullptr;
     DesignButton* m_markBad = nullptr;
     DesignButton* m_skip = nullptr;

@@ -3,6 +3,7 @@
 
 #include "support/TempRepo.h"
 #include "GitEngineTestSupport.h"
+#include "support/FileTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -267,7 +268,11 @@ TEST(RepositoryActorSnapshot, EveryReadButTheStatusDegradesToAnEmptyPart) {
 
 TEST(RepositoryActorSnapshot, LeavesTheIndexAsItFindsIt) {
     TempRepo repo;
-    repo.commitFile("tracked.txt", "content\n", "first");
+    // Dated before the index is written, so the index is not racily clean (that one is refreshed once).
+    repo.writeFile("tracked.txt", "content\n");
+    setModificationTime(repo.filePath("tracked.txt"), QDateTime::currentDateTimeUtc().addSecs(-60));
+    repo.stage({"tracked.txt"});
+    repo.commit("first");
     // A newer modification time with the same content: a foreground status would refresh the entry and
     // write the index back.
     QFile tracked(repo.filePath("tracked.txt"));

@@ -1,5 +1,8 @@
 #include "StoreTestSupport.h"
 
+#include "support/FileTimes.h"
+
+#include <QDateTime>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -398,7 +401,12 @@ TEST_F(StoreRefresh, ShowingTheLibraryAgainWhileItsReadsRunQueuesNoMore) {
 
 TEST_F(StoreRefresh, ABurstOfChangesGivesOneSilentRefreshAndGitInternalsNone) {
     TempRepo repository;
-    repository.commitFile("a.txt", "one\n", "Add a");
+    // Dated before the commit writes the index, so the index is not racily clean: the one refresh of such an
+    // index writes it, and the watcher sees that write as a change of its own.
+    repository.writeFile("a.txt", "one\n");
+    setModificationTime(repository.filePath("a.txt"), QDateTime::currentDateTimeUtc().addSecs(-60));
+    repository.stage({"a.txt"});
+    repository.commit("Add a");
     OpenedStore opened({itemFor(repository, "repo")});
     WorkspaceStore& store = opened.store;
     ASSERT_TRUE(waitForLoadedBranch(store, store.repositories()[0].id));

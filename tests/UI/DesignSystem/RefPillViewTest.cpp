@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "Core/Platform/SymbolIconProvider.h"
 #include "UI/DesignSystem/RefPillView.h"
+#include "UI/DesignSystem/RowText.h"
 #include "DesignSystemTestSupport.h"
 
 using namespace DesignSystemTest;
@@ -73,6 +74,14 @@ TEST(RefPillView, CutsALongNameAtItsEndOnOneLine) {
     });
     for (int y = 0; y < image.height(); ++y)
         for (int x = 91; x < image.width(); ++x) ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+}
+
+TEST(RefPillView, AsksForRoomForANameOfAnyLengthOnlyAsFarAsAScreenGoes) {
+    const CommitRefBadge badge = ref(QStringLiteral("feature/").repeated(50'000), Kind::localBranch);
+    RefPillView pill(badge);
+    EXPECT_GT(pill.sizeHint().width(), 4000) << "still wider than any row, so it is cut where it is painted";
+    EXPECT_LE(pill.sizeHint().width(), RowText::widestLine + 100);
+    EXPECT_EQ(RefPillView::shownName(badge, 90).back(), u'…');
 }
 
 TEST(RefPillView, HeadPaintsWhiteOnSolidCobalt) {

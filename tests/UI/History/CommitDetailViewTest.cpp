@@ -3,7 +3,9 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/CountBadge.h"
 #include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/RefPillView.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/History/CommitDetailView.h"
 #include "UI/History/CommitMetadataCard.h"
@@ -220,4 +222,40 @@ TEST_F(CommitDetailViewTest, TheParentsLabelGoesBeforeTheRefPillsOrTheAuthorShor
         }
     }
     EXPECT_TRUE(labelWent) << "the card never needed to give way";
+}
+
+TEST_F(CommitDetailViewTest, AMessageOrNameOfAnyLengthIsLaidOutOnlyAsFarAsTheCardShowsIt) {
+    CommitMetadataCard card(*store);
+    card.resize(520, 240);
+    card.show();
+    auto* subject = child<LineLimitedLabel>(card, "commitSubject");
+    auto* body = child<LineLimitedLabel>(card, "commitBody");
+    const QString longLine = QStringLiteral("generated words ").repeated(40'000);  // 640,000 characters
+    QString manyLines;
+    for (int line = 0; line < 50'000; ++line) manyLines += QStringLiteral("line %1\n").arg(line);
+    struct Case {
+        const char* what;
+        QString subject;
+        QString body;
+        QString name;  // the ref pill's and the author's
+    };
+    for (const Case& c : {Case{"one line of a megabyte", longLine, longLine, longLine},
+                          Case{"fifty thousand body lines", "Subject", manyLines, "main"}}) {
+        SCOPED_TRACE(c.what);
+        card.setCommit(Commit{.sha = QString(40, u'a'), .subject = c.subject, .body = c.body, .authorName = c.name,
+                              .refBadges = {CommitRefBadge{.name = c.name, .kind = CommitRefBadge::Kind::localBranch}}});
+        QTest::qWait(20);
+        for (LineLimitedLabel* label : {subject, body}) {
+            EXPECT_LE(label->text().count(u'\n'), 2) << label->objectName().toStdString();
+            EXPECT_LE(label->text().size(), 1000) << label->objectName().toStdString();
+            EXPECT_EQ(label->text().endsWith(u'\u2026'), label->text() != label->fullText()) << label->objectName().toStdString();
+        }
+        // What the card asks for is what its shown lines need, not the whole text: no screen is wider.
+        EXPECT_LE(card.sizeHint().width(), 2 * int(RowText::widestLine));
+        EXPECT_LE(card.sizeHint().height(), 400);
+    }
+    // A body line past the three shown never widens the label.
+    body->setFullText("short\nshort\nshort\n" + QString(2'000, u'w'));
+    EXPECT_EQ(body->sizeHint().width(), body->fontMetrics().horizontalAdvance("short") + body->contentsMargins().left() +
+                                            body->contentsMargins().right() + 2 * body->margin());
 }

@@ -3,6 +3,7 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/CountBadge.h"
 #include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/Stashes/DropStashDialog.h"
 #include "UI/Stashes/StashDetailView.h"
@@ -223,4 +224,31 @@ TEST_F(StashViewsTest, ALongMessageEndsWithAnEllipsisInsteadOfBeingCutByThePane)
     const QWidget* pane = shown->parentWidget();
     const QRect inPane(shown->mapTo(pane, QPoint(0, 0)), shown->size());
     EXPECT_LE(inPane.bottom(), pane->height()) << "lines cut by the pane's edge";
+}
+
+TEST_F(StashViewsTest, AMessageAndBranchOfAnyLengthAreLaidOutOnlyAsFarAsTheDetailShowsThem) {
+    // A ref is a file, so a long name is made of many folders, within the longest path the system takes.
+    QStringList folders;
+    for (int folder = 0; folder < 15; ++folder) folders << QString(200, QChar(u'a' + folder % 26));
+    const QString branch = folders.join(u'/');
+    const QString message = QStringLiteral("generated words ").repeated(6'000);
+    repo.createBranch(branch);
+    repo.checkout(branch);
+    repo.writeFile("notes.txt", "on the branch\n");
+    repo.stash(message);
+    auto reloaded = store->refreshActiveRepository(true);
+    ASSERT_TRUE(waitFor([&] { return reloaded.isFinished(); }));
+    store->selectStash(store->activeRepository()->stashes[0].id);
+    StashDetailView detail(*store);
+    detail.resize(700, 700);
+    detail.show();
+    QTest::qWait(20);
+
+    auto* shownMessage = child<QLabel>(detail, "stashMessage");
+    EXPECT_LE(shownMessage->text().count(u'\n'), 2);
+    EXPECT_TRUE(shownMessage->text().endsWith(u'\u2026')) << "the cut shows";
+    EXPECT_TRUE(message.startsWith(shownMessage->text().chopped(1).section(u'\n', 0, 0)));
+    EXPECT_EQ(child<QLabel>(detail, "stashBranch")->text(), "on " + branch);
+    EXPECT_LE(detail.sizeHint().width(), 2 * int(RowText::widestLine));
+    EXPECT_LE(child<QWidget>(detail, "stashDetailSplitter")->sizeHint().height(), 2000);
 }

@@ -3,6 +3,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/GitLab/MergeRequestListModel.h"
 #include "UI/History/SignatureBadge.h"
+#include "UI/Support/PlainToolTip.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheetModel.h"
 #include "UI/Repositories/ScanRepositoriesSheetModel.h"
 #include "UI/Review/ReviewFileListModel.h"
@@ -85,5 +86,34 @@ TEST(PlainToolTip, OutsideTextShowsInEveryTooltipExactlyAsWritten) {
             const QString shown = shownToolTip(site.toolTip(outside));
             EXPECT_TRUE(shown.contains(outside)) << site.name << " shows: " << shown.toStdString();
         }
+    }
+}
+
+TEST(PlainToolTip, ATextLongerThanAScreenHoldsIsCutAndSaysSo) {
+    QString manyLines;
+    for (int line = 0; line < 100; ++line) manyLines += QStringLiteral("line %1\n").arg(line);
+    const QString emoji = QStringLiteral("\U0001F600").repeated(5'000);
+    struct Case {
+        const char* what;
+        QString text;
+        bool cut;
+    };
+    for (const Case& c : {Case{"a short name", QStringLiteral("main"), false},
+                          Case{"forty lines and no more", manyLines.section(u'\n', 0, 39), false},
+                          Case{"a megabyte on one line", QStringLiteral("generated ").repeated(100'000), true},
+                          Case{"a hundred lines", manyLines, true},
+                          Case{"characters outside the basic plane", emoji, true}}) {
+        SCOPED_TRACE(c.what);
+        const QString shown = shownToolTip(plainToolTip(c.text));
+        if (!c.cut) {
+            EXPECT_EQ(shown, c.text);
+            continue;
+        }
+        ASSERT_TRUE(shown.endsWith(u'…')) << shown.size();
+        const QString kept = shown.chopped(1);
+        EXPECT_TRUE(c.text.startsWith(kept));
+        EXPECT_LE(kept.size(), 2000);
+        EXPECT_LE(kept.count(u'\n'), 40);
+        EXPECT_FALSE(kept.back().isHighSurrogate()) << "no character is split";
     }
 }

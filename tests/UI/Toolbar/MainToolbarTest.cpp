@@ -1,6 +1,7 @@
 #include "UI/ChromeTestSupport.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/Toolbar/MainToolbar.h"
 #include "support/FakeDesktopPrograms.h"
 
@@ -236,4 +237,18 @@ TEST_F(MainToolbarTest, FetchTooltipNamesTheRemotesReallyFetched) {
 TEST_F(MainToolbarTest, ShowsTheSubtitleItIsGiven) {
     toolbar->setSubtitle(QStringLiteral("Ungrouped — main"));
     EXPECT_EQ(child<QLabel>(*toolbar, QStringLiteral("windowSubtitle"))->text(), QStringLiteral("Ungrouped — main"));
+}
+
+TEST_F(MainToolbarTest, TheSubtitleAsksForRoomForItsWholeTextAsFarAsAScreenGoes) {
+    auto* subtitle = child<QLabel>(*toolbar, QStringLiteral("windowSubtitle"));
+    toolbar->setSubtitle(QStringLiteral("Ungrouped — main"));
+    const QMargins margins = subtitle->contentsMargins();
+    EXPECT_GT(subtitle->sizeHint().width(),
+              subtitle->fontMetrics().horizontalAdvance(subtitle->text()) + margins.left() + margins.right())
+        << "a short subtitle is shown whole, beside its margins";
+
+    // The current branch's name can be of any length.
+    toolbar->setSubtitle("Ungrouped — " + QStringLiteral("feature/").repeated(50'000));
+    EXPECT_LE(subtitle->sizeHint().width(), 2 * int(RowText::widestLine));
+    EXPECT_LE(toolbar->sizeHint().width(), 4 * int(RowText::widestLine));
 }
