@@ -80,8 +80,8 @@ QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QS
     const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       asChangedByCommit +
                                       QStringList{"--follow", "--end-of-options", sha, "--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
-    return GitParsers::parseUnifiedDiff(show.stdout, true);
+                                  {.allowNonZeroExit = true, .readsOutputAsBytes = true});
+    return GitParsers::parseUnifiedDiff(show.stdoutBytes, true);
 }
 
 QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
@@ -106,8 +106,8 @@ QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& fil
     // with its old path.
     const GitCLIResult diff = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       asChangedByCommit + QStringList{"--follow", stash, "--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
-    QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(diff.stdout, false);
+                                  {.allowNonZeroExit = true, .readsOutputAsBytes = true});
+    QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(diff.stdoutBytes, false);
     if (!hunks.isEmpty()) return hunks;
 
     // A file of the stash's untracked part has no old side to compare with: shown whole, as added, when it

@@ -79,5 +79,6 @@ QList<DiffHunk> RepositoryActor::loadCompareFileDiff(const QString& baseSHA, con
                                   QStringList{"--end-of-options", comparisonRange(baseSHA, compareSHA, useThreeDot),
                                               "--"} +
                                   paths;
-    return GitParsers::parseUnifiedDiff(git(arguments, {.allowNonZeroExit = true}).stdout, false);
+    return GitParsers::parseUnifiedDiff(
+        git(arguments, {.allowNonZeroExit = true, .readsOutputAsBytes = true}).stdoutBytes, false);
 }

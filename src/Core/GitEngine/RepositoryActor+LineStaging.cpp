@@ -51,6 +51,14 @@ QSet<QUuid> chosenLines(QList<Key> keys, const QList<DiffHunk>& hunks) {
 
 }  // namespace
 
+QByteArray RepositoryActor::lineStagingDiff(const QString& filePath, bool cached, int contextLines) const {
+    QStringList arguments = QStringList{"diff"} + unifiedDiffOptions(contextLines);
+    if (cached) arguments << QStringLiteral("--cached");
+    return git(arguments + QStringList{"--", literalPathspec(filePath)},
+               {.allowNonZeroExit = true, .readsOutputAsBytes = true})
+        .stdoutBytes;
+}
+
 void RepositoryActor::applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
                                          const QString& filePath, bool cached, bool reverse) const {
     const QSet<QUuid> chosen = chosenLines(targets, hunks);
@@ -91,10 +99,8 @@ void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntrack
         isUntracked && git({"ls-files", "--", literalPathspec(filePath)}, {.allowNonZeroExit = true}).stdout.isEmpty();
     if (marksFile) intentToAdd(filePath);
     try {
-        const GitCLIResult diff =
-            git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
-                {.allowNonZeroExit = true});
-        applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, true, false);
+        applyMatchingLines(targets, GitParsers::parseUnifiedDiff(lineStagingDiff(filePath, false, contextLines), false),
+                           filePath, true, false);
     } catch (const GitCLIError&) {
         // Forced: a hunk applied before the failure gave the entry content of its own; the file itself stays.
         if (marksFile)
@@ -105,16 +111,12 @@ void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntrack
 
 void RepositoryActor::unstageSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
                                            int contextLines) const {
-    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
-                                      QStringList{"--cached", "--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
-    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, true), filePath, true, true);
+    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(lineStagingDiff(filePath, true, contextLines), true),
+                       filePath, true, true);
 }
 
 void RepositoryActor::discardSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
                                            int contextLines) const {
-    const GitCLIResult diff =
-        git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
-            {.allowNonZeroExit = true});
-    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, false, true);
+    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(lineStagingDiff(filePath, false, contextLines), false),
+                       filePath, false, true);
 }

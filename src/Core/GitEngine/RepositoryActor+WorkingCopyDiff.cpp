@@ -85,7 +85,7 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     const QStringList options = unifiedDiffOptions(contextLines, ignoreWhitespace);
     const QStringList path{QStringLiteral("--"), literalPathspec(file.path)};
     const auto diff = [this](QStringList arguments) {
-        return gitInPool(std::move(arguments), {.allowNonZeroExit = true});
+        return gitInPool(std::move(arguments), {.allowNonZeroExit = true, .readsOutputAsBytes = true});
     };
     QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
     QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
@@ -101,18 +101,19 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     const GitCLIResult& stagedOutput = stagedOutcome.take();
     const GitCLIResult head =
         diffHeadToWorkingTree(m_cli, m_repositoryURL, options, file.path,
-                              {stagedOutput.stdout, unstagedOutput.stdout, std::move(indexEntries), !ignoreWhitespace});
+                              {stagedOutput.stdoutBytes, unstagedOutput.stdoutBytes, std::move(indexEntries),
+                               !ignoreWhitespace});
 
     // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
     // commit yet), the staged change, else the unstaged one.
-    const QString& primary = head.exitCode == 0 && !head.stdout.trimmed().isEmpty() ? head.stdout
-                             : !stagedOutput.stdout.trimmed().isEmpty()             ? stagedOutput.stdout
-                                                                                    : unstagedOutput.stdout;
+    const QByteArray& primary = head.exitCode == 0 && !head.stdoutBytes.trimmed().isEmpty() ? head.stdoutBytes
+                                : !stagedOutput.stdoutBytes.trimmed().isEmpty()              ? stagedOutput.stdoutBytes
+                                                                                             : unstagedOutput.stdoutBytes;
     QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(primary, false);
     // An unmerged path has no staged side until it is resolved: its lines are all unstaged, as parsed.
     if (file.status == FileStatus::conflicted) return hunks;
-    markStagedLines(hunks, GitParsers::parseUnifiedDiff(unstagedOutput.stdout, false),
-                    GitParsers::parseUnifiedDiff(stagedOutput.stdout, true));
+    markStagedLines(hunks, GitParsers::parseUnifiedDiff(unstagedOutput.stdoutBytes, false),
+                    GitParsers::parseUnifiedDiff(stagedOutput.stdoutBytes, true));
     return hunks;
 }
 

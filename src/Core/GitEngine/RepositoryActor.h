@@ -253,7 +253,7 @@ public:
     // Restoring a tracked file from the index is done when its post-checkout hook fails after it: the
     // answer is then the hook's text, a warning; otherwise none.
     virtual std::optional<QString> discardFile(const QString& path, bool isUntracked) const;
-    virtual void applyHunkPatch(const QString& patch, bool cached, bool reverse) const;
+    virtual void applyHunkPatch(const QByteArray& patch, bool cached, bool reverse) const;
     virtual void commit(const QString& subject, const QString& body, bool amend) const;
     // Keeps git's "ours" (index stage 2) whole when `useOurs`, else "theirs" (stage 3); a side without its
     // stage deleted the file, and taking it removes the file. A side written before the post-checkout
@@ -501,6 +501,9 @@ private:
     RepositorySnapshot loadSnapshot(int commitLimit, const QStringList& configArguments,
                                     const HistoryReady& historyReady = {}) const;
     QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;
+    // The diff whose lines are chosen from, as git wrote it: index to working tree, or HEAD to index
+    // when `cached`.
+    QByteArray lineStagingDiff(const QString& filePath, bool cached, int contextLines) const;
     void applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
                             const QString& filePath, bool cached, bool reverse) const;
 

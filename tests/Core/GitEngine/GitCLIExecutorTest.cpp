@@ -256,14 +256,14 @@ TEST_F(GitCLIExecutorTest, FeedsStandardInputWhileDrainingOutput) {
     // would leave both processes waiting on full pipes.
     constexpr int requests = 100000;
     const QString request = repo.head() + "\n";
-    QString input;
-    for (int index = 0; index < requests; ++index) input += request;
+    QByteArray input;
+    for (int index = 0; index < requests; ++index) input += request.toUtf8();
     const GitCLIResult answers = git.run({"cat-file", "--batch-check"}, repo.path(), {.standardInput = input});
     EXPECT_EQ(answers.stdout.count('\n'), requests);
     EXPECT_TRUE(answers.stdout.startsWith(repo.head() + " commit "));
 
     // Input that git never reads: writing it fails once git has gone, and must not end this process.
-    EXPECT_EQ(git.run({"rev-parse", "HEAD"}, repo.path(), {.standardInput = QString(8'000'000, u'x')}).stdout,
+    EXPECT_EQ(git.run({"rev-parse", "HEAD"}, repo.path(), {.standardInput = QByteArray(8'000'000, 'x')}).stdout,
               repo.head() + "\n");
 }
 
