@@ -71,6 +71,8 @@ GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
         throw GitCLIError::invalidArgument(QStringLiteral("The folder is missing: nothing is at ") + *workingFolder + u'.');
     ChildProcess::Request request{executable, arguments, workingFolder, runEnvironment(options), std::nullopt};
     request.standardInput = options.standardInput;
+    request.standardOutputLimit = options.maxOutputBytes;
+    request.standardOutputLineLimit = options.maxOutputLines;
 
     ProgressLineSplitter splitters[2];
     ChildProcess::OutputHandler onOutput;
@@ -89,7 +91,9 @@ GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
         for (ProgressLineSplitter& splitter : splitters) splitter.finish(onProgressLine);
 
     auto& finished = std::get<ChildProcess::Finished>(outcome);
-    GitCLIResult result{.stderr = QString::fromUtf8(finished.standardError), .exitCode = finished.exitStatus};
+    GitCLIResult result{.stderr = QString::fromUtf8(finished.standardError),
+                        .exitCode = finished.exitStatus,
+                        .isOutputCut = finished.exceededOutputLimit};
     if (options.readsOutputAsBytes)
         result.stdoutBytes = std::move(finished.standardOutput);
     else
@@ -97,6 +101,8 @@ GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
     const auto shownOutput = [&] {
         return options.readsOutputAsBytes ? QString::fromUtf8(result.stdoutBytes) : result.stdout;
     };
+    // A run stopped at its bound did not fail: it was not wanted any further.
+    if (result.isOutputCut) return result;
     if (isLoggedGitRun(arguments, result.exitCode))
         postToActivityLog(GitCommandLogEntry::forRun(arguments, workingFolder, result.exitCode, durationMs,
                                                      shownOutput(), result.stderr));

@@ -17,6 +17,7 @@ struct GitCLIResult {
     QString stderr{};
     qint32 exitCode = 0;
     QByteArray stdoutBytes{};  // standard output as git wrote it, for a run that asked for bytes; else empty
+    bool isOutputCut = false;  // git wrote more than the run's bound and was stopped; the output ends there
 
     bool operator==(const GitCLIResult&) const = default;
 };
@@ -30,6 +31,10 @@ struct GitRunOptions {
     // Standard output is kept as git wrote it, in `GitCLIResult::stdoutBytes`, and not decoded: for file
     // content and patches, which need not be UTF-8 and go back to git.
     bool readsOutputAsBytes = false;
+    // At most this many bytes, and lines, of standard output are read: git is stopped as soon as it
+    // writes more, and the result, cut there, says so (`isOutputCut`) rather than failing.
+    std::optional<qsizetype> maxOutputBytes = std::nullopt;
+    std::optional<qsizetype> maxOutputLines = std::nullopt;
     // Variables set on top of the runner's environment, replacing any of the same name.
     QHash<QString, QString> extraEnvironment = {};
     // A read made in the background (a snapshot load, say) rather than on a person's request: it runs

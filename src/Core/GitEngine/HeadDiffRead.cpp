@@ -1,5 +1,6 @@
 #include "Core/GitEngine/HeadDiffRead.h"
 
+#include "Core/GitEngine/BoundedDiffRead.h"
 #include "Core/GitEngine/GitPathspec.h"
 
 #include <QHash>
@@ -7,17 +8,13 @@
 
 namespace {
 
-bool isEmptyDiff(const QByteArray& diff) { return diff.trimmed().isEmpty(); }
-
-GitCLIResult finishedDiff(const QByteArray& diff) { return {.exitCode = 0, .stdoutBytes = diff}; }
+bool isEmptyDiff(const GitCLIResult& diff) { return diff.stdoutBytes.trimmed().isEmpty(); }
 
 // `git diff <options> HEAD -- <path>` itself, against the repository's index or, with GIT_INDEX_FILE in
 // `environment`, against another one.
 GitCLIResult runHeadDiff(const GitCLIExecutor& cli, const QString& folder, const QStringList& options,
                          const QString& path, const QHash<QString, QString>& environment = {}) {
-    GitRunOptions run;
-    run.allowNonZeroExit = true;
-    run.readsOutputAsBytes = true;
+    GitRunOptions run = BoundedDiffRead::options();
     run.extraEnvironment = environment;
     // A diff may write back the index's refreshed file times; a scratch index is not worth it.
     run.isBackgroundRead = !environment.isEmpty();
@@ -36,10 +33,10 @@ GitCLIResult diffHeadToWorkingTree(const GitCLIExecutor& cli, const QString& rep
     if (indexDiffs.showsEveryDifference) {
         // HEAD and the index hold the same version (or neither holds the path): the change from HEAD is
         // the change from the index.
-        if (isEmptyDiff(indexDiffs.staged)) return finishedDiff(indexDiffs.unstaged);
+        if (isEmptyDiff(indexDiffs.staged)) return indexDiffs.unstaged;
         // The working tree holds the index's version, or the path left the index: the change from HEAD is
         // the staged one.
-        if (isEmptyDiff(indexDiffs.unstaged)) return finishedDiff(indexDiffs.staged);
+        if (isEmptyDiff(indexDiffs.unstaged)) return indexDiffs.staged;
     }
 
     // Changed on both sides: git's own HEAD diff, over an index of only this path's entries (every stage

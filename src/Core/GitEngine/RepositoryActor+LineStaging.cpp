@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/BoundedDiffRead.h"
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitPathspec.h"
@@ -51,12 +52,10 @@ QSet<QUuid> chosenLines(QList<Key> keys, const QList<DiffHunk>& hunks) {
 
 }  // namespace
 
-QByteArray RepositoryActor::lineStagingDiff(const QString& filePath, bool cached, int contextLines) const {
+DiffHunkList RepositoryActor::lineStagingDiff(const QString& filePath, bool cached, int contextLines) const {
     QStringList arguments = QStringList{"diff"} + unifiedDiffOptions(contextLines);
     if (cached) arguments << QStringLiteral("--cached");
-    return git(arguments + QStringList{"--", literalPathspec(filePath)},
-               {.allowNonZeroExit = true, .readsOutputAsBytes = true})
-        .stdoutBytes;
+    return BoundedDiffRead::hunksOf(git(arguments + QStringList{"--", literalPathspec(filePath)}, BoundedDiffRead::options()), cached);
 }
 
 void RepositoryActor::applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
@@ -99,7 +98,7 @@ void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntrack
         isUntracked && git({"ls-files", "--", literalPathspec(filePath)}, {.allowNonZeroExit = true}).stdout.isEmpty();
     if (marksFile) intentToAdd(filePath);
     try {
-        applyMatchingLines(targets, GitParsers::parseUnifiedDiff(lineStagingDiff(filePath, false, contextLines), false),
+        applyMatchingLines(targets, lineStagingDiff(filePath, false, contextLines),
                            filePath, true, false);
     } catch (const GitCLIError&) {
         // Forced: a hunk applied before the failure gave the entry content of its own; the file itself stays.
@@ -111,12 +110,12 @@ void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntrack
 
 void RepositoryActor::unstageSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
                                            int contextLines) const {
-    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(lineStagingDiff(filePath, true, contextLines), true),
+    applyMatchingLines(targets, lineStagingDiff(filePath, true, contextLines),
                        filePath, true, true);
 }
 
 void RepositoryActor::discardSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
                                            int contextLines) const {
-    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(lineStagingDiff(filePath, false, contextLines), false),
+    applyMatchingLines(targets, lineStagingDiff(filePath, false, contextLines),
                        filePath, false, true);
 }

@@ -123,7 +123,8 @@ bool FileChange::supportsVisualImageDiff() const {
 
 size_t qHash(const FileChange& change, size_t seed) {
     return qHashMulti(seed, change.id, change.path, qHashOptional(change.oldPath, seed), change.status,
-                      change.isStaged, change.additions, change.deletions, change.isBinaryImage, change.hunks);
+                      change.isStaged, change.additions, change.deletions, change.isBinaryImage, change.hunks,
+                      change.isDiffCut);
 }
 
 // ---- DiffLayoutMode

@@ -82,6 +82,12 @@ struct DiffHunk {
 };
 size_t qHash(const DiffHunk& hunk, size_t seed = 0);
 
+// The hunks read of one diff, in text order. Git's diff of a file can be far longer than what is read
+// of it: `isCut` then says that it goes on past these hunks.
+struct DiffHunkList : QList<DiffHunk> {
+    bool isCut = false;
+};
+
 // One changed path of the working copy, a commit, a stash or a comparison. A path with staged and
 // unstaged changes is two records.
 struct FileChange {
@@ -94,6 +100,9 @@ struct FileChange {
     int deletions = 0;
     bool isBinaryImage = false;
     QList<DiffHunk> hunks{};
+    // Git's diff of the path was too large to read whole: `hunks` are its first ones, and only they
+    // can be staged or discarded line by line.
+    bool isDiffCut = false;
 
     QString fileName() const;       // last component of `path`
     QString fileExtension() const;  // lower-cased text after the last period of `fileName`; may be empty

@@ -312,6 +312,34 @@ TEST_F(GitCLIExecutorTest, ABoundedReadStopsAProgramThatWritesWithoutEnd) {
     EXPECT_TRUE(read.isTooLarge);
 }
 
+TEST_F(GitCLIExecutorTest, ARunBoundInBytesOrLinesStopsGitThereAndSaysSo) {
+    // "yes" never ends by itself: only the bound ends the run, which then neither fails nor throws.
+    FullRecordingGit fake("exec /usr/bin/yes abc\n");
+    const GitCLIExecutor git(fake.path());
+    struct Case {
+        std::optional<qsizetype> maxBytes;
+        std::optional<qsizetype> maxLines;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {10, std::nullopt, "abc\nabc\nab"},
+        {std::nullopt, 3, "abc\nabc\nabc\n"},
+        {10, 1, "abc\n"},                                  // the line bound comes first
+        {std::nullopt, 200'000, QByteArray("abc\n").repeated(200'000)},  // across many reads
+        {6, 3, "abc\nab"},                                 // the byte bound comes first
+    };
+    for (const Case& c : cases) {
+        const GitCLIResult cut = git.run({"diff"}, std::nullopt,
+                                         {.readsOutputAsBytes = true, .maxOutputBytes = c.maxBytes, .maxOutputLines = c.maxLines});
+        EXPECT_TRUE(cut.isOutputCut);
+        EXPECT_EQ(cut.stdoutBytes, c.expected);
+    }
+    const GitCLIResult whole = GitCLIExecutor(FullRecordingGit("printf 'a\\nb\\n'\n").path())
+                                   .run({"diff"}, std::nullopt, {.readsOutputAsBytes = true, .maxOutputLines = 2});
+    EXPECT_FALSE(whole.isOutputCut);
+    EXPECT_EQ(whole.stdoutBytes, "a\nb\n");
+}
+
 TEST_F(GitCLIExecutorTest, ReturnsOnceGitExitsEvenWhenAProcessItLeftHoldsThePipes) {
     // Like an ssh control master: started by git, inherits its output pipes and outlives it.
     FullRecordingGit fake("/bin/sleep 30 &\necho $! > \"$record/sleeper\"\necho done\necho warning >&2\n");
