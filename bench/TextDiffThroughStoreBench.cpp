@@ -101,25 +101,29 @@ void BM_TextDiffThroughStore(benchmark::State& state) {
         const QList<FileChange>& files =
             inCommit ? (repository->commits.isEmpty() ? QList<FileChange>{} : repository->commits.first().changedFiles)
                      : repository->workingCopyFiles;
-        return files.isEmpty() ? std::nullopt : std::optional(files.first());
+        for (const FileChange& candidate : files)
+            if (candidate.path == path) return candidate;
+        return std::nullopt;
     };
-    bool handedToView = false;
+    bool requested = false, handedToView = false;
     PreviewMeasurement::measure(
         state, view,
         [&] {
-            handedToView = false;
+            requested = handedToView = false;
             view.setFile(std::nullopt);
             store.setRepositories({item});
             store.setActiveRepositoryID(item.id);
         },
         [&] {
+            requested = true;
+            // As a click does: a commit's changed files are read anew, then the chosen file's diff.
             if (inCommit)
-                store.loadCommitFileDiff(commit.id, file.id, /*reloadHunks*/ true);
+                store.selectCommit(commit.id);
             else
                 store.selectWorkingCopyFile(file.id);
         },
         [&] {
-            if (handedToView) return true;
+            if (!requested || handedToView) return true;
             const auto shown = loadedFile();
             if (!shown || (shown->hunks.isEmpty() && !shown->isDiffCut)) return false;
             view.setFile(shown);
