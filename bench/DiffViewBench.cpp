@@ -79,7 +79,7 @@ const GeneratedDiff& generated() {
 }
 
 FileChange fileOf(const QString& diffText) {
-    return FileChange{.path = "Sources/Generated.swift", .hunks = GitParsers::parseUnifiedDiff(diffText, false)};
+    return FileChange{.path = "Sources/Generated.swift", .hunks = GitParsers::parseUnifiedDiff(diffText.toUtf8(), false)};
 }
 
 void paintOnce(QWidget& view, QImage& target) {

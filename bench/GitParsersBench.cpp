@@ -70,7 +70,7 @@ void BM_GitDiffOutput(benchmark::State& state) {
 BENCHMARK_REPORTING_ERRORS(BM_GitDiffOutput)->Unit(benchmark::kMillisecond);
 
 void BM_ParseUnifiedDiff(benchmark::State& state) {
-    const QString output = QString::fromUtf8(runGit(repository().path(), kDiffArguments));
+    const QByteArray output = runGit(repository().path(), kDiffArguments);
     for (auto _ : state) benchmark::DoNotOptimize(GitParsers::parseUnifiedDiff(output, false));
     state.counters["hunks"] = double(GitParsers::parseUnifiedDiff(output, false).size());
 }

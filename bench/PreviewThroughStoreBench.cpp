@@ -15,43 +15,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
 const QString kRepositoryFolder = QStringLiteral("/tmp/kelvo-bench-large-readme-v1");
 const QString kReadme = QStringLiteral("README.md");
 
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
-}
-
 // A repository whose README.md of 60 MB is committed and then changed in the working copy (one line more).
 const QString& repository() {
-    static const QString folder = [] {
-        const QString complete = kRepositoryFolder + QStringLiteral("/.git/kelvo-bench-complete");
-        if (QFileInfo::exists(complete)) return kRepositoryFolder;
-        QDir(kRepositoryFolder).removeRecursively();
-        QDir().mkpath(kRepositoryFolder);
-        const GitCLIExecutor git(GitCLIExecutor::resolveGitPath());
-        git.run({"init", "-q", "-b", "main"}, kRepositoryFolder);
+    static const QString folder = keptRepository(kRepositoryFolder, [](const GitCLIExecutor& git) {
         const QByteArray line = "A line of the project's notes, long enough to be a line of prose in a README.\n";
         const QByteArray readme = line.repeated(60 * 1024 * 1024 / line.size());
-        writeFile(kRepositoryFolder + u'/' + kReadme, readme);
+        writeWholeFile(kRepositoryFolder + u'/' + kReadme, readme);
         git.run({"add", "--", kReadme}, kRepositoryFolder);
         git.run({"-c", "user.name=Bench", "-c", "user.email=bench@kelvo.test", "commit", "-q", "-m", "Notes"},
                 kRepositoryFolder);
-        writeFile(kRepositoryFolder + u'/' + kReadme, readme + "One line more.\n");
-        writeFile(complete, "");
-        return kRepositoryFolder;
-    }();
+        writeWholeFile(kRepositoryFolder + u'/' + kReadme, readme + "One line more.\n");
+    });
     return folder;
 }
 

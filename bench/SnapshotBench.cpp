@@ -120,7 +120,7 @@ void generateRepository(const QString& folder) {
         stream += "reset refs/remotes/origin/topic-" + QByteArray::number(topic) + "\nfrom :" +
                   QByteArray::number(topicMarkBase + topic * 10 + 4) + "\n\n";
     GitRunOptions importOptions;
-    importOptions.standardInput = QString::fromUtf8(stream);
+    importOptions.standardInput = stream;
     // fast-import frees and reallocates large buffers for every commit; with glibc's default trimming each
     // round trip returns the memory to the system and asks for it again, which costs minutes on a virtual
     // machine. Keeping the heap's top makes the import take seconds.

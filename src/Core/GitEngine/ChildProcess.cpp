@@ -145,9 +145,10 @@ std::vector<char*> pointerArray(QList<QByteArray>& strings) {
 class Drain {
 public:
     Drain(pid_t pid, FileDescriptor output, FileDescriptor error, FileDescriptor input,
-          QByteArrayView standardInput, std::optional<qsizetype> outputLimit, const OutputHandler& onOutput)
+          QByteArrayView standardInput, std::optional<qsizetype> outputLimit, std::optional<qsizetype> lineLimit,
+          const OutputHandler& onOutput)
         : m_pid(pid), m_onOutput(onOutput), m_input(std::move(input)), m_pendingInput(standardInput),
-          m_outputLimit(outputLimit) {
+          m_outputLimit(outputLimit), m_lineLimit(lineLimit) {
         m_streams[0].fd = std::move(output);
         m_streams[1].fd = std::move(error);
         for (auto& stream : m_streams) makeNonBlocking(stream.fd);
@@ -213,7 +214,11 @@ private:
                 const QByteArrayView chunk(buffer, count);
                 stream.data.append(chunk);
                 if (m_onOutput) m_onOutput(index == 0 ? Stream::standardOutput : Stream::standardError, chunk);
-                if (index == 0 && m_outputLimit && stream.data.size() > *m_outputLimit) {
+                // Both bounds may pass in one chunk: the output ends at the nearer one.
+                const bool passesLines = index == 0 && m_lineLimit && passesLineLimit(chunk);
+                const bool passesBytes = index == 0 && m_outputLimit && stream.data.size() > *m_outputLimit;
+                if (passesBytes) stream.data.truncate(*m_outputLimit);
+                if (passesLines || passesBytes) {
                     stopAtOutputLimit();
                     return;
                 }
@@ -230,9 +235,23 @@ private:
     // the program has exited.
     void stopAtOutputLimit() {
         m_exceededOutputLimit = true;
-        m_streams[0].data.truncate(*m_outputLimit);
         ::kill(m_pid, SIGKILL);
         for (Channel& stream : m_streams) stream.fd.close();
+    }
+
+    // Counts the line feeds of the chunk just appended to standard output; at the first one past the limit
+    // the output is cut after the last line feed within it.
+    bool passesLineLimit(QByteArrayView chunk) {
+        const qsizetype chunkStart = m_streams[0].data.size() - chunk.size();
+        for (qsizetype at = chunk.indexOf('\n'); at >= 0; at = chunk.indexOf('\n', at + 1)) {
+            if (m_lineCount == *m_lineLimit) {
+                m_streams[0].data.truncate(m_lineLimitEnd);
+                return true;
+            }
+            ++m_lineCount;
+            m_lineLimitEnd = chunkStart + at + 1;
+        }
+        return false;
     }
 
     void writeInput() {
@@ -256,6 +275,9 @@ private:
     QByteArrayView m_pendingInput;
     FileDescriptor m_exitNotifier;
     std::optional<qsizetype> m_outputLimit;
+    std::optional<qsizetype> m_lineLimit;
+    qsizetype m_lineCount = 0;
+    qsizetype m_lineLimitEnd = 0;  // just after the last line feed counted
     bool m_exceededOutputLimit = false;
 };
 
@@ -301,7 +323,7 @@ std::variant<Finished, LaunchFailed> run(const Request& request, const OutputHan
     if (request.standardInput && !request.standardInput->isEmpty()) sigpipeBlock.emplace();
     const QByteArrayView standardInput = request.standardInput ? QByteArrayView(*request.standardInput) : QByteArrayView();
     return Drain(pid, std::move(output->readEnd), std::move(error->readEnd), std::move(inputWriteEnd), standardInput,
-                 request.standardOutputLimit, onOutput)
+                 request.standardOutputLimit, request.standardOutputLineLimit, onOutput)
         .run();
 }
 

@@ -28,6 +28,9 @@ struct Request {
     // When set, the program is killed as soon as it has written more than this many bytes to standard
     // output, and no more of it is read.
     std::optional<qsizetype> standardOutputLimit = std::nullopt;
+    // When set, likewise as soon as it has written more than this many lines (line feeds) to standard
+    // output; standardOutput then ends with the last line feed within the limit.
+    std::optional<qsizetype> standardOutputLineLimit = std::nullopt;
 };
 
 enum class Stream { standardOutput, standardError };
@@ -39,7 +42,7 @@ struct Finished {
     int exitStatus = 0;  // the exit code, or 128 + the signal number when a signal ended the program
     QByteArray standardOutput;
     QByteArray standardError;
-    bool exceededOutputLimit = false;  // killed at the output limit; standardOutput holds the bytes up to it
+    bool exceededOutputLimit = false;  // killed at an output limit; standardOutput holds the bytes up to it
 };
 
 struct LaunchFailed {

@@ -70,7 +70,9 @@ GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
     if (workingFolder && !QFileInfo::exists(*workingFolder))
         throw GitCLIError::invalidArgument(QStringLiteral("The folder is missing: nothing is at ") + *workingFolder + u'.');
     ChildProcess::Request request{executable, arguments, workingFolder, runEnvironment(options), std::nullopt};
-    if (options.standardInput) request.standardInput = options.standardInput->toUtf8();
+    request.standardInput = options.standardInput;
+    request.standardOutputLimit = options.maxOutputBytes;
+    request.standardOutputLineLimit = options.maxOutputLines;
 
     ProgressLineSplitter splitters[2];
     ChildProcess::OutputHandler onOutput;
@@ -81,24 +83,34 @@ GitCLIResult runLogged(const QString& executable, const QStringList& arguments,
 
     QElapsedTimer clock;
     clock.start();
-    const auto outcome = ChildProcess::run(request, onOutput);
+    auto outcome = ChildProcess::run(request, onOutput);
     if (const auto* failure = std::get_if<ChildProcess::LaunchFailed>(&outcome))
         throw GitCLIError::launchFailed(fullCommand(arguments), failure->description);
     const qint64 durationMs = clock.elapsed();
     if (onProgressLine)
         for (ProgressLineSplitter& splitter : splitters) splitter.finish(onProgressLine);
 
-    const auto& finished = std::get<ChildProcess::Finished>(outcome);
-    GitCLIResult result{GitOutputText::decoded(finished.standardOutput), QString::fromUtf8(finished.standardError),
-                        finished.exitStatus};
+    auto& finished = std::get<ChildProcess::Finished>(outcome);
+    GitCLIResult result{.stderr = QString::fromUtf8(finished.standardError),
+                        .exitCode = finished.exitStatus,
+                        .isOutputCut = finished.exceededOutputLimit};
+    if (options.readsOutputAsBytes)
+        result.stdoutBytes = std::move(finished.standardOutput);
+    else
+        result.stdout = GitOutputText::decoded(finished.standardOutput);
+    const auto shownOutput = [&] {
+        return options.readsOutputAsBytes ? QString::fromUtf8(result.stdoutBytes) : result.stdout;
+    };
+    // A run stopped at its bound did not fail: it was not wanted any further.
+    if (result.isOutputCut) return result;
     if (isLoggedGitRun(arguments, result.exitCode))
         postToActivityLog(GitCommandLogEntry::forRun(arguments, workingFolder, result.exitCode, durationMs,
-                                                     result.stdout, result.stderr));
+                                                     shownOutput(), result.stderr));
     // Some failures git tells only on standard output (a merge that stops on conflicts, a commit with
     // nothing to commit): the error then carries that text rather than none.
     if (result.exitCode != 0 && !options.allowNonZeroExit)
         throw GitCLIError::nonZeroExit(fullCommand(arguments), result.exitCode,
-                                       result.stderr.trimmed().isEmpty() ? result.stdout : result.stderr);
+                                       result.stderr.trimmed().isEmpty() ? shownOutput() : result.stderr);
     return result;
 }
 

@@ -10,21 +10,31 @@
 #include <functional>
 #include <optional>
 
-// The outcome of one git run; both outputs are decoded as UTF-8, invalid bytes as U+FFFD.
+// The outcome of one git run; both outputs are decoded as UTF-8, invalid bytes as U+FFFD, unless the run
+// asked for standard output as bytes.
 struct GitCLIResult {
-    QString stdout;
-    QString stderr;
+    QString stdout{};  // empty when the run asked for bytes
+    QString stderr{};
     qint32 exitCode = 0;
+    QByteArray stdoutBytes{};  // standard output as git wrote it, for a run that asked for bytes; else empty
+    bool isOutputCut = false;  // git wrote more than the run's bound and was stopped; the output ends there
 
     bool operator==(const GitCLIResult&) const = default;
 };
 
 // How one run is made, beyond its arguments and working folder.
 struct GitRunOptions {
-    // Bytes for git's standard input (UTF-8); without it git reads /dev/null.
-    std::optional<QString> standardInput = std::nullopt;
+    // Bytes for git's standard input, handed over unchanged; without them git reads /dev/null.
+    std::optional<QByteArray> standardInput = std::nullopt;
     // Hands a non-zero exit back as a normal result instead of throwing GitCLIError::nonZeroExit.
     bool allowNonZeroExit = false;
+    // Standard output is kept as git wrote it, in `GitCLIResult::stdoutBytes`, and not decoded: for file
+    // content and patches, which need not be UTF-8 and go back to git.
+    bool readsOutputAsBytes = false;
+    // At most this many bytes, and lines, of standard output are read: git is stopped as soon as it
+    // writes more, and the result, cut there, says so (`isOutputCut`) rather than failing.
+    std::optional<qsizetype> maxOutputBytes = std::nullopt;
+    std::optional<qsizetype> maxOutputLines = std::nullopt;
     // Variables set on top of the runner's environment, replacing any of the same name.
     QHash<QString, QString> extraEnvironment = {};
     // A read made in the background (a snapshot load, say) rather than on a person's request: it runs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -40,13 +41,13 @@ HunkHeader parseHunkHeader(QStringView line) {
 }
 
 // Drops the terminal control sequences (ESC "[" ... final byte) that coloured output puts around text.
-QString withoutColour(QStringView line) {
-    QString plain;
+QByteArray withoutColour(QByteArrayView line) {
+    QByteArray plain;
     plain.reserve(line.size());
     for (qsizetype index = 0; index < line.size();) {
-        if (line[index] == u'\x1b' && index + 1 < line.size() && line[index + 1] == u'[') {
+        if (line[index] == '\x1b' && index + 1 < line.size() && line[index + 1] == '[') {
             index += 2;
-            while (index < line.size() && (line[index] < u'@' || line[index] > u'~')) ++index;
+            while (index < line.size() && (line[index] < '@' || line[index] > '~')) ++index;
             ++index;  // the final byte
             continue;
         }
@@ -103,21 +104,72 @@ QString patchName(QStringView prefix, QStringView path) {
     return quoted;
 }
 
-void appendPatchLine(QString& patch, QChar prefix, const DiffLine& line, bool noNewlineAtEnd) {
+// The hunk's line indexes in the order a patch writes them. A last line whose only change is its final
+// newline can only be shown as a deletion and an addition of the same text; the two are one line of the
+// file, so the patch writes them side by side: a line chosen beside it then comes back, or stays, on the
+// side of that line where the file has it. Deletions keep their order among themselves and additions
+// theirs, so both sides of the patch stay the hunk's.
+QList<qsizetype> linesInPatchOrder(const DiffHunk& hunk, qsizetype lastOldLine, qsizetype lastNewLine) {
+    using Kind = DiffLine::Kind;
+    const QList<DiffLine>& lines = hunk.lines;
+    QList<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    // Both lines of such a pair belong to the last run of changed lines: after a side's last line come
+    // only lines of the other side.
+    qsizetype lastRun = lines.size();
+    while (lastRun > 0 && lines[lastRun - 1].kind != Kind::context) --lastRun;
+    const auto lacksNewline = [&](qsizetype index) {
+        return (index == lastOldLine && hunk.oldHasNoNewlineAtEnd) || (index == lastNewLine && hunk.newHasNoNewlineAtEnd);
+    };
+    const auto twinOf = [&](qsizetype end, Kind kind) -> qsizetype {
+        for (qsizetype other = lastRun; other < lines.size(); ++other)
+            if (lines[other].kind == kind && !lacksNewline(other) &&
+                lines[other].endsWithCarriageReturn == lines[end].endsWithCarriageReturn &&
+                hunk.bytesOf(lines[other]) == hunk.bytesOf(lines[end]))
+                return other;
+        return -1;
+    };
+    qsizetype deletion = -1;
+    qsizetype addition = -1;
+    if (lastOldLine >= lastRun && lines[lastOldLine].kind == Kind::deletion && lacksNewline(lastOldLine)) {
+        deletion = lastOldLine;
+        addition = twinOf(lastOldLine, Kind::addition);
+    }
+    if (addition < 0 && lastNewLine >= lastRun && lines[lastNewLine].kind == Kind::addition && lacksNewline(lastNewLine)) {
+        addition = lastNewLine;
+        deletion = twinOf(lastNewLine, Kind::deletion);
+    }
+    if (deletion < 0 || addition < 0) return order;
+
+    // What stands before the pair on each side, then the pair, then what follows it on each side.
+    order.resize(lastRun);
+    const auto appendRange = [&](Kind kind, qsizetype from, qsizetype to) {
+        for (qsizetype index = from; index < to; ++index)
+            if (lines[index].kind == kind) order.append(index);
+    };
+    appendRange(Kind::deletion, lastRun, deletion);
+    appendRange(Kind::addition, lastRun, addition);
+    order << deletion << addition;
+    appendRange(Kind::deletion, deletion + 1, lines.size());
+    appendRange(Kind::addition, addition + 1, lines.size());
+    return order;
+}
+
+void appendPatchLine(QByteArray& patch, char prefix, QByteArrayView bytes, const DiffLine& line, bool noNewlineAtEnd) {
     patch += prefix;
-    patch += line.content;
-    if (line.endsWithCarriageReturn) patch += u'\r';
-    patch += u'\n';
-    if (noNewlineAtEnd) patch += QStringLiteral("\\ No newline at end of file\n");
+    patch += bytes;
+    if (line.endsWithCarriageReturn) patch += '\r';
+    patch += '\n';
+    if (noNewlineAtEnd) patch += "\\ No newline at end of file\n";
 }
 
 }  // namespace
 
 namespace GitParsers {
 
-QList<DiffHunk> parseUnifiedDiff(QStringView diff, bool isStaged) {
+QList<DiffHunk> parseUnifiedDiff(QByteArrayView diff, bool isStaged) {
     // Plain output never begins a line with an escape character, so it is never touched here.
-    const bool coloured = diff.startsWith(u"\x1b[") || diff.contains(u"\n\x1b[");
+    const bool coloured = diff.startsWith("\x1b[") || diff.contains("\n\x1b[");
     QList<DiffHunk> hunks;
     DiffHunk hunk;
     bool insideHunk = false;
@@ -129,22 +181,22 @@ QList<DiffHunk> parseUnifiedDiff(QStringView diff, bool isStaged) {
     };
 
     for (qsizetype position = 0; position < diff.size();) {
-        const qsizetype lineFeed = diff.indexOf(u'\n', position);
+        const qsizetype lineFeed = diff.indexOf('\n', position);
         const qsizetype end = lineFeed < 0 ? diff.size() : lineFeed;
-        QStringView line = diff.sliced(position, end - position);
+        QByteArrayView line = diff.sliced(position, end - position);
         position = end + 1;
 
-        QString plain;
+        QByteArray plain;
         if (coloured) {
             plain = withoutColour(line);
             line = plain;
         }
-        const bool carriageReturn = line.endsWith(u'\r');
+        const bool carriageReturn = line.endsWith('\r');
         if (carriageReturn) line.chop(1);
 
-        if (line.startsWith(u"@@ ")) {
+        if (line.startsWith("@@ ")) {
             finishHunk();
-            const HunkHeader header = parseHunkHeader(line);
+            const HunkHeader header = parseHunkHeader(QString::fromUtf8(line));
             hunk = DiffHunk{};
             hunk.header = header.range;
             hunk.contextSymbol = header.contextSymbol;
@@ -155,11 +207,11 @@ QList<DiffHunk> parseUnifiedDiff(QStringView diff, bool isStaged) {
             continue;
         }
         if (!insideHunk) continue;  // file headers, mode and rename lines, binary notices
-        if (line.startsWith(u"\\ ")) {
+        if (line.startsWith("\\ ")) {
             markNoNewlineAtEnd(hunk);
             continue;
         }
-        if (line.startsWith(u"diff --git ")) {
+        if (line.startsWith("diff --git ")) {
             finishHunk();  // the next file's header lines are not hunk lines
             continue;
         }
@@ -173,28 +225,34 @@ QList<DiffHunk> parseUnifiedDiff(QStringView diff, bool isStaged) {
             diffLine.kind = DiffLine::Kind::context;
             diffLine.oldLineNumber = takeNumber(oldNumber);
             diffLine.newLineNumber = takeNumber(newNumber);
-        } else if (line[0] == u'+') {
+        } else if (line[0] == '+') {
             diffLine.kind = DiffLine::Kind::addition;
             diffLine.newLineNumber = takeNumber(newNumber);
-        } else if (line[0] == u'-') {
+        } else if (line[0] == '-') {
             diffLine.kind = DiffLine::Kind::deletion;
             diffLine.oldLineNumber = takeNumber(oldNumber);
-        } else if (line[0] == u' ') {
+        } else if (line[0] == ' ') {
             diffLine.kind = DiffLine::Kind::context;
             diffLine.oldLineNumber = takeNumber(oldNumber);
             diffLine.newLineNumber = takeNumber(newNumber);
         } else {
             continue;
         }
-        if (!line.isEmpty()) diffLine.content = line.sliced(1).toString();
+        if (!line.isEmpty()) {
+            const QByteArrayView bytes = line.sliced(1);
+            diffLine.content = QString::fromUtf8(bytes);
+            diffLine.byteOffset = hunk.lineBytes.size();
+            diffLine.byteLength = bytes.size();
+            hunk.lineBytes += bytes;
+        }
         hunk.lines.append(std::move(diffLine));
     }
     finishHunk();
     return hunks;
 }
 
-QString buildPatch(const DiffHunk& hunk, QStringView filePath, const std::optional<QSet<QUuid>>& selectedLineIDs,
-                   bool reverse) {
+QByteArray buildPatch(const DiffHunk& hunk, QStringView filePath, const std::optional<QSet<QUuid>>& selectedLineIDs,
+                      bool reverse) {
     using Kind = DiffLine::Kind;
     const QList<DiffLine>& lines = hunk.lines;
 
@@ -207,7 +265,7 @@ QString buildPatch(const DiffHunk& hunk, QStringView filePath, const std::option
     }
 
     struct PatchLine {
-        QChar prefix;
+        char prefix;
         const DiffLine* line;
         bool lacksNewline;
     };
@@ -215,26 +273,27 @@ QString buildPatch(const DiffHunk& hunk, QStringView filePath, const std::option
     patchLines.reserve(lines.size());
     qint64 oldCount = 0;
     qint64 newCount = 0;
-    for (qsizetype index = 0; index < lines.size(); ++index) {
+    const auto take = [&](qsizetype index) {
         const DiffLine& line = lines[index];
         const bool selected = !selectedLineIDs || selectedLineIDs->contains(line.id);
         // A forward patch is matched against the old side, where unchosen deletions still stand and
         // unchosen additions are not yet; a reverse patch against the new side, the other way round.
-        QChar prefix = u' ';
+        char prefix = ' ';
         if (line.kind == Kind::addition) {
-            if (!selected && !reverse) continue;
-            prefix = selected ? u'+' : u' ';
+            if (!selected && !reverse) return;
+            prefix = selected ? '+' : ' ';
         } else if (line.kind == Kind::deletion) {
-            if (!selected && reverse) continue;
-            prefix = selected ? u'-' : u' ';
+            if (!selected && reverse) return;
+            prefix = selected ? '-' : ' ';
         }
-        if (prefix != u'+') ++oldCount;
-        if (prefix != u'-') ++newCount;
+        if (prefix != '+') ++oldCount;
+        if (prefix != '-') ++newCount;
         const bool lacksNewline =
             (line.kind != Kind::addition && index == lastOldLine && hunk.oldHasNoNewlineAtEnd) ||
             (line.kind != Kind::deletion && index == lastNewLine && hunk.newHasNoNewlineAtEnd);
         patchLines.append({prefix, &line, lacksNewline});
-    }
+    };
+    for (const qsizetype index : linesInPatchOrder(hunk, lastOldLine, lastNewLine)) take(index);
 
     // The lines of the matched side that stand before the patch. Every line of that side is in the
     // patch, so its first numbered line tells; a hunk without lines on that side has git's start there
@@ -262,35 +321,37 @@ QString buildPatch(const DiffHunk& hunk, QStringView filePath, const std::option
     const QString newName = patchName(u"b/", filePath);
     // git ends a name that holds a blank with a tab, so trailing blanks stay part of it.
     const QString nameEnd = filePath.contains(u' ') ? QStringLiteral("\t") : QString();
-    QString patch = QStringLiteral("diff --git %1 %2\n--- %1%3\n+++ %2%3\n").arg(oldName, newName, nameEnd);
+    QByteArray patch = QStringLiteral("diff --git %1 %2\n--- %1%3\n+++ %2%3\n").arg(oldName, newName, nameEnd).toUtf8();
     patch += QStringLiteral("@@ -%1,%2 +%3,%4 @@\n")
                  .arg(start(oldCount))
                  .arg(oldCount)
                  .arg(start(newCount))
-                 .arg(newCount);
-    if (patchLines.isEmpty()) patch += u'\n';
+                 .arg(newCount)
+                 .toLatin1();
+    if (patchLines.isEmpty()) patch += '\n';
 
     qsizetype lastOldPatchLine = -1;
     qsizetype lastNewPatchLine = -1;
     for (qsizetype index = 0; index < patchLines.size(); ++index) {
-        if (patchLines[index].prefix != u'+') lastOldPatchLine = index;
-        if (patchLines[index].prefix != u'-') lastNewPatchLine = index;
+        if (patchLines[index].prefix != '+') lastOldPatchLine = index;
+        if (patchLines[index].prefix != '-') lastNewPatchLine = index;
     }
     for (qsizetype index = 0; index < patchLines.size(); ++index) {
         const PatchLine& patchLine = patchLines[index];
+        const QByteArrayView bytes = hunk.bytesOf(*patchLine.line);
         const bool endsOld = index == lastOldPatchLine;
         const bool endsNew = index == lastNewPatchLine;
-        if (patchLine.prefix == u' ' && patchLine.lacksNewline && endsOld != endsNew) {
+        if (patchLine.prefix == ' ' && patchLine.lacksNewline && endsOld != endsNew) {
             // The file's last line stays, but other lines now follow it on one side: there it gains a
             // line break, so it is written once per side.
-            appendPatchLine(patch, u'-', *patchLine.line, endsOld);
-            appendPatchLine(patch, u'+', *patchLine.line, endsNew);
+            appendPatchLine(patch, '-', bytes, *patchLine.line, endsOld);
+            appendPatchLine(patch, '+', bytes, *patchLine.line, endsNew);
             continue;
         }
-        const bool endsItsSides = patchLine.prefix == u'-'   ? endsOld
-                                  : patchLine.prefix == u'+' ? endsNew
-                                                             : endsOld && endsNew;
-        appendPatchLine(patch, patchLine.prefix, *patchLine.line, patchLine.lacksNewline && endsItsSides);
+        const bool endsItsSides = patchLine.prefix == '-'   ? endsOld
+                                  : patchLine.prefix == '+' ? endsNew
+                                                            : endsOld && endsNew;
+        appendPatchLine(patch, patchLine.prefix, bytes, *patchLine.line, patchLine.lacksNewline && endsItsSides);
     }
     return patch;
 }

@@ -19,8 +19,9 @@
 // The reads of the path against the index, which the caller starts together: the two diffs, run with the
 // same options as the HEAD diff, and the path's index entries.
 struct IndexDiffsOfPath {
-    QString staged;    // git diff --cached <options> -- <path>: HEAD to index
-    QString unstaged;  // git diff <options> -- <path>: index to working tree
+    // Each read as bytes, within BoundedDiffRead's bound.
+    GitCLIResult staged;    // git diff --cached <options> -- <path>: HEAD to index
+    GitCLIResult unstaged;  // git diff <options> -- <path>: index to working tree
     std::optional<QByteArray> indexEntries;  // the output of indexEntriesArguments(path); none when it failed
     // False when the options hide some differences (whitespace ignored): an empty side then does not
     // mean that its two versions are the same.
@@ -31,7 +32,8 @@ struct IndexDiffsOfPath {
 QStringList indexEntriesArguments(const QString& path);
 
 // The result git gives for `diff <diffOptions> HEAD -- :(literal)<path>` in `repositoryFolder`: its
-// output, and a non-zero exit where git would fail (no commit yet). Throws GitCLIError::launchFailed
+// output as bytes (`stdoutBytes`) within BoundedDiffRead's bound, and a non-zero exit where git would fail
+// (no commit yet). Throws GitCLIError::launchFailed
 // when git cannot start.
 GitCLIResult diffHeadToWorkingTree(const GitCLIExecutor& cli, const QString& repositoryFolder,
                                    const QStringList& diffOptions, const QString& path,

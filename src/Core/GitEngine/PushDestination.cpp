@@ -32,7 +32,7 @@ bool wasOnceInBranch(const RepositoryActor& actor, const QString& branch, const 
     QString revisions = commit + u'\n' + u'^' + branchRef + u'\n';
     const QString reflog = run(actor, {"reflog", "show", "--format=%H", branchRef, "--"}).stdout;
     for (const QStringView tip : GitOutputText::nonEmptyLines(reflog)) revisions += u'^' + tip.toString() + u'\n';
-    const GitCLIResult outside = run(actor, {"rev-list", "--max-count=1", "--stdin"}, {.standardInput = revisions});
+    const GitCLIResult outside = run(actor, {"rev-list", "--max-count=1", "--stdin"}, {.standardInput = revisions.toUtf8()});
     return outside.exitCode == 0 && outside.stdout.trimmed().isEmpty();
 }
 

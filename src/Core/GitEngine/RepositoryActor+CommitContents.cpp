@@ -1,6 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/AdditionHunk.h"
+#include "Core/GitEngine/BoundedDiffRead.h"
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitParsers+Status.h"
@@ -74,14 +75,14 @@ QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) co
     return changedFiles(nameStatus.result(), numstat.result());
 }
 
-QList<DiffHunk> RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
+DiffHunkList RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
                                                     bool ignoreWhitespace) const {
     // "--follow" pairs a renamed file with its old path, which the one pathspec would leave out.
     const GitCLIResult show = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       asChangedByCommit +
                                       QStringList{"--follow", "--end-of-options", sha, "--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
-    return GitParsers::parseUnifiedDiff(show.stdout, true);
+                                  BoundedDiffRead::options());
+    return BoundedDiffRead::hunksOf(show, true);
 }
 
 QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
@@ -99,16 +100,16 @@ QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
     return changedFiles(trackedNameStatus, trackedNumstat);
 }
 
-QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines,
+DiffHunkList RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines,
                                                    bool ignoreWhitespace) const {
     const QString stash = stashReference(index);
     // The stash against its base, as `git diff <stash>^1 <stash>` would show it, with a renamed file paired
     // with its old path.
     const GitCLIResult diff = git(QStringList{"show", "--format="} + unifiedDiffOptions(contextLines, ignoreWhitespace) +
                                       asChangedByCommit + QStringList{"--follow", stash, "--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
-    QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(diff.stdout, false);
-    if (!hunks.isEmpty()) return hunks;
+                                  BoundedDiffRead::options());
+    DiffHunkList hunks = BoundedDiffRead::hunksOf(diff, false);
+    if (!hunks.isEmpty() || hunks.isCut) return hunks;
 
     // A file of the stash's untracked part has no old side to compare with: shown whole, as added, when it
     // is small enough to be shown at all.
@@ -116,7 +117,7 @@ QList<DiffHunk> RepositoryActor::loadStashFileDiff(int index, const QString& fil
         readBlobWithin(m_cli, m_repositoryURL, stash + "^3:" + filePath, additionPreviewMaxBytes);
     if (!untracked.bytes || untracked.bytes->isEmpty()) return {};
     const QString text = GitOutputText::decoded(*untracked.bytes);
-    return additionOnlyHunks(text, QString());
+    return {additionOnlyHunks(text, QString())};
 }
 
 BinaryImagePair RepositoryActor::loadStashBinaryImageDiff(int index, const QString& relativePath) const {

@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/BoundedDiffRead.h"
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/GitLogArguments.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
@@ -69,7 +70,7 @@ RefComparisonResult RepositoryActor::compareRefs(const QString& baseRef, const Q
     return result;
 }
 
-QList<DiffHunk> RepositoryActor::loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA,
+DiffHunkList RepositoryActor::loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA,
                                                      bool useThreeDot, const QString& relativePath,
                                                      const std::optional<QString>& oldPath, int contextLines,
                                                      bool ignoreWhitespace) const {
@@ -79,5 +80,5 @@ QList<DiffHunk> RepositoryActor::loadCompareFileDiff(const QString& baseSHA, con
                                   QStringList{"--end-of-options", comparisonRange(baseSHA, compareSHA, useThreeDot),
                                               "--"} +
                                   paths;
-    return GitParsers::parseUnifiedDiff(git(arguments, {.allowNonZeroExit = true}).stdout, false);
+    return BoundedDiffRead::hunksOf(git(arguments, BoundedDiffRead::options()), false);
 }

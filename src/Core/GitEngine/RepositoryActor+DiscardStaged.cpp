@@ -10,7 +10,7 @@ void RepositoryActor::discardStagedChanges(const QString& path, const std::optio
                                         "--no-renames"} +
                             pinnedPathPrefixes() + QStringList{"--", literalPathspec(path)};
     if (oldPath && !oldPath->isEmpty() && *oldPath != path) arguments << literalPathspec(*oldPath);
-    const QString patch = git(arguments).stdout;
+    const QByteArray patch = git(arguments, {.readsOutputAsBytes = true}).stdoutBytes;
     if (patch.trimmed().isEmpty()) return;
 
     // Both sides are checked before either changes: when edits made on top of the staged change overlap

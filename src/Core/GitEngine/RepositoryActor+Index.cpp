@@ -115,7 +115,7 @@ std::optional<QString> RepositoryActor::discardFile(const QString& path, bool is
         .hookWarning;
 }
 
-void RepositoryActor::applyHunkPatch(const QString& patch, bool cached, bool reverse) const {
+void RepositoryActor::applyHunkPatch(const QByteArray& patch, bool cached, bool reverse) const {
     QStringList arguments{"apply", "--unidiff-zero", "--whitespace=nowarn"};
     if (cached) arguments << QStringLiteral("--cached");
     if (reverse) arguments << QStringLiteral("-R");

@@ -1,5 +1,6 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
+#include "Core/GitEngine/BoundedDiffRead.h"
 #include "Core/GitEngine/GitCLIError.h"
 #include "Core/GitEngine/GitParsers+Diff.h"
 #include "Core/GitEngine/GitPathspec.h"
@@ -51,6 +52,12 @@ QSet<QUuid> chosenLines(QList<Key> keys, const QList<DiffHunk>& hunks) {
 
 }  // namespace
 
+DiffHunkList RepositoryActor::lineStagingDiff(const QString& filePath, bool cached, int contextLines) const {
+    QStringList arguments = QStringList{"diff"} + unifiedDiffOptions(contextLines);
+    if (cached) arguments << QStringLiteral("--cached");
+    return BoundedDiffRead::hunksOf(git(arguments + QStringList{"--", literalPathspec(filePath)}, BoundedDiffRead::options()), cached);
+}
+
 void RepositoryActor::applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
                                          const QString& filePath, bool cached, bool reverse) const {
     const QSet<QUuid> chosen = chosenLines(targets, hunks);
@@ -91,10 +98,8 @@ void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntrack
         isUntracked && git({"ls-files", "--", literalPathspec(filePath)}, {.allowNonZeroExit = true}).stdout.isEmpty();
     if (marksFile) intentToAdd(filePath);
     try {
-        const GitCLIResult diff =
-            git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
-                {.allowNonZeroExit = true});
-        applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, true, false);
+        applyMatchingLines(targets, lineStagingDiff(filePath, false, contextLines),
+                           filePath, true, false);
     } catch (const GitCLIError&) {
         // Forced: a hunk applied before the failure gave the entry content of its own; the file itself stays.
         if (marksFile)
@@ -105,16 +110,12 @@ void RepositoryActor::stageSpecificLines(const QString& filePath, bool isUntrack
 
 void RepositoryActor::unstageSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
                                            int contextLines) const {
-    const GitCLIResult diff = git(QStringList{"diff"} + unifiedDiffOptions(contextLines) +
-                                      QStringList{"--cached", "--", literalPathspec(filePath)},
-                                  {.allowNonZeroExit = true});
-    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, true), filePath, true, true);
+    applyMatchingLines(targets, lineStagingDiff(filePath, true, contextLines),
+                       filePath, true, true);
 }
 
 void RepositoryActor::discardSpecificLines(const QString& filePath, const QList<LineSelectionKey>& targets,
                                            int contextLines) const {
-    const GitCLIResult diff =
-        git(QStringList{"diff"} + unifiedDiffOptions(contextLines) + QStringList{"--", literalPathspec(filePath)},
-            {.allowNonZeroExit = true});
-    applyMatchingLines(targets, GitParsers::parseUnifiedDiff(diff.stdout, false), filePath, false, true);
+    applyMatchingLines(targets, lineStagingDiff(filePath, false, contextLines),
+                       filePath, false, true);
 }

@@ -1,7 +1,7 @@
 #include "Core/GitEngine/RepositoryActor.h"
 
 #include "Core/GitEngine/AdditionHunk.h"
-#include "Core/GitEngine/GitParsers+Diff.h"
+#include "Core/GitEngine/BoundedDiffRead.h"
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/HeadDiffRead.h"
@@ -77,15 +77,15 @@ void markStagedLines(QList<DiffHunk>& shown, const QList<DiffHunk>& unstaged, co
 
 }  // namespace
 
-QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace,
-                                                     int contextLines) const {
+DiffHunkList RepositoryActor::loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace,
+                                                  int contextLines) const {
     if (file.isBinaryImage) return {};
-    if (file.status == FileStatus::untracked && !file.isStaged) return loadUntrackedFilePreview(file.path);
+    if (file.status == FileStatus::untracked && !file.isStaged) return {loadUntrackedFilePreview(file.path)};
 
     const QStringList options = unifiedDiffOptions(contextLines, ignoreWhitespace);
     const QStringList path{QStringLiteral("--"), literalPathspec(file.path)};
     const auto diff = [this](QStringList arguments) {
-        return gitInPool(std::move(arguments), {.allowNonZeroExit = true});
+        return gitInPool(std::move(arguments), BoundedDiffRead::options());
     };
     QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
     QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
@@ -101,18 +101,17 @@ QList<DiffHunk> RepositoryActor::loadWorkingCopyDiff(const FileChange& file, boo
     const GitCLIResult& stagedOutput = stagedOutcome.take();
     const GitCLIResult head =
         diffHeadToWorkingTree(m_cli, m_repositoryURL, options, file.path,
-                              {stagedOutput.stdout, unstagedOutput.stdout, std::move(indexEntries), !ignoreWhitespace});
+                              {stagedOutput, unstagedOutput, std::move(indexEntries), !ignoreWhitespace});
 
     // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
     // commit yet), the staged change, else the unstaged one.
-    const QString& primary = head.exitCode == 0 && !head.stdout.trimmed().isEmpty() ? head.stdout
-                             : !stagedOutput.stdout.trimmed().isEmpty()             ? stagedOutput.stdout
-                                                                                    : unstagedOutput.stdout;
-    QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(primary, false);
+    const GitCLIResult& primary = head.exitCode == 0 && !head.stdoutBytes.trimmed().isEmpty() ? head
+                                  : !stagedOutput.stdoutBytes.trimmed().isEmpty()              ? stagedOutput
+                                                                                               : unstagedOutput;
+    DiffHunkList hunks = BoundedDiffRead::hunksOf(primary, false);
     // An unmerged path has no staged side until it is resolved: its lines are all unstaged, as parsed.
     if (file.status == FileStatus::conflicted) return hunks;
-    markStagedLines(hunks, GitParsers::parseUnifiedDiff(unstagedOutput.stdout, false),
-                    GitParsers::parseUnifiedDiff(stagedOutput.stdout, true));
+    markStagedLines(hunks, BoundedDiffRead::hunksOf(unstagedOutput, false), BoundedDiffRead::hunksOf(stagedOutput, true));
     return hunks;
 }
 

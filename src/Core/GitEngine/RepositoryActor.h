@@ -158,7 +158,8 @@ public:
     virtual void exportArchive(const QString& ref, const QString& format, const QString& destinationPath) const;
 
     // --- Working-copy diff loading (RepositoryActor+WorkingCopyDiff.cpp) ---
-    virtual QList<DiffHunk> loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace, int contextLines) const;
+    // Each text diff is read within BoundedDiffRead's bound; a list past it is cut (DiffHunkList::isCut).
+    virtual DiffHunkList loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace, int contextLines) const;
     virtual QString loadRawStagedDiff(int maxBytes) const;
     virtual BinaryImagePair loadBinaryImageDiff(const QString& relativePath) const;
 
@@ -172,10 +173,10 @@ public:
 
     // --- Commit and stash contents (RepositoryActor+CommitContents.cpp) ---
     virtual QList<FileChange> loadCommitChangedFiles(const QString& sha) const;
-    virtual QList<DiffHunk> loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
+    virtual DiffHunkList loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
                                                bool ignoreWhitespace = false) const;
     virtual QList<FileChange> loadStashFiles(int index) const;
-    virtual QList<DiffHunk> loadStashFileDiff(int index, const QString& filePath, int contextLines,
+    virtual DiffHunkList loadStashFileDiff(int index, const QString& filePath, int contextLines,
                                               bool ignoreWhitespace = false) const;
     virtual BinaryImagePair loadStashBinaryImageDiff(int index, const QString& relativePath) const;
     virtual BinaryImagePair loadCommitBinaryImageDiff(const QString& sha, const QString& relativePath) const;
@@ -254,7 +255,7 @@ public:
     // Restoring a tracked file from the index is done when its post-checkout hook fails after it: the
     // answer is then the hook's text, a warning; otherwise none.
     virtual std::optional<QString> discardFile(const QString& path, bool isUntracked) const;
-    virtual void applyHunkPatch(const QString& patch, bool cached, bool reverse) const;
+    virtual void applyHunkPatch(const QByteArray& patch, bool cached, bool reverse) const;
     virtual void commit(const QString& subject, const QString& body, bool amend) const;
     // Keeps git's "ours" (index stage 2) whole when `useOurs`, else "theirs" (stage 3); a side without its
     // stage deleted the file, and taking it removes the file. A side written before the post-checkout
@@ -466,7 +467,7 @@ public:
     virtual RefComparisonResult compareRefs(const QString& baseRef, const QString& compareRef, bool useThreeDot) const;
     // The hunks of one changed file between the two commits of a comparison (hashes, as compareRefs
     // resolved them). A renamed file is read with its old path too, so the diff shows the move.
-    virtual QList<DiffHunk> loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA, bool useThreeDot,
+    virtual DiffHunkList loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA, bool useThreeDot,
                                                 const QString& relativePath, const std::optional<QString>& oldPath,
                                                 int contextLines, bool ignoreWhitespace) const;
 
@@ -503,6 +504,9 @@ private:
     RepositorySnapshot loadSnapshot(int commitLimit, const QStringList& configArguments,
                                     const HistoryReady& historyReady = {}) const;
     QList<DiffHunk> loadUntrackedFilePreview(const QString& relativePath) const;
+    // The hunks lines are chosen from, read as git wrote them and within the bound the viewer shows:
+    // index to working tree, or HEAD to index when `cached`.
+    DiffHunkList lineStagingDiff(const QString& filePath, bool cached, int contextLines) const;
     void applyMatchingLines(const QList<LineSelectionKey>& targets, const QList<DiffHunk>& hunks,
                             const QString& filePath, bool cached, bool reverse) const;
 

@@ -70,12 +70,12 @@ size_t qHash(DiffLine::Kind kind, size_t seed) {
 size_t qHash(const DiffLine& line, size_t seed) {
     return qHashMulti(seed, line.id, line.kind, qHashOptional(line.oldLineNumber, seed),
                       qHashOptional(line.newLineNumber, seed), line.content, line.isStaged,
-                      line.endsWithCarriageReturn);
+                      line.endsWithCarriageReturn, line.byteOffset, line.byteLength);
 }
 
 size_t qHash(const DiffHunk& hunk, size_t seed) {
     return qHashMulti(seed, hunk.id, hunk.header, hunk.contextSymbol, hunk.lines, hunk.isStaged,
-                      hunk.oldHasNoNewlineAtEnd, hunk.newHasNoNewlineAtEnd);
+                      hunk.oldHasNoNewlineAtEnd, hunk.newHasNoNewlineAtEnd, hunk.lineBytes);
 }
 
 // ---- FileChange
@@ -123,7 +123,8 @@ bool FileChange::supportsVisualImageDiff() const {
 
 size_t qHash(const FileChange& change, size_t seed) {
     return qHashMulti(seed, change.id, change.path, qHashOptional(change.oldPath, seed), change.status,
-                      change.isStaged, change.additions, change.deletions, change.isBinaryImage, change.hunks);
+                      change.isStaged, change.additions, change.deletions, change.isBinaryImage, change.hunks,
+                      change.isDiffCut);
 }
 
 // ---- DiffLayoutMode

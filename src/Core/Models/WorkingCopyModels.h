@@ -9,6 +9,8 @@
 // Every field of a record has a default member initializer, so a record can be built with designated
 // initializers that name only the fields that differ from their defaults (and -Wextra stays quiet).
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -45,6 +47,9 @@ struct DiffLine {
     // The line ended in CR LF. The carriage return is part of the line break, not of `content`, but a
     // patch must write it back or it would not match the file (or would change its line ends).
     bool endsWithCarriageReturn = false;
+    // Where the line's bytes, as git wrote them, stand in its hunk's `lineBytes` (see DiffHunk::bytesOf).
+    qsizetype byteOffset = 0;
+    qsizetype byteLength = 0;
 
     bool operator==(const DiffLine&) const = default;
 };
@@ -63,10 +68,25 @@ struct DiffHunk {
     // the line would fail or add a line break the file never had.
     bool oldHasNoNewlineAtEnd = false;
     bool newHasNoNewlineAtEnd = false;
+    // The text of every line as git wrote it, one after the other, without prefixes and line breaks. A
+    // file need not be UTF-8: `content` is only what is shown, and a patch is built from these bytes so
+    // that it matches the file git holds.
+    QByteArray lineBytes{};
+
+    // The bytes of one of this hunk's lines, without its prefix and line break.
+    QByteArrayView bytesOf(const DiffLine& line) const {
+        return QByteArrayView(lineBytes).sliced(line.byteOffset, line.byteLength);
+    }
 
     bool operator==(const DiffHunk&) const = default;
 };
 size_t qHash(const DiffHunk& hunk, size_t seed = 0);
+
+// The hunks read of one diff, in text order. Git's diff of a file can be far longer than what is read
+// of it: `isCut` then says that it goes on past these hunks.
+struct DiffHunkList : QList<DiffHunk> {
+    bool isCut = false;
+};
 
 // One changed path of the working copy, a commit, a stash or a comparison. A path with staged and
 // unstaged changes is two records.
@@ -80,6 +100,9 @@ struct FileChange {
     int deletions = 0;
     bool isBinaryImage = false;
     QList<DiffHunk> hunks{};
+    // Git's diff of the path was too large to read whole: `hunks` are its first ones, and only they
+    // can be staged or discarded line by line.
+    bool isDiffCut = false;
 
     QString fileName() const;       // last component of `path`
     QString fileExtension() const;  // lower-cased text after the last period of `fileName`; may be empty

@@ -10,8 +10,14 @@ namespace {
 // What one file's load brought: the image's two sides when it is an image, the hunks when it has text.
 struct LoadedFileDiff {
     std::optional<BinaryImagePair> images;
-    std::optional<QList<DiffHunk>> hunks;
+    std::optional<DiffHunkList> hunks;
 };
+
+// Shows the hunks read of a file's diff, and whether git's diff went on past them.
+void showHunks(FileChange& file, const DiffHunkList& hunks) {
+    file.hunks = hunks;
+    file.isDiffCut = hunks.isCut;
+}
 
 } // namespace
 
@@ -92,7 +98,7 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
             const auto index = activeRepositoryIndex();
             if (!index || !elementWithID(std::as_const(m_repositories)[*index].workingCopyFiles, fileID)) return;
             mutateRepositories([&](QList<RepositoryItem>& repositories) {
-                editableElementWithID(repositories[*index].workingCopyFiles, fileID).hunks = *loaded.hunks;
+                showHunks(editableElementWithID(repositories[*index].workingCopyFiles, fileID), *loaded.hunks);
             });
         });
     return countedAsDiffRead(file->id, std::move(read));
@@ -174,7 +180,7 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
             const auto commit = findCommit(commitID);
             if (!commit || !elementWithID(commit->changedFiles, fileID)) return;
             mutateCommit(commitID, [&](Commit& loadedFor) {
-                editableElementWithID(loadedFor.changedFiles, fileID).hunks = *loaded.hunks;
+                showHunks(editableElementWithID(loadedFor.changedFiles, fileID), *loaded.hunks);
             });
         });
     return countedAsDiffRead(fileID, std::move(read));
@@ -257,7 +263,7 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
             if (!stash || !elementWithID(stash->files, fileID)) return;
             mutateRepositories([&](QList<RepositoryItem>& repositories) {
                 StashEntry& loadedFor = editableElementWithID(repositories[*index].stashes, stashID);
-                editableElementWithID(loadedFor.files, fileID).hunks = *loaded.hunks;
+                showHunks(editableElementWithID(loadedFor.files, fileID), *loaded.hunks);
             });
         });
     return countedAsDiffRead(fileID, std::move(read));

@@ -44,6 +44,15 @@ QWidget* diffLoadingPage(QWidget* parent) {
     return page;
 }
 
+// What is left out of a diff too large to read whole, in plain words.
+QString cutDiffNote(qsizetype shownHunks) {
+    return QStringLiteral("This diff is too large to show whole: only its first %1 %2 shown, and only %3 can be "
+                          "staged or discarded line by line.")
+        .arg(shownHunks)
+        .arg(shownHunks == 1 ? QStringLiteral("hunk is") : QStringLiteral("hunks are"))
+        .arg(shownHunks == 1 ? QStringLiteral("it") : QStringLiteral("they"));
+}
+
 }  // namespace
 
 DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file, DiffSource source, QWidget* parent)
@@ -60,6 +69,8 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
       m_header(new DiffHeaderView(store, m_column)),
       m_banner(new ConflictBannerView(store, m_column)),
       m_bannerDivider(horizontalDivider(m_column)),
+      m_cutNote(SheetStyle::secondaryLabel(QString(), 12, m_column)),
+      m_cutNoteDivider(horizontalDivider(m_column)),
       m_content(new QStackedWidget(m_column)),
       m_noTextualDiff(new ContentUnavailableView("No Textual Diff", "doc.text",
                                                  "This file has no text diff hunks to display.", m_content)),
@@ -75,6 +86,11 @@ DiffView::DiffView(WorkspaceStore& store, const std::optional<FileChange>& file,
     column->addWidget(horizontalDivider(m_column));
     column->addWidget(m_banner);
     column->addWidget(m_bannerDivider);
+    m_cutNote->setObjectName("diffCutNote");
+    m_cutNote->setWordWrap(true);
+    m_cutNote->setContentsMargins(12, 6, 12, 6);
+    column->addWidget(m_cutNote);
+    column->addWidget(m_cutNoteDivider);
     column->addWidget(m_content, 1);
     m_content->setObjectName("diffContent");
     m_content->addWidget(m_noTextualDiff);
@@ -159,6 +175,10 @@ void DiffView::update() {
 
 void DiffView::updateContent() {
     if (!m_file) return;
+    const bool showsCutHunks = m_file->isDiffCut && !m_file->hunks.isEmpty();
+    m_cutNote->setText(showsCutHunks ? cutDiffNote(m_file->hunks.size()) : QString());
+    m_cutNote->setVisible(showsCutHunks);
+    m_cutNoteDivider->setVisible(showsCutHunks);
     const RichDiffKind kind = RichDiffKind::detect(m_file->fileName());
     const auto images = showsVisualImage() ? m_store.shownImageDiff(m_source, m_file->path) : std::nullopt;
     const bool previewsText = m_showRichPreview && kind.kind() != RichDiffKind::Kind::none;
@@ -186,6 +206,10 @@ void DiffView::updateContent() {
         }
         m_richView->setContent(kind, texts ? texts->before : QString(), texts ? texts->after : QString());
         m_content->setCurrentWidget(m_richView);
+    } else if (m_file->hunks.isEmpty() && m_file->isDiffCut) {
+        // Not one whole hunk fits the bound (one line of many megabytes, say).
+        showTooLarge(m_diffTooLarge, "diffTooLarge", "Diff Too Large to Show", "doc.text",
+                     "This file's diff is larger than the viewer reads. Stage or discard the file as a whole.");
     } else if (m_file->hunks.isEmpty()) {
         // Until its hunks are read, a file is not known to have none.
         m_content->setCurrentWidget(m_store.isLoadingDiff(m_file->id) ? m_loading : m_noTextualDiff);

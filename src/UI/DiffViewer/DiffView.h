@@ -12,6 +12,7 @@ class ConflictBannerView;
 class ContentUnavailableView;
 class DiffHeaderView;
 class DiffHunkCanvas;
+class QLabel;
 class QStackedWidget;
 class RichDiffPreviewView;
 class VisualImageDiffView;
@@ -76,6 +77,8 @@ private:
     DiffHeaderView* m_header;
     ConflictBannerView* m_banner;
     QWidget* m_bannerDivider;
+    QLabel* m_cutNote;  // says what is left out when the diff was too large to read whole
+    QWidget* m_cutNoteDivider;
     QStackedWidget* m_content;
     ContentUnavailableView* m_noTextualDiff;
     QWidget* m_loading;
@@ -83,5 +86,6 @@ private:
     VisualImageDiffView* m_imageView = nullptr;
     ContentUnavailableView* m_imageTooLarge = nullptr;
     ContentUnavailableView* m_textTooLarge = nullptr;
+    ContentUnavailableView* m_diffTooLarge = nullptr;
     RichDiffPreviewView* m_richView = nullptr;
 };

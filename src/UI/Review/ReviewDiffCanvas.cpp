@@ -77,7 +77,7 @@ void ReviewDiffCanvas::setFile(const PRChangedFile& file) {
 }
 
 void ReviewDiffCanvas::parse() {
-    m_hunks = GitParsers::parseUnifiedDiff(m_file.patch, /*isStaged*/ false);
+    m_hunks = GitParsers::parseUnifiedDiff(m_file.patch.toUtf8(), /*isStaged*/ false);
     m_language = detectSyntaxLanguage(m_file.fileNameOnly());
     m_lineColumns.clear();
     m_hunkFirstLine.clear();

@@ -256,14 +256,14 @@ TEST_F(GitCLIExecutorTest, FeedsStandardInputWhileDrainingOutput) {
     // would leave both processes waiting on full pipes.
     constexpr int requests = 100000;
     const QString request = repo.head() + "\n";
-    QString input;
-    for (int index = 0; index < requests; ++index) input += request;
+    QByteArray input;
+    for (int index = 0; index < requests; ++index) input += request.toUtf8();
     const GitCLIResult answers = git.run({"cat-file", "--batch-check"}, repo.path(), {.standardInput = input});
     EXPECT_EQ(answers.stdout.count('\n'), requests);
     EXPECT_TRUE(answers.stdout.startsWith(repo.head() + " commit "));
 
     // Input that git never reads: writing it fails once git has gone, and must not end this process.
-    EXPECT_EQ(git.run({"rev-parse", "HEAD"}, repo.path(), {.standardInput = QString(8'000'000, u'x')}).stdout,
+    EXPECT_EQ(git.run({"rev-parse", "HEAD"}, repo.path(), {.standardInput = QByteArray(8'000'000, 'x')}).stdout,
               repo.head() + "\n");
 }
 
@@ -310,6 +310,34 @@ TEST_F(GitCLIExecutorTest, ABoundedReadStopsAProgramThatWritesWithoutEnd) {
     const auto read = GitCLIExecutor(fake.path()).runBoundedRawData({"show", "HEAD:endless"}, std::nullopt, 1 << 20);
     EXPECT_FALSE(read.bytes);
     EXPECT_TRUE(read.isTooLarge);
+}
+
+TEST_F(GitCLIExecutorTest, ARunBoundInBytesOrLinesStopsGitThereAndSaysSo) {
+    // "yes" never ends by itself: only the bound ends the run, which then neither fails nor throws.
+    FullRecordingGit fake("exec /usr/bin/yes abc\n");
+    const GitCLIExecutor git(fake.path());
+    struct Case {
+        std::optional<qsizetype> maxBytes;
+        std::optional<qsizetype> maxLines;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {10, std::nullopt, "abc\nabc\nab"},
+        {std::nullopt, 3, "abc\nabc\nabc\n"},
+        {10, 1, "abc\n"},                                  // the line bound comes first
+        {std::nullopt, 200'000, QByteArray("abc\n").repeated(200'000)},  // across many reads
+        {6, 3, "abc\nab"},                                 // the byte bound comes first
+    };
+    for (const Case& c : cases) {
+        const GitCLIResult cut = git.run({"diff"}, std::nullopt,
+                                         {.readsOutputAsBytes = true, .maxOutputBytes = c.maxBytes, .maxOutputLines = c.maxLines});
+        EXPECT_TRUE(cut.isOutputCut);
+        EXPECT_EQ(cut.stdoutBytes, c.expected);
+    }
+    const GitCLIResult whole = GitCLIExecutor(FullRecordingGit("printf 'a\\nb\\n'\n").path())
+                                   .run({"diff"}, std::nullopt, {.readsOutputAsBytes = true, .maxOutputLines = 2});
+    EXPECT_FALSE(whole.isOutputCut);
+    EXPECT_EQ(whole.stdoutBytes, "a\nb\n");
 }
 
 TEST_F(GitCLIExecutorTest, ReturnsOnceGitExitsEvenWhenAProcessItLeftHoldsThePipes) {

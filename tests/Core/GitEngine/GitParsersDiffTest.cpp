@@ -33,7 +33,7 @@ QList<Line> linesOf(const DiffHunk& hunk) {
 }
 
 QList<DiffHunk> parse(const char* diff, bool isStaged = false) {
-    return GitParsers::parseUnifiedDiff(QString::fromUtf8(diff), isStaged);
+    return GitParsers::parseUnifiedDiff(diff, isStaged);
 }
 
 DiffLine makeLine(LineKind kind, std::optional<int> oldNumber, std::optional<int> newNumber, const QString& content) {
@@ -43,6 +43,20 @@ DiffLine makeLine(LineKind kind, std::optional<int> oldNumber, std::optional<int
     line.newLineNumber = newNumber;
     line.content = content;
     return line;
+}
+
+// A hunk written by hand, its lines' bytes those of their text in UTF-8, as git would have written them.
+DiffHunk hunkOf(const QString& header, const QList<DiffLine>& lines) {
+    DiffHunk hunk;
+    hunk.header = header;
+    for (DiffLine line : lines) {
+        const QByteArray bytes = line.content.toUtf8();
+        line.byteOffset = hunk.lineBytes.size();
+        line.byteLength = bytes.size();
+        hunk.lineBytes += bytes;
+        hunk.lines.append(line);
+    }
+    return hunk;
 }
 
 QSet<QUuid> idsWhere(const DiffHunk& hunk, const std::function<bool(const DiffLine&)>& choose) {
@@ -162,7 +176,7 @@ TEST(UnifiedDiffParser, EndsLinesAtLineFeedsOnly) {
 
     // Form feeds, vertical tabs, lone carriage returns and Unicode separators are text.
     const QString text = QString::fromUtf8("@@ -1,2 +1,2 @@\n \f\n-a\vb\rc\u2028d\u0085e\u2029\n+x");
-    const QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(text, false);
+    const QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(text.toUtf8(), false);
     ASSERT_EQ(hunks.size(), 1);
     EXPECT_EQ(linesOf(hunks[0]), (QList<Line>{{LineKind::context, 1, 1, "\f"},
                                               {LineKind::deletion, 2, {}, QString::fromUtf8("a\vb\rc\u2028d\u0085e\u2029")},
@@ -175,10 +189,10 @@ TEST(UnifiedDiffParser, EndsLinesAtLineFeedsOnly) {
 }
 
 TEST(UnifiedDiffParser, SurvivesEveryCutOfItsInput) {
-    const QString diff = QString::fromUtf8("diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1,3 +1,3 @@ s\n a\r\n-b\n"
-                                           "\\ No newline at end of file\n+\x1b[32mc\x1b[m\n@@ -9 +9 @@\n x");
+    const QByteArray diff("diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1,3 +1,3 @@ s\n a\r\n-b\n"
+                          "\\ No newline at end of file\n+\x1b[32mc\x1b[m\n@@ -9 +9 @@\n x");
     for (qsizetype length = 0; length <= diff.size(); ++length) {
-        for (const DiffHunk& hunk : GitParsers::parseUnifiedDiff(QStringView(diff).first(length), false)) {
+        for (const DiffHunk& hunk : GitParsers::parseUnifiedDiff(QByteArrayView(diff).first(length), false)) {
             GitParsers::buildPatch(hunk, u"f", std::nullopt, false);
             GitParsers::buildPatch(hunk, u"f", QSet<QUuid>{}, true);
         }
@@ -192,12 +206,10 @@ namespace {
 // The hunk at old line 10: context a (10, 10), deletion b (11, -), additions B (-, 11) and C (-, 12),
 // context d (12, 13).
 DiffHunk sampleHunk() {
-    DiffHunk hunk;
-    hunk.header = "@@ -10,3 +10,4 @@";
-    hunk.lines = {makeLine(LineKind::context, 10, 10, "a"), makeLine(LineKind::deletion, 11, {}, "b"),
-                  makeLine(LineKind::addition, {}, 11, "B"), makeLine(LineKind::addition, {}, 12, "C"),
-                  makeLine(LineKind::context, 12, 13, "d")};
-    return hunk;
+    return hunkOf("@@ -10,3 +10,4 @@",
+                  {makeLine(LineKind::context, 10, 10, "a"), makeLine(LineKind::deletion, 11, {}, "b"),
+                   makeLine(LineKind::addition, {}, 11, "B"), makeLine(LineKind::addition, {}, 12, "C"),
+                   makeLine(LineKind::context, 12, 13, "d")});
 }
 
 }  // namespace
@@ -210,15 +222,13 @@ TEST(PatchBuilder, WritesTheChosenLines) {
         bool reverse;
         const char* body;
     };
-    DiffHunk newFile;
-    newFile.header = "@@ -0,0 +1,2 @@";
-    newFile.lines = {makeLine(LineKind::addition, {}, 1, "x"), makeLine(LineKind::addition, {}, 2, "y")};
-    DiffHunk deletions;
-    deletions.header = "@@ -5,2 +4,0 @@";
-    deletions.lines = {makeLine(LineKind::deletion, 5, {}, "p"), makeLine(LineKind::deletion, 6, {}, "q")};
-    DiffHunk insertion;  // after old line 5; an earlier hunk moved it to new line 9
-    insertion.header = "@@ -5,0 +9,2 @@";
-    insertion.lines = {makeLine(LineKind::addition, {}, 9, "n1"), makeLine(LineKind::addition, {}, 10, "n2")};
+    const DiffHunk newFile =
+        hunkOf("@@ -0,0 +1,2 @@", {makeLine(LineKind::addition, {}, 1, "x"), makeLine(LineKind::addition, {}, 2, "y")});
+    const DiffHunk deletions =
+        hunkOf("@@ -5,2 +4,0 @@", {makeLine(LineKind::deletion, 5, {}, "p"), makeLine(LineKind::deletion, 6, {}, "q")});
+    // After old line 5; an earlier hunk moved it to new line 9.
+    const DiffHunk insertion = hunkOf("@@ -5,0 +9,2 @@", {makeLine(LineKind::addition, {}, 9, "n1"),
+                                                            makeLine(LineKind::addition, {}, 10, "n2")});
     DiffHunk shifted = sampleHunk();  // old line 10 is new line 20
     shifted.header = "@@ -10,3 +20,4 @@";
     for (DiffLine& line : shifted.lines)
@@ -245,8 +255,7 @@ TEST(PatchBuilder, WritesTheChosenLines) {
     for (const Case& c : cases) {
         const std::optional<QSet<QUuid>> selection =
             c.chosen ? std::optional(idsOfContent(c.hunk, *c.chosen)) : std::nullopt;
-        EXPECT_EQ(GitParsers::buildPatch(c.hunk, u"f", selection, c.reverse),
-                  QString::fromUtf8(kFileHeader) + QString::fromUtf8(c.body))
+        EXPECT_EQ(GitParsers::buildPatch(c.hunk, u"f", selection, c.reverse), QByteArray(kFileHeader) + c.body)
             << c.name;
     }
 }
@@ -279,7 +288,7 @@ TEST(PatchBuilder, WritesLineEndsBackAsTheDiffHadThem) {
         const QList<DiffHunk> hunks = parse(c.diff);
         ASSERT_EQ(hunks.size(), 1) << c.name;
         EXPECT_EQ(GitParsers::buildPatch(hunks[0], u"f", idsOfContent(hunks[0], c.chosen), c.reverse),
-                  QString::fromUtf8(kFileHeader) + QString::fromUtf8(c.body))
+                  QByteArray(kFileHeader) + c.body)
             << c.name;
     }
 }
@@ -298,8 +307,8 @@ TEST(PatchBuilder, QuotesFileNamesAsGitDoes) {
          "+++ \"b/q\\\"\\\\\\303\\251\"\n"},
     };
     for (const Case& c : cases) {
-        const QString patch = GitParsers::buildPatch(sampleHunk(), c.path, std::nullopt, false);
-        EXPECT_TRUE(patch.startsWith(QString::fromUtf8(c.header))) << patch.toStdString();
+        const QByteArray patch = GitParsers::buildPatch(sampleHunk(), c.path, std::nullopt, false);
+        EXPECT_TRUE(patch.startsWith(c.header)) << patch.toStdString();
     }
 }
 
@@ -313,7 +322,7 @@ QList<DiffHunk> realDiff(const TempRepo& repo, const QStringList& options, const
     QStringList arguments{"diff", "--no-color", "--no-ext-diff", "--no-textconv"};
     arguments += options;
     arguments << "--" << path;
-    return GitParsers::parseUnifiedDiff(QString::fromUtf8(repo.runGit(arguments).standardOutput), staged);
+    return GitParsers::parseUnifiedDiff(repo.runGit(arguments).standardOutput, staged);
 }
 
 // Does what line staging does: reads the diff the action works on, builds one patch per hunk that holds
@@ -332,7 +341,7 @@ void applyChosenLines(const TempRepo& repo, const QString& path, Action action, 
     for (qsizetype index = hunks.size() - 1; index >= 0; --index) {
         const QSet<QUuid> selection = idsOfContent(hunks[index], chosen);
         if (selection.isEmpty()) continue;
-        const QByteArray patch = GitParsers::buildPatch(hunks[index], path, selection, reverse).toUtf8();
+        const QByteArray patch = GitParsers::buildPatch(hunks[index], path, selection, reverse);
         const TempRepo::GitRun check = repo.runGit(applyArguments + QStringList{"--check"}, patch);
         ASSERT_EQ(check.exitCode, 0) << check.standardError.toStdString() << patch.toStdString();
         const TempRepo::GitRun apply = repo.runGit(applyArguments, patch);
@@ -452,12 +461,10 @@ TEST(UnifiedDiffParserOnRealGit, ReadsColouredOutputAsPlain) {
     repo.commitFile("f.c", "int a;\nint b;  \nint c;\n", "base");
     repo.writeFile("f.c", "int a;\nint B;\t \nint c;\nint d;");
     const QStringList arguments{"diff", "--no-ext-diff", "--", "f.c"};
-    const QList<DiffHunk> plain = GitParsers::parseUnifiedDiff(
-        QString::fromUtf8(repo.runGit(QStringList{"--no-pager"} + arguments).standardOutput), false);
-    const QString colouredText =
-        QString::fromUtf8(repo.runGit(QStringList{"-c", "color.diff=always"} +
-                                      arguments).standardOutput);
-    ASSERT_TRUE(colouredText.contains(u'\x1b'));
+    const QList<DiffHunk> plain =
+        GitParsers::parseUnifiedDiff(repo.runGit(QStringList{"--no-pager"} + arguments).standardOutput, false);
+    const QByteArray colouredText = repo.runGit(QStringList{"-c", "color.diff=always"} + arguments).standardOutput;
+    ASSERT_TRUE(colouredText.contains('\x1b'));
     const QList<DiffHunk> coloured = GitParsers::parseUnifiedDiff(colouredText, false);
     ASSERT_EQ(plain.size(), 1);
     ASSERT_EQ(coloured.size(), 1);

@@ -132,7 +132,7 @@ TEST(RepositoryActorIndex, DiscardsAnUntrackedItemInsideTheRepositoryOnly) {
 TEST(RepositoryActorIndex, AppliesAPatchToTheIndexOrTheWorkingTree) {
     TempRepo repo;
     repo.commitFile("f", "a\nb\n", "base");
-    const QString patch = "diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1,2 +1,3 @@\n a\n+X\n b\n";
+    const QByteArray patch = "diff --git a/f b/f\n--- a/f\n+++ b/f\n@@ -1,2 +1,3 @@\n a\n+X\n b\n";
     const RepositoryActor actor = actorFor(repo);
 
     actor.applyHunkPatch(patch, true, false);

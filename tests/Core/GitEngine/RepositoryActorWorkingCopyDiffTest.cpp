@@ -72,7 +72,7 @@ QList<ShownHunk> hunksShownThroughHeadDiff(const TempRepo& repo, const QString& 
     const QByteArray& shown = head.exitCode == 0 && !head.standardOutput.trimmed().isEmpty() ? head.standardOutput
                               : !staged.trimmed().isEmpty()                                  ? staged
                                                                                              : unstaged;
-    return shape(GitParsers::parseUnifiedDiff(QString::fromUtf8(shown), false));
+    return shape(GitParsers::parseUnifiedDiff(shown, false));
 }
 
 }  // namespace
@@ -317,7 +317,7 @@ TEST(RepositoryActorWorkingCopyDiff, PreviewsAnUntrackedTextFile) {
             EXPECT_EQ(hunks[0].lines.size(), c.lines.size());
             // The lines are git's own, as its diff of the new file shows them.
             const QList<DiffHunk> gits = GitParsers::parseUnifiedDiff(
-                QString::fromUtf8(repo.runGit({"diff", "--no-index", "--no-color", "--", "/dev/null", "new.txt"}).standardOutput),
+                repo.runGit({"diff", "--no-index", "--no-color", "--", "/dev/null", "new.txt"}).standardOutput,
                 false);
             ASSERT_EQ(gits.size(), 1);
             ASSERT_EQ(gits[0].lines.size(), hunks[0].lines.size());

@@ -26,7 +26,7 @@ public:
     HeldReadActor(const QString& folder, QString heldPathOrSHA)
         : RepositoryActor(folder, GitCLIExecutor(GitCLIExecutor::resolveGitPath())), m_held(std::move(heldPathOrSHA)) {}
 
-    QList<DiffHunk> loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace, int contextLines) const override {
+    DiffHunkList loadWorkingCopyDiff(const FileChange& file, bool ignoreWhitespace, int contextLines) const override {
         waitIfHeld(file.path);
         return RepositoryActor::loadWorkingCopyDiff(file, ignoreWhitespace, contextLines);
     }

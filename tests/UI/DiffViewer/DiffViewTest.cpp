@@ -14,6 +14,7 @@
 #include "support/PaintedTexts.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -93,6 +94,28 @@ TEST_F(DiffViewTest, ShowsThePlaceholderWithoutAFileAndTheRightContentWithOne) {
     EXPECT_TRUE(view.showsVisualImage());
     EXPECT_TRUE(view.findChild<VisualImageDiffView*>()->isVisibleTo(&view));
     EXPECT_FALSE(view.findChild<QWidget*>("diffContextPicker")->isVisibleTo(&view));
+}
+
+TEST_F(DiffViewTest, SaysWhatADiffTooLargeToReadWholeLeavesOut) {
+    DiffView view(*store, std::nullopt, DiffSource::workingCopy);
+    view.resize(900, 500);
+    const auto content = [&] { return view.findChild<QStackedWidget*>("diffContent")->currentWidget()->objectName(); };
+    auto* note = view.findChild<QLabel*>("diffCutNote");
+
+    view.setFile(FileChange{.path = "big.txt", .hunks = {numberedHunk("cad"), numberedHunk("a")}, .isDiffCut = true});
+    EXPECT_EQ(content(), "diffHunkCanvas");
+    EXPECT_TRUE(note->isVisibleTo(&view));
+    EXPECT_EQ(note->text(), "This diff is too large to show whole: only its first 2 hunks are shown, and only they can "
+                            "be staged or discarded line by line.");
+
+    // Not one whole hunk fits: there is nothing to show, which is not "no textual diff".
+    view.setFile(FileChange{.path = "line.min.js", .isDiffCut = true});
+    EXPECT_EQ(content(), "diffTooLarge");
+    EXPECT_FALSE(note->isVisibleTo(&view));
+
+    view.setFile(FileChange{.path = "small.txt", .hunks = {numberedHunk("a")}});
+    EXPECT_EQ(content(), "diffHunkCanvas");
+    EXPECT_FALSE(note->isVisibleTo(&view));
 }
 
 TEST_F(DiffViewTest, SaysItIsLoadingUntilTheDiffArrives) {

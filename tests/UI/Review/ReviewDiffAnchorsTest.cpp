@@ -10,7 +10,7 @@ using namespace ReviewDiffAnchors;
 
 QList<DiffLine> linesOf(const QString& patch) {
     QList<DiffLine> lines;
-    for (const DiffHunk& hunk : GitParsers::parseUnifiedDiff(patch, false)) lines << hunk.lines;
+    for (const DiffHunk& hunk : GitParsers::parseUnifiedDiff(patch.toUtf8(), false)) lines << hunk.lines;
     return lines;
 }
 
