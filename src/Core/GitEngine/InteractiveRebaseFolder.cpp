@@ -57,15 +57,18 @@ QString shellQuoted(const QString& path) {
     return u'\'' + quoted + u'\'';
 }
 
-void writeFile(const QString& path, const QString& content, bool executable) {
+void writeFile(const QString& path, const QString& content) {
     QSaveFile file(path);
     const QByteArray bytes = content.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw FileSystemError(path, QStringLiteral("%1 could not be written: %2")
                                         .arg(QFileInfo(path).fileName(), file.errorString()));
-    if (executable && ::chmod(QFile::encodeName(path).constData(), 0755) != 0)
-        throw FileSystemError(path, QStringLiteral("%1 could not be made executable.").arg(QFileInfo(path).fileName()));
 }
+
+// Git runs an editor through the shell. The scripts are handed to sh to read rather than executed
+// themselves: a child that another thread is starting at that moment may still hold the script's
+// freshly written file open, and executing a file open for writing fails with "Text file busy".
+QString scriptRun(const QString& path) { return QStringLiteral("sh ") + shellQuoted(path); }
 
 bool startsRun(InteractiveRebaseAction action) {
     return action == InteractiveRebaseAction::pick || action == InteractiveRebaseAction::reword;
@@ -113,23 +116,23 @@ QString create() {
 
 void write(const QString& folder, const QString& todo, const QStringList& messages) {
     const QDir directory(folder);
-    writeFile(directory.filePath(QStringLiteral("todo.txt")), todo, false);
-    writeFile(directory.filePath(sequenceEditorName), sequenceEditorScript, true);
+    writeFile(directory.filePath(QStringLiteral("todo.txt")), todo);
+    writeFile(directory.filePath(sequenceEditorName), sequenceEditorScript);
     if (messages.isEmpty()) return;
-    writeFile(directory.filePath(counterName), QStringLiteral("0"), false);
+    writeFile(directory.filePath(counterName), QStringLiteral("0"));
     for (qsizetype index = 0; index < messages.size(); ++index)
-        writeFile(directory.filePath(QStringLiteral("msg-%1.txt").arg(index)), messages[index] + u'\n', false);
-    writeFile(directory.filePath(messageEditorName), messageEditorScript, true);
+        writeFile(directory.filePath(QStringLiteral("msg-%1.txt").arg(index)), messages[index] + u'\n');
+    writeFile(directory.filePath(messageEditorName), messageEditorScript);
 }
 
 QHash<QString, QString> editorEnvironment(const QString& folder, const QString& gitDirectory, bool withSequenceEditor) {
     const QDir directory(folder);
     QHash<QString, QString> environment{{folderVariable, folder}, {QStringLiteral("KELVOGIT_GIT_DIR"), gitDirectory}};
     if (withSequenceEditor)
-        environment.insert(QStringLiteral("GIT_SEQUENCE_EDITOR"), shellQuoted(directory.filePath(sequenceEditorName)));
+        environment.insert(QStringLiteral("GIT_SEQUENCE_EDITOR"), scriptRun(directory.filePath(sequenceEditorName)));
     const QString messageEditor = directory.filePath(messageEditorName);
     environment.insert(QStringLiteral("GIT_EDITOR"),
-                       QFileInfo::exists(messageEditor) ? shellQuoted(messageEditor) : QStringLiteral("true"));
+                       QFileInfo::exists(messageEditor) ? scriptRun(messageEditor) : QStringLiteral("true"));
     return environment;
 }
 
