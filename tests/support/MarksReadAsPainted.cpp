@@ -67,34 +67,43 @@ std::string describedWidget(const QWidget& widget) {
 //   Just under the minimum: texts under the toast (fileStatusBadge, diffConflictBannerDetail), a dash in an image card
 //   (imageComparisonCanvas), a selected scan row (scanResultsList), a lone quote mark in the resolver
 //   (threeWayConflictCanvas), the console's rows in dark (consoleEntryDetail), the CI log behind its
-//   sign-in note (logList), the separator dots of library rows (libraryContentList, githubRepositoryList)
-//   and a pipeline's open symbol (openPipelineButton).
+//   sign-in note (logList) and a pipeline's open symbol (openPipelineButton).
 bool knownNotToReadYet(const PaintedMark& mark) {
     static const QStringList names{
         "mergeRequestSourceBranch", "mergeRequestTargetBranch", "sourceBranchBadge", "createTokenButton",
         "repoSwitcherList", "addMenuButton", "allRepositoriesButton", "librarySearchText", "scanSearchField",
         "rescanButton", "repositoryList", "markdownDocument", "fileStatusBadge", "diffConflictBannerDetail",
         "imageComparisonCanvas", "scanResultsList", "threeWayConflictCanvas", "consoleEntryDetail", "logList",
-        "libraryContentList", "githubRepositoryList", "openPipelineButton"};
+        "openPipelineButton"};
     return names.contains(nameOf(*mark.widget)) || mark.widget->inherits("QLineEditIconButton");
 }
 
 }  // namespace
 
-// A text in the colour its widget's palette gives disabled controls: a control a view paints itself (a
-// row's button) that is out of use.
+// A text in the colour its widget's palette gives disabled controls, and not its enabled one: a control a
+// view paints itself (a row's button) that is out of use.
 bool inDisabledColour(const PaintedMark& mark) {
     const QPalette& palette = mark.widget->palette();
     constexpr QPalette::ColorRole roles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText};
-    return std::any_of(std::begin(roles), std::end(roles),
-                       [&](QPalette::ColorRole role) { return palette.color(QPalette::Disabled, role) == mark.pen; });
+    return std::any_of(std::begin(roles), std::end(roles), [&](QPalette::ColorRole role) {
+        return palette.color(QPalette::Disabled, role) == mark.pen && palette.color(QPalette::Active, role) != mark.pen;
+    });
+}
+
+// A run of dots alone (an ellipsis Qt draws as a text of its own, a separator dot) has no stroke wider than
+// a pixel, so its strongest pixel says little; it is painted in the colour of the words beside it, and
+// those are measured.
+bool onlyDots(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.isSpace() || c == u'\u2026' || c == u'\u00b7' || c == u'.';
+    });
 }
 
 void expectEveryMarkReads(QWidget& widget, const QImage& image, const QString& view) {
     for (const PaintedMark& mark : paintedMarks(widget)) {
         if (mark.rect.isEmpty() || !mark.widget->isEnabled()) continue;
         const bool text = mark.kind == PaintedMark::Kind::text;
-        if (text && (mark.text.trimmed().isEmpty() || mark.pen.alpha() == 0 || inDisabledColour(mark))) continue;
+        if (text && (onlyDots(mark.text) || mark.pen.alpha() == 0 || inDisabledColour(mark))) continue;
         // A control a view paints itself shows that it is out of use by its fade (a move that cannot go further).
         if (!text && (mark.opacity < 0.5 || !acts(mark))) continue;
         const double minimum = text ? TextContrast::minimumForText : TextContrast::minimumForControls;

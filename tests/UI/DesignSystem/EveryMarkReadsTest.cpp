@@ -35,7 +35,7 @@ void measureOn(const std::function<void(QWidget& host)>& place) {
 QLabel* faintLabel(QWidget& parent, const QString& text) {
     auto* label = new QLabel(text, &parent);
     QPalette colors = label->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) colors.setColor(group, QPalette::WindowText, faint);
+    colors.setColor(QPalette::WindowText, faint);
     label->setPalette(colors);
     label->move(20, 20);
     return label;

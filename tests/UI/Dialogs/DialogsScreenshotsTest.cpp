@@ -2,7 +2,8 @@
 // merged into, being checked out, and one that cannot), in light and dark. With KELVO_SCREENSHOT_DIR set
 // (see scripts/screenshots) the images are saved there, to be looked at.
 
-#include "Core/State/StoreActionTestSupport.h"
+#include "FeatureBranchTest.h"
+
 #include "UI/AppearanceScreenshots.h"
 #include "UI/Dialogs/BranchDropDialog.h"
 #include "UI/Dialogs/ForcePushDialog.h"
@@ -14,26 +15,14 @@
 
 namespace {
 
-// A repository on main with a branch feature/x one commit ahead, pushed to a remote.
-class DialogsScreenshots : public StoreActionTest {
+// The feature branch's repository, main pushed to a remote.
+class DialogsScreenshots : public FeatureBranchTest {
 protected:
     void SetUp() override {
-        repo.commitFile(QStringLiteral("a.txt"), "a\n", QStringLiteral("first"));
-        repo.createBranch(QStringLiteral("feature/x"));
-        repo.checkout(QStringLiteral("feature/x"));
-        repo.commitFile(QStringLiteral("b.txt"), "b\n", QStringLiteral("on feature"));
-        repo.checkout(QStringLiteral("main"));
+        FeatureBranchTest::SetUp();
         repo.addRemote(QStringLiteral("origin"), remote.path());
         repo.git({QStringLiteral("push"), QStringLiteral("-u"), QStringLiteral("origin"), QStringLiteral("main")});
-        StoreActionTest::SetUp();
         refreshAndWait(*store);
-    }
-
-    Branch localBranch(const QString& name) {
-        for (const Branch& branch : active().branches)
-            if (!branch.isRemote && branch.name == name) return branch;
-        ADD_FAILURE() << "no branch " << name.toStdString();
-        return {};
     }
 
     static void shoot(QDialog& dialog, const QString& name) {
