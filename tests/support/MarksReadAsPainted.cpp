@@ -18,7 +18,8 @@ namespace {
 
 // Whether `picture` is the symbol `symbolName` in some tint: their coverage (alpha) nearly the same.
 bool showsSymbol(const QImage& picture, QStringView symbolName) {
-    const QImage symbol = SymbolIconProvider::image(symbolName, picture.size(), Qt::black).convertToFormat(QImage::Format_ARGB32);
+    const QImage symbol =
+        SymbolIconProvider::image(symbolName, picture.size(), Qt::black).convertToFormat(QImage::Format_ARGB32);
     if (symbol.size() != picture.size()) return false;
     qint64 apart = 0, covered = 0;
     for (int y = 0; y < picture.height(); ++y) {
