@@ -1,6 +1,9 @@
 #pragma once
 
 // Saving what a Screenshots test shows, to be looked at: scripts/screenshots sets KELVO_SCREENSHOT_DIR.
+// Every widget shown is measured, too: each text and control it paints must read.
+
+#include "support/MarksReadAsPainted.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +23,13 @@ inline void save(const QImage& image, const QString& name) {
     }
 }
 
-// Grabs `widget` as it is painted now; fails the test when nothing can be grabbed. Saved as `name`.png
-// when KELVO_SCREENSHOT_DIR is set.
+// Grabs `widget` as it is painted now; fails the test when nothing can be grabbed, or when a text or a
+// control it paints does not read. Saved as `name`.png when KELVO_SCREENSHOT_DIR is set.
 inline QImage save(QWidget& widget, const QString& name) {
     const QImage image = widget.grab().toImage();
     EXPECT_FALSE(image.isNull()) << name.toStdString();
     save(image, name);
+    expectEveryMarkReads(widget, image, name);
     return image;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-// Views' texts measured in the pixels painted, in light, in dark, and in dark after the view was built in
+// Views' texts measured in the pixels painted (the named ones, and every other text and control found), in light, in dark, and in dark after the view was built in
 // light: a colour chosen once, from the palette of the day it was built, shows up only after a switch.
 
 #include "UI/AppearancePalettes.h"
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/ScreenshotSupport.h"
+#include "support/MarksReadAsPainted.h"
 #include "support/PaintedContrast.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ inline void expectEachReads(const QList<Site>& sites) {
             const QImage image = host.grab().toImage();
             if (appearance.builtDark == appearance.shownDark)
                 ScreenshotSupport::save(image, QStringLiteral("reads-%1-%2").arg(site.name, appearance.name).replace(u' ', u'-'));
+            expectEveryMarkReads(host, image, site.name);
             for (const ShownText& text : texts) {
                 const PaintedContrast painted = measurePaintedContrast(image, text.rect);
                 EXPECT_GE(painted.contrast(), TextContrast::minimumForText)

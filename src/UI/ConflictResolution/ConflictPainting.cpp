@@ -133,7 +133,8 @@ void paintBlockTitle(QPainter& painter, const QRectF& strip, const ConflictBlock
 }
 
 void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
-                   SyntaxLanguage language, const QPalette& palette, qreal clipRight, std::optional<QStringView> paired,
+                   SyntaxLanguage language, const QPalette& palette, const QColor& ground, qreal clipRight,
+                   std::optional<QStringView> paired,
                    const std::optional<QColor>& markTint) {
     // The lines come from texts cut at line feeds: a carriage return left at the end is part of a CR LF line
     // end, not of the line.
@@ -143,7 +144,7 @@ void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal 
         paired ? DiffSyntaxHighlighter::highlightWithInlineDiff(line, paired, DiffLine::Kind::addition, language, true)
                : DiffSyntaxHighlighter::highlight(line, language);
     HighlightedTextPainter::paint(painter, font, topLeft, rowHeight, line, highlighted, palette,
-                                  ForegroundStyle::primary(palette), palette.color(QPalette::Base),
+                                  TextContrast::readable(ForegroundStyle::primary(palette), ground), ground,
                                   paired ? markTint : std::nullopt, clipRight);
 }
 

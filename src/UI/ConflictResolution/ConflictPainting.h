@@ -66,12 +66,13 @@ struct BlockTitleStyle {
 void paintBlockTitle(QPainter& painter, const QRectF& strip, const ConflictBlock& block, const QColor& status,
                      const QPalette& palette, const BlockTitleStyle& style);
 
-// One line of code at `topLeft`, coloured for `language`, with the changed-word marks of `paired` in
-// `markTint` when given; nothing is drawn right of `clipRight`. `text` is one of git's lines (cut at line
+// One line of code at `topLeft` on `ground` (the opaque colour painted under it), coloured for `language`
+// and made readable there, with the changed-word marks of `paired` in `markTint` when given; nothing is
+// drawn right of `clipRight`. `text` is one of git's lines (cut at line
 // feeds, a CR LF line end's carriage return perhaps left on it); a character inside it that would end or
 // hide the row is drawn as its mark.
 void paintCodeLine(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeight, QStringView text,
-                   SyntaxLanguage language, const QPalette& palette, qreal clipRight,
+                   SyntaxLanguage language, const QPalette& palette, const QColor& ground, qreal clipRight,
                    std::optional<QStringView> paired = std::nullopt, const std::optional<QColor>& markTint = std::nullopt);
 
 }  // namespace ConflictPainting

@@ -217,9 +217,10 @@ void HunkCardsCanvas::paintCard(QPainter& painter, int segmentIndex, const QRect
             ConflictPainting::paintSymbol(painter, QRectF(paneRect.right() - 22, paneRect.top() + 7, 12, 12),
                                           u"checkmark.circle.fill", KelvoTheme::aquamarine());
         qreal lineTop = paneRect.top() + paneTitleHeight + 4;
+        const QColor codeGround = pane.isChosen ? TextContrast::laidOver(chosenFill, base) : base;
         for (const QString& line : pane.content.split(u'\n')) {
             ConflictPainting::paintCodeLine(painter, m_codeFont, QPointF(paneRect.left() + 10, lineTop), m_codeLine, line,
-                                            m_language, colors, paneRect.right() - 10);
+                                            m_language, colors, codeGround, paneRect.right() - 10);
             lineTop += m_codeLine;
         }
         if (index > 0) painter.fillRect(QRectF(paneRect.left(), paneTop, 1, panesHeight(block)), hairline);

@@ -108,7 +108,8 @@ void RebasePlanCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) 
     painter.setFont(DesignFonts::system(12, QFont::Medium));
     painter.setPen(ForegroundStyle::signal(tint, colors, pickerFill));
     painter.drawText(picker.adjusted(8, 0, -18, 0), Qt::AlignVCenter | Qt::AlignLeft, label(entry.action));
-    ConflictPainting::paintSymbol(painter, QRectF(picker.right() - 16, centre - 4.5, 9, 9), u"chevron.down", tint);
+    ConflictPainting::paintSymbol(painter, QRectF(picker.right() - 16, centre - 4.5, 9, 9), u"chevron.down",
+                                  ForegroundStyle::control(tint, colors, pickerFill));
     addHitRegion(picker, [this, row, picker] { chooseAction(row, picker.bottomLeft().toPoint()); },
                  QStringLiteral("Action"));
     x = picker.right() + 9;

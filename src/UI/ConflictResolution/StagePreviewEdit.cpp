@@ -5,7 +5,10 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/DiffSyntaxHighlighter.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/TextContrast.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -14,7 +17,8 @@ namespace {
 
 constexpr int numberWidth = 36;
 
-// Colours each block as the one highlighter does, when Qt lays it out.
+// Colours each block as the one highlighter does, when Qt lays it out, each colour made readable on the
+// text's background.
 class StageHighlighter final : public QSyntaxHighlighter {
 public:
     StageHighlighter(QPlainTextEdit& view, SyntaxLanguage language)
@@ -22,9 +26,11 @@ public:
 
 protected:
     void highlightBlock(const QString& text) override {
+        const QPalette& palette = m_view.palette();
         for (const SyntaxRun& run : DiffSyntaxHighlighter::highlight(text, m_language).runs) {
             QTextCharFormat format;
-            format.setForeground(SyntaxPalette::color(run.tokenClass, m_view.palette()));
+            format.setForeground(TextContrast::readable(SyntaxPalette::color(run.tokenClass, palette),
+                                                        palette.color(QPalette::Base)));
             setFormat(run.start, run.length, format);
         }
     }
@@ -58,7 +64,7 @@ StagePreviewEdit::StagePreviewEdit(const QString& text, SyntaxLanguage language,
     setFont(DesignFonts::monospaced(std::max(fontSize - 0.5, 10.5)));
     setViewportMargins(numberWidth + 6, 0, 0, 0);
     document()->setDocumentMargin(8);
-    new StageHighlighter(*this, language);
+    m_highlighter = new StageHighlighter(*this, language);
     // One row per line of the stage as git numbers it, so a conflict's line numbers point at its rows.
     const TextViewRows::Rows rows = TextViewRows::fromFile(text);
     m_lineCount = rows.lineCount;
@@ -70,6 +76,12 @@ StagePreviewEdit::StagePreviewEdit(const QString& text, SyntaxLanguage language,
         else
             m_numbers->update(0, rect.y(), m_numbers->width(), rect.height());
     });
+}
+
+void StagePreviewEdit::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // The colours were chosen for the appearance the lines were laid out in.
+    if (event->type() == QEvent::PaletteChange) m_highlighter->rehighlight();
 }
 
 void StagePreviewEdit::resizeEvent(QResizeEvent* event) {
@@ -103,7 +115,8 @@ QList<int> StagePreviewEdit::visibleLineNumbers() const {
 void StagePreviewEdit::paintLineNumbers(QPaintEvent* event) {
     QPainter painter(m_numbers);
     painter.setFont(DesignFonts::monospaced(9.5));
-    painter.setPen(ForegroundStyle::tertiary(palette()));
+    painter.setPen(TextContrast::readable(ForegroundStyle::tertiary(palette()), paintedGround(*m_numbers),
+                                          TextContrast::targetForSmallText));
     forEachVisibleNumber(event->rect(), [&](int number, const QRectF& row) {
         painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
     });

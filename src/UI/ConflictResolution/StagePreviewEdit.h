@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QSyntaxHighlighter;
+
 // One index stage of a conflicted file, read-only: numbered, syntax-coloured lines that can be selected
 // and copied. Only the visible lines are coloured and numbered as they are painted. The lines and their
 // numbers are git's: a character Qt would break a line at shows as a mark inside its line.
@@ -20,6 +22,7 @@ public:
     QList<int> visibleLineNumbers() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -27,6 +30,7 @@ private:
     void forEachVisibleNumber(const QRect& area, const std::function<void(int, const QRectF&)>& numbered) const;
     void paintLineNumbers(QPaintEvent* event);
 
+    QSyntaxHighlighter* m_highlighter;
     QWidget* m_numbers;
     qsizetype m_lineCount = 0;
 };

@@ -21,6 +21,11 @@ using Choice = ConflictResolutionChoice;
 
 namespace {
 
+// A line number, in the small monospaced face, on `ground`.
+QColor lineNumberColor(const QPalette& palette, const QColor& ground) {
+    return TextContrast::readable(ForegroundStyle::tertiary(palette), ground, TextContrast::targetForSmallText);
+}
+
 constexpr qreal rowPadding = 4;
 constexpr qreal headerHeight = 30;
 constexpr qreal rationaleHeight = 25;
@@ -147,17 +152,19 @@ void ThreeWayConflictCanvas::paintCommonRow(QPainter& painter, int segmentIndex,
         painter.fillRect(QRectF(gutter.left(), gutter.top(), 1, gutter.height()), KelvoTheme::withOpacity(primary, 0.08));
         painter.fillRect(QRectF(gutter.right() - 1, gutter.top(), 1, gutter.height()), KelvoTheme::withOpacity(primary, 0.08));
     }
-    painter.save();
-    painter.setOpacity(0.78);
+    // Unchanged lines step back by their smaller font and the bands around them; they are not faded, which
+    // would take their texts under what reading them needs.
+    const QColor base = colors.color(QPalette::Base);
+    const QColor foldFill = KelvoTheme::withOpacity(primary, 0.025);
     qreal y = rect.top();
     for (const DisplayLine& line : displayLines(common.text(), m_session.collapseUnchanged())) {
         if (!line.number) {
             const qreal height = m_metrics.commonLine + 8;
             painter.setFont(DesignFonts::system(std::max(m_session.fontSize() - 1.5, 10.0), QFont::Medium));
-            painter.setPen(ForegroundStyle::tertiary(colors));
+            painter.setPen(TextContrast::onFill(ForegroundStyle::tertiary(colors), foldFill, base));
             for (const QRectF& column : {cells.ours, cells.merged, cells.theirs}) {
                 const QRectF band(column.left(), y, column.width(), height);
-                painter.fillRect(band, KelvoTheme::withOpacity(primary, 0.025));
+                painter.fillRect(band, foldFill);
                 painter.drawText(band, Qt::AlignCenter, foldMarker(line.hiddenLines));
             }
             y += height;
@@ -165,10 +172,9 @@ void ThreeWayConflictCanvas::paintCommonRow(QPainter& painter, int segmentIndex,
         }
         for (const QRectF& column : {cells.ours, cells.merged, cells.theirs})
             ConflictPainting::paintCodeLine(painter, m_metrics.common, QPointF(column.left() + 10, y), m_metrics.commonLine,
-                                            line.text, m_language, colors, column.right() - 4);
+                                            line.text, m_language, colors, base, column.right() - 4);
         y += m_metrics.commonLine;
     }
-    painter.restore();
 }
 
 void ThreeWayConflictCanvas::paintHeaderButtons(QPainter& painter, const ConflictBlock& block, int segmentIndex,
@@ -265,13 +271,14 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
         painter.drawText(QRectF(band.left() + 27, band.top() + 3, 300, 14), Qt::AlignVCenter | Qt::AlignLeft,
                          QStringLiteral("Common Ancestor (:1 Base)"));
         qreal lineTop = band.top() + 20;
+        const QColor bandGround = TextContrast::laidOver(bandFill, colors.color(QPalette::Base));
         for (int line = 0; line < baseLines.size(); ++line, lineTop += m_metrics.commonLine) {
             painter.setFont(DesignFonts::monospaced(9.5));
-            painter.setPen(ForegroundStyle::tertiary(colors));
+            painter.setPen(lineNumberColor(colors, bandGround));
             painter.drawText(QRectF(band.left() + 10, lineTop, 24, m_metrics.commonLine), Qt::AlignRight | Qt::AlignVCenter,
                              QString::number(line + 1));
             ConflictPainting::paintCodeLine(painter, m_metrics.common, QPointF(band.left() + 40, lineTop), m_metrics.commonLine,
-                                            baseLines[line], m_language, colors, band.right() - 10);
+                                            baseLines[line], m_language, colors, bandGround, band.right() - 10);
         }
         y = band.bottom();
     }
@@ -279,15 +286,21 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     const Columns cells = columns(rect.left(), rect.width(), y, rect.bottom() - y);
     const bool oursIn = includesOurs(block.choice);
     const bool theirsIn = includesTheirs(block.choice);
-    painter.fillRect(cells.ours, KelvoTheme::withOpacity(KelvoTheme::cobalt(), oursIn ? 0.13 : 0.05));
-    painter.fillRect(cells.merged, resolved ? KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.11)
-                                            : KelvoTheme::withOpacity(KelvoTheme::coralSignal(), 0.08));
-    painter.fillRect(cells.theirs, KelvoTheme::withOpacity(purple(), theirsIn ? 0.13 : 0.05));
+    const QColor oursFill = KelvoTheme::withOpacity(KelvoTheme::cobalt(), oursIn ? 0.13 : 0.05);
+    const QColor mergedFill = resolved ? KelvoTheme::withOpacity(KelvoTheme::aquamarine(), 0.11)
+                                       : KelvoTheme::withOpacity(KelvoTheme::coralSignal(), 0.08);
+    const QColor theirsFill = KelvoTheme::withOpacity(purple(), theirsIn ? 0.13 : 0.05);
+    painter.fillRect(cells.ours, oursFill);
+    painter.fillRect(cells.merged, mergedFill);
+    painter.fillRect(cells.theirs, theirsFill);
+    const QColor codeBase = colors.color(QPalette::Base);
 
     const QStringList ours = block.oursContent.split(u'\n');
     const QStringList theirs = block.theirsContent.split(u'\n');
     const QStringList base = block.baseContent.value_or(QString()).split(u'\n');
-    const auto paintSide = [&](const QRectF& column, const QStringList& sideLines, const QStringList& other, const QColor& tint) {
+    const auto paintSide = [&](const QRectF& column, const QStringList& sideLines, const QStringList& other, const QColor& tint,
+                               const QColor& fill) {
+        const QColor ground = TextContrast::laidOver(fill, codeBase);
         qreal lineTop = column.top() + 4;
         for (int line = 0; line < sideLines.size(); ++line, lineTop += m_metrics.codeLine) {
             // Changed words are marked against the base line when there is one, else the other side's line.
@@ -297,16 +310,16 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
             else if (line < other.size())
                 paired = QStringView(other[line]);
             painter.setFont(DesignFonts::monospaced(9.5));
-            painter.setPen(ForegroundStyle::tertiary(colors));
+            painter.setPen(lineNumberColor(colors, ground));
             painter.drawText(QRectF(column.left() + 4, lineTop, 26, m_metrics.codeLine), Qt::AlignRight | Qt::AlignVCenter,
                              QString::number(line + block.startLine));
             ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(column.left() + 36, lineTop), m_metrics.codeLine,
-                                            sideLines[line], m_language, colors, column.right() - 4, paired,
+                                            sideLines[line], m_language, colors, ground, column.right() - 4, paired,
                                             KelvoTheme::withOpacity(tint, 0.3));
         }
     };
-    paintSide(cells.ours, ours, theirs, KelvoTheme::cobalt());
-    paintSide(cells.theirs, theirs, ours, purple());
+    paintSide(cells.ours, ours, theirs, KelvoTheme::cobalt(), oursFill);
+    paintSide(cells.theirs, theirs, ours, purple(), theirsFill);
 
     if (block.choice == Choice::unresolved) {
         const QRectF middle = cells.merged.adjusted(10, 10, -10, -10);
@@ -327,13 +340,15 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
         const QStringList merged = hasLines(resolvedText) ? resolvedText.split(u'\n') : QStringList();
         const int firstLine = m_outputFirstLines.value(segmentIndex, 1);
         qreal lineTop = cells.merged.top() + 4;
+        const QColor mergedGround = TextContrast::laidOver(mergedFill, codeBase);
         for (int line = 0; line < merged.size(); ++line, lineTop += m_metrics.codeLine) {
             painter.setFont(DesignFonts::monospaced(9.5));
-            painter.setPen(ForegroundStyle::tertiary(colors));
+            painter.setPen(lineNumberColor(colors, mergedGround));
             painter.drawText(QRectF(cells.merged.left() + 4, lineTop, 24, m_metrics.codeLine),
                              Qt::AlignRight | Qt::AlignVCenter, QString::number(firstLine + line));
             ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(cells.merged.left() + 34, lineTop),
-                                            m_metrics.codeLine, merged[line], m_language, colors, cells.merged.right() - 4);
+                                            m_metrics.codeLine, merged[line], m_language, colors, mergedGround,
+                                            cells.merged.right() - 4);
         }
     }
 

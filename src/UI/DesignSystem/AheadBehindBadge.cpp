@@ -15,6 +15,8 @@ constexpr qreal horizontalPadding = 6;
 constexpr qreal verticalPadding = 2;
 constexpr qreal metricSpacing = 4;
 
+QColor capsuleFill(const QPalette& palette) { return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06); }
+
 } // namespace
 
 AheadBehindBadge::AheadBehindBadge(int ahead, int behind, QWidget* parent) : QWidget(parent) {
@@ -46,8 +48,12 @@ QFont AheadBehindBadge::countsFont() {
 
 QList<AheadBehindBadge::Metric> AheadBehindBadge::metrics(int ahead, int behind, const QPalette& palette) {
     QList<Metric> shown;
-    if (ahead > 0) shown.append({"arrow.up", QString::number(ahead), StandardColors::accent(palette)});
-    if (behind > 0) shown.append({"arrow.down", QString::number(behind), ForegroundStyle::secondary(palette)});
+    // The counts sit on the faint capsule: each colour is made readable on it, the accent's hue kept.
+    const QColor fill = capsuleFill(palette);
+    if (ahead > 0)
+        shown.append({"arrow.up", QString::number(ahead), ForegroundStyle::signal(StandardColors::accent(palette), palette, fill)});
+    if (behind > 0)
+        shown.append({"arrow.down", QString::number(behind), ForegroundStyle::signal(ForegroundStyle::secondary(palette), palette, fill)});
     return shown;
 }
 
@@ -74,7 +80,7 @@ void AheadBehindBadge::paint(QPainter& painter, const QRectF& rect, int ahead, i
     const QFont font = countsFont();
     const QSizeF extent = sizeOf(shown, font);
     const QRectF badge(rect.left(), rect.center().y() - extent.height() / 2, extent.width(), extent.height());
-    ShapePainting::fillCapsule(painter, badge, KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
+    ShapePainting::fillCapsule(painter, badge, capsuleFill(palette));
 
     qreal x = badge.left() + horizontalPadding;
     for (const Metric& metric : shown) {

@@ -8,9 +8,9 @@
 class QPainter;
 
 // The counts of commits a branch is ahead of and behind its upstream, at the trailing end of sidebar rows:
-// "↑3" in the accent colour, then "↓2" in the secondary style, on a faint capsule. With nothing ahead or
-// behind the badge shows nothing and takes no space (a child widget hides itself). Counts below zero count as
-// zero. Lists paint it through paint() from their delegates.
+// "↑3" in the accent colour, then "↓2" in the secondary style, on a faint capsule (each made readable on
+// it). With nothing ahead or behind the badge shows nothing and takes no space (a child widget hides
+// itself). Counts below zero count as zero. Lists paint it through paint() from their delegates.
 class AheadBehindBadge final : public QWidget {
     Q_OBJECT
 public:

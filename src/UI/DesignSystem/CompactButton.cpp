@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/MenuChevron.h"
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -161,8 +162,9 @@ void CompactButton::paintEvent(QPaintEvent*) {
     painter.setPen(ink);
     painter.drawText(QRectF(left, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, label);
     if (accessoryWidth > 0) {
+        // Fainter than the title, but only as far as reading it on the button allows.
         painter.setFont(accessoryFont());
-        painter.setOpacity(painter.opacity() * 0.78);
+        painter.setPen(TextContrast::onFill(KelvoTheme::withOpacity(ink, 0.78), fill, paintedGround(*this)));
         painter.drawText(QRectF(left + textWidth + symbolGap, 0, accessoryWidth + 1, height()),
                          Qt::AlignVCenter | Qt::AlignLeft, m_accessoryText);
     }

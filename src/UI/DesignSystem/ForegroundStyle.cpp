@@ -7,6 +7,14 @@ namespace ForegroundStyle {
 
 namespace {
 
+// `color` made readable, to `target`, on the window and on the text background, each under `fill`.
+QColor readableOnWindowAndBase(const QColor& color, const QPalette& palette, const QColor& fill, double target) {
+    return TextContrast::readableOnEach(color,
+                                        {TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Window)),
+                                         TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Base))},
+                                        target);
+}
+
 // The primary colour toned down by `opacity`, but no further than reading it on the window and on the
 // text background (lists, fields) allows: supporting text steps back, it does not vanish.
 QColor tonedDown(const QPalette& palette, qreal opacity) {
@@ -24,9 +32,11 @@ QColor secondary(const QPalette& palette) { return tonedDown(palette, 0.55); }
 QColor tertiary(const QPalette& palette) { return tonedDown(palette, 0.32); }
 
 QColor signal(const QColor& color, const QPalette& palette, const QColor& fill) {
-    return TextContrast::readableOnEach(color,
-                                        {TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Window)),
-                                         TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Base))});
+    return readableOnWindowAndBase(color, palette, fill, TextContrast::targetForText);
+}
+
+QColor control(const QColor& color, const QPalette& palette, const QColor& fill) {
+    return readableOnWindowAndBase(color, palette, fill, TextContrast::targetForControls);
 }
 
 } // namespace ForegroundStyle

@@ -15,5 +15,8 @@ QColor tertiary(const QPalette& palette);
 // translucent `fill` laid over either (a faint badge): as much darker (or lighter) as reading it there
 // takes, its hue kept.
 QColor signal(const QColor& color, const QPalette& palette, const QColor& fill = Qt::transparent);
+// The tint of a symbol that acts (a chevron, a close mark, a button's symbol) on the window or a list, or
+// on `fill` laid over either: as much darker (or lighter) as seeing its thin strokes there takes.
+QColor control(const QColor& color, const QPalette& palette, const QColor& fill = Qt::transparent);
 
 }

@@ -35,6 +35,7 @@ protected:
 private:
     void apply() {
         m_applying = true;
+        TextContrast::forgetChosenColors();
         // An empty palette stands for the desktop's own; the colours set last time would otherwise stay.
         QApplication::setPalette(QPalette());
         QApplication::setPalette(repaired(QApplication::palette()));
@@ -52,7 +53,7 @@ QPalette repaired(const QPalette& desktop) {
         for (const TextOnBackground& pair : textRoles) {
             const QColor text = palette.color(group, pair.text);
             const QColor background = palette.color(group, pair.background);
-            if (TextContrast::ratio(text, background) >= TextContrast::minimumForText) continue;
+            if (TextContrast::ratio(text, background) >= TextContrast::targetForText) continue;
             if (pair.fillGivesWay)
                 palette.setColor(group, pair.background, TextContrast::readable(background, text));
             else

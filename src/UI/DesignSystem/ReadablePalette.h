@@ -7,8 +7,9 @@ class QApplication;
 // The desktop's palette as the application paints with it. A desktop palette can fall short of what its
 // texts need: dark palettes often give disabled controls the enabled text colour (a disabled button then
 // looks enabled), or a placeholder colour too faint to read (labels drawn in it vanish). Here every text
-// role reads at TextContrast::minimumForText on the backgrounds it is drawn on, and disabled texts stay
-// visibly fainter than enabled ones; roles that already do keep the desktop's colour.
+// role reaches TextContrast::targetForText on the backgrounds it is drawn on (so its anti-aliased glyphs
+// read at the minimum), and disabled texts stay visibly fainter than enabled ones; roles that already do
+// keep the desktop's colour.
 namespace ReadablePalette {
 
 // The text roles and the backgrounds each is drawn on, for the enabled groups (Active, Inactive). Where

@@ -1,6 +1,9 @@
 #include "UI/DesignSystem/TextContrast.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <tuple>
 
 namespace TextContrast {
 
@@ -43,16 +46,28 @@ double ratioOfOpaque(const QColor& first, const QColor& second) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-}  // namespace
+// The colour `readable` chose for each (text, ground, minimum) asked. Painters ask for the same few pairs on
+// every row of every paint, and working one out takes a bisection over the luminance curve; so each is
+// chosen once. The answer depends only on the key, so an entry is never wrong, only unused once the
+// appearance has changed: the cache is emptied then (and when it grows past what a few appearances ask).
+// Each thread keeps its own, so no lock is taken on the way to a paint.
+struct Asked {
+    QRgba64 foreground;
+    QRgba64 background;
+    double minimum;
+    bool operator==(const Asked&) const = default;
+};
 
-QColor laidOver(const QColor& top, const QColor& bottom) { return over(top, opaque(bottom)); }
-
-double ratio(const QColor& foreground, const QColor& background) {
-    const QColor ground = opaque(background);
-    return ratioOfOpaque(over(foreground, ground), ground);
+size_t qHash(const Asked& asked, size_t seed = 0) {
+    return qHashMulti(seed, quint64(asked.foreground), quint64(asked.background), asked.minimum);
 }
 
-QColor readable(const QColor& foreground, const QColor& background, double minimum) {
+QHash<Asked, QColor>& chosen() {
+    thread_local QHash<Asked, QColor> colors;
+    return colors;
+}
+
+QColor chooseReadable(const QColor& foreground, const QColor& background, double minimum) {
     const QColor ground = painted(opaque(background));
     const QColor drawn = painted(over(foreground, ground));
     if (ratioOfOpaque(drawn, ground) >= minimum) return drawn;
@@ -67,6 +82,26 @@ QColor readable(const QColor& foreground, const QColor& background, double minim
     }
     return painted(mixed(drawn, end, high));
 }
+
+}  // namespace
+
+QColor laidOver(const QColor& top, const QColor& bottom) { return over(top, opaque(bottom)); }
+
+double ratio(const QColor& foreground, const QColor& background) {
+    const QColor ground = opaque(background);
+    return ratioOfOpaque(over(foreground, ground), ground);
+}
+
+QColor readable(const QColor& foreground, const QColor& background, double minimum) {
+    constexpr qsizetype enoughForAFewAppearances = 4096;
+    QHash<Asked, QColor>& colors = chosen();
+    const Asked asked{foreground.rgba64(), background.rgba64(), minimum};
+    if (const auto found = colors.constFind(asked); found != colors.cend()) return *found;
+    if (colors.size() >= enoughForAFewAppearances) colors.clear();
+    return *colors.insert(asked, chooseReadable(foreground, background, minimum));
+}
+
+void forgetChosenColors() { chosen().clear(); }
 
 QColor readableOnEach(const QColor& foreground, const QList<QColor>& backgrounds, double minimum) {
     QColor color = foreground;

@@ -9,13 +9,19 @@
 namespace TextContrast {
 
 constexpr double minimumForText = 4.5;
+// What an icon that acts (a button's symbol, a close mark, a disclosure chevron) needs on its ground.
+constexpr double minimumForControls = 3;
 // What a text colour is chosen to reach: above the minimum, because glyphs are anti-aliased and the
-// painter blends translucent fills in 8 bits. A small or thin glyph (a minus sign, a "?", the digits of a
-// short hash) is mostly edge, and its strongest pixel falls as much as half a point short of the pen.
-constexpr double targetForText = 5.1;
+// painter blends translucent fills in 8 bits. A text reads by its strongest pixels, and those of a small or
+// thin glyph (a minus sign, a "?", a branch name at 10.5 points) are mostly edge: they fall as much as a
+// fifth short of the pen.
+constexpr double targetForText = 6;
 // What the smallest texts (a code view's line numbers) are chosen to reach: their strokes are a pixel thin,
 // so even their strongest pixels stay well short of the pen.
-constexpr double targetForSmallText = 6;
+constexpr double targetForSmallText = 7;
+// What the tint of a symbol that acts is chosen to reach: a symbol's strokes are thinner than a pixel at
+// the sizes buttons and rows draw them, so its strongest pixels carry about half of the tint.
+constexpr double targetForControls = 12;
 
 // `top` laid over `bottom` (opaque; a translucent `bottom` counts as laid over black): what the eye sees.
 QColor laidOver(const QColor& top, const QColor& bottom);
@@ -26,8 +32,12 @@ double ratio(const QColor& foreground, const QColor& background);
 
 // `foreground` as drawn over `background`, moved towards black on a light background or white on a dark
 // one just far enough to reach `minimum`; unchanged, but opaque, when it reaches it already. Its hue stays.
-// It comes in the 8 bits a channel it is painted with, so it reaches `minimum` as painted, too.
+// It comes in the 8 bits a channel it is painted with, so it reaches `minimum` as painted, too. Each answer
+// is worked out once and kept, so a painter may ask it for every text it draws.
 QColor readable(const QColor& foreground, const QColor& background, double minimum = targetForText);
+
+// Lets go of the colours `readable` kept: the appearance changed, and its pairs will not be asked again.
+void forgetChosenColors();
 
 // `foreground` made readable on each of `backgrounds` in turn: for a text that may sit on any of them (the
 // window and a list, a button and the window around it), or a signal colour used as text. On backgrounds

@@ -16,6 +16,7 @@
 #include "UI/Sheets/SegmentedControl.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -74,13 +75,15 @@ struct ContextEntry {
 constexpr ContextEntry contextEntries[] = {
     {"±3 lines", "±3", 3}, {"±6 lines", "±6", 6}, {"Full file", "Full", DiffHeaderView::fullFileContextLines}};
 
+// The symbol a button shows, kept on it so that it is drawn again in the colours of a new appearance.
+constexpr const char* symbolProperty = "kelvoSymbol";
+
 QToolButton* symbolButton(const QString& objectName, const QString& symbol, const QString& help, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setToolTip(help);
     button->setAccessibleName(help);
-    button->setIcon(QIcon(symbolPixmap(symbol, QSizeF(14, 14), ForegroundStyle::primary(parent->palette()),
-                                       parent->devicePixelRatioF())));
+    button->setProperty(symbolProperty, symbol);
     button->setIconSize(QSize(14, 14));
     button->setAutoRaise(false);
     button->setFixedHeight(24);
@@ -193,6 +196,7 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
     for (const auto signal : {&WorkspaceStore::ignoreWhitespaceChanged, &WorkspaceStore::diffContextLinesChanged,
                               &WorkspaceStore::diffLayoutModeChanged})
         connect(&m_store, signal, this, &DiffHeaderView::followStore);
+    refreshSymbols();
     followStore();
 
     m_ladder = new GiveWayLadder(
@@ -209,6 +213,18 @@ DiffHeaderView::DiffHeaderView(WorkspaceStore& store, QWidget* parent)
                     m_overflowing = taken;
                     placeSettingsButtons();
                 }});
+}
+
+void DiffHeaderView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refreshSymbols();
+}
+
+void DiffHeaderView::refreshSymbols() {
+    for (QToolButton* button : {m_whitespace, m_editor, m_diffTool}) {
+        button->setIcon(QIcon(symbolPixmap(button->property(symbolProperty).toString(), QSizeF(14, 14),
+                                           ForegroundStyle::primary(palette()), devicePixelRatioF())));
+    }
 }
 
 void DiffHeaderView::placeSettingsButtons() {

@@ -43,7 +43,12 @@ signals:
     // The staging button was pressed; the view removes the lines from its selection, then calls the store.
     void selectedLinesActionRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The settings buttons' symbols, in the colours of the appearance in force.
+    void refreshSymbols();
     void followStore();
     void placeSettingsButtons();
 

@@ -6,7 +6,6 @@
 #include "UI/DiffViewer/MarkStacks.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,18 +22,6 @@ QString shown(QStringView text, qsizetype room) {
     QString visible = TextViewRows::oneRow(MarkStacks::boundedStart(text, room).text);
     visible.replace(QLatin1Char('\t'), QLatin1String("    "));
     return visible;
-}
-
-// `color` as drawn on `ground`. The syntax colours are chosen for the list; a line's tint or a changed
-// word's mark takes some of their contrast. Rows repaint often on the same few grounds, so each pair is
-// worked out once; a switch of appearance brings other colours and grounds, and so other entries. Views
-// paint on the main thread only, so the cache has no lock.
-QColor readableOn(const QColor& color, const QColor& ground) {
-    static QHash<QPair<QRgb, QRgb>, QColor> cache;
-    const auto key = qMakePair(color.rgba(), ground.rgba());
-    if (const auto found = cache.constFind(key); found != cache.cend()) return *found;
-    if (cache.size() > 512) cache.clear();
-    return *cache.insert(key, TextContrast::readable(color, ground));
 }
 
 }  // namespace
@@ -80,7 +67,9 @@ void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeigh
             if (marked) painter.fillRect(QRectF(x, topLeft.y() + 1, segmentWidth, rowHeight - 2), *markTint);
             const QColor color =
                 inRun ? SyntaxPalette::color(highlighted.runs[runIndex].tokenClass, palette) : textColor;
-            painter.setPen(readableOn(color, marked ? markGround : ground));
+            // The syntax colours are chosen for the list; a line's tint or a changed word's mark takes some of
+            // their contrast.
+            painter.setPen(TextContrast::readable(color, marked ? markGround : ground, TextContrast::targetForSmallText));
             painter.drawText(QPointF(x, baseline), segment);
         }
         x += segmentWidth;

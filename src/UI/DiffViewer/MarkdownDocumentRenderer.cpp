@@ -7,6 +7,7 @@
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/MarkStacks.h"
 #include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/Support/PlainToolTip.h"
@@ -268,7 +269,7 @@ void insertInline(QTextCursor& cursor, QStringView text, const QTextCharFormat& 
         QTextCharFormat format = formats.of(run);
         format.setAnchor(true);
         format.setAnchorHref(run.link);
-        format.setForeground(StandardColors::accent(palette));
+        format.setForeground(ForegroundStyle::signal(StandardColors::accent(palette), palette));
         format.setFontUnderline(true);
         format.setToolTip(plainToolTip(run.link));
         cursor.insertText(run.text, format);
@@ -290,7 +291,8 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
     cursor.beginEditBlock();
     const QColor text = ForegroundStyle::primary(palette);
     const QColor secondary = ForegroundStyle::secondary(palette);
-    const QColor accent = StandardColors::accent(palette);
+    // The accent marks (bullets, the quote bar) read as text does on the document's ground.
+    const QColor accent = ForegroundStyle::signal(StandardColors::accent(palette), palette);
     bool first = true;
     const auto startBlock = [&](const QTextBlockFormat& format) {
         if (first) cursor.setBlockFormat(format);
@@ -323,7 +325,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             format.setTopMargin(3);
             startBlock(format);
             QTextCharFormat bar = body;
-            bar.setForeground(KelvoTheme::withOpacity(accent, 0.55));
+            bar.setForeground(accent);
             bar.setFontWeight(QFont::Black);
             cursor.insertText(QStringLiteral("\u2503 "), bar);
             QTextCharFormat quote = body;
@@ -352,6 +354,7 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             const SyntaxLanguage language = detectSyntaxLanguage(block.lang.isEmpty() ? QStringLiteral("swift") : block.lang);
             const QList<QStringView> codeLines = TextLines::splitAtLineEnds(block.text);
             const QColor background = KelvoTheme::withOpacity(text, 0.05);
+            const QColor codeGround = TextContrast::laidOver(background, palette.color(QPalette::Base));
             for (qsizetype index = 0; index < codeLines.size(); ++index) {
                 QTextBlockFormat codeFormat;
                 codeFormat.setBackground(background);
@@ -375,7 +378,8 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
                 for (const SyntaxRun& run : highlighted.runs) {
                     if (run.start > at) cursor.insertText(line.mid(at, run.start - at), code);
                     QTextCharFormat coloured = code;
-                    coloured.setForeground(SyntaxPalette::color(run.tokenClass, palette));
+                    coloured.setForeground(TextContrast::readable(SyntaxPalette::color(run.tokenClass, palette), codeGround,
+                                                                  TextContrast::targetForSmallText));
                     if (highlighted.isBold) coloured.setFontWeight(QFont::Bold);
                     cursor.insertText(line.mid(run.start, run.length), coloured);
                     at = run.start + run.length;

@@ -311,7 +311,8 @@ void MergeRequestDetailView::showPipelines() {
             open->setAutoRaise(true);
             open->setToolTip("Open on GitLab");
             open->setIcon(QIcon(symbolPixmap(u"arrow.up.right.square", QSizeF(11, 11),
-                                             ForegroundStyle::secondary(palette()), devicePixelRatioF())));
+                                             ForegroundStyle::control(ForegroundStyle::secondary(palette()), palette()),
+                                             devicePixelRatioF())));
             connect(open, &QToolButton::clicked, this, [this, url = *pipeline.webURL] { GitLabWebLinks::open(m_store, url); });
             layout->addWidget(open);
         }

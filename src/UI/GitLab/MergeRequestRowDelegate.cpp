@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DesignSystem/WrappedLines.h"
 #include "UI/GitLab/GitLabStateStyle.h"
 #include "UI/GitLab/MergeRequestListModel.h"
@@ -70,9 +71,13 @@ void MergeRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->setRenderHint(QPainter::Antialiasing);
 
     const QRectF card = QRectF(option.rect).adjusted(outerPadding, rowGap / 2, -outerPadding, -rowGap / 2);
-    if (m_model.isSelected(index.row()))
-        ShapePainting::fillAndStrokeInside(*painter, card, 7, SheetStyle::withOpacity(orange, 0.16),
-                                           SheetStyle::withOpacity(orange, 0.35));
+    const bool selected = m_model.isSelected(index.row());
+    const QColor cardFill = selected ? SheetStyle::withOpacity(orange, 0.16) : QColor(Qt::transparent);
+    if (selected) ShapePainting::fillAndStrokeInside(*painter, card, 7, cardFill, SheetStyle::withOpacity(orange, 0.35));
+    // Every text of the row sits on the card, tinted while it is selected.
+    const auto onCard = [&](const QColor& color) {
+        return TextContrast::onFill(color, cardFill, palette.color(QPalette::Base));
+    };
 
     const QRectF content = card.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QPixmap symbol = symbolPixmap(GitLabStateStyle::mergeRequestSymbol(request.state), {symbolSize, symbolSize},
@@ -84,7 +89,7 @@ void MergeRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QFontMetricsF titleMetrics(m_titleFont);
     const QStringList lines = titleLines(request.title, titleWidth(request.isDraft()));
     painter->setFont(m_titleFont);
-    painter->setPen(ForegroundStyle::primary(palette));
+    painter->setPen(onCard(ForegroundStyle::primary(palette)));
     qreal y = content.top();
     for (const QString& line : lines) {
         painter->drawText(QPointF(textLeft, y + titleMetrics.ascent()), line);
@@ -97,7 +102,9 @@ void MergeRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                            badgeMetrics.horizontalAdvance(draftBadge) + 10, badgeMetrics.height() + 2);
         ShapePainting::fillCapsule(*painter, badge, SheetStyle::withOpacity(ForegroundStyle::primary(palette), 0.08));
         painter->setFont(m_badgeFont);
-        painter->setPen(ForegroundStyle::secondary(palette));
+        painter->setPen(TextContrast::onFill(ForegroundStyle::secondary(palette),
+                                             SheetStyle::withOpacity(ForegroundStyle::primary(palette), 0.08),
+                                             TextContrast::laidOver(cardFill, palette.color(QPalette::Base))));
         painter->drawText(badge, Qt::AlignCenter, draftBadge);
     }
 
@@ -108,7 +115,7 @@ void MergeRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     qreal x = textLeft;
     const QString iid = QStringLiteral("!%1").arg(request.iid);
     painter->setFont(m_iidFont);
-    painter->setPen(ForegroundStyle::secondary(palette));
+    painter->setPen(onCard(ForegroundStyle::secondary(palette)));
     painter->drawText(QPointF(x, baseline), iid);
     x += iidMetrics.horizontalAdvance(iid) + 6;
     const QString author = RowText::window(QStringLiteral("\u00B7 @") + request.author.username, authorMetrics,
@@ -118,7 +125,7 @@ void MergeRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     x += authorMetrics.horizontalAdvance(author) + 6;
     const QString branches = request.sourceBranch + QStringLiteral(" \u2192 ") + request.targetBranch;
     painter->setFont(m_branchFont);
-    painter->setPen(ForegroundStyle::tertiary(palette));
+    painter->setPen(onCard(ForegroundStyle::tertiary(palette)));
     painter->drawText(QPointF(x, baseline),
                       RowText::elided(branches, QFontMetricsF(m_branchFont), Qt::ElideMiddle,
                                       std::max(0.0, content.right() - x)));

@@ -181,7 +181,7 @@ void CommitMetadataCard::changeEvent(QEvent* event) {
 
 void CommitMetadataCard::refreshColors() {
     const QColor secondary = ForegroundStyle::secondary(palette());
-    const QColor tertiary = KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.35);
+    const QColor tertiary = ForegroundStyle::tertiary(palette());
     const qreal ratio = devicePixelRatioF();
     setTextColor(*m_body, secondary);
     setTextColor(*m_author, secondary);

@@ -1,6 +1,5 @@
 #include "UI/History/HistorySearchHeaderView.h"
 
-#include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/CountBadge.h"
@@ -167,8 +166,8 @@ void HistorySearchHeaderView::changeEvent(QEvent* event) {
 void HistorySearchHeaderView::refreshColors() {
     const QColor secondary = ForegroundStyle::secondary(palette());
     m_magnifier->setPixmap(symbolPixmap(QStringLiteral("magnifyingglass"), {11, 11}, secondary, devicePixelRatioF()));
-    const QColor tertiary = KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.35);
-    m_clearButton->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), {11, 11}, tertiary, devicePixelRatioF())));
+    const QColor clearTint = ForegroundStyle::control(ForegroundStyle::tertiary(palette()), palette());
+    m_clearButton->setIcon(QIcon(symbolPixmap(QStringLiteral("xmark.circle.fill"), {11, 11}, clearTint, devicePixelRatioF())));
     m_clearButton->setIconSize({11, 11});
     followMode();
 }

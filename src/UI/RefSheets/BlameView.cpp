@@ -192,14 +192,14 @@ void BlameView::paintRow(QPainter& painter, int row, int top) {
         bold.format.setFontWeight(QFont::Bold);
         ranges.append(bold);
     }
-    const bool dark = StandardColors::isDarkAppearance(colors);
     for (const SyntaxRun& run : colored.runs) {
         const qsizetype start = shown.keptPosition(run.start);
         if (start >= shown.text.size()) continue;
         QTextLayout::FormatRange range;
         range.start = int(start);
         range.length = int(shown.keptPosition(run.start + run.length) - start);
-        range.format.setForeground(SyntaxPalette::color(run.tokenClass, dark));
+        range.format.setForeground(TextContrast::readable(SyntaxPalette::color(run.tokenClass, colors),
+                                                          colors.color(QPalette::Base), TextContrast::targetForSmallText));
         ranges.append(range);
     }
     layout.setFormats(ranges);

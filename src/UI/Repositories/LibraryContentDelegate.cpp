@@ -73,7 +73,7 @@ void LibraryContentDelegate::paintSectionHeader(QPainter& painter, const QRectF&
     const qreal middle = rect.center().y();
     SidebarPainting::symbol(painter,
                             m_model.isCollapsed(sectionIndex) ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"),
-                            QRectF(x, rect.top(), 12, rect.height()), 10, secondary);
+                            QRectF(x, rect.top(), 12, rect.height()), 10, ForegroundStyle::control(secondary, palette));
     x += 12 + 7;
     const QRectF tile(x, middle - 11, 22, 22);
     ShapePainting::fillAndStrokeInside(painter, tile, 6, KelvoTheme::withOpacity(tint, 0.16), Qt::transparent, 0);

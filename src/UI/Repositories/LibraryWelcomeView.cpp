@@ -11,6 +11,7 @@
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,15 +89,12 @@ LibraryWelcomeView::LibraryWelcomeView(WorkspaceStore& store, QWidget* parent) :
     auto* github = welcomeButton(QStringLiteral("Create on GitHub\u2026"), QStringLiteral("globe"), DesignButton::Kind::bordered,
                                  "welcomeCreateOnGitHub", this);
     // A link rather than a button: accent-coloured text and symbol, nothing around them.
-    auto* newFolder = new QPushButton(QStringLiteral("New Folder\u2026"), this);
+    auto* newFolder = m_newFolder = new QPushButton(QStringLiteral("New Folder\u2026"), this);
     newFolder->setObjectName("welcomeNewFolder");
     newFolder->setFlat(true);
     newFolder->setCursor(Qt::PointingHandCursor);
     newFolder->setFont(DesignFonts::system(12));
-    const QColor accent = StandardColors::accent(palette());
-    newFolder->setIcon(QIcon(symbolPixmap(u"folder.badge.plus", QSizeF(13, 13), accent, devicePixelRatioF())));
-    newFolder->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                                 .arg(ForegroundStyle::signal(accent, palette()).name()));
+    refreshNewFolderColors();
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -127,4 +125,16 @@ LibraryWelcomeView::LibraryWelcomeView(WorkspaceStore& store, QWidget* parent) :
     connect(clone, &QPushButton::clicked, this, [&store] { store.setIsCloneSheetPresented(true); });
     connect(github, &QPushButton::clicked, this, [&store] { store.setIsCreateGitHubRepoSheetPresented(true); });
     connect(newFolder, &QPushButton::clicked, this, [&store] { store.setIsNewFolderSheetPresented(true); });
+}
+
+void LibraryWelcomeView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) refreshNewFolderColors();
+}
+
+void LibraryWelcomeView::refreshNewFolderColors() {
+    const QColor accent = ForegroundStyle::signal(StandardColors::accent(palette()), palette());
+    m_newFolder->setIcon(QIcon(symbolPixmap(u"folder.badge.plus", QSizeF(13, 13), accent, devicePixelRatioF())));
+    m_newFolder->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                                   .arg(accent.name()));
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QPushButton;
 class WorkspaceStore;
 
 // What the library shows while it holds no repository: the brand, a welcome, the four ways to add
@@ -11,4 +12,13 @@ class LibraryWelcomeView final : public QWidget {
 
 public:
     explicit LibraryWelcomeView(WorkspaceStore& store, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The link's accent, chosen for the appearance in force.
+    void refreshNewFolderColors();
+
+    QPushButton* m_newFolder = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "UI/Sheets/SegmentedControl.h"
 
+#include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sheets/SheetStyle.h"
 
 #include <algorithm>
@@ -71,8 +73,9 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF whole = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QColor track = SheetStyle::primary(palette(), 0.06);
     painter.setPen(QPen(SheetStyle::separator(palette()), 1));
-    painter.setBrush(SheetStyle::primary(palette(), 0.06));
+    painter.setBrush(track);
     painter.drawRoundedRect(whole, 6, 6);
 
     const QRectF chosen = QRectF(segmentRect(m_currentIndex)).adjusted(2, 2, -2, -2);
@@ -85,9 +88,14 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(chosen, 4.5, 4.5);
     }
 
+    // The chosen segment's title is on the Base-coloured tab, the others on the track over what is under
+    // the control; each is made readable there.
+    const QColor ground = paintedGround(*this);
+    const QColor chosenForeground = TextContrast::readable(palette().color(QPalette::WindowText), palette().color(QPalette::Base));
+    const QColor otherForeground = TextContrast::onFill(palette().color(QPalette::PlaceholderText), track, ground);
     for (int index = 0; index < m_titles.size(); ++index) {
         const bool isCurrent = index == m_currentIndex;
-        const QColor foreground = palette().color(isCurrent ? QPalette::WindowText : QPalette::PlaceholderText);
+        const QColor foreground = isCurrent ? chosenForeground : otherForeground;
         if (showsSymbols() && index < m_symbols.size()) {
             const QPixmap symbol = symbolPixmap(m_symbols[index], QSizeF(13, 13), foreground, devicePixelRatioF());
             const QSizeF size = symbol.deviceIndependentSize();

@@ -104,7 +104,8 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
 
     m_allRepositories->setObjectName(QStringLiteral("allRepositoriesButton"));
     m_allRepositories->setText(QStringLiteral("All Repositories\u2026"));
-    m_allRepositories->setIcon(QIcon(symbolPixmap(u"square.grid.2x2", QSizeF(12, 12), accent, ratio)));
+    m_allRepositories->setIcon(
+        QIcon(symbolPixmap(u"square.grid.2x2", QSizeF(12, 12), ForegroundStyle::control(accent, palette()), ratio)));
     m_allRepositories->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_allRepositories->setAutoRaise(true);
     m_allRepositories->setFont(DesignFonts::system(12, QFont::Medium));

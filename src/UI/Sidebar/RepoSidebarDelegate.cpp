@@ -270,7 +270,8 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                               DesignFonts::system(12, QFont::DemiBold), primary);
         const QFont detailFont = DesignFonts::monospaced(10, QFont::DemiBold);
         const QRectF detail(inner.left(), middle + 1, inner.width(), 14);
-        const qreal drawn = SidebarPainting::text(*painter, detail, style.label, detailFont, style.color);
+        const qreal drawn =
+            SidebarPainting::text(*painter, detail, style.label, detailFont, ForegroundStyle::signal(style.color, palette));
         if (!run.headSHA.isEmpty()) {
             SidebarPainting::text(*painter, detail.adjusted(drawn + 5, 0, 0, 0),
                                   QStringLiteral("\u00b7 ") + run.headSHA.left(7), DesignFonts::monospaced(10), tertiary);
@@ -301,7 +302,8 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QString name =
             isFolder ? content.branchFolders[row.group].prefix : content.remoteGroups[row.group].remoteName;
         const bool expanded = isFolder ? m_state.expandedBranchFolders.contains(name) : m_state.expandedRemotes.contains(name);
-        leadingIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 8, tertiary, 10, 4);
+        leadingIcon(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), 10,
+                    ForegroundStyle::control(tertiary, palette), 10, 4);
         leadingIcon(isFolder ? QStringLiteral("folder") : QStringLiteral("cloud"), 11.5, isFolder ? secondary : accent, 14, 6);
         SidebarPainting::text(*painter, inner, name, DesignFonts::system(12, QFont::Medium), isFolder ? secondary : primary);
         break;

@@ -48,8 +48,8 @@ void RepoSidebarHeaderView::paintEvent(QPaintEvent*) {
     const QPalette& palette = this->palette();
     const QColor primary = ForegroundStyle::primary(palette);
     const QRectF frame = QRectF(rect());
-    ShapePainting::fillAndStrokeInside(painter, frame, 9, KelvoTheme::withOpacity(primary, isDown() ? 0.09 : 0.05),
-                                       KelvoTheme::withOpacity(primary, 0.08), 0.75);
+    const QColor fill = KelvoTheme::withOpacity(primary, isDown() ? 0.09 : 0.05);
+    ShapePainting::fillAndStrokeInside(painter, frame, 9, fill, KelvoTheme::withOpacity(primary, 0.08), 0.75);
 
     const QRectF badge(frame.left() + 8, frame.center().y() - badgeSide / 2, badgeSide, badgeSide);
     QLinearGradient gradient(badge.topLeft(), badge.bottomRight());
@@ -63,8 +63,8 @@ void RepoSidebarHeaderView::paintEvent(QPaintEvent*) {
     BrandMark::paint(painter, mark, /*monochrome*/ false);
 
     const QRectF chevron(frame.right() - 8 - 12, frame.top(), 12, frame.height());
-    SidebarPainting::symbol(painter, QStringLiteral("chevron.up.chevron.down"), chevron, 10,
-                            ForegroundStyle::secondary(palette));
+    SidebarPainting::symbol(painter, QStringLiteral("chevron.up.chevron.down"), chevron, 12,
+                            ForegroundStyle::control(ForegroundStyle::secondary(palette), palette, fill));
 
     const qreal textLeft = badge.right() + 9;
     const qreal textWidth = chevron.left() - 4 - textLeft;
@@ -76,10 +76,10 @@ void RepoSidebarHeaderView::paintEvent(QPaintEvent*) {
         painter.setBrush(::color(folder->tint));
         painter.drawEllipse(QRectF(textLeft, folderRect.center().y() - 3, 6, 6));
         SidebarPainting::text(painter, folderRect.adjusted(10, 0, 0, 0), folder->name, folderFont,
-                              ForegroundStyle::secondary(palette));
+                              ForegroundStyle::signal(ForegroundStyle::secondary(palette), palette, fill));
     } else {
         SidebarPainting::text(painter, folderRect, QStringLiteral("Ungrouped"), folderFont,
-                              ForegroundStyle::tertiary(palette));
+                              ForegroundStyle::signal(ForegroundStyle::tertiary(palette), palette, fill));
     }
     SidebarPainting::text(painter, nameRect, repositoryName(), DesignFonts::system(13, QFont::DemiBold), primary);
 }

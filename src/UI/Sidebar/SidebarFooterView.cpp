@@ -29,12 +29,10 @@ void SidebarFooterToolButton::setActive(bool active) {
 void SidebarFooterToolButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor accent = StandardColors::accent(palette());
-    if (m_active) {
-        ShapePainting::fillAndStrokeInside(painter, QRectF(rect()), 6, KelvoTheme::withOpacity(accent, 0.14),
-                                           Qt::transparent, 0);
-    }
+    const QColor fill = m_active ? KelvoTheme::withOpacity(accent, 0.14) : QColor(Qt::transparent);
+    if (m_active) ShapePainting::fillAndStrokeInside(painter, QRectF(rect()), 6, fill, Qt::transparent, 0);
     SidebarPainting::symbol(painter, m_icon, QRectF(rect()), 12.5,
-                            m_active ? accent : ForegroundStyle::secondary(palette()));
+                            ForegroundStyle::control(m_active ? accent : ForegroundStyle::secondary(palette()), palette(), fill));
 }
 
 SidebarFooterView::SidebarFooterView(WorkspaceStore& store, QWidget* parent)

@@ -159,7 +159,8 @@ QColor SidebarTransferCardView::paintedFill() const {
 }
 
 void SidebarTransferCardView::refreshColors() {
-    m_dismiss->setIcon(QIcon(symbolPixmap(u"xmark", QSizeF(9.5, 9.5), ForegroundStyle::secondary(palette()),
+    m_dismiss->setIcon(QIcon(symbolPixmap(u"xmark", QSizeF(9.5, 9.5),
+                                          ForegroundStyle::control(ForegroundStyle::secondary(palette()), palette()),
                                           devicePixelRatioF())));
     m_output->setIcon(QIcon(symbolPixmap(u"doc.text.magnifyingglass", QSizeF(10, 10), ForegroundStyle::primary(palette()),
                                          devicePixelRatioF())));

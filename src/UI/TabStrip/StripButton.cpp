@@ -69,7 +69,7 @@ void StripButton::paintEvent(QPaintEvent*) {
     qreal x = (bounds.width() - contentWidth) / 2;
     for (const Part& part : m_look.parts) {
         const QSizeF size = partSize(part);
-        const QColor color = StripColors::tone(part.tone, colors);
+        const QColor color = part.isSymbol ? StripColors::symbolTone(part.tone, colors) : StripColors::tone(part.tone, colors);
         const QRectF box(x, (bounds.height() - size.height()) / 2, size.width(), size.height());
         if (part.isSymbol) {
             painter.drawPixmap(box.topLeft(), symbolPixmap(part.value, size, color, devicePixelRatioF()));

@@ -27,6 +27,10 @@ QColor tone(StripButton::Tone tone, const QPalette& palette) {
     return ForegroundStyle::signal(designed(tone, palette), palette);
 }
 
+QColor symbolTone(StripButton::Tone tone, const QPalette& palette) {
+    return ForegroundStyle::control(designed(tone, palette), palette);
+}
+
 QColor controlBackground(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Base); }
 
 QColor separator(const QPalette& palette) {

@@ -256,8 +256,9 @@ void MainToolbar::updateIcons() {
     setIcon(m_terminal, QStringLiteral("terminal"));
 
     // Force Push keeps its signal colour while a transfer merely holds it back, and greys out only when
-    // there is no workspace to push from.
-    const QColor coral = KelvoTheme::coralSignal();
+    // there is no workspace to push from. The coral is taken as far as the toolbar's other symbols stand
+    // from the window.
+    const QColor coral = ForegroundStyle::signal(KelvoTheme::coralSignal(), colors);
     const ToolbarIcon forcePush = toolbarIcon(QStringLiteral("arrow.up.to.line.circle"), unavailable ? disabled : coral,
                                               unavailable ? disabled : KelvoTheme::withOpacity(coral, 0.55), colors,
                                               ratio);

@@ -115,7 +115,7 @@ void WorkingCopyFilterBar::refreshSymbols() {
     m_field->findChild<QLabel*>(QStringLiteral("filterSymbol"))
         ->setPixmap(symbolPixmap(u"magnifyingglass", QSizeF(11, 11), secondary, ratio));
     m_clear->setIcon(QIcon(symbolPixmap(u"xmark.circle.fill", QSizeF(11, 11),
-                                        KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.35), ratio)));
+                                        ForegroundStyle::control(ForegroundStyle::tertiary(palette()), palette()), ratio)));
     m_flat->setIcon(QIcon(symbolPixmap(u"list.bullet", QSizeF(13, 13), ForegroundStyle::primary(palette()), ratio)));
     m_tree->setIcon(
         QIcon(symbolPixmap(u"list.bullet.indent", QSizeF(13, 13), ForegroundStyle::primary(palette()), ratio)));

@@ -37,8 +37,6 @@ constexpr int indentedContentInset = 24;
 constexpr int checkBoxSide = 14;
 constexpr int spacing = 8;
 
-QColor tertiary(const QPalette& palette) { return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.4); }
-
 void drawSymbol(QPainter& painter, QStringView symbol, const QRectF& box, const QColor& tint) {
     const QPixmap pixmap = symbolPixmap(symbol, box.size(), tint, painter.device()->devicePixelRatioF());
     if (!pixmap.isNull()) painter.drawPixmap(box.topLeft(), pixmap);
@@ -205,7 +203,8 @@ void WorkingCopyRowDelegate::paintSectionHeader(QPainter& painter, const QStyleO
     const qreal centreY = rect.top() + rect.height() / 2.0;
     const QColor secondary = ForegroundStyle::secondary(palette);
     qreal left = rect.left() + 12;
-    drawSymbol(painter, row.isExpanded ? u"chevron.down" : u"chevron.right", centredBox(left, centreY, 9), secondary);
+    drawSymbol(painter, row.isExpanded ? u"chevron.down" : u"chevron.right", centredBox(left, centreY, 9),
+               ForegroundStyle::control(secondary, palette));
     left += 10 + 5;
 
     const QFont titleFont = DesignFonts::system(11.5, QFont::DemiBold);
@@ -255,7 +254,7 @@ void WorkingCopyRowDelegate::paintFolderHeader(QPainter& painter, const QStyleOp
 void WorkingCopyRowDelegate::paintEmptySectionText(QPainter& painter, const QStyleOptionViewItem& option,
                                                    const WorkingCopyListRow& row) const {
     painter.setFont(DesignFonts::system(11.5));
-    painter.setPen(tertiary(option.palette));
+    painter.setPen(ForegroundStyle::tertiary(option.palette));
     painter.drawText(option.rect.adjusted(14, 8, -14, -8), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                      WorkingCopyListTexts::emptySectionText(row.isStagedSection));
 }

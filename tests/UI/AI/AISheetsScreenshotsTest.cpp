@@ -6,7 +6,8 @@
 
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
+#include "UI/ScreenshotSupport.h"
 
 #include <QImage>
 
@@ -20,20 +21,14 @@ class AISheetsScreenshots : public SheetTest {
 protected:
     // Builds the sheet for the store's state and renders it in the light and the dark appearance.
     void render(const std::function<QDialog*()>& makeSheet, const QString& name) {
-        for (const bool dark : {false, true}) {
+        inEachAppearance([&](const QString& suffix) {
             std::unique_ptr<QDialog> sheet(makeSheet());
-            if (dark) sheet->setPalette(AppearancePalettes::dark());
             sheet->show();
             waitFor([] { return false; }, std::chrono::milliseconds(150));  // layouts and deferred deletes
-            const QImage image = sheet->grab().toImage();
-            const QString file = name + (dark ? "-dark" : "");
-            ASSERT_FALSE(image.isNull()) << file.toStdString();
+            const QString file = name + suffix;
+            const QImage image = ScreenshotSupport::save(*sheet, file);
             EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(640, 500)) << file.toStdString();
-            const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-            if (!folder.isEmpty()) {
-                EXPECT_TRUE(image.save(QDir(folder).filePath(file + ".png")));
-            }
-        }
+        });
     }
     void renderReview(const QString& name) {
         render([&] { return new PreCommitAIReviewSheet(*store); }, name);

@@ -3,7 +3,7 @@
 // saves the images there, to be looked at.
 
 #include "ConflictResolverTestSupport.h"
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ConflictResolution/InteractiveRebaseSheet.h"
 #include "UI/ScreenshotSupport.h"
 #include "support/ConflictingBranches.h"
@@ -14,11 +14,10 @@ namespace {
 class ConflictResolutionScreenshots : public ConflictResolverTest {
 protected:
     void renderBoth(QWidget& widget, const QString& name) {
-        for (const bool dark : {false, true}) {
-            widget.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+        inEachAppearance([&](const QString& suffix) {
             QTest::qWait(60);
-            ScreenshotSupport::save(widget, name + (dark ? "-dark" : "-light"));
-        }
+            ScreenshotSupport::save(widget, name + suffix);
+        });
     }
 };
 
@@ -42,6 +41,22 @@ TEST_F(ConflictResolutionScreenshots, ResolverModes) {
     renderBoth(*sheet, "resolver-hunk-cards");
     sheet->session().setMode(ConflictResolverSession::Mode::fullEditor);
     renderBoth(*sheet, "resolver-4-pane-editor");
+}
+
+// The resolver as it opens on a 1366 × 768 laptop screen, the room a panel leaves: every mode.
+TEST_F(ConflictResolutionScreenshots, ResolverModesOnALaptopScreen) {
+    QByteArray base, ours, theirs;
+    for (int line = 0; line < 40; ++line) base += "line " + QByteArray::number(line) + "\n";
+    ours = QByteArray(base).replace("line 6\n", "ours six\n").replace("line 30\n", "ours thirty\n");
+    theirs = QByteArray(base).replace("line 6\n", "theirs six\n").replace("line 30\n", "theirs thirty\n");
+    mergeConflict("notes.txt", base, ours, theirs);
+    openSheet("notes.txt", {1366, 728});
+    for (const auto& [mode, name] : {std::pair{ConflictResolverSession::Mode::visual3Way, "resolver-laptop-visual-3way"},
+                                     std::pair{ConflictResolverSession::Mode::hunkCards, "resolver-laptop-hunk-cards"},
+                                     std::pair{ConflictResolverSession::Mode::fullEditor, "resolver-laptop-4-pane-editor"}}) {
+        sheet->session().setMode(mode);
+        renderBoth(*sheet, name);
+    }
 }
 
 TEST_F(ConflictResolutionScreenshots, StagePreviewsOfLinesHoldingOddCharacters) {

@@ -14,12 +14,16 @@ using Metric = AheadBehindBadge::Metric;
 
 TEST(AheadBehindBadge, ShowsOnlyThePositiveCountsAheadFirst) {
     const QPalette pal = palette(false);
-    const Metric up3{"arrow.up", "3", StandardColors::accent(pal)};
-    const Metric down2{"arrow.down", "2", ForegroundStyle::secondary(pal)};
+    const QList<Metric> both = AheadBehindBadge::metrics(3, 2, pal);
+    ASSERT_EQ(both.size(), 2);
+    const Metric up3 = both[0];
+    const Metric down2 = both[1];
+    EXPECT_EQ(std::pair(up3.symbolName, up3.title), std::pair(QString("arrow.up"), QString("3")));
+    EXPECT_EQ(std::pair(down2.symbolName, down2.title), std::pair(QString("arrow.down"), QString("2")));
     struct Case { int ahead; int behind; QList<Metric> shown; };
     for (const Case& c : {Case{0, 0, {}}, Case{3, 0, {up3}}, Case{0, 2, {down2}}, Case{3, 2, {up3, down2}},
                           Case{-4, -1, {}}, Case{3, -2, {up3}}, Case{-3, 2, {down2}},
-                          Case{1234567, 0, {{"arrow.up", "1234567", StandardColors::accent(pal)}}}}) {
+                          Case{1234567, 0, {{"arrow.up", "1234567", up3.color}}}}) {
         EXPECT_EQ(AheadBehindBadge::metrics(c.ahead, c.behind, pal), c.shown) << c.ahead << " " << c.behind;
         EXPECT_EQ(AheadBehindBadge::badgeSize(c.ahead, c.behind).isEmpty(), c.shown.isEmpty());
     }
@@ -47,13 +51,16 @@ TEST(AheadBehindBadge, TakesNoSpaceInARowWhileThereIsNothingToShow) {
     EXPECT_EQ(row.sizeHint().width(), emptyWidth);
 }
 
+// In the accent's hue, as dark (or light) as reading it on the capsule takes.
 TEST(AheadBehindBadge, PaintsTheAheadCountInTheAccentColour) {
     const QPalette pal = palette(false);
+    EXPECT_NEAR(AheadBehindBadge::metrics(8, 0, pal)[0].color.hueF(), StandardColors::accent(pal).hueF(), 0.02);
     const QSizeF size = AheadBehindBadge::badgeSize(8, 0);
     const QImage image = render(size.toSize() + QSize(4, 4), Qt::white, [&](QPainter& painter) {
         AheadBehindBadge::paint(painter, QRectF(QPointF(2, 2), size), 8, 0, pal);
     });
-    EXPECT_GT(countPixels(image, [&](const QColor& c) { return distance(c, StandardColors::accent(pal)) < 40; }), 5);
+    const QColor ahead = AheadBehindBadge::metrics(8, 0, pal)[0].color;
+    EXPECT_GT(countPixels(image, [&](const QColor& c) { return distance(c, ahead) < 40; }), 5);
     // Nothing is painted for no counts.
     const QImage empty = render(QSize(30, 20), Qt::white, [&](QPainter& painter) {
         AheadBehindBadge::paint(painter, QRectF(0, 0, 30, 20), 0, 0, pal);

@@ -2,7 +2,7 @@
 
 #include "HeldMotionClock.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 
 #include "Core/State/StoreTestSupport.h"
@@ -18,14 +18,15 @@ protected:
     // Shows `view`, makes the change, and saves it a little way in and at rest.
     static void render(QWidget& view, const QString& name, bool dark, const std::function<void()>& change) {
         HeldMotionClock clock;
-        view.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+        const AppearanceInForce inForce(dark);
         view.show();
         QCoreApplication::processEvents();
         change();
         const QString appearance = dark ? "-dark" : "-light";
         clock.advance(0.05);
         QCoreApplication::processEvents();
-        ScreenshotSupport::save(view, name + "-midway" + appearance);
+        // On its way in the view is faded on purpose: only at rest are its texts measured.
+        ScreenshotSupport::save(view.grab().toImage(), name + "-midway" + appearance);
         clock.advance(2);
         QCoreApplication::processEvents();
         ScreenshotSupport::save(view, name + "-at-rest" + appearance);

@@ -1,36 +1,23 @@
-#include "Core/State/StoreActionTestSupport.h"
+#include "FeatureBranchTest.h"
+
 #include "UI/Dialogs/BranchDropDialog.h"
 #include "UI/Dialogs/ConfirmationDialogController.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-// A repository on main with a branch feature/x one commit ahead, shown in a window that carries the
-// confirmations.
-class BranchDropDialogTest : public StoreActionTest {
+// The feature branch's repository shown in a window that carries the confirmations.
+class BranchDropDialogTest : public FeatureBranchTest {
 protected:
     void SetUp() override {
-        repo.commitFile(QStringLiteral("a.txt"), "a\n", QStringLiteral("first"));
-        repo.createBranch(QStringLiteral("feature/x"));
-        repo.checkout(QStringLiteral("feature/x"));
-        repo.commitFile(QStringLiteral("b.txt"), "b\n", QStringLiteral("on feature"));
-        repo.checkout(QStringLiteral("main"));
-        StoreActionTest::SetUp();
-        refreshAndWait(*store);
+        FeatureBranchTest::SetUp();
         controller = std::make_unique<ConfirmationDialogController>(*store, &window);
         window.show();
     }
 
     void TearDown() override {
         controller.reset();
-        StoreActionTest::TearDown();
-    }
-
-    Branch localBranch(const QString& name) {
-        for (const Branch& branch : active().branches)
-            if (!branch.isRemote && branch.name == name) return branch;
-        ADD_FAILURE() << "no branch " << name.toStdString();
-        return {};
+        FeatureBranchTest::TearDown();
     }
 
     // Drops `source` on `target` and answers the dialog that asks.

@@ -2,7 +2,8 @@
 // with KELVO_SCREENSHOT_DIR set (see scripts/screenshots) the images are saved there to be looked at.
 
 #include "Core/State/StoreTestSupport.h"
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
+#include "UI/ScreenshotSupport.h"
 #include "support/HostilePreviewInputs.h"
 #include "UI/DiffViewer/DiffView.h"
 #include "UI/DiffViewer/ImageComparisonCanvas.h"
@@ -11,22 +12,11 @@
 #include "UI/DiffViewer/TabularCSVDiffView.h"
 #include "UI/Sheets/SegmentedControl.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QStyle>
 
 namespace {
-
-QPalette darkPalette() {
-    QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
-    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-    palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
-    return palette;
-}
 
 DiffLine line(DiffLine::Kind kind, std::optional<int> oldNumber, std::optional<int> newNumber, const QString& content,
               bool staged = false) {
@@ -86,14 +76,8 @@ bool previewsSettled(const QWidget& view) {
 
 class DiffViewerScreenshots : public StoreTest {
 protected:
-    void TearDown() override {
-        QApplication::setPalette(QApplication::style()->standardPalette());
-        StoreTest::TearDown();
-    }
-
     void render(const std::function<void(WorkspaceStore&, DiffView&)>& arrange, const QString& name) {
-        for (const bool dark : {false, true}) {
-            QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        inEachAppearance([&](const QString& suffix) {
             WorkspaceStore store;
             DiffView view(store, std::nullopt, DiffSource::workingCopy);
             view.resize(1000, 560);
@@ -101,17 +85,8 @@ protected:
             view.show();
             EXPECT_TRUE(waitFor([&] { return previewsSettled(view); }));
             waitFor([] { return false; }, std::chrono::milliseconds(150));
-            save(view, name, dark);
-        }
-    }
-
-    static void save(DiffView& view, const QString& name, bool dark) {
-        const QImage image = view.grab().toImage();
-        ASSERT_FALSE(image.isNull());
-        const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("diff-%1-%2.png").arg(name, dark ? "dark" : "light"))));
-        }
+            ScreenshotSupport::save(view, "diff-" + name + suffix);
+        });
     }
 
     // What a working-copy preview of `path` is read for, in a repository made the shown one for it.
@@ -239,8 +214,7 @@ TEST_F(DiffViewerScreenshots, Loading) {
     repo.commitFile("Sources/App.swift", "let answer = 41\n", "Start");
     repo.writeFile("Sources/App.swift", "let answer = 42\n");
     const FileChange file{.path = "Sources/App.swift", .additions = 1, .deletions = 1};
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    inEachAppearance([&](const QString& suffix) {
         WorkspaceStore store;
         RepositoryItem item = itemFor(repo, QStringLiteral("repo"));
         item.workingCopyFiles = {file};
@@ -251,9 +225,9 @@ TEST_F(DiffViewerScreenshots, Loading) {
         view.resize(1000, 560);
         store.loadDiffForSelectedWorkingCopyFile();
         view.show();
-        save(view, "loading", dark);  // before the read ends
+        ScreenshotSupport::save(view, "diff-loading" + suffix);  // before the read ends
         EXPECT_TRUE(waitFor([&] { return !store.isLoadingDiff(file.id); }));
-    }
+    });
 }
 
 // The buttons over a diff as the application paints them (its palettes are made readable): a staged hunk's
@@ -266,8 +240,7 @@ TEST_F(DiffViewerScreenshots, StagingAndConflictButtons) {
     DiffHunk unstaged{.header = "@@ -8,2 +8,2 @@"};
     unstaged.lines = {line(K::deletion, 8, {}, "static int retries = 3;"), line(K::addition, {}, 8, "static int retries = 5;"),
                       line(K::context, 9, 9, "")};
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+    inEachAppearance([&](const QString& suffix) {
         WorkspaceStore store;
         for (const auto& [name, file] :
              {std::pair{"staging-buttons", FileChange{.path = "src/main.c", .hunks = {staged, unstaged}}},
@@ -278,7 +251,7 @@ TEST_F(DiffViewerScreenshots, StagingAndConflictButtons) {
             view.show();
             EXPECT_TRUE(waitFor([&] { return previewsSettled(view); }));
             waitFor([] { return false; }, std::chrono::milliseconds(150));
-            save(view, QString::fromLatin1(name), dark);
+            ScreenshotSupport::save(view, QStringLiteral("diff-") + name + suffix);
         }
-    }
+    });
 }

@@ -3,7 +3,7 @@
 
 #include "GitLabViewTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/GitLab/CreateGitLabProjectSheet.h"
 #include "UI/GitLab/CreateMergeRequestSheet.h"
 #include "UI/GitLab/GitLabAccountView.h"
@@ -53,7 +53,7 @@ protected:
 
     static void render(QWidget& widget, const QString& name) {
         for (const bool dark : {false, true}) {
-            widget.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+            const AppearanceInForce appearance(dark);
             widget.show();
             waitFor([] { return false; }, std::chrono::milliseconds(100));
             const QImage image = ScreenshotSupport::save(widget, name + (dark ? "-dark" : ""));

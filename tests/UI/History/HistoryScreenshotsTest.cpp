@@ -4,6 +4,7 @@
 
 #include "HistoryViewTestSupport.h"
 
+#include "UI/AppearanceScreenshots.h"
 #include "UI/History/CommitDetailView.h"
 #include "UI/History/CommitListView.h"
 
@@ -45,9 +46,7 @@ protected:
 
 TEST_F(HistoryScreenshots, HistoryAndCommitDetail) {
     auto frame = historyAndDetail();
-    render(*frame, "history");
-    frame->setPalette(AppearancePalettes::dark());
-    render(*frame, "history-dark");
+    inEachAppearance([&](const QString& suffix) { render(*frame, "history" + suffix); });
 }
 
 // A commit whose body runs past the three lines the detail shows.
@@ -62,9 +61,7 @@ TEST_F(HistoryScreenshots, LongCommitBody) {
     store->selectCommit(store->activeRepository()->commits[0].id);
     ASSERT_TRUE(waitFor([&] { return store->selectedCommit() && !store->selectedCommit()->body.isEmpty(); }));
     auto frame = historyAndDetail();
-    render(*frame, "history-long-body");
-    frame->setPalette(AppearancePalettes::dark());
-    render(*frame, "history-long-body-dark");
+    inEachAppearance([&](const QString& suffix) { render(*frame, "history-long-body" + suffix); });
 }
 
 TEST_F(HistoryScreenshots, BisectAndSearch) {
@@ -76,9 +73,7 @@ TEST_F(HistoryScreenshots, BisectAndSearch) {
     store->executeHistorySearch();
     ASSERT_TRUE(waitFor([&] { return store->pickaxeSearchResults().has_value() && !store->isSearchingHistory(); }));
     auto frame = historyAndDetail();
-    render(*frame, "history-bisect-search");
-    frame->setPalette(AppearancePalettes::dark());
-    render(*frame, "history-bisect-search-dark");
+    inEachAppearance([&](const QString& suffix) { render(*frame, "history-bisect-search" + suffix); });
 }
 
 // Ada's commits among others': none is another's parent, and the graph stays one lane wide.
@@ -98,14 +93,12 @@ TEST_F(HistoryScreenshots, AuthorSearch) {
     store->executeHistorySearch();
     ASSERT_TRUE(waitFor([&] { return store->pickaxeSearchResults().has_value() && !store->isSearchingHistory(); }));
     auto frame = historyAndDetail();
-    render(*frame, "history-author-search");
-    frame->setPalette(AppearancePalettes::dark());
-    render(*frame, "history-author-search-dark");
+    inEachAppearance([&](const QString& suffix) { render(*frame, "history-author-search" + suffix); });
 }
 
 TEST_F(HistoryScreenshots, NothingFoundAndNothingSelected) {
     store->setHistorySearchQuery("no commit says this");
     store->setSelectedCommitID(std::nullopt);
     auto frame = historyAndDetail();
-    render(*frame, "history-empty");
+    inEachAppearance([&](const QString& suffix) { render(*frame, "history-empty" + suffix); });
 }

@@ -4,6 +4,7 @@
 // helpers to read menus, and how the screenshot suites render a view and dress it for dark mode.
 
 #include "UI/AppearancePalettes.h"
+#include "UI/ScreenshotSupport.h"
 #include "UI/Sheets/SheetTestSupport.h"
 #include "support/TempRepo.h"
 
@@ -54,17 +55,12 @@ protected:
         return nullptr;
     }
 
-    // Shows the widget, lets layouts settle and checks that it renders; saves it as <name>.png in
-    // KELVO_SCREENSHOT_DIR when that is set (scripts/screenshots).
+    // Shows the widget, lets layouts settle and checks that it renders and that its texts read; saves it as
+    // <name>.png in KELVO_SCREENSHOT_DIR when that is set (scripts/screenshots).
     static void render(QWidget& widget, const QString& name) {
         widget.show();
         waitFor([] { return false; }, std::chrono::milliseconds(300));
-        const QImage image = widget.grab().toImage();
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
-        const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-        }
+        ScreenshotSupport::save(widget, name);
     }
 
     TempRepo repo;

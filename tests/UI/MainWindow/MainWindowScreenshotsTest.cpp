@@ -6,7 +6,7 @@
 
 #include "support/ConflictingBranches.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 
 #include "UI/App/KelvoGitApp.h"
@@ -60,6 +60,9 @@ protected:
         if (qEnvironmentVariableIsSet("KELVO_SCREENSHOT_DIR"))
             qInfo().noquote() << name + ".png:" << window.windowTitle() << "|" << window.splitView().windowSubtitleText();
     }
+    static void renderInEachAppearance(MainWindow& window, const QString& name) {
+        inEachAppearance([&](const QString& suffix) { render(window, name + suffix); });
+    }
 
     TempRepo kelvo, tools, notes;
     const QUuid kelvoID = QUuid::createUuid();
@@ -67,7 +70,7 @@ protected:
 
 TEST_F(MainWindowScreenshots, EmptyLibrary) {
     KelvoGitApp app;
-    render(app.mainWindow(), "library-empty");
+    renderInEachAppearance(app.mainWindow(), "library-empty");
 }
 
 TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
@@ -75,19 +78,16 @@ TEST_F(MainWindowScreenshots, LibraryAndOpenRepository) {
     KelvoGitApp app;
     WorkspaceStore& store = app.store();
     MainWindow& window = app.mainWindow();
-    render(window, "library");
+    renderInEachAppearance(window, "library");
 
     store.openRepository(kelvoID);
     ASSERT_TRUE(waitFor([&] { return store.activeRepository() && !store.activeRepository()->currentBranch.isEmpty(); }));
     store.showToast("Opened kelvo", "folder.fill");
-    render(window, "repository");
+    renderInEachAppearance(window, "repository");
 
     store.setSidebarSelection(RepoSidebarDestination::historyAll());
     store.setIsBottomDockPresented(true);
-    render(window, "repository-history-dock");
-
-    window.setPalette(AppearancePalettes::dark());
-    render(window, "repository-history-dock-dark");
+    renderInEachAppearance(window, "repository-history-dock");
 }
 
 // A merge stopped on conflicts, at the default size: the operation banner, the conflicted files with a
@@ -107,9 +107,7 @@ TEST_F(MainWindowScreenshots, MergeConflictWithConsole) {
     ASSERT_TRUE(waitFor([&] { return store.activeRepository() && store.activeRepository()->conflictCount() == 4; }));
     store.setSidebarSelection(RepoSidebarDestination::workingCopy());
     store.selectWorkingCopyFile(store.activeRepository()->workingCopyFiles.first().id);
-    for (const bool dark : {false, true}) {
-        if (dark) window.setPalette(AppearancePalettes::dark());
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    inEachAppearance([&](const QString& suffix) {
         store.setIsBottomDockPresented(false);
         render(window, "conflict" + suffix);
         store.setIsBottomDockPresented(true);
@@ -119,7 +117,7 @@ TEST_F(MainWindowScreenshots, MergeConflictWithConsole) {
                         "exclamationmark.triangle.fill", true);
         waitFor([] { return false; }, std::chrono::milliseconds(300));  // the toast slides in
         render(window, "conflict-console-toast" + suffix);
-    }
+    });
 }
 
 TEST_F(MainWindowScreenshots, RepositoryDeletedWhileOpen) {
@@ -134,13 +132,12 @@ TEST_F(MainWindowScreenshots, RepositoryDeletedWhileOpen) {
     ASSERT_TRUE(waitFor([&] { return store.isRepositoryMissing(kelvoID); }));
     // What was loaded last is not offered to act on: the working copy says the folder is missing.
     EXPECT_EQ(window.findChild<QLabel*>("workingCopyCleanTitle")->text(), "Folder Missing");
-    render(window, "repository-missing");
-    window.setPalette(AppearancePalettes::dark());
-    store.refreshActiveRepository(/*silent*/ false);
-    render(window, "repository-missing-dark");
-    window.setPalette(QPalette());
+    inEachAppearance([&](const QString& suffix) {
+        store.refreshActiveRepository(/*silent*/ false);
+        render(window, "repository-missing" + suffix);
+    });
     store.setScreenMode(AppScreenMode::repositoriesLibrary);
-    render(window, "library-missing");
+    renderInEachAppearance(window, "library-missing");
 }
 
 } // namespace
@@ -172,9 +169,7 @@ TEST_F(MainWindowScreenshots, TwelveTabs) {
     showWorkspaceOf(store, repositories[9]);
 
     MainWindow window(store);
-    render(window, "tabs-twelve");
-    window.setPalette(AppearancePalettes::dark());
-    render(window, "tabs-twelve-dark");
+    renderInEachAppearance(window, "tabs-twelve");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "RefSheetTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/RefSheets/CreateTagSheet.h"
 #include "UI/RefSheets/FileHistoryBlameSheet.h"
 #include "UI/RefSheets/GitTransferOutputSheet.h"
@@ -120,7 +120,7 @@ TEST_F(RefSheetsScreenshots, EachSheetInLightAndDark) {
         for (const bool dark : {false, true}) {
             c.prepare();
             const std::unique_ptr<QDialog> sheet = c.make();
-            sheet->setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+            const AppearanceInForce appearance(dark);
             present(*sheet);
             waitFor([] { return false; }, std::chrono::milliseconds(50));
             ScreenshotSupport::save(*sheet, QString::fromLatin1(c.name) + (dark ? "-dark" : ""));

@@ -2,7 +2,7 @@
 // scripts/screenshots) the images are saved there, to be looked at.
 #include "UI/Sheets/SheetTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheet.h"
 #include "UI/Repositories/ScanRepositoriesSheet.h"
@@ -21,7 +21,7 @@ void writeRepositoryFolder(const QTemporaryDir& tree, const QString& relative, c
 }
 
 void shoot(QDialog& sheet, const QString& name, bool dark) {
-    sheet.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+    const AppearanceInForce appearance(dark);
     waitFor([] { return false; }, std::chrono::milliseconds(80));
     const QImage image = ScreenshotSupport::save(sheet, name + (dark ? "-dark" : ""));
     EXPECT_EQ(image.size() / image.devicePixelRatio(), sheet.size()) << name.toStdString();

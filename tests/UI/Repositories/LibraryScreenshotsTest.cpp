@@ -4,21 +4,15 @@
 
 #include "LibraryTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 
-#include <QApplication>
-#include <QStyle>
+#include <QCoreApplication>
 
 namespace {
 
 class LibraryScreenshots : public LibraryTest {
 protected:
-    void TearDown() override {
-        QApplication::setPalette(QApplication::style()->standardPalette());
-        LibraryTest::TearDown();
-    }
-
     void fillLibrary() {
         const LogicalFolder work{.name = "Work", .symbolName = "briefcase.fill", .tint = FolderTint::ocean};
         const LogicalFolder clients{.name = "Client Projects", .subtitle = "Billable", .symbolName = "person.2.fill",
@@ -54,13 +48,12 @@ protected:
     }
 
     void render(const QString& name) {
-        for (const bool dark : {false, true}) {
-            QApplication::setPalette(dark ? AppearancePalettes::dark() : QApplication::style()->standardPalette());
+        inEachAppearance([&](const QString& suffix) {
             if (!view) show(QSize(1440, 900));
             QCoreApplication::processEvents();
-            const QImage image = ScreenshotSupport::save(*view, name + (dark ? "-dark" : ""));
+            const QImage image = ScreenshotSupport::save(*view, name + suffix);
             EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(1440, 900)) << name.toStdString();
-        }
+        });
     }
 };
 

@@ -4,7 +4,7 @@
 #include "SheetTestSupport.h"
 
 #include "Core/Models/BranchRef.h"
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/Sheets/CloneRepositorySheet.h"
 #include "UI/Sheets/FolderEditorSheet.h"
@@ -57,7 +57,7 @@ TEST_F(SheetsScreenshots, EachSheetInLightAndDark) {
     for (const Case& c : cases) {
         for (const bool dark : {false, true}) {
             const std::unique_ptr<QDialog> sheet = c.make();
-            sheet->setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+            const AppearanceInForce appearance(dark);
             present(*sheet);
             waitFor([] { return false; }, std::chrono::milliseconds(50));
             ScreenshotSupport::save(*sheet, QString::fromLatin1(c.name) + (dark ? "-dark" : ""));

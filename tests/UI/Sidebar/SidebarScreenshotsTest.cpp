@@ -6,12 +6,9 @@
 
 #include "SidebarTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
-
-#include <QApplication>
-#include <QPixmap>
 
 namespace {
 
@@ -92,38 +89,30 @@ protected:
     void render(const QString& name) {
         sidebar->show();
         QTest::qWait(150);
-        const QImage image = sidebar->grab().toImage();
-        ASSERT_FALSE(image.isNull());
+        const QImage image = ScreenshotSupport::save(*sidebar, name);
         EXPECT_EQ(image.size() / image.devicePixelRatio(), sidebar->size());
-        ScreenshotSupport::save(image, name);
     }
 };
 
 TEST_F(SidebarScreenshots, BusyRepositoryWithTransfers) {
-    transfer(GitTransferOperationState::Status::running);
-    render("sidebar-running-transfer");
-    transfer(GitTransferOperationState::Status::failed);
-    render("sidebar-failed-transfer");
-    sidebar->setPalette(AppearancePalettes::dark());
-    render("sidebar-failed-transfer-dark");
-    transfer(GitTransferOperationState::Status::running);
-    render("sidebar-running-transfer-dark");
+    inEachAppearance([&](const QString& suffix) {
+        transfer(GitTransferOperationState::Status::running);
+        render("sidebar-running-transfer" + suffix);
+        transfer(GitTransferOperationState::Status::failed);
+        render("sidebar-failed-transfer" + suffix);
+    });
 }
 
 TEST_F(SidebarScreenshots, SwitcherPopover) {
-    for (const bool dark : {false, true}) {
-        if (dark) QApplication::setPalette(AppearancePalettes::dark());
+    inEachAppearance([&](const QString& suffix) {
         sidebar->show();
         sidebar->toggleRepoPopover();
         ASSERT_TRUE(sidebar->isRepoPopoverPresented());
         QTest::qWait(150);
-        const QImage image = sidebar->popover()->grab().toImage();
-        ASSERT_FALSE(image.isNull());
+        const QImage image = ScreenshotSupport::save(*sidebar->popover(), "sidebar-switcher" + suffix);
         EXPECT_EQ(image.width() / image.devicePixelRatio(), LogicalFoldersRepoPopover::popoverWidth);
-        ScreenshotSupport::save(image, dark ? "sidebar-switcher-dark" : "sidebar-switcher");
         sidebar->toggleRepoPopover();
-    }
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    });
 }
 
 }  // namespace

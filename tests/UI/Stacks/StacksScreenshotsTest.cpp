@@ -3,7 +3,7 @@
 
 #include "UI/Sheets/SheetTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/Stacks/FolderBatchBranchSheet.h"
 #include "UI/Stacks/FolderBatchRepoRows.h"
@@ -17,7 +17,7 @@ namespace {
 using StacksScreenshots = SheetTest;
 
 void shoot(QDialog& sheet, const QString& name, bool dark) {
-    sheet.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+    const AppearanceInForce appearance(dark);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     waitFor([] { return false; }, std::chrono::milliseconds(50));

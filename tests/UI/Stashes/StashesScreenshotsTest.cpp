@@ -3,6 +3,7 @@
 
 #include "UI/History/HistoryViewTestSupport.h"
 
+#include "UI/AppearanceScreenshots.h"
 #include "UI/Stashes/DropStashDialog.h"
 #include "UI/Stashes/StashDetailView.h"
 #include "UI/Stashes/StashListView.h"
@@ -42,17 +43,14 @@ TEST_F(StashesScreenshots, StashListAndDetail) {
     frame.resize(1060, 640);
     frame.show();
     ASSERT_TRUE(waitFor([&] { return store->selectedStash() && !store->selectedStash()->files.isEmpty(); }));
-    render(frame, "stashes");
-    frame.setPalette(AppearancePalettes::dark());
-    render(frame, "stashes-dark");
+    inEachAppearance([&](const QString& suffix) { render(frame, "stashes" + suffix); });
 }
 
 TEST_F(StashesScreenshots, DropConfirmation) {
     const StashEntry stash = store->activeRepository()->stashes.first();
-    for (const bool dark : {false, true}) {
+    inEachAppearance([&](const QString& suffix) {
         DropStashDialog dialog(*store, stash, nullptr);
-        if (dark) dialog.setPalette(AppearancePalettes::dark());
         dialog.show();
-        render(dialog, dark ? "stash-drop-dark" : "stash-drop-light");
-    }
+        render(dialog, "stash-drop" + suffix);
+    });
 }

@@ -1,7 +1,7 @@
 // Renders the bottom dock with a shell that has printed a repository's history graph, and with the git
 // activity console, light and dark.
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ChromeTestSupport.h"
 #include "UI/ScreenshotSupport.h"
 
@@ -34,7 +34,7 @@ protected:
     void render(const QString& name, const std::function<void(KelvoBottomDockView&)>& prepare) {
         for (const bool dark : {false, true}) {
             QWidget window;
-            window.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+            const AppearanceInForce appearance(dark);
             window.resize(1000, 320);
             auto* layout = new QVBoxLayout(&window);
             layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "UI/ChromeTestSupport.h"
 
 #include "Core/Models/KelvoTheme.h"
+#include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowText.h"
 #include "UI/Toolbar/MainToolbar.h"
 #include "support/FakeDesktopPrograms.h"
@@ -71,7 +72,7 @@ TEST_F(MainToolbarTest, LibraryScreenLeavesOnlyTheConsoleToggle) {
     showRepository();
     store->setScreenMode(AppScreenMode::repositoriesLibrary);
     EXPECT_EQ(enabledButtons(), QStringList{QStringLiteral("activityConsoleButton")});
-    EXPECT_FALSE(showsColor(forcePushIcon(), KelvoTheme::coralSignal()));
+    EXPECT_FALSE(showsColor(forcePushIcon(), ForegroundStyle::signal(KelvoTheme::coralSignal(), toolbar->palette())));
 
     // No active repository in the workspace mode is as unavailable.
     store->setScreenMode(AppScreenMode::repositoryWorkspace);
@@ -101,6 +102,8 @@ TEST_F(MainToolbarTest, TitlesCountCommitsBehindAndAhead) {
 
 TEST_F(MainToolbarTest, ARunningGitOperationHoldsBackTheTransfersOnly) {
     showRepository();
+    // The signal colour as readable on the toolbar.
+    const QColor coral = ForegroundStyle::signal(KelvoTheme::coralSignal(), toolbar->palette());
     EXPECT_EQ(enabledButtons().size(), qsizetype(allButtons.size()));
     {
         const auto busy = store->beginGitOperation();
@@ -109,10 +112,10 @@ TEST_F(MainToolbarTest, ARunningGitOperationHoldsBackTheTransfersOnly) {
                                QStringLiteral("reflogButton"), QStringLiteral("activityConsoleButton"),
                                QStringLiteral("terminalButton")}));
         // Held back, yet still in its signal colour.
-        EXPECT_TRUE(showsColor(forcePushIcon(), KelvoTheme::coralSignal()));
+        EXPECT_TRUE(showsColor(forcePushIcon(), coral));
     }
     EXPECT_EQ(enabledButtons().size(), qsizetype(allButtons.size()));
-    EXPECT_TRUE(showsColor(forcePushIcon(), KelvoTheme::coralSignal()));
+    EXPECT_TRUE(showsColor(forcePushIcon(), coral));
 }
 
 TEST_F(MainToolbarTest, StashButtonsNeedChangesOrStashes) {

@@ -3,7 +3,7 @@
 
 #include "UI/RefSheets/RefSheetTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Tools/CompareRefsSheet.h"
@@ -15,7 +15,7 @@ namespace {
 using ToolsScreenshots = RefSheetTest;
 
 void shoot(QDialog& sheet, const QString& name, bool dark) {
-    sheet.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+    const AppearanceInForce appearance(dark);
     sheet.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     waitFor([] { return false; }, std::chrono::milliseconds(150));

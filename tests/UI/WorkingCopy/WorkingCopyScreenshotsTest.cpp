@@ -4,13 +4,9 @@
 
 #include "WorkingCopyTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/WorkingCopy/AbortOperationDialog.h"
-
-#include <QDir>
-#include <QImage>
-#include <QPixmap>
 
 namespace {
 
@@ -38,12 +34,7 @@ protected:
 
     void render(const QString& name) {
         QTest::qWait(50);
-        const QImage image = view->grab().toImage();
-        ASSERT_FALSE(image.isNull()) << name.toStdString();
-        const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR");
-        if (!folder.isEmpty()) {
-            EXPECT_TRUE(image.save(QDir(folder).filePath(name + ".png"))) << name.toStdString();
-        }
+        ScreenshotSupport::save(*view, name);
     }
 
     // Every banner at once, from the store's state, as a repository in the middle of everything would be.
@@ -57,15 +48,6 @@ protected:
         store->mutateRepositories([&](QList<RepositoryItem>& items) { items[0].logicalFolderID = folder; });
         store->setActiveRepoIdentity(RepoGitIdentity{.userName = "Kelvo Tester", .userEmail = "tester@kelvo.test"});
     }
-
-    static QPalette darkPalette() {
-        QPalette palette(QColor(0x3c, 0x3c, 0x3e), QColor(0x28, 0x28, 0x2a));
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, QColor(0xe8, 0xe8, 0xea));
-        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x20));
-        palette.setColor(QPalette::PlaceholderText, QColor(0x98, 0x98, 0x9c));
-        return palette;
-    }
 };
 
 TEST_F(WorkingCopyScreenshots, BusyWorkingCopy) {
@@ -73,35 +55,31 @@ TEST_F(WorkingCopyScreenshots, BusyWorkingCopy) {
     store->setCommitSubject("Teach the sidebar to remember its width");
     const int selected = fileRow("README.md", false);
     store->setSelectedFileID(model().file(selected)->id);
-    render("working-copy-flat");
-    store->setWorkingCopyListMode(WorkingCopyListMode::tree);
-    render("working-copy-tree");
-    view->setPalette(darkPalette());
-    render("working-copy-tree-dark");
-    store->setWorkingCopyListMode(WorkingCopyListMode::flat);
-    render("working-copy-flat-dark");
+    inEachAppearance([&](const QString& suffix) {
+        store->setWorkingCopyListMode(WorkingCopyListMode::flat);
+        render("working-copy-flat" + suffix);
+        store->setWorkingCopyListMode(WorkingCopyListMode::tree);
+        render("working-copy-tree" + suffix);
+    });
 }
 
 TEST_F(WorkingCopyScreenshots, EveryBanner) {
     showView(760);
     raiseEveryBanner();
     store->setWorkingCopySearchQuery("src");
-    render("working-copy-banners");
-    view->setPalette(darkPalette());
-    render("working-copy-banners-dark");
+    inEachAppearance([&](const QString& suffix) { render("working-copy-banners" + suffix); });
 }
 
 TEST_F(WorkingCopyScreenshots, AbortConfirmation) {
-    for (const bool dark : {false, true}) {
+    inEachAppearance([&](const QString& suffix) {
         for (const auto state : {RepositoryOperationState::merging, RepositoryOperationState::rebasing}) {
             AbortOperationDialog dialog(*store, state, nullptr);
-            if (dark) dialog.setPalette(AppearancePalettes::dark());
             dialog.show();
             QTest::qWait(30);
-            ScreenshotSupport::save(dialog, QStringLiteral("abort-") + (state == RepositoryOperationState::merging ? "merge" : "rebase") +
-                                                (dark ? "-dark" : "-light"));
+            ScreenshotSupport::save(dialog, QStringLiteral("abort-") +
+                                                (state == RepositoryOperationState::merging ? "merge" : "rebase") + suffix);
         }
-    }
+    });
 }
 
 TEST_F(WorkingCopyScreenshots, CleanWorkingCopy) {
@@ -109,9 +87,7 @@ TEST_F(WorkingCopyScreenshots, CleanWorkingCopy) {
     repo.commit("Everything");
     reload();
     showView(600);
-    render("working-copy-clean");
-    view->setPalette(darkPalette());
-    render("working-copy-clean-dark");
+    inEachAppearance([&](const QString& suffix) { render("working-copy-clean" + suffix); });
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "UI/Sheets/SheetTestSupport.h"
 
-#include "UI/AppearancePalettes.h"
+#include "UI/AppearanceScreenshots.h"
 #include "UI/ScreenshotSupport.h"
 #include "UI/Worktrees/BisectManagerSheet.h"
 #include "UI/Worktrees/GitLFSManagerSheet.h"
@@ -39,7 +39,7 @@ protected:
     }
 
     static void shoot(QDialog& sheet, const QString& name, bool dark) {
-        sheet.setPalette(dark ? AppearancePalettes::dark() : AppearancePalettes::light());
+        const AppearanceInForce appearance(dark);
         sheet.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
         waitFor([] { return false; }, std::chrono::milliseconds(50));
