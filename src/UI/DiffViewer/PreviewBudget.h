@@ -33,6 +33,10 @@ constexpr qsizetype markdownCharacters = qsizetype(256) * 1024;
 // and a file of nothing but tiny styled runs (thousands of code spans a line) took most of a second within
 // the characters above. Past them the document's text goes on unstyled, every character kept.
 constexpr int markdownStyledPieces = 20000;
+// Blocks (paragraphs, headings, lines of code) one Markdown document lays out: each costs its layout and its
+// memory however short, and 131,000 one-letter lines took seconds and over 200 MB within the characters
+// above. The document shows its first blocks and then says how many lines it leaves out.
+constexpr int markdownBlocks = 10000;
 // Characters the structured comparison derives from one version: the key paths and values it lists, each
 // entry counted with `derivedEntryOverhead` more for what holding it costs.
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;
