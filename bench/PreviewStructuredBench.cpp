@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -103,11 +104,56 @@ void BM_PreviewStructuredFilterKeystroke(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         filter.setText(filter.text().isEmpty() ? QStringLiteral("v") : QString());
+        while (view.isReading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         view.repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewStructuredFilterKeystroke)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewJSONManyKeysFilterKeystroke(benchmark::State& state) {
+    // With 100,000 keys changed on both sides shown, one keystroke in the filter, timed until the filtered
+    // entries are shown and painted.
+    static const QString before = jsonOfKeys(100000, 1), after = jsonOfKeys(100000, 2);
+    StructuredKeyValueDiffView view(false);
+    view.resize(1000, 600);
+    view.show();
+    view.setTexts(before, after);
+    while (view.isReading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    auto& filter = *view.findChild<QLineEdit*>("structuredFilter");
+    measure(
+        state, view, [&] { filter.setText(QString()); }, [&] { filter.setText(QStringLiteral("k9")); },
+        [&] { return !view.isReading(); });
+    state.counters["entries"] = double(view.entries().size());
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewJSONManyKeysFilterKeystroke)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A CSV file of three columns and 349,000 rows (about 2 MB), every cell `cell`.
+QString csvOfManyRows(const QString& cell) {
+    return "a,b,c\n" + repeatedLines(QStringList{cell, cell, cell}.join(u','), 1, 349000);
+}
+
+void BM_PreviewCSVManyRowsChangedOnBothSides(benchmark::State& state) {
+    static const QString before = csvOfManyRows("1"), after = csvOfManyRows("2");
+    previewTable(state, u',', before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVManyRowsChangedOnBothSides)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewCSVManyRowsChangedRowsOnly(benchmark::State& state) {
+    // The table above shown, "Changed Rows Only" switched on.
+    static const QString before = csvOfManyRows("1"), after = csvOfManyRows("2");
+    TabularCSVDiffView view(u',');
+    view.resize(1000, 600);
+    view.show();
+    view.setTexts(before, after);
+    while (view.isBuilding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    auto& changedRowsOnly = *view.findChild<QCheckBox*>("csvChangedRowsOnly");
+    measure(
+        state, view, [&] { changedRowsOnly.setChecked(false); }, [&] { changedRowsOnly.setChecked(true); },
+        [&] { return !view.isBuilding(); });
+    state.counters["rows"] = double(view.table().rows.size());
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVManyRowsChangedRowsOnly)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewCSVOfQuotes(benchmark::State& state) {
     // A new CSV file of two million '"': one header cell of a million quotes.

@@ -44,6 +44,9 @@ constexpr qsizetype derivedEntryOverhead = 32;
 // Columns of the table preview: its header lays out a section for every column on the main thread (a line
 // of two million commas held the window for a quarter of a second and took 100 MB).
 constexpr int tableColumns = 10000;
+// Rows the table preview holds: every row costs its cells' memory however short they are (349,000 rows of
+// three took over 200 MB). The rows past them are counted and said to be left out.
+constexpr qsizetype tableRows = 100000;
 
 // The bytes decoding a picture of `format` takes, read from its header without decoding it: its pixels at
 // the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy, and the
