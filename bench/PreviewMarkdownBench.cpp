@@ -83,4 +83,11 @@ void BM_PreviewMarkdownOneLetterLinesChangedOnBothSides(benchmark::State& state)
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownOneLetterLinesChangedOnBothSides)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void BM_PreviewMarkdownLongHighlightedCodeLines(benchmark::State& state) {
+    // A code block of 200 highlighted lines of 1,200 characters, each a run of tokens.
+    static const QString markdown = "```js\n" + repeatedLines(QStringLiteral("let a = 1; "), 109, 200) + "```\n";
+    previewMarkdown(state, markdown);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownLongHighlightedCodeLines)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
