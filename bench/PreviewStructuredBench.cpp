@@ -38,6 +38,15 @@ void previewTexts(benchmark::State& state, View& view, const QString& before, co
         [&] { return !isBusy(); });
 }
 
+// `view` shown with the two versions, once it is done with them: the state a keystroke or a click starts from.
+template <typename View, typename IsBusy>
+void showTexts(View& view, const QString& before, const QString& after, IsBusy isBusy) {
+    view.resize(1000, 600);
+    view.show();
+    view.setTexts(before, after);
+    while (isBusy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 // `refused` is 1 when the view said a version is too large.
 void previewStructured(benchmark::State& state, bool isYAML, const QString& before, const QString& after) {
     StructuredKeyValueDiffView view(isYAML);
@@ -95,10 +104,7 @@ void BM_PreviewStructuredFilterKeystroke(benchmark::State& state) {
     // With the long JSON value shown, one keystroke in the filter: the entries are filtered and painted again.
     static const QString json = jsonWithLongValue(longText);
     StructuredKeyValueDiffView view(false);
-    view.resize(1000, 600);
-    view.show();
-    view.setTexts(QString(), json);
-    while (view.isReading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    showTexts(view, QString(), json, [&] { return view.isReading(); });
     auto& filter = *view.findChild<QLineEdit*>("structuredFilter");
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -116,10 +122,7 @@ void BM_PreviewJSONManyKeysFilterKeystroke(benchmark::State& state) {
     // entries are shown and painted.
     static const QString before = jsonOfKeys(100000, 1), after = jsonOfKeys(100000, 2);
     StructuredKeyValueDiffView view(false);
-    view.resize(1000, 600);
-    view.show();
-    view.setTexts(before, after);
-    while (view.isReading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    showTexts(view, before, after, [&] { return view.isReading(); });
     auto& filter = *view.findChild<QLineEdit*>("structuredFilter");
     measure(
         state, view, [&] { filter.setText(QString()); }, [&] { filter.setText(QStringLiteral("k9")); },
@@ -143,10 +146,7 @@ void BM_PreviewCSVManyRowsChangedRowsOnly(benchmark::State& state) {
     // The table above shown, "Changed Rows Only" switched on.
     static const QString before = csvOfManyRows("1"), after = csvOfManyRows("2");
     TabularCSVDiffView view(u',');
-    view.resize(1000, 600);
-    view.show();
-    view.setTexts(before, after);
-    while (view.isBuilding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    showTexts(view, before, after, [&] { return view.isBuilding(); });
     auto& changedRowsOnly = *view.findChild<QCheckBox*>("csvChangedRowsOnly");
     measure(
         state, view, [&] { changedRowsOnly.setChecked(false); }, [&] { changedRowsOnly.setChecked(true); },
@@ -189,10 +189,7 @@ void BM_PreviewCSVColumnWidenedToALongCell(benchmark::State& state) {
     // double-click on the right edge of its title does, and painted.
     static const QString csv = "h,g\n" + QString(longText, u'a') + ",b\n";
     TabularCSVDiffView view(u',');
-    view.resize(1000, 600);
-    view.show();
-    view.setTexts(QString(), csv);
-    while (view.isBuilding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    showTexts(view, QString(), csv, [&] { return view.isBuilding(); });
     QCoreApplication::processEvents();
     QHeaderView& header = *view.findChild<QTableView*>("csvTable")->horizontalHeader();
     for (auto _ : state) {
