@@ -18,13 +18,14 @@ namespace {
 
 using namespace HostilePreviewInputs;
 
-// `markdown` as the new version of a Markdown file; `refused` is 1 when a column said it is too large.
-void previewMarkdown(benchmark::State& state, const QString& markdown) {
+// `markdown` as the new version of a Markdown file, and `before` as its old one; `refused` is 1 when a column
+// said it is too large.
+void previewMarkdown(benchmark::State& state, const QString& markdown, const QString& before = QString()) {
     state.counters["input_kb"] = markdown.size() / 1024.0;
     MarkdownRichDiffView view;
     view.resize(1000, 600);
     PreviewMeasurement::measure(
-        state, view, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(QString(), markdown); },
+        state, view, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(before, markdown); },
         [&] { return !view.isRendering(); });
     const QList<ContentUnavailableView*> pages = view.findChildren<ContentUnavailableView*>("markdownTooLarge");
     state.counters["refused"] = std::any_of(pages.begin(), pages.end(), [](ContentUnavailableView* page) {
@@ -66,5 +67,27 @@ void BM_PreviewMarkdownLinesOfAccents(benchmark::State& state) {
     previewMarkdown(state, markdown);
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownLinesOfAccents)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewMarkdownOneLetterLines(benchmark::State& state) {
+    // 256 KB: 131,000 lines of one letter, each a block of its own.
+    static const QString markdown = repeatedLines(QStringLiteral("a"), 1, 131000);
+    previewMarkdown(state, markdown);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownOneLetterLines)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewMarkdownOneLetterLinesChangedOnBothSides(benchmark::State& state) {
+    // Both versions 131,000 lines of one letter, the new one different throughout.
+    static const QString before = repeatedLines(QStringLiteral("a"), 1, 131000);
+    static const QString after = repeatedLines(QStringLiteral("b"), 1, 131000);
+    previewMarkdown(state, after, before);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownOneLetterLinesChangedOnBothSides)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewMarkdownLongHighlightedCodeLines(benchmark::State& state) {
+    // A code block of 200 highlighted lines of 1,200 characters, each a run of tokens.
+    static const QString markdown = "```js\n" + repeatedLines(QStringLiteral("let a = 1; "), 109, 200) + "```\n";
+    previewMarkdown(state, markdown);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewMarkdownLongHighlightedCodeLines)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -35,6 +36,15 @@ void previewTexts(benchmark::State& state, View& view, const QString& before, co
     measure(
         state, view, [&] { view.setTexts(QString(), QString()); }, [&] { view.setTexts(before, after); },
         [&] { return !isBusy(); });
+}
+
+// `view` shown with the two versions, once it is done with them: the state a keystroke or a click starts from.
+template <typename View, typename IsBusy>
+void showTexts(View& view, const QString& before, const QString& after, IsBusy isBusy) {
+    view.resize(1000, 600);
+    view.show();
+    view.setTexts(before, after);
+    while (isBusy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // `refused` is 1 when the view said a version is too large.
@@ -94,20 +104,56 @@ void BM_PreviewStructuredFilterKeystroke(benchmark::State& state) {
     // With the long JSON value shown, one keystroke in the filter: the entries are filtered and painted again.
     static const QString json = jsonWithLongValue(longText);
     StructuredKeyValueDiffView view(false);
-    view.resize(1000, 600);
-    view.show();
-    view.setTexts(QString(), json);
-    while (view.isReading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    showTexts(view, QString(), json, [&] { return view.isReading(); });
     auto& filter = *view.findChild<QLineEdit*>("structuredFilter");
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         filter.setText(filter.text().isEmpty() ? QStringLiteral("v") : QString());
+        while (view.isReading()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         view.repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
 BENCHMARK_REPORTING_ERRORS(BM_PreviewStructuredFilterKeystroke)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewJSONManyKeysFilterKeystroke(benchmark::State& state) {
+    // With 100,000 keys changed on both sides shown, one keystroke in the filter, timed until the filtered
+    // entries are shown and painted.
+    static const QString before = jsonOfKeys(100000, 1), after = jsonOfKeys(100000, 2);
+    StructuredKeyValueDiffView view(false);
+    showTexts(view, before, after, [&] { return view.isReading(); });
+    auto& filter = *view.findChild<QLineEdit*>("structuredFilter");
+    measure(
+        state, view, [&] { filter.setText(QString()); }, [&] { filter.setText(QStringLiteral("k9")); },
+        [&] { return !view.isReading(); });
+    state.counters["entries"] = double(view.entries().size());
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewJSONManyKeysFilterKeystroke)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A CSV file of three columns and 349,000 rows (about 2 MB), every cell `cell`.
+QString csvOfManyRows(const QString& cell) {
+    return "a,b,c\n" + repeatedLines(QStringList{cell, cell, cell}.join(u','), 1, 349000);
+}
+
+void BM_PreviewCSVManyRowsChangedOnBothSides(benchmark::State& state) {
+    static const QString before = csvOfManyRows("1"), after = csvOfManyRows("2");
+    previewTable(state, u',', before, after);
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVManyRowsChangedOnBothSides)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_PreviewCSVManyRowsChangedRowsOnly(benchmark::State& state) {
+    // The table above shown, "Changed Rows Only" switched on.
+    static const QString before = csvOfManyRows("1"), after = csvOfManyRows("2");
+    TabularCSVDiffView view(u',');
+    showTexts(view, before, after, [&] { return view.isBuilding(); });
+    auto& changedRowsOnly = *view.findChild<QCheckBox*>("csvChangedRowsOnly");
+    measure(
+        state, view, [&] { changedRowsOnly.setChecked(false); }, [&] { changedRowsOnly.setChecked(true); },
+        [&] { return !view.isBuilding(); });
+    state.counters["rows"] = double(view.table().rows.size());
+}
+BENCHMARK_REPORTING_ERRORS(BM_PreviewCSVManyRowsChangedRowsOnly)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewCSVOfQuotes(benchmark::State& state) {
     // A new CSV file of two million '"': one header cell of a million quotes.
@@ -143,10 +189,7 @@ void BM_PreviewCSVColumnWidenedToALongCell(benchmark::State& state) {
     // double-click on the right edge of its title does, and painted.
     static const QString csv = "h,g\n" + QString(longText, u'a') + ",b\n";
     TabularCSVDiffView view(u',');
-    view.resize(1000, 600);
-    view.show();
-    view.setTexts(QString(), csv);
-    while (view.isBuilding()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    showTexts(view, QString(), csv, [&] { return view.isBuilding(); });
     QCoreApplication::processEvents();
     QHeaderView& header = *view.findChild<QTableView*>("csvTable")->horizontalHeader();
     for (auto _ : state) {

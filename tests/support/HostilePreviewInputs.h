@@ -122,6 +122,14 @@ inline QString deepJSON(int depth, int leaves) {
     return QString(depth, u'[') + numbers + QString(depth, u']');
 }
 
+// A JSON object of `keys` members, "k0" to "k<keys - 1>", each holding `value`.
+inline QString jsonOfKeys(int keys, int value) {
+    QString json = QStringLiteral("{");
+    for (int key = 0; key < keys; ++key) json += QStringLiteral("\"k%1\": %2,").arg(key).arg(value);
+    json.chop(1);
+    return json + u'}';
+}
+
 // --- What showing costs more than the file declares: pictures by the bytes they decode to, drawings at the
 // size QtSvg gives them, texts by the size git gives them before they are read. ---
 

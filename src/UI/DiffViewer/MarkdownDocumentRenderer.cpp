@@ -303,7 +303,16 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
     QTextCharFormat body;
     body.setFont(DesignFonts::system(12.5));
     body.setForeground(text);
+    int blocksLeft = PreviewBudget::markdownBlocks;
+    qsizetype linesLeftOut = 0;
     for (const Block& block : blocks(MarkStacks::bounded(markdown))) {
+        // Past the blocks a document lays out, what follows is only counted, so that the end of the shown
+        // part never reads as the end of the file.
+        if (blocksLeft <= 0) {
+            linesLeftOut += block.kind == Block::Kind::codeBlock ? TextLines::splitAtLineEnds(block.text).size() : 1;
+            continue;
+        }
+        if (block.kind != Block::Kind::codeBlock) --blocksLeft;
         QTextBlockFormat format;
         format.setBottomMargin(8);
         switch (block.kind) {
@@ -355,12 +364,15 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             const QList<QStringView> codeLines = TextLines::splitAtLineEnds(block.text);
             const QColor background = KelvoTheme::withOpacity(text, 0.05);
             const QColor codeGround = TextContrast::laidOver(background, palette.color(QPalette::Base));
-            for (qsizetype index = 0; index < codeLines.size(); ++index) {
+            const qsizetype shownLines = std::min<qsizetype>(codeLines.size(), blocksLeft);
+            blocksLeft -= int(shownLines);
+            linesLeftOut += codeLines.size() - shownLines;
+            for (qsizetype index = 0; index < shownLines; ++index) {
                 QTextBlockFormat codeFormat;
                 codeFormat.setBackground(background);
                 codeFormat.setLeftMargin(0);
                 codeFormat.setTopMargin(index == 0 ? 2 : 0);
-                codeFormat.setBottomMargin(index + 1 == codeLines.size() ? 10 : 0);
+                codeFormat.setBottomMargin(index + 1 == shownLines ? 10 : 0);
                 codeFormat.setNonBreakableLines(true);
                 startBlock(codeFormat);
                 QTextCharFormat code;
@@ -390,6 +402,18 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             break;
         }
         }
+    }
+    if (linesLeftOut > 0) {
+        QTextBlockFormat format;
+        format.setTopMargin(12);
+        startBlock(format);
+        QTextCharFormat note = body;
+        note.setForeground(secondary);
+        note.setFontItalic(true);
+        cursor.insertText(QStringLiteral("The preview ends here: %L1 more lines of this version are left out. "
+                                         "Switch the preview off to see the whole diff.")
+                              .arg(linesLeftOut),
+                          note);
     }
     cursor.endEditBlock();
 }

@@ -45,7 +45,8 @@ QList<InlineRun> inlineRuns(QStringView text);
 
 // Replaces the document's content with the rendered blocks, in one edit. Runs on any thread, for a document
 // of that thread; the work is linear in the text's length (up to a log factor). A character keeps the first
-// few of the combining marks stacked on it (MarkStacks).
+// few of the combining marks stacked on it (MarkStacks). A document of more blocks than a preview lays out
+// (PreviewBudget::markdownBlocks) shows its first ones, then a note of how many lines it leaves out.
 void render(QTextDocument& document, QStringView markdown, const QPalette& palette);
 
 }  // namespace MarkdownDocumentRenderer

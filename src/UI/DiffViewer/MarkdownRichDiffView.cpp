@@ -203,9 +203,20 @@ MarkdownRichDiffView::MarkdownRichDiffView(QWidget* parent)
 }
 
 void MarkdownRichDiffView::setTexts(const QString& beforeText, const QString& afterText) {
-    m_before->setText(beforeText);
-    m_after->setText(afterText);
-    m_afterOnly->setText(afterText);
+    m_beforeText = beforeText;
+    m_afterText = afterText;
+    showTextsInShownColumns();
+}
+
+// Only the columns on the page shown get their text: a column is rendered and laid out at its own width, so
+// the hidden page's would cost a whole document for nothing. The other page renders when it is picked.
+void MarkdownRichDiffView::showTextsInShownColumns() {
+    if (isSideBySide()) {
+        m_before->setText(m_beforeText);
+        m_after->setText(m_afterText);
+    } else {
+        m_afterOnly->setText(m_afterText);
+    }
 }
 
 bool MarkdownRichDiffView::isSideBySide() const { return m_pages->currentIndex() == 0; }
@@ -214,4 +225,7 @@ bool MarkdownRichDiffView::isRendering() const {
     return m_before->isRendering() || m_after->isRendering() || m_afterOnly->isRendering();
 }
 
-void MarkdownRichDiffView::setSideBySide(bool sideBySide) { m_pages->setCurrentIndex(sideBySide ? 0 : 1); }
+void MarkdownRichDiffView::setSideBySide(bool sideBySide) {
+    m_pages->setCurrentIndex(sideBySide ? 0 : 1);
+    showTextsInShownColumns();
+}

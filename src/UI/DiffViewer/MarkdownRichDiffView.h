@@ -16,7 +16,7 @@ class MarkdownRichDiffView final : public QWidget {
 public:
     explicit MarkdownRichDiffView(QWidget* parent = nullptr);
 
-    // Each text is rendered again only when it changed.
+    // Each text is rendered again only when it changed, and only in the columns shown.
     void setTexts(const QString& beforeText, const QString& afterText);
     bool isSideBySide() const;
     // Whether a column is still rendering its text.
@@ -24,10 +24,13 @@ public:
 
 private:
     void setSideBySide(bool sideBySide);
+    void showTextsInShownColumns();
 
     SegmentedControl* m_layout;
     QStackedWidget* m_pages;
     MarkdownColumnView* m_before;
     MarkdownColumnView* m_after;
     MarkdownColumnView* m_afterOnly;
+    QString m_beforeText;
+    QString m_afterText;
 };

@@ -36,6 +36,10 @@ constexpr qsizetype markdownCharacters = qsizetype(256) * 1024;
 // and a file of nothing but tiny styled runs (thousands of code spans a line) took most of a second within
 // the characters above. Past them the document's text goes on unstyled, every character kept.
 constexpr int markdownStyledPieces = 20000;
+// Blocks (paragraphs, headings, lines of code) one Markdown document lays out: each costs its layout and its
+// memory however short, and 131,000 one-letter lines took seconds and over 200 MB within the characters
+// above. The document shows its first blocks and then says how many lines it leaves out.
+constexpr int markdownBlocks = 10000;
 // Characters the structured comparison derives from one version: the key paths and values it lists, each
 // entry counted with `derivedEntryOverhead` more for what holding it costs.
 constexpr qsizetype derivedCharacters = qsizetype(4) * 1024 * 1024;
@@ -43,6 +47,9 @@ constexpr qsizetype derivedEntryOverhead = 32;
 // Columns of the table preview: its header lays out a section for every column on the main thread (a line
 // of two million commas held the window for a quarter of a second and took 100 MB).
 constexpr int tableColumns = 10000;
+// Rows the table preview holds: every row costs its cells' memory however short they are (349,000 rows of
+// three took over 200 MB). The rows past them are counted and said to be left out.
+constexpr qsizetype tableRows = 100000;
 
 // The bytes decoding a picture of `format` takes, read from its header without decoding it: its pixels at
 // the depth it decodes to (at least 32 bits a pixel, as painting draws it through such a copy; for a format

@@ -28,6 +28,14 @@ private:
     quint64 m_ticket = 0;
 };
 
+// Lets `value` go on the preview pool: a table or list of a large file takes long enough to free that the
+// main thread would miss frames.
+template <typename Value>
+void freeOffMainThread(Value&& value) {
+    auto held = std::make_shared<std::decay_t<Value>>(std::forward<Value>(value));
+    previewThreadPool().start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 // The latest piece of preview work of one slot of a view (one side of a comparison, one column). `start`
 // runs `work` on the preview pool and hands its result to `done` on the main thread, through whenFinished:
 // nothing when the view is gone by then, and nothing when newer work was started in the slot since. Work

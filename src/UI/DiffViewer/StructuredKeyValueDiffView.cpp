@@ -35,10 +35,12 @@ public:
         const Entry& entry = m_entries[index.row()];
         return entry.keyPath + u' ' + entry.oldValue.value_or(QString()) + u' ' + entry.newValue.value_or(QString());
     }
+    // The entries shown before are freed off the main thread.
     void setEntries(QList<Entry> entries) {
         beginResetModel();
-        m_entries = std::move(entries);
+        std::swap(m_entries, entries);
         endResetModel();
+        freeOffMainThread(std::move(entries));
     }
     const QList<Entry>& entries() const { return m_entries; }
 
@@ -220,6 +222,7 @@ void StructuredKeyValueDiffView::setTexts(const QString& beforeText, const QStri
         this,
         [beforeText, afterText, isYAML = m_isYAML] { return StructuredKeyValueDiff::compare(beforeText, afterText, isYAML); },
         [this](StructuredKeyValueDiff::Comparison comparison) {
+            if (m_comparison) freeOffMainThread(std::move(*m_comparison));
             m_comparison = std::move(comparison);
             refilter();
         });
@@ -232,6 +235,7 @@ void StructuredKeyValueDiffView::refilter() {
     if (!m_comparison) return;
     const State before = m_comparison->before, after = m_comparison->after;
     if (before != State::parsed || after != State::parsed) {
+        m_filtering.cancel();
         m_model->setEntries({});
         const bool tooLarge = before == State::tooLarge || after == State::tooLarge;
         const State failed = tooLarge ? State::tooLarge : State::notParsed;
@@ -252,8 +256,16 @@ void StructuredKeyValueDiffView::refilter() {
         m_pages->setCurrentWidget(m_empty);
         return;
     }
-    QList<Entry> entries =
-        StructuredKeyValueDiff::filtered(m_comparison->entries, m_showUnchanged->isChecked(), m_filter->text());
+    // A keystroke in the filter passes over every entry: off the main thread, the latest query winning.
+    m_filtering.start(
+        this,
+        [entries = m_comparison->entries, showUnchanged = m_showUnchanged->isChecked(), query = m_filter->text()] {
+            return StructuredKeyValueDiff::filtered(entries, showUnchanged, query);
+        },
+        [this](QList<Entry> entries) { showEntries(std::move(entries)); });
+}
+
+void StructuredKeyValueDiffView::showEntries(QList<Entry> entries) {
     const auto count = [&](Entry::Kind kind) {
         return std::count_if(entries.begin(), entries.end(), [&](const Entry& entry) { return entry.kind == kind; });
     };

@@ -28,17 +28,19 @@ public:
     // Both texts are parsed again only when one of them changed.
     void setTexts(const QString& beforeText, const QString& afterText);
     const QList<StructuredKeyValueDiff::Entry>& entries() const;
-    // Whether the texts last given are still being read.
-    bool isReading() const { return m_reading.isWaiting(); }
+    // Whether the texts last given are still being read, or their entries filtered.
+    bool isReading() const { return m_reading.isWaiting() || m_filtering.isWaiting(); }
 
 private:
     void refilter();
+    void showEntries(QList<StructuredKeyValueDiff::Entry> entries);
 
     const bool m_isYAML;
     std::optional<QString> m_before;
     std::optional<QString> m_after;
     std::optional<StructuredKeyValueDiff::Comparison> m_comparison;
     LatestPreviewWork m_reading;
+    LatestPreviewWork m_filtering;
     QLabel* m_added;
     QLabel* m_modified;
     QLabel* m_removed;

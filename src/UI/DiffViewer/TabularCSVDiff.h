@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
+
 // The table comparison of two comma- or tab-separated texts. Records follow RFC 4180: a quoted field may
 // hold the delimiter and line breaks, and a doubled quote inside it stands for one quote. The first record
 // is the header; the other records of the two sides are paired by position.
@@ -30,10 +32,14 @@ struct Row {
 struct Table {
     QStringList headers{};  // the new side's first record, else the old side's
     QList<Row> rows{};
+    qsizetype rowsLeftOut = 0;  // rows past the ones shown, which the comparison only counted
 
     int columnCount() const { return std::max<int>(1, int(headers.size())); }
 };
 
-Table compare(QStringView before, QStringView after, QChar delimiter, bool changedRowsOnly);
+// The rows of the two texts, up to `shownRows` of them (unchanged ones left out when asked); the rows past
+// those are counted, not held.
+Table compare(QStringView before, QStringView after, QChar delimiter, bool changedRowsOnly,
+              qsizetype shownRows = std::numeric_limits<qsizetype>::max());
 
 }  // namespace TabularCSVDiff

@@ -70,10 +70,12 @@ public:
         const int column = index.column() - 1;
         return row.kind == Row::Kind::removed ? row.oldCells.value(column) : row.newCells.value(column);
     }
+    // The table shown before is freed off the main thread.
     void setTable(TabularCSVDiff::Table table) {
         beginResetModel();
-        m_table = std::move(table);
+        std::swap(m_table, table);
         endResetModel();
+        freeOffMainThread(std::move(table));
     }
     const TabularCSVDiff::Table& table() const { return m_table; }
 
@@ -298,7 +300,8 @@ void TabularCSVDiffView::rebuild() {
         this,
         [before, after, delimiter = m_delimiter, changedRowsOnly = m_changedRowsOnly->isChecked()] {
             // A table beyond the budget is let go here, off the main thread: freeing millions of cells takes time.
-            TabularCSVDiff::Table table = TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly);
+            TabularCSVDiff::Table table =
+                TabularCSVDiff::compare(before, after, delimiter, changedRowsOnly, PreviewBudget::tableRows);
             return table.columnCount() > PreviewBudget::tableColumns ? std::nullopt : std::optional(std::move(table));
         },
         [this](std::optional<TabularCSVDiff::Table> table) {
@@ -319,5 +322,7 @@ void TabularCSVDiffView::showTooLarge() {
 const TabularCSVDiff::Table& TabularCSVDiffView::table() const { return m_model->table(); }
 
 QString TabularCSVDiffView::summary() const {
-    return QStringLiteral("%1 rows \u00B7 %2 columns").arg(table().rows.size()).arg(table().columnCount());
+    const QString shown = QStringLiteral("%1 rows \u00B7 %2 columns").arg(table().rows.size()).arg(table().columnCount());
+    if (table().rowsLeftOut == 0) return shown;
+    return shown + QStringLiteral(" \u00B7 %L1 more rows left out").arg(table().rowsLeftOut);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QPalette>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -118,5 +119,38 @@ TEST(MarkdownPreviewCost, AStackOfMarksKeepsItsFirstFew) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(renderedMarkdown(c.markdown).text, c.shown);
+    }
+}
+
+// A document of more blocks than a preview lays out shows its first ones and then says how many lines of the
+// version it leaves out; one within the bound shows whole, with no note. A code block that crosses the bound
+// shows the lines that fit.
+TEST(MarkdownPreviewCost, PastItsBlocksADocumentSaysHowManyLinesItLeavesOut) {
+    const int bound = PreviewBudget::markdownBlocks;
+    struct Case {
+        const char* what;
+        QString markdown;
+        int shownBlocks;
+        qsizetype leftOut;  // 0: no note
+    };
+    const QList<Case> cases{
+        {"one-letter lines up to the bound", repeatedLines("a", 1, bound), bound, 0},
+        {"131,000 one-letter lines", repeatedLines("a", 1, 131000), bound, 131000 - bound},
+        {"a code block across the bound", repeatedLines("a", 1, bound - 2) + "```\n1\n2\n3\n4\n5\n```\nlast\n",
+         bound, 3 + 1},
+        {"blank lines are no blocks", repeatedLines("a\n", 1, bound), bound, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTextDocument document;
+        MarkdownDocumentRenderer::render(document, c.markdown, QPalette());
+        const QString last = document.lastBlock().text();
+        if (c.leftOut == 0) {
+            EXPECT_EQ(document.blockCount(), c.shownBlocks);
+            EXPECT_FALSE(last.contains("left out")) << last.toStdString();
+        } else {
+            EXPECT_EQ(document.blockCount(), c.shownBlocks + 1);
+            EXPECT_TRUE(last.contains(QLocale().toString(c.leftOut) + " more lines")) << last.toStdString();
+        }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "UI/DiffViewer/LaidOutDocumentView.h"
 #include "UI/DiffViewer/PreviewWork.h"
+#include "UI/Sheets/SegmentedControl.h"
 
 #include "support/TempRepo.h"
 #include "support/WaitFor.h"
@@ -108,8 +109,10 @@ TEST(MarkdownRichDiffView, ShowsNoImageAndReadsNoFileWhateverTheTextNames) {
     const auto restore = qScopeGuard([] { QTextDocument::setDefaultResourceProvider({}); });
     view.setTexts(markdown, markdown);
     ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    view.findChild<SegmentedControl*>("markdownLayoutPicker")->setCurrentIndex(1);  // the third column renders
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
     view.show();
-    view.grab();  // lays out and paints the shown columns
+    view.grab();  // lays out and paints the shown column
 
     for (LaidOutDocumentView* browser : documents) {
         QTextDocument& document = *browser->document();
@@ -139,6 +142,7 @@ TEST(MarkdownRichDiffView, TheMainThreadNeverLaysOutADocument) {
     const auto expectLaidOutAtShownWidth = [&](const char* when) {
         SCOPED_TRACE(when);
         for (LaidOutDocumentView* column : columns) {
+            if (!column->isVisibleTo(&view)) continue;  // the hidden page renders only when it is picked
             QTextDocument* document = column->document();
             if (column->isVisible()) {
                 EXPECT_EQ(document->textWidth(), column->viewport()->width());
@@ -198,9 +202,8 @@ TEST(MarkdownRichDiffView, ADocumentResizedBeforeItLandsIsNeverLaidOutOnTheMainT
     view.grab();
     EXPECT_EQ(layoutEvents.count, 0);
     for (LaidOutDocumentView* column : view.findChildren<LaidOutDocumentView*>("markdownDocument")) {
-        if (column->isVisible()) {
-            EXPECT_EQ(column->document()->textWidth(), column->viewport()->width());
-        }
+        if (!column->isVisibleTo(&view)) continue;  // the hidden page renders only when it is picked
+        EXPECT_EQ(column->document()->textWidth(), column->viewport()->width());
         EXPECT_TRUE(column->document()->toPlainText().contains("Changed"));
     }
 }
@@ -304,4 +307,35 @@ TEST(MarkdownRichDiffView, TabSelectsEachLinkInTurnAndReturnFollowsIt) {
     QTest::keyClick(column, Qt::Key_Tab);
     QTest::keyClick(column, Qt::Key_Tab);
     EXPECT_FALSE(column->hasFocus()) << "past the last link, Tab moves on";
+}
+
+// A version is rendered for the page shown only: the hidden page's column would lay the whole document out
+// again at its own width. Picking the page renders it then, and going back renders nothing again.
+TEST(MarkdownRichDiffView, OnlyTheColumnsShownRenderTheirText) {
+    MarkdownRichDiffView view;
+    view.resize(900, 600);
+    view.show();
+    const auto columnDocument = [&](const char* column) {
+        return view.findChild<QWidget*>(column)->findChild<LaidOutDocumentView*>()->document();
+    };
+    view.setTexts(QStringLiteral("# Old\n"), QStringLiteral("# New\n"));
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    ASSERT_NE(columnDocument("markdownAfter"), nullptr);
+    EXPECT_EQ(columnDocument("markdownAfter")->toPlainText(), "New");
+    EXPECT_EQ(columnDocument("markdownAfterOnly"), nullptr) << "the hidden column rendered";
+
+    auto* picker = view.findChild<SegmentedControl*>("markdownLayoutPicker");
+    picker->setCurrentIndex(1);
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    ASSERT_NE(columnDocument("markdownAfterOnly"), nullptr);
+    EXPECT_EQ(columnDocument("markdownAfterOnly")->toPlainText(), "New");
+
+    view.setTexts(QStringLiteral("# Old\n"), QStringLiteral("# Newer\n"));
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    EXPECT_EQ(columnDocument("markdownAfterOnly")->toPlainText(), "Newer");
+    EXPECT_EQ(columnDocument("markdownAfter")->toPlainText(), "New") << "the hidden column rendered";
+    picker->setCurrentIndex(0);
+    ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+    EXPECT_EQ(columnDocument("markdownAfter")->toPlainText(), "Newer");
+    EXPECT_EQ(columnDocument("markdownBefore")->toPlainText(), "Old");
 }

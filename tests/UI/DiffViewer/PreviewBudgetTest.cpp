@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 
 using namespace HostilePreviewInputs;
 
@@ -153,14 +154,14 @@ TEST(PreviewBudget, EachRichPreviewSaysAVersionBeyondTheBudgetIsTooLarge) {
         struct Case {
             const char* what;
             QString before, after;
-            qsizetype tooLargeColumns;  // of the before, after and after-only columns
+            qsizetype tooLargeColumns;  // of the before and after columns shown (the after-only one renders when picked)
         };
         const qsizetype longest = PreviewBudget::documentLineCharacters;
         for (const Case& c : {Case{"lines as long as a preview lays out", QString(longest, u'['), "# Small", 0},
                               Case{"a line longer, and a text longer than a preview reads",
-                                   "# Title\n" + QString(longest + 1, u'['), huge, 3},
+                                   "# Title\n" + QString(longest + 1, u'['), huge, 2},
                               Case{"short lines, more of them than a Markdown preview lays out", "# Small",
-                                   QString("a\n").repeated(PreviewBudget::markdownCharacters / 2 + 1), 2}}) {
+                                   QString("a\n").repeated(PreviewBudget::markdownCharacters / 2 + 1), 1}}) {
             SCOPED_TRACE(c.what);
             MarkdownRichDiffView view;
             view.setTexts(c.before, c.after);
@@ -189,4 +190,22 @@ TEST(PreviewBudget, EachRichPreviewSaysAVersionBeyondTheBudgetIsTooLarge) {
         EXPECT_TRUE(view.findChild<ContentUnavailableView*>("csvTooLarge")->isVisibleTo(&view));
         EXPECT_TRUE(view.table().rows.isEmpty());
     }
+}
+
+// A table of more rows than the preview holds shows the first of them and says in its summary how many it
+// leaves out; "Changed Rows Only" counts only the changed ones.
+TEST(PreviewBudget, ATableShowsItsFirstRowsAndSaysHowManyItLeavesOut) {
+    const qsizetype rows = PreviewBudget::tableRows + 5;
+    const QString before = "a,b,c\n" + repeatedLines("1,1,1", 1, int(rows));
+    const QString after = "a,b,c\n" + repeatedLines("1,1,1", 1, int(rows) - 2) + "2,2,2\n2,2,2\n";
+    TabularCSVDiffView view(u',');
+    view.setTexts(before, after);
+    ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }));
+    EXPECT_EQ(view.table().rows.size(), PreviewBudget::tableRows);
+    EXPECT_EQ(view.table().rows.last().id, PreviewBudget::tableRows - 1);
+    EXPECT_TRUE(view.summary().endsWith("\u00B7 5 more rows left out")) << view.summary().toStdString();
+    view.findChild<QCheckBox*>("csvChangedRowsOnly")->setChecked(true);
+    ASSERT_TRUE(waitFor([&] { return !view.isBuilding(); }));
+    EXPECT_EQ(view.table().rows.size(), 2);
+    EXPECT_FALSE(view.summary().contains("left out")) << view.summary().toStdString();
 }

@@ -186,6 +186,35 @@ TEST(CSVTable, ParsesRecordsAsRFC4180Says) {
     EXPECT_EQ(TabularCSVDiff::parseCSV(u"a,b\tc", u'\t'), (QList<QStringList>{{"a,b", "c"}}));
 }
 
+// Past the rows a table shows, the rest are counted, not held: the shown ones are the first, in order, and
+// "changed rows only" counts only changed rows as left out.
+TEST(CSVTable, HoldsNoMoreRowsThanItShowsAndCountsTheRest) {
+    struct Case {
+        const char* what;
+        QString before, after;
+        bool changedRowsOnly;
+        qsizetype shownRows;
+        QList<int> shownIDs;
+        qsizetype leftOut;
+    };
+    const QList<Case> cases{
+        {"within the bound", "h\n1\n2\n", "h\n1\n3\n", false, 2, {0, 1}, 0},
+        {"past the bound", "h\n1\n2\n3\n4\n", "h\n1\n2\n3\n4\n", false, 2, {0, 1}, 2},
+        {"added and removed rows past it", "h\n1\n2\n3\n", "h\n1\n", false, 1, {0}, 2},
+        {"changed rows only", "h\n1\n2\n3\n4\n5\n", "h\n1\nx\n3\ny\nz\n", true, 2, {1, 3}, 1},
+        {"no rows shown", "h\n1\n", "h\n2\n", false, 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto table = TabularCSVDiff::compare(c.before, c.after, u',', c.changedRowsOnly, c.shownRows);
+        QList<int> ids;
+        for (const TabularCSVDiff::Row& row : table.rows) ids.append(row.id);
+        EXPECT_EQ(ids, c.shownIDs);
+        EXPECT_EQ(table.rowsLeftOut, c.leftOut);
+        EXPECT_EQ(table.headers, QStringList{"h"});
+    }
+}
+
 TEST(CSVTable, PairsRowsByPosition) {
     using K = TabularCSVDiff::Row::Kind;
     const auto table = TabularCSVDiff::compare(u"h1,h2\n1,2\n3,4\n5,6", u"h1,h3\n1,2\n3,9\n", u',', false);
