@@ -8,14 +8,15 @@
 // them, so they fault a few hundred times rather than twenty thousand, and are faulted in with one call
 // where it has none (LargeBuffer.h).
 //
-// The repository (120,000 commits: a main line, up to 16 topic branches open at once, merges, some octopus
-// merges, tags, remote-tracking branches, a commit-graph file as `git gc` writes it) is made once with
-// `git fast-import` and kept under /tmp, keyed by a version, so reruns start at once. Bump the version when
-// the generator changes.
+// Each benchmark runs on two histories (HistoryStreams.h): argument 0 is 120,000 commits with up to 16 topics
+// open at once, argument 1 is 85,000 commits of a large project, hundreds of lanes wide. Each repository (with
+// a commit-graph file as `git gc` writes it) is made once with `git fast-import` and kept under /tmp, keyed by
+// a version, so reruns start at once.
 #include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/GitParsers+Lanes.h"
 #include "Core/GitEngine/GitParsers+Log.h"
 #include "HistoryBenchRepository.h"
+#include "HistoryStreams.h"
 #include "BenchGit.h"
 
 #include "ReportingErrors.h"
@@ -37,7 +38,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -45,8 +45,28 @@ extern char** environ;
 
 namespace {
 
-constexpr int historyCommitCount = 120000;
-const QString repositoryPath = QDir::tempPath() + "/kelvo-history-bench-v1.git";
+// One generated history: where it is kept, how it is made, and what its runs leave for the next benchmark.
+struct BenchHistory {
+    QString repositoryPath;
+    QByteArray (*stream)();
+    qsizetype commitCount;
+    QByteArray logOutput{};         // the output of the log run, shared with the parse benchmarks
+    double gitSecondsPerRun = 0;   // git's mean time per log run
+    std::optional<bool> made{};    // whether the repository is there, once asked
+};
+
+BenchHistory& topicHistory() {
+    static BenchHistory history{QDir::tempPath() + "/kelvo-history-bench-v1.git", HistoryStreams::topics, 120000};
+    return history;
+}
+
+BenchHistory& wideHistory() {
+    static BenchHistory history{QDir::tempPath() + "/kelvo-wide-history-bench-v1.git", HistoryStreams::wideProject, 85000};
+    return history;
+}
+
+// Argument 0 of each benchmark: the topic history; 1: the wide history of a large project.
+BenchHistory& history(const benchmark::State& state) { return state.range(0) == 0 ? topicHistory() : wideHistory(); }
 
 // Runs git without a shell; standard input from `inputFile` (or /dev/null), standard output into `output`
 // (or /dev/null), git's resource use into `usage`. Returns the exit status, -1 when git cannot start.
@@ -86,90 +106,9 @@ int runGit(const std::vector<std::string>& arguments, const char* inputFile = "/
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The history as a fast-import stream: the same every time (fixed seed).
-QByteArray historyStream() {
-    std::mt19937 random(20240501);
-    const auto chance = [&](int percent) { return int(random() % 100) < percent; };
-    QByteArray stream;
-    stream.reserve(64 << 20);
-    qint64 time = 1500000000;
-    int nextMark = 1;
-    int mainTip = 0;
-    struct Topic {
-        int number;
-        int tip;
-        int commits;
-    };
-    std::vector<Topic> topics;
-    int nextTopic = 1;
-    int mainCommits = 0;
-
-    const auto writeCommit = [&](const QByteArray& ref, const std::vector<int>& parents, const QByteArray& subject) {
-        const int mark = nextMark++;
-        const int author = int(random() % 40);
-        const QByteArray ident = "Developer " + QByteArray::number(author) + " <dev" + QByteArray::number(author) +
-                                 "@example.org> " + QByteArray::number(time += 60 + random() % 3600) + " +0200\n";
-        QByteArray message = subject + "\n";
-        if (chance(30)) message += "\nA body that explains the change\nover two lines.\n";
-        const QByteArray content = "content " + QByteArray::number(mark) + "\n";
-        stream += "commit " + ref + "\nmark :" + QByteArray::number(mark) + "\nauthor " + ident + "committer " +
-                  ident + "data " + QByteArray::number(message.size()) + "\n" + message;
-        for (size_t index = 0; index < parents.size(); ++index)
-            if (parents[index] > 0)
-                stream += (index == 0 ? "from :" : "merge :") + QByteArray::number(parents[index]) + "\n";
-        stream += "M 100644 inline file" + QByteArray::number(mark % 20) + ".txt\ndata " +
-                  QByteArray::number(content.size()) + "\n" + content + "\n";
-        return mark;
-    };
-
-    while (nextMark <= historyCommitCount) {
-        if (mainTip == 0 || (topics.size() < 16 && chance(3))) {
-            if (mainTip == 0) {
-                mainTip = writeCommit("refs/heads/main", {}, "Initial commit");
-                continue;
-            }
-            const int number = nextTopic++;
-            const int tip = writeCommit("refs/heads/topic/" + QByteArray::number(number), {mainTip},
-                                        "Start topic " + QByteArray::number(number));
-            topics.push_back({number, tip, 1});
-        } else if (!topics.empty() && chance(4)) {
-            // Merge one finished topic (now and then two at once, an octopus) into main.
-            std::vector<int> parents = {mainTip};
-            const int merged = topics.size() > 2 && chance(10) ? 2 : 1;
-            QByteArray subject = "Merge";
-            for (int count = 0; count < merged; ++count) {
-                const size_t index = random() % topics.size();
-                parents.push_back(topics[index].tip);
-                subject += " topic/" + QByteArray::number(topics[index].number);
-                topics.erase(topics.begin() + std::ptrdiff_t(index));
-            }
-            mainTip = writeCommit("refs/heads/main", parents, subject);
-            ++mainCommits;
-        } else if (topics.empty() || chance(35)) {
-            mainTip = writeCommit("refs/heads/main", {mainTip}, "Change " + QByteArray::number(nextMark));
-            if (++mainCommits % 400 == 0)
-                stream += "reset refs/tags/v" + QByteArray::number(mainCommits / 400) + "\nfrom :" +
-                          QByteArray::number(mainTip) + "\n\n";
-        } else {
-            Topic& topic = topics[random() % topics.size()];
-            topic.tip = writeCommit("refs/heads/topic/" + QByteArray::number(topic.number), {topic.tip},
-                                    "Work " + QByteArray::number(nextMark) + " on topic " +
-                                        QByteArray::number(topic.number));
-            ++topic.commits;
-        }
-    }
-    // Branches that were merged keep their refs, like an untidy real repository; remote-tracking branches
-    // point a little behind.
-    stream += "reset refs/remotes/origin/main\nfrom :" + QByteArray::number(mainTip - 50) + "\n\n";
-    for (const Topic& topic : topics)
-        if (topic.number % 2 == 0)
-            stream += "reset refs/remotes/origin/topic/" + QByteArray::number(topic.number) + "\nfrom :" +
-                      QByteArray::number(topic.tip) + "\n\n";
-    return stream;
-}
-
 // Makes the repository unless a complete one is cached; returns false when git fails.
-bool ensureRepository() {
+bool ensureRepository(const BenchHistory& history) {
+    const QString& repositoryPath = history.repositoryPath;
     const QString marker = repositoryPath + "/kelvo-bench-complete";
     if (QFile::exists(marker)) return true;
     const QString building = repositoryPath + ".building";
@@ -179,7 +118,7 @@ bool ensureRepository() {
     const QString streamFile = building + "-stream";
     {
         QFile file(streamFile);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(historyStream()) < 0) return false;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(history.stream()) < 0) return false;
     }
     const bool built = runGit({"init", "--quiet", "--bare", "--initial-branch=main", path}) == 0 &&
                        runGit({"-C", path, "fast-import", "--quiet"}, streamFile.toStdString().c_str()) == 0 &&
@@ -192,18 +131,11 @@ bool ensureRepository() {
 }
 
 // The exact run a history load makes, with a limit above the history's size.
-std::vector<std::string> historyLogArguments() {
+std::vector<std::string> historyLogArguments(const BenchHistory& history) {
     const std::string format = "--format=%H\x1f%P\x1f%an\x1f%ae\x1f%aI\x1f%D\x1f%s\x1f%b\x1f%G?\x1f%GS\x1e";
-    return {"-C", repositoryPath.toStdString(), "log", "--no-color", "--no-show-signature", "--decorate=full",
+    return {"-C", history.repositoryPath.toStdString(), "log", "--no-color", "--no-show-signature", "--decorate=full",
             "--encoding=UTF-8", "--exclude=refs/stash", "--all", "--topo-order", "-n", "1000000", format};
 }
-
-// The output of the log run, shared with the parse benchmark, and git's mean time per run.
-QByteArray& logOutput() {
-    static QByteArray output;
-    return output;
-}
-double gitSecondsPerRun = 0;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -215,24 +147,41 @@ long ownMinorFaults() {
     return usage.ru_minflt;
 }
 
-bool prepare(benchmark::State& state) {
+// Makes the history's repository once per run; false (and the benchmark skipped) when git fails.
+bool ensureMade(BenchHistory& history) {
     // Pin git's behaviour to its defaults, whatever the machine's configuration says.
     ignoreOutsideGitSettings();
-    static const bool ready = ensureRepository();
-    if (!ready) state.SkipWithError("cannot build the benchmark repository with git fast-import");
-    return ready;
+    if (!history.made) history.made = ensureRepository(history);
+    return *history.made;
+}
+
+BenchHistory* prepare(benchmark::State& state) {
+    BenchHistory& bench = history(state);
+    if (ensureMade(bench)) return &bench;
+    state.SkipWithError("cannot build the benchmark repository with git fast-import");
+    return nullptr;
+}
+
+// The log output of the history, from the log benchmark when it ran first; false when git fails.
+bool ensureLogOutput(BenchHistory& bench, benchmark::State& state) {
+    if (bench.logOutput.isEmpty() && runGit(historyLogArguments(bench), "/dev/null", &bench.logOutput) != 0) {
+        state.SkipWithError("git log failed");
+        return false;
+    }
+    return true;
 }
 
 void BM_GitLogHistory(benchmark::State& state) {
-    if (!prepare(state)) return;
-    const auto arguments = historyLogArguments();
+    BenchHistory* bench = prepare(state);
+    if (!bench) return;
+    const auto arguments = historyLogArguments(*bench);
     double total = 0;
     double cpuSeconds = 0;
     long faults = 0;
     for (auto _ : state) {
         rusage usage{};
         const auto start = std::chrono::steady_clock::now();
-        if (runGit(arguments, "/dev/null", &logOutput(), &usage) != 0) {
+        if (runGit(arguments, "/dev/null", &bench->logOutput, &usage) != 0) {
             state.SkipWithError("git log failed");
             return;
         }
@@ -241,21 +190,18 @@ void BM_GitLogHistory(benchmark::State& state) {
                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         faults += usage.ru_minflt;
     }
-    gitSecondsPerRun = total / double(state.iterations());
+    bench->gitSecondsPerRun = total / double(state.iterations());
     state.counters["git_cpu_ms"] = 1000 * cpuSeconds / double(state.iterations());
     state.counters["page_faults"] = double(faults) / double(state.iterations());
-    state.counters["output_MB"] = double(logOutput().size()) / 1e6;
-    state.counters["commits"] = double(logOutput().count('\x1e'));
+    state.counters["output_MB"] = double(bench->logOutput.size()) / 1e6;
+    state.counters["commits"] = double(bench->logOutput.count('\x1e'));
 }
-BENCHMARK_REPORTING_ERRORS(BM_GitLogHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_REPORTING_ERRORS(BM_GitLogHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_ParseAndLayoutHistory(benchmark::State& state) {
-    if (!prepare(state)) return;
-    if (logOutput().isEmpty() && runGit(historyLogArguments(), "/dev/null", &logOutput()) != 0) {
-        state.SkipWithError("git log failed");
-        return;
-    }
-    const QByteArray& output = logOutput();
+    BenchHistory* bench = prepare(state);
+    if (!bench || !ensureLogOutput(*bench, state)) return;
+    const QByteArray& output = bench->logOutput;
     double decoding = 0;
     double parsing = 0;
     long decodeFaults = 0;
@@ -275,30 +221,32 @@ void BM_ParseAndLayoutHistory(benchmark::State& state) {
         commitCount = commits.size();
         benchmark::DoNotOptimize(commits.constData());
     }
-    if (commitCount < historyCommitCount) state.SkipWithError("the parser read fewer commits than git printed");
+    if (commitCount < bench->commitCount) state.SkipWithError("the parser read fewer commits than git printed");
     const double iterations = double(state.iterations());
     state.counters["commits"] = double(commitCount);
     state.counters["decode_ms"] = 1000 * decoding / iterations;
     state.counters["parse_layout_ms"] = 1000 * parsing / iterations;
     state.counters["decode_page_faults"] = double(decodeFaults) / iterations;
     state.counters["page_faults"] = double(faults) / iterations;
-    if (gitSecondsPerRun > 0) {
-        state.counters["percent_of_git"] = 100 * parsing / iterations / gitSecondsPerRun;
-        state.counters["with_decode_percent_of_git"] = 100 * (decoding + parsing) / iterations / gitSecondsPerRun;
+    if (bench->gitSecondsPerRun > 0) {
+        state.counters["percent_of_git"] = 100 * parsing / iterations / bench->gitSecondsPerRun;
+        state.counters["with_decode_percent_of_git"] = 100 * (decoding + parsing) / iterations / bench->gitSecondsPerRun;
     }
 }
-BENCHMARK_REPORTING_ERRORS(BM_ParseAndLayoutHistory)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_REPORTING_ERRORS(BM_ParseAndLayoutHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // The two halves of our work on their own: decoding git's bytes, and the lane layout of parsed commits.
 void BM_DecodeHistoryOutput(benchmark::State& state) {
-    if (!prepare(state) || logOutput().isEmpty()) return;
-    for (auto _ : state) benchmark::DoNotOptimize(GitOutputText::decoded(logOutput()).constData());
+    BenchHistory* bench = prepare(state);
+    if (!bench || !ensureLogOutput(*bench, state)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(GitOutputText::decoded(bench->logOutput).constData());
 }
-BENCHMARK_REPORTING_ERRORS(BM_DecodeHistoryOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_DecodeHistoryOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LayOutHistoryLanes(benchmark::State& state) {
-    if (!prepare(state) || logOutput().isEmpty()) return;
-    const QList<Commit> parsed = GitParsers::parseCommitLog(GitOutputText::decoded(logOutput()));
+    BenchHistory* bench = prepare(state);
+    if (!bench || !ensureLogOutput(*bench, state)) return;
+    const QList<Commit> parsed = GitParsers::parseCommitLog(GitOutputText::decoded(bench->logOutput));
     for (auto _ : state) {
         state.PauseTiming();
         QList<Commit> commits = parsed;
@@ -310,7 +258,7 @@ void BM_LayOutHistoryLanes(benchmark::State& state) {
     for (const Commit& commit : parsed) widest = std::max(widest, commit.graph.maxLane);
     state.counters["widest_lane"] = widest;
 }
-BENCHMARK_REPORTING_ERRORS(BM_LayOutHistoryLanes)->Unit(benchmark::kMillisecond);
+BENCHMARK_REPORTING_ERRORS(BM_LayOutHistoryLanes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a loaded history keeps per commit: the heap its parsed list holds, over its commits, and the part of
 // it that is each commit's own text (hash, subject, body and signer, in UTF-16). Names and e-mail addresses
@@ -322,12 +270,9 @@ std::size_t heapBytesInUse() {
 }
 
 void BM_HistoryMemoryPerCommit(benchmark::State& state) {
-    if (!prepare(state)) return;
-    if (logOutput().isEmpty() && runGit(historyLogArguments(), "/dev/null", &logOutput()) != 0) {
-        state.SkipWithError("git log failed");
-        return;
-    }
-    const QString text = GitOutputText::decoded(logOutput());
+    BenchHistory* bench = prepare(state);
+    if (!bench || !ensureLogOutput(*bench, state)) return;
+    const QString text = GitOutputText::decoded(bench->logOutput);
     double heldBytes = 0;
     double textBytes = 0;
     double commitCount = 0;
@@ -341,24 +286,20 @@ void BM_HistoryMemoryPerCommit(benchmark::State& state) {
                          double(commit.sha.size() + commit.subject.size() + commit.body.size() + commit.signer.size());
         commitCount = double(commits.size());
     }
-    if (commitCount < historyCommitCount) state.SkipWithError("the parser read fewer commits than git printed");
+    if (commitCount < bench->commitCount) state.SkipWithError("the parser read fewer commits than git printed");
     state.counters["commits"] = commitCount;
     state.counters["bytes_per_commit"] = heldBytes / commitCount;
     state.counters["text_bytes_per_commit"] = textBytes / commitCount;
     state.counters["beyond_text_bytes_per_commit"] = (heldBytes - textBytes) / commitCount;
 }
-BENCHMARK_REPORTING_ERRORS(BM_HistoryMemoryPerCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_REPORTING_ERRORS(BM_HistoryMemoryPerCommit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
 namespace HistoryBenchRepository {
 
-bool ensure() {
-    ignoreOutsideGitSettings();
-    static const bool ready = ensureRepository();
-    return ready;
-}
+bool ensure() { return ensureMade(topicHistory()); }
 
-QString path() { return repositoryPath; }
+QString path() { return topicHistory().repositoryPath; }
 
 }  // namespace HistoryBenchRepository
