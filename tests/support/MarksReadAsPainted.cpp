@@ -59,21 +59,17 @@ std::string describedWidget(const QWidget& widget) {
 // What the measure has found and is not fixed yet, by the widget (or list) that paints it: each is reported
 // as a note on the test (the property "notReadableYet"), not as its failure, and taken off here once it
 // reads. Anything else that does not read fails.
-//   Built in one appearance, shown in the other, these keep the first one's colours: the branch pills and a
-//   link button styled by a style sheet (mergeRequestSourceBranch, mergeRequestTargetBranch,
-//   sourceBranchBadge, createTokenButton), the switcher popover's rows and buttons (repoSwitcherList,
-//   addMenuButton, allRepositoriesButton), the filter fields' placeholders (librarySearchText,
-//   scanSearchField), rescanButton, the batch branch sheet's rows (repositoryList), a Markdown column's
-//   title (markdownDocument) and a line edit's own clear button.
+//   Built in one appearance, shown in the other, these keep the first one's colours: the batch branch
+//   sheet's rows (repositoryList) and a line edit's own clear button.
+//   Faint in both appearances: the switcher popover's secondary rows and its "All Repositories" symbol
+//   (repoSwitcherList, allRepositoriesButton).
 //   Just under the minimum: texts under the toast (fileStatusBadge, diffConflictBannerDetail), a dash in an image card
 //   (imageComparisonCanvas), a selected scan row (scanResultsList), a lone quote mark in the resolver
 //   (threeWayConflictCanvas), the console's rows in dark (consoleEntryDetail), the CI log behind its
 //   sign-in note (logList) and a pipeline's open symbol (openPipelineButton).
 bool knownNotToReadYet(const PaintedMark& mark) {
     static const QStringList names{
-        "mergeRequestSourceBranch", "mergeRequestTargetBranch", "sourceBranchBadge", "createTokenButton",
-        "repoSwitcherList", "addMenuButton", "allRepositoriesButton", "librarySearchText", "scanSearchField",
-        "rescanButton", "repositoryList", "markdownDocument", "fileStatusBadge", "diffConflictBannerDetail",
+        "repositoryList", "repoSwitcherList", "allRepositoriesButton", "fileStatusBadge", "diffConflictBannerDetail",
         "imageComparisonCanvas", "scanResultsList", "threeWayConflictCanvas", "consoleEntryDetail", "logList",
         "openPipelineButton"};
     return names.contains(nameOf(*mark.widget)) || mark.widget->inherits("QLineEditIconButton");

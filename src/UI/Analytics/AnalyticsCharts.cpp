@@ -4,6 +4,7 @@
 #include "UI/Analytics/CatmullRomCurve.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -35,7 +36,7 @@ QChartView* chartView(QChart* chart, int height, QWidget* parent) {
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFixedHeight(height);
-    view->setStyleSheet(QStringLiteral("background: transparent"));
+    setPaletteFollowingStyleSheet(*view, QStringLiteral("background: transparent"));
     view->setFrameShape(QFrame::NoFrame);
     return view;
 }

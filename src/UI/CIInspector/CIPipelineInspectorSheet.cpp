@@ -6,6 +6,7 @@
 #include "UI/CIInspector/CILogRowDelegate.h"
 #include "UI/CIInspector/CIRunRowDelegate.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ScreenFit.h"
@@ -205,7 +206,7 @@ QWidget* CIPipelineInspectorSheet::buildLogPane() {
     m_filter->setPlaceholderText(QStringLiteral("Filter log output (e.g. error, FAIL)…"));
     m_filter->setFrame(false);
     m_filter->setFont(DesignFonts::system(11.5));
-    m_filter->setStyleSheet(QStringLiteral("background: transparent"));
+    setPaletteFollowingStyleSheet(*m_filter, QStringLiteral("background: transparent"));
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) { m_log.setFilter(text); });
     row->addWidget(m_filter, 1);
     auto* errorsOnly = new QPushButton(QStringLiteral("Errors Only"), tools);

@@ -16,6 +16,7 @@
 #include "UI/Sheets/SegmentedControl.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -136,6 +137,13 @@ public:
     }
 
     bool isRendering() const { return m_rendering.isWaiting(); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        // The document is coloured from the palette it was rendered in: rendered again in the new one.
+        if (event->type() == QEvent::PaletteChange && m_rendered && isRenderable(m_text)) render();
+    }
 
 private:
     static bool isRenderable(const QString& text) {

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/GitHub/GitHubAccountView.h"
@@ -176,7 +177,7 @@ QWidget* PullRequestListView::buildHeader() {
     m_searchField->setFrame(false);
     m_searchField->setPlaceholderText(QStringLiteral("Filter Pull Requests…"));
     m_searchField->setFont(DesignFonts::system(12));
-    m_searchField->setStyleSheet(QStringLiteral("background: transparent;"));
+    setPaletteFollowingStyleSheet(*m_searchField, QStringLiteral("background: transparent;"));
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) { m_model->setSearchText(text); });
     search->addWidget(m_searchField, 1);
     rows->addWidget(searchPanel);

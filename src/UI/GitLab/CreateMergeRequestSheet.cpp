@@ -1,5 +1,6 @@
 #include "UI/GitLab/CreateMergeRequestSheet.h"
 
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/GitLab/CreationSheetClosing.h"
 
 #include "Core/State/WorkspaceStore.h"
@@ -43,7 +44,7 @@ CreateMergeRequestSheet::CreateMergeRequestSheet(WorkspaceStore& store, QWidget*
     branches->addWidget(SheetStyle::secondaryLabel("Source:", 12, this));
     m_sourceBadge = plainTextLabel(sourceBranch(), DesignFonts::monospaced(12, QFont::DemiBold), "sourceBranchBadge", this);
     m_sourceBadge->setContentsMargins(7, 3, 7, 3);
-    m_sourceBadge->setStyleSheet("QLabel { background: rgba(128, 128, 128, 0.14); border-radius: 5px; }");
+    setPaletteFollowingStyleSheet(*m_sourceBadge, "QLabel { background: rgba(128, 128, 128, 0.14); border-radius: 5px; }");
     branches->addWidget(m_sourceBadge);
     branches->addWidget(new SymbolView("arrow.right", 12, [](const QPalette& palette) {
         return SheetStyle::primary(palette, 0.55);

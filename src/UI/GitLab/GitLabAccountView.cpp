@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PaintedGround.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -165,7 +166,7 @@ QWidget* GitLabAccountView::makeSignInCard() {
     tokenPage->setFlat(true);
     tokenPage->setCursor(Qt::PointingHandCursor);
     tokenPage->setFont(DesignFonts::system(11.5));
-    tokenPage->setStyleSheet("QPushButton { color: palette(link); border: none; padding: 0; }");
+    setPaletteFollowingStyleSheet(*tokenPage, "QPushButton { color: palette(link); border: none; padding: 0; }");
     connect(tokenPage, &QPushButton::clicked, this, &GitLabAccountView::openTokenPage);
     tokenHeader->addWidget(tokenPage);
     token->addLayout(tokenHeader);

@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -43,7 +44,7 @@ RoundedPanel* controlPanel(qreal radius, bool outlined, QWidget* parent) {
 QLabel* branchPill(const char* objectName, QWidget* parent) {
     QLabel* pill = plainTextLabel({}, DesignFonts::monospaced(11.5, QFont::Medium), objectName, parent);
     pill->setContentsMargins(6, 2, 6, 2);
-    pill->setStyleSheet("QLabel { background: rgba(128, 128, 128, 0.14); border-radius: 4px; }");
+    setPaletteFollowingStyleSheet(*pill, "QLabel { background: rgba(128, 128, 128, 0.14); border-radius: 4px; }");
     return pill;
 }
 

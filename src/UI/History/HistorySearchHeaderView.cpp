@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -82,7 +83,7 @@ HistorySearchHeaderView::HistorySearchHeaderView(WorkspaceStore& store, const QS
     m_clearButton->setAutoRaise(true);
     m_clearButton->setCursor(Qt::PointingHandCursor);
     m_clearButton->setToolTip(QStringLiteral("Clear"));
-    m_clearButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+    setPaletteFollowingStyleSheet(*m_clearButton, QStringLiteral("QToolButton { border: none; padding: 0; }"));
     box->addWidget(m_clearButton);
     row->addWidget(m_queryBox, 1);
 

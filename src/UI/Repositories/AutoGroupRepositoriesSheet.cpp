@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/LinkButton.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Repositories/AutoGroupRepositoriesSheetModel.h"
@@ -159,7 +160,7 @@ QWidget* AutoGroupRepositoriesSheet::makeList() {
     m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The padding keeps the cards off the sheet's edges, inside the scrolled area.
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; padding: 11px 14px; }"));
+    setPaletteFollowingStyleSheet(*m_list, QStringLiteral("QListView { background: transparent; padding: 11px 14px; }"));
     const auto idAt = [this](int row) { return m_model->row(row).proposal.id; };
     connect(delegate, &AutoGroupRepositoriesSheetRowDelegate::checkboxClicked, this,
             [this, idAt](int row) { toggleSelection(idAt(row)); });

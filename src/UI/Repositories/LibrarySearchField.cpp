@@ -3,10 +3,12 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextFieldFrame.h"
 #include "UI/Sheets/SymbolView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,16 +28,15 @@ LibrarySearchField::LibrarySearchField(WorkspaceStore& store, QWidget* parent)
     m_edit->setFont(DesignFonts::system(12.5));
     m_edit->setFixedWidth(190);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    setPaletteFollowingStyleSheet(*m_edit, QStringLiteral("QLineEdit { background: transparent; }"));
     layout->addWidget(m_edit);
 
     m_clear->setObjectName("librarySearchClear");
     m_clear->setAutoRaise(true);
     m_clear->setCursor(Qt::ArrowCursor);
     m_clear->setFixedSize(16, 16);
-    m_clear->setIcon(QIcon(symbolPixmap(u"xmark.circle.fill", QSizeF(12, 12), ForegroundStyle::tertiary(palette()),
-                                        devicePixelRatioF())));
-    m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    showClearSymbol();
+    setPaletteFollowingStyleSheet(*m_clear, QStringLiteral("QToolButton { border: none; background: transparent; }"));
     // The field keeps its width whether or not the button shows.
     QSizePolicy policy = m_clear->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
@@ -51,6 +52,16 @@ LibrarySearchField::LibrarySearchField(WorkspaceStore& store, QWidget* parent)
 void LibrarySearchField::showStoreText() {
     if (m_edit->text() != m_store.librarySearchQuery()) m_edit->setText(m_store.librarySearchQuery());
     m_clear->setVisible(!m_store.librarySearchQuery().isEmpty());
+}
+
+void LibrarySearchField::showClearSymbol() {
+    m_clear->setIcon(QIcon(symbolPixmap(u"xmark.circle.fill", QSizeF(12, 12), ForegroundStyle::tertiary(palette()),
+                                        devicePixelRatioF())));
+}
+
+void LibrarySearchField::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) showClearSymbol();
 }
 
 void LibrarySearchField::paintEvent(QPaintEvent*) {

@@ -18,9 +18,12 @@ public:
     QToolButton& clearButton() const { return *m_clear; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The clear symbol is drawn in the palette's colour: again whenever it changes.
+    void showClearSymbol();
     void showStoreText();
 
     WorkspaceStore& m_store;

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/LinkButton.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/ScreenFit.h"
@@ -22,6 +23,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -101,6 +103,7 @@ ScanRepositoriesSheet::ScanRepositoriesSheet(WorkspaceStore& store, QWidget* par
     column->addWidget(makeResults(), 1);
     column->addWidget(AISheetParts::divider(this));
     column->addWidget(makeFooter());
+    showSymbols();
 
     m_existingPaths = m_store.canonicalLocalPathsSet();
     startScan();
@@ -174,8 +177,6 @@ QWidget* ScanRepositoriesSheet::makeControls() {
     m_rescanButton = new QToolButton(band);
     m_rescanButton->setObjectName(QStringLiteral("rescanButton"));
     m_rescanButton->setToolTip(tr("Rescan folder"));
-    m_rescanButton->setIcon(QIcon(symbolPixmap(u"arrow.clockwise", {13, 13}, ForegroundStyle::primary(palette()),
-                                               devicePixelRatioF())));
     connect(m_rescanButton, &QToolButton::clicked, this, &ScanRepositoriesSheet::startScan);
     second->addWidget(m_rescanButton);
     rows->addLayout(second);
@@ -202,14 +203,12 @@ QWidget* ScanRepositoriesSheet::makeFilterBar() {
     m_searchField->setFrame(false);
     m_searchField->setFont(DesignFonts::system(12));
     m_searchField->setPlaceholderText(tr("Filter found repositories…"));
-    m_searchField->setStyleSheet(QStringLiteral("background: transparent;"));
+    setPaletteFollowingStyleSheet(*m_searchField, QStringLiteral("background: transparent;"));
     connect(m_searchField, &QLineEdit::textChanged, this, &ScanRepositoriesSheet::showState);
     fieldRow->addWidget(m_searchField, 1);
     m_clearSearchButton = new QToolButton(field);
     m_clearSearchButton->setObjectName(QStringLiteral("clearSearchButton"));
     m_clearSearchButton->setAutoRaise(true);
-    m_clearSearchButton->setIcon(QIcon(symbolPixmap(u"xmark.circle.fill", {11, 11}, ForegroundStyle::tertiary(palette()),
-                                                    devicePixelRatioF())));
     connect(m_clearSearchButton, &QToolButton::clicked, m_searchField, &QLineEdit::clear);
     fieldRow->addWidget(m_clearSearchButton);
     row->addWidget(field);
@@ -261,7 +260,7 @@ QWidget* ScanRepositoriesSheet::makeResults() {
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
     // The padding keeps the cards off the sheet's edges, inside the scrolled area.
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; padding: 8px 14px; }"));
+    setPaletteFollowingStyleSheet(*m_list, QStringLiteral("QListView { background: transparent; padding: 8px 14px; }"));
     connect(m_list, &QListView::clicked, this, &ScanRepositoriesSheet::toggle);
     m_results->insertWidget(listPage, m_list);
     return m_results;
@@ -339,6 +338,18 @@ void ScanRepositoriesSheet::toggle(const QModelIndex& index) {
     if (row.isAlreadyAdded) return;
     if (!m_selectedIDs.remove(row.hit.id)) m_selectedIDs.insert(row.hit.id);
     showState();
+}
+
+void ScanRepositoriesSheet::showSymbols() {
+    const qreal ratio = devicePixelRatioF();
+    m_rescanButton->setIcon(QIcon(symbolPixmap(u"arrow.clockwise", {13, 13}, ForegroundStyle::primary(palette()), ratio)));
+    m_clearSearchButton->setIcon(
+        QIcon(symbolPixmap(u"xmark.circle.fill", {11, 11}, ForegroundStyle::tertiary(palette()), ratio)));
+}
+
+void ScanRepositoriesSheet::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) showSymbols();
 }
 
 void ScanRepositoriesSheet::done(int result) {

@@ -37,7 +37,12 @@ public:
 
     void done(int result) override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The buttons' symbols are drawn in the palette's colours: again whenever it changes.
+    void showSymbols();
     QWidget* makeHeader();
     QWidget* makeControls();
     QWidget* makeFilterBar();

@@ -1,6 +1,7 @@
 #include "UI/Review/ReviewTextEditor.h"
 
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/TextFieldFrame.h"
 #include "UI/Support/EditableTextEditor.h"
 
@@ -17,7 +18,7 @@ ReviewTextEditor::ReviewTextEditor(const char* objectName, QWidget* parent) : QW
     m_editor->setTabChangesFocus(true);
     // The box behind it is the field's background.
     m_editor->viewport()->setAutoFillBackground(false);
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    setPaletteFollowingStyleSheet(*m_editor, QStringLiteral("QPlainTextEdit { background: transparent; }"));
     layout->addWidget(m_editor);
 }
 

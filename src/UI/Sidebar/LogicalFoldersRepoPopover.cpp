@@ -6,12 +6,15 @@
 #include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Sidebar/RepoSwitcherDelegate.h"
 #include "UI/Sidebar/RepoSwitcherFilter.h"
 #include "UI/Support/InitNewRepositoryPanel.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -76,17 +79,13 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
     setObjectName(QStringLiteral("logicalFoldersRepoPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(popoverWidth);
-    const QColor secondary = ForegroundStyle::secondary(palette());
-    const QColor accent = StandardColors::accent(palette());
-    const qreal ratio = devicePixelRatioF();
 
     m_filter->setObjectName(QStringLiteral("repoFilterField"));
     m_filter->setPlaceholderText(QStringLiteral("Filter repositories or folders\u2026"));
     m_filter->setFrame(false);
     m_filter->setFont(DesignFonts::system(12.5));
     m_filter->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_filter->addAction(QIcon(symbolPixmap(u"magnifyingglass", QSizeF(12, 12), secondary, ratio)),
-                        QLineEdit::LeadingPosition);
+    m_filterSymbol = m_filter->addAction(QIcon(), QLineEdit::LeadingPosition);
     connect(m_filter, &QLineEdit::textChanged, m_model, &RepoSwitcherModel::setFilterText);
 
     m_list->setObjectName(QStringLiteral("repoSwitcherList"));
@@ -98,14 +97,12 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setPaletteFollowingStyleSheet(*m_list, QStringLiteral("QListView { background: transparent; }"));
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { activateRow(index.row()); });
     connect(m_model, &QAbstractItemModel::modelReset, this, &LogicalFoldersRepoPopover::fitListHeight);
 
     m_allRepositories->setObjectName(QStringLiteral("allRepositoriesButton"));
     m_allRepositories->setText(QStringLiteral("All Repositories\u2026"));
-    m_allRepositories->setIcon(
-        QIcon(symbolPixmap(u"square.grid.2x2", QSizeF(12, 12), ForegroundStyle::control(accent, palette()), ratio)));
     m_allRepositories->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_allRepositories->setAutoRaise(true);
     m_allRepositories->setFont(DesignFonts::system(12, QFont::Medium));
@@ -114,9 +111,8 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
             [this] { closeThen([this] { m_store.setScreenMode(AppScreenMode::repositoriesLibrary); }); });
 
     const auto addItem = [&](const char* symbol, const QString& title, const char* objectName, std::function<void()> action) {
-        QAction* item = m_addMenu->addAction(QIcon(symbolPixmap(QString::fromLatin1(symbol), QSizeF(14, 14),
-                                                                ForegroundStyle::primary(palette()), ratio)),
-                                             title);
+        QAction* item = m_addMenu->addAction(title);
+        m_addMenuSymbols.append({item, QString::fromLatin1(symbol)});
         item->setObjectName(QString::fromLatin1(objectName));
         connect(item, &QAction::triggered, this, [this, action] { closeThen(action); });
     };
@@ -140,7 +136,6 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
 
     m_add->setObjectName(QStringLiteral("addMenuButton"));
     m_add->setText(QStringLiteral("Add"));
-    m_add->setIcon(QIcon(symbolPixmap(u"plus", QSizeF(12, 12), ForegroundStyle::primary(palette()), ratio)));
     m_add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_add->setToolTip(QStringLiteral("Open, clone, initialize, or create a repository on GitHub"));
     m_add->setAutoRaise(true);
@@ -152,7 +147,7 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        setPaletteFollowingStyleSheet(*line, QStringLiteral("color: palette(mid);"));
         return line;
     };
     auto* filterRow = new QHBoxLayout;
@@ -175,8 +170,26 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
     layout->addLayout(listArea);
     layout->addWidget(divider());
     layout->addLayout(footer);
+    showSymbols();
     fitListHeight();
     m_filter->setFocus();
+}
+
+void LogicalFoldersRepoPopover::showSymbols() {
+    const qreal ratio = devicePixelRatioF();
+    const QColor primary = ForegroundStyle::primary(palette());
+    m_filterSymbol->setIcon(
+        QIcon(symbolPixmap(u"magnifyingglass", QSizeF(12, 12), ForegroundStyle::secondary(palette()), ratio)));
+    const QColor accent = ForegroundStyle::control(StandardColors::accent(palette()), palette());
+    m_allRepositories->setIcon(QIcon(symbolPixmap(u"square.grid.2x2", QSizeF(12, 12), accent, ratio)));
+    m_add->setIcon(QIcon(symbolPixmap(u"plus", QSizeF(12, 12), primary, ratio)));
+    for (const auto& [item, symbol] : m_addMenuSymbols)
+        item->setIcon(QIcon(symbolPixmap(symbol, QSizeF(14, 14), primary, ratio)));
+}
+
+void LogicalFoldersRepoPopover::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) showSymbols();
 }
 
 void LogicalFoldersRepoPopover::fitListHeight() {

@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QFrame>
 
+#include <utility>
+
+class QAction;
 class QLineEdit;
 class QListView;
 class QMenu;
@@ -62,18 +65,23 @@ signals:
     void closed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The symbols are drawn in the palette's colours: again whenever it changes.
+    void showSymbols();
     void fitListHeight();
     void closeThen(const std::function<void()>& action);
 
     WorkspaceStore& m_store;
     RepoSwitcherModel* m_model;
     QLineEdit* m_filter;
+    QAction* m_filterSymbol = nullptr;
     QListView* m_list;
     QToolButton* m_allRepositories;
     QToolButton* m_add;
     QMenu* m_addMenu;
+    QList<std::pair<QAction*, QString>> m_addMenuSymbols;
 };

@@ -1,6 +1,7 @@
 #include "UI/Sidebar/RepoSidebarView.h"
 
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/Spring.h"
 #include "UI/DesignSystem/SpringReveal.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
@@ -23,7 +24,7 @@ QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    setPaletteFollowingStyleSheet(*line, QStringLiteral("color: palette(mid);"));
     return line;
 }
 

@@ -199,6 +199,9 @@ TEST_F(DiffTextsReadAsPainted, EveryTextReadsOnWhatIsPaintedUnderIt) {
              host.layout()->addWidget(view);
          },
          [](QWidget& host) {
+             // A switch of appearance renders the documents again.
+             const auto* view = host.findChild<MarkdownRichDiffView*>();
+             EXPECT_TRUE(waitFor([&] { return !view->isRendering(); }));
              QList<ShownText> texts;
              for (QWidget* row : host.findChildren<QWidget*>("markdownColumnTitle"))
                  for (const QLabel* title : row->findChildren<QLabel*>())
