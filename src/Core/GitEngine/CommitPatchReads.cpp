@@ -1,6 +1,7 @@
 #include "Core/GitEngine/CommitPatchReads.h"
 
 #include "Core/GitEngine/GitArgumentGuards.h"
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/GitEngine/RepositoryActor.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
 
@@ -19,15 +20,19 @@ bool isMergeCommit(const RepositoryActor& actor, const QString& sha) {
     return commitAndParents.split(u' ', Qt::SkipEmptyParts).size() > 2;
 }
 
-QString formatPatch(const RepositoryActor& actor, const QString& sha) {
-    // The patch is read as UTF-8 text, so its message is asked for in UTF-8 whatever the configuration says.
-    return gitOutput(actor, QStringList{"format-patch", "-1", "--stdout", "--encoding=UTF-8"} + pinnedPathPrefixes() +
-                                QStringList{"--end-of-options", sha});
+QByteArray formatPatch(const RepositoryActor& actor, const QString& sha) {
+    // The file contents stay as git wrote them, whatever their encoding, or the patch would not apply; the
+    // message is asked for in UTF-8 whatever the configuration says, so that it reads as text when shown.
+    return actor.cli()
+        .run(QStringList{"format-patch", "-1", "--stdout", "--encoding=UTF-8"} + pinnedPathPrefixes() +
+                 QStringList{"--end-of-options", sha},
+             actor.repositoryURL(), {.readsOutputAsBytes = true})
+        .stdoutBytes;
 }
 
 QString changeToExplain(const RepositoryActor& actor, const QString& sha) {
     requireNotOption(sha, QStringLiteral("commit"));
-    if (!isMergeCommit(actor, sha)) return formatPatch(actor, sha);
+    if (!isMergeCommit(actor, sha)) return GitOutputText::decoded(formatPatch(actor, sha));
     return gitOutput(actor, QStringList{"diff", "--no-color", "--no-ext-diff", "--no-textconv"} + pinnedPathPrefixes() +
                                 QStringList{"--end-of-options", sha + QStringLiteral("^1"), sha, "--"});
 }

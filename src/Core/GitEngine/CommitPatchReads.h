@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class RepositoryActor;
@@ -11,9 +12,10 @@ namespace CommitPatchReads {
 // Whether the commit has more than one parent.
 bool isMergeCommit(const RepositoryActor& actor, const QString& sha);
 
-// `git format-patch` of the one commit: its message in UTF-8 and its paths under "a/" and "b/", whatever the
-// configuration says; empty for a merge commit and for a commit that changes nothing.
-QString formatPatch(const RepositoryActor& actor, const QString& sha);
+// `git format-patch` of the one commit, byte for byte as git writes it: its message in UTF-8 and its paths
+// under "a/" and "b/", whatever the configuration says; empty for a merge commit and for a commit that
+// changes nothing.
+QByteArray formatPatch(const RepositoryActor& actor, const QString& sha);
 
 // What the commit changed, to be read (explained): its patch, or for a merge commit its diff against its
 // first parent, which is what the merge brought to its branch; empty for a commit that changes nothing. A

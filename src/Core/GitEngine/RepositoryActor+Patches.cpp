@@ -15,24 +15,24 @@ const QStringList patchOptions = QStringList{QStringLiteral("--binary"), QString
 
 }  // namespace
 
-QString RepositoryActor::exportCommitPatch(const QString& sha) const {
+QByteArray RepositoryActor::exportCommitPatch(const QString& sha) const {
     requireNotOption(sha, "commit");
     // A merge commit has no one patch (format-patch would print nothing for it), so it is refused in words.
     if (CommitPatchReads::isMergeCommit(*this, sha))
         throw GitCLIError::invalidArgument(
             QStringLiteral("%1 is a merge commit; a patch can only be made of a commit with one parent.")
                 .arg(sha.left(7)));
-    const QString patch = CommitPatchReads::formatPatch(*this, sha);
+    const QByteArray patch = CommitPatchReads::formatPatch(*this, sha);
     if (patch.trimmed().isEmpty())
         throw GitCLIError::invalidArgument(
             QStringLiteral("Commit %1 changes no file, so there is no patch to make of it.").arg(sha.left(7)));
     return patch;
 }
 
-QString RepositoryActor::createPatchFromWorkingCopy(bool stagedOnly) const {
+QByteArray RepositoryActor::createPatchFromWorkingCopy(bool stagedOnly) const {
     QStringList arguments{QStringLiteral("diff")};
     if (stagedOnly) arguments.append(QStringLiteral("--cached"));
-    return git(arguments + patchOptions).stdout;
+    return git(arguments + patchOptions, {.readsOutputAsBytes = true}).stdoutBytes;
 }
 
 QString RepositoryActor::checkPatch(const QString& patchPath) const {

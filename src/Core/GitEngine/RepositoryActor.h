@@ -226,7 +226,8 @@ public:
     virtual void deleteTag(const QString& name) const;
     // Answers false when the remote already held the tag as it is here, so nothing was sent.
     virtual bool pushTag(const QString& name, const QString& remote) const;
-    virtual QString exportCommitPatch(const QString& sha) const;
+    // The commit's patch as `git format-patch` writes it, byte for byte, so that it applies as it is.
+    virtual QByteArray exportCommitPatch(const QString& sha) const;
 
     // --- Remote configuration (RepositoryActor+Remotes.cpp) ---
     virtual QList<GitRemote> loadRemotes() const;
@@ -332,9 +333,9 @@ public:
     // the base (`base...head`) as statistics and the patch's first 12,000 characters. Branch names
     // beginning with "-" are refused; a range git rejects (a misspelt branch) throws git's error.
     virtual BranchComparison loadBranchComparison(const QString& baseBranch, const QString& headBranch) const;
-    // The working copy as patch text, exactly as git prints it: the staged changes, or the unstaged changes
-    // of tracked files. Throws git's error.
-    virtual QString createPatchFromWorkingCopy(bool stagedOnly) const;
+    // The working copy as a patch, byte for byte as git prints it: the staged changes, or the unstaged
+    // changes of tracked files. Throws git's error.
+    virtual QByteArray createPatchFromWorkingCopy(bool stagedOnly) const;
 
     // --- Patches, submodules and hooks (RepositoryActor+Patches.cpp, +Submodules.cpp, +Hooks.cpp) ---
     // (exportCommitPatch and createPatchFromWorkingCopy, declared above, live in +Patches.cpp: the commit

@@ -2,6 +2,7 @@
 
 #include "Core/GitEngine/CommitPatchReads.h"
 #include "Core/GitEngine/GitCLIError.h"
+#include "Core/GitEngine/GitOutputText.h"
 
 #include <QLocale>
 
@@ -102,7 +103,7 @@ void WorkspaceStore::explainWorkingCopyDiff() {
                         [actor] {
                             QStringList patches;
                             for (const bool stagedOnly : {true, false}) {
-                                const QString patch = actor->createPatchFromWorkingCopy(stagedOnly);
+                                const QString patch = GitOutputText::decoded(actor->createPatchFromWorkingCopy(stagedOnly));
                                 if (!patch.isEmpty()) patches.append(patch);
                             }
                             return patches.join(u'\n');

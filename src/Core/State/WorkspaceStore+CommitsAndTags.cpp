@@ -1,5 +1,6 @@
 #include "Core/State/WorkspaceStore+GitAction.h"
 
+#include "Core/GitEngine/GitOutputText.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/State/OutcomeTexts.h"
 
@@ -62,14 +63,15 @@ void WorkspaceStore::performReset(const Commit& commit, GitResetMode mode) {
                  });
 }
 
+// The clipboard holds text: bytes of the patch that are not UTF-8 become replacement characters there.
 void WorkspaceStore::copyCommitPatch(const Commit& commit) {
     const auto repository = activeRepository();
     if (!repository) return;
     runGitAction(repository->id,
                  [actor = actorFor(*repository), sha = commit.sha] { return actor->exportCommitPatch(sha); },
                  {.afterSuccess = false},
-                 [](const QString& patch) { QGuiApplication::clipboard()->setText(patch); },
-                 [sha = commit.sha](const QString&) {
+                                  [](const QByteArray& patch) { QGuiApplication::clipboard()->setText(GitOutputText::decoded(patch)); },
+                 [sha = commit.sha](const QByteArray&) {
                      return successToast(QStringLiteral("Copied patch for %1 to clipboard").arg(shortCommitID(sha)),
                                          QStringLiteral("doc.on.clipboard"));
                  });

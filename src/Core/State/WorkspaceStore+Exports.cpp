@@ -12,9 +12,9 @@ namespace {
 
 const QString failureSymbol = QStringLiteral("exclamationmark.triangle.fill");
 
-// Whole or not at all: a failed write leaves no partial file behind.
-void writeUTF8Atomically(const QString& path, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
+// Whole or not at all: a failed write leaves no partial file behind. The bytes are written as git gave them:
+// a patch re-encoded as text would no longer apply to a file in another encoding.
+void writeAtomically(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw FileSystemError(path, QStringLiteral("%1 could not be written: %2")
@@ -37,7 +37,7 @@ void WorkspaceStore::exportCommitPatch(const QString& sha) {
         {.proposedFileName = sha.left(7) + QStringLiteral(".patch"),
          .nameFilters = {QStringLiteral("Patch files (*.patch *.diff *.txt)")}});
     if (!path) return;
-    runInBackground(m_gitPool, [actor, sha, path = *path] { writeUTF8Atomically(path, actor->exportCommitPatch(sha)); })
+    runInBackground(m_gitPool, [actor, sha, path = *path] { writeAtomically(path, actor->exportCommitPatch(sha)); })
         .then(this, [this, name = QFileInfo(*path).fileName()] {
             showToast(QStringLiteral("Saved patch ") + name, QStringLiteral("doc.badge.plus"));
         })
@@ -54,9 +54,9 @@ void WorkspaceStore::exportWorkingCopyPatch(bool stagedOnly) {
                              QStringLiteral(".patch")});
     if (!path) return;
     runInBackground(m_gitPool, [actor, stagedOnly, path = *path] {
-        const QString patch = actor->createPatchFromWorkingCopy(stagedOnly);
+        const QByteArray patch = actor->createPatchFromWorkingCopy(stagedOnly);
         if (patch.trimmed().isEmpty()) return false;
-        writeUTF8Atomically(path, patch);
+        writeAtomically(path, patch);
         return true;
     })
         .then(this,

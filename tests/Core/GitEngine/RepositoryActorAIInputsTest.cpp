@@ -98,11 +98,11 @@ TEST(RepositoryActorAIInputs, TheWorkingCopyPatchIsGitsOutputAsItStands) {
     repo.writeFile("u.txt", "untracked\n");
     const RepositoryActor actor = actorFor(repo);
 
-    const QString staged = actor.createPatchFromWorkingCopy(true);
+    const QString staged = QString::fromUtf8(actor.createPatchFromWorkingCopy(true));
     EXPECT_TRUE(staged.startsWith(QStringLiteral("diff --git a/s.txt b/s.txt\n")));
     EXPECT_TRUE(staged.endsWith(QStringLiteral("+staged\n"))) << "untrimmed";
     EXPECT_FALSE(staged.contains(QStringLiteral("a.txt")));
-    const QString unstaged = actor.createPatchFromWorkingCopy(false);
+    const QString unstaged = QString::fromUtf8(actor.createPatchFromWorkingCopy(false));
     EXPECT_TRUE(unstaged.contains(QStringLiteral("+two\n")));
     EXPECT_FALSE(unstaged.contains(QStringLiteral("s.txt")));
     EXPECT_FALSE(unstaged.contains(QStringLiteral("u.txt"))) << "untracked files are not in a diff";

@@ -253,7 +253,7 @@ TEST_F(RepositoryActorHistoryTest, LoadsTheHistoryOfARefNamedLikeAFile) {
 }
 
 TEST_F(RepositoryActorHistoryTest, ExportsTheMailFormattedPatchOfOneCommitUnchanged) {
-    const QString patch = actor.exportCommitPatch(sideWork);
+    const QString patch = QString::fromUtf8(actor.exportCommitPatch(sideWork));
 
     EXPECT_TRUE(patch.startsWith("From " + sideWork + " ")) << patch.toStdString();
     EXPECT_TRUE(patch.contains("Subject: [PATCH] side work\n"));

@@ -49,7 +49,7 @@ TEST_F(RepositoryActorOutputEncodingTest, ReadsMessagesSubjectsAndNamesInUTF8) {
     ASSERT_EQ(blame.size(), 1);
     EXPECT_EQ(blame[0].summary, subject);
 
-    EXPECT_TRUE(actor.exportCommitPatch(commitSHA).contains(body));
+    EXPECT_TRUE(QString::fromUtf8(actor.exportCommitPatch(commitSHA)).contains(body));
 }
 
 }  // namespace

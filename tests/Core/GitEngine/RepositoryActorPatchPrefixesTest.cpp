@@ -43,7 +43,10 @@ TEST(RepositoryActorPatchPrefixes, EveryPatchReadByItsHeadersNamesItsFilesWithAA
     };
     const QList<Read> reads{
         {"commit patch",
-         [](const RepositoryActor& a, const PatchFixture& f) { return a.exportCommitPatch(f.mainCommit); }, "main.txt"},
+         [](const RepositoryActor& a, const PatchFixture& f) {
+             return QString::fromUtf8(a.exportCommitPatch(f.mainCommit));
+         },
+         "main.txt"},
         {"commit explained",
          [](const RepositoryActor& a, const PatchFixture& f) {
              return CommitPatchReads::changeToExplain(a, f.mainCommit);
@@ -53,10 +56,13 @@ TEST(RepositoryActorPatchPrefixes, EveryPatchReadByItsHeadersNamesItsFilesWithAA
          [](const RepositoryActor& a, const PatchFixture& f) { return CommitPatchReads::changeToExplain(a, f.merge); },
          "side.txt"},
         {"staged patch",
-         [](const RepositoryActor& a, const PatchFixture&) { return a.createPatchFromWorkingCopy(true); },
+         [](const RepositoryActor& a, const PatchFixture&) { return QString::fromUtf8(a.createPatchFromWorkingCopy(true)); },
          "staged.txt"},
         {"unstaged patch",
-         [](const RepositoryActor& a, const PatchFixture&) { return a.createPatchFromWorkingCopy(false); }, "a.txt"},
+         [](const RepositoryActor& a, const PatchFixture&) {
+             return QString::fromUtf8(a.createPatchFromWorkingCopy(false));
+         },
+         "a.txt"},
         {"review diff", [](const RepositoryActor& a, const PatchFixture&) { return a.loadWorkingCopyDiffForReview(); },
          "staged.txt"},
     };

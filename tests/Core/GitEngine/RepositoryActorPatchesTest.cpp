@@ -57,7 +57,7 @@ TEST(CommitPatchReads, AMergeIsExplainedAsTheChangeItBroughtToItsFirstParent) {
     EXPECT_TRUE(merge.contains("+++ b/b.txt\n")) << merge.toStdString();
     EXPECT_TRUE(merge.contains("+b\n"));
     EXPECT_FALSE(merge.contains("c.txt")) << "the first parent already had it";
-    EXPECT_EQ(CommitPatchReads::changeToExplain(actor, mainOnly), actor.exportCommitPatch(mainOnly));
+    EXPECT_EQ(CommitPatchReads::changeToExplain(actor, mainOnly), QString::fromUtf8(actor.exportCommitPatch(mainOnly)));
     EXPECT_EQ(CommitPatchReads::changeToExplain(actor, repo.commitAllowEmpty("Nothing")), "")
         << "a commit that changes nothing is read as an empty change";
     EXPECT_TRUE(failureOf([&] { CommitPatchReads::changeToExplain(actor, QString(40, u'0')); }))
@@ -72,13 +72,13 @@ TEST(RepositoryActorPatches, AWorkingCopyPatchWithABinaryChangeAppliesInAClone) 
     repo.git({"config", "diff.noprefix", "true"});
     repo.writeFile("image.bin", QByteArray("\x00\x09\x08\xfe\x00", 5));
     repo.writeFile("text.txt", "one\ntwo\n");
-    const QString patch = actorFor(repo).createPatchFromWorkingCopy(false);
+    const QByteArray patch = actorFor(repo).createPatchFromWorkingCopy(false);
     EXPECT_TRUE(patch.contains("GIT binary patch"));
 
     TempRepo clone(TempRepo::Kind::empty);
     clone.git({"clone", repo.path(), "."});
     QTemporaryDir folder;
-    const QString path = writeFile(folder, "work.patch", patch.toUtf8());
+    const QString path = writeFile(folder, "work.patch", patch);
     const RepositoryActor cloneActor = actorFor(clone);
     EXPECT_TRUE(cloneActor.checkPatch(path).contains("image.bin"));
     cloneActor.applyPatch(path, false);
@@ -93,7 +93,7 @@ protected:
     void SetUp() override {
         repo.commitFile("a.txt", "one\n", "Start");
         const QString change = repo.commitFile("a.txt", "one\ntwo\n", "Add two");
-        mailbox = writeFile(folder, "change.patch", actor.exportCommitPatch(change).toUtf8());
+        mailbox = writeFile(folder, "change.patch", actor.exportCommitPatch(change));
     }
 
     TempRepo repo;

@@ -163,3 +163,51 @@ TEST_F(WorkspaceStoreExports, AWorkingCopyPatchNeedsAChangeAndIsProposedByReposi
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("+int main(void) { return 1; }"));
 }
+
+// A saved patch must apply where git's own would: each is held byte for byte against what plain git writes,
+// for contents that are not UTF-8 text, and must apply in a clean clone.
+TEST_F(WorkspaceStoreExports, SavedPatchesAreGitsOwnBytesAndApplyInAClone) {
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray committed;
+        QByteArray working;
+    };
+    const QList<Case> cases{
+        {"Latin-1", "caf\xe9\n", "caf\xe9 cr\xe8me\n", "na\xefve caf\xe9\n"},
+        {"CR LF", "one\r\ntwo\r\n", "one\r\nzwei\r\n", "eins\r\nzwei\r\n"},
+        {"no final newline", "one\ntwo", "one\nzwei", "eins\nzwei"},
+    };
+    const auto written = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    };
+    const auto appliesInAClone = [this](const QString& at, const QString& patchPath) {
+        TempRepo clone(TempRepo::Kind::empty);
+        clone.git({"clone", repo.path(), "."});
+        clone.git({"checkout", "--detach", at});
+        const TempRepo::GitRun check = clone.runGit({"apply", "--check", patchPath});
+        EXPECT_EQ(check.exitCode, 0) << check.standardError.toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QStringLiteral("f-%1.txt").arg(QString::fromLatin1(c.name).replace(u' ', u'-'));
+        repo.commitFile(file, c.before, "Before");
+        const QString change = repo.commitFile(file, c.committed, "Change");
+        repo.writeFile(file, c.working);
+
+        const QString commitPatch = destination(file + ".patch");
+        chooser->answers = {commitPatch};
+        EXPECT_FALSE(toastAfter([&] { store->exportCommitPatch(change); }).isError);
+        EXPECT_EQ(written(commitPatch), repo.runGit({"format-patch", "-1", "--stdout", change}).standardOutput);
+        appliesInAClone(change + "~1", commitPatch);
+
+        const QString workingPatch = destination(file + ".diff");
+        chooser->answers = {workingPatch};
+        EXPECT_FALSE(toastAfter([&] { store->exportWorkingCopyPatch(false); }).isError);
+        EXPECT_EQ(written(workingPatch), repo.runGit({"diff"}).standardOutput);
+        appliesInAClone(change, workingPatch);
+        repo.git({"checkout", "--", file});
+    }
+}
