@@ -1,5 +1,7 @@
 #include "UI/App/InitialVisibleFrameConfigurator.h"
 
+#include "UI/DesignSystem/ScreenFit.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,7 +9,6 @@
 #include <QRect>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 #include <QWidget>
 
 InitialVisibleFrameConfigurator::InitialVisibleFrameConfigurator(QWidget& window)
@@ -44,16 +45,9 @@ void InitialVisibleFrameConfigurator::windowAttached() {
     settings.setValue(appliedKey, true);
     settings.sync();
     m_available = screen->availableGeometry();
-    // The window manager frames the window some time after it is shown, and only then are the frame's
-    // sizes known. Until then the window fits as if it had no frame; each time the frame is found to
-    // differ, it is fitted again, so the frame with its title bar ends inside the available area.
-    auto* settle = new QTimer(this);
-    settle->setInterval(settleInterval);
-    connect(settle, &QTimer::timeout, this, [this, settle, ticks = 0]() mutable {
-        if (fitFrame() || ++ticks >= settleTicks) settle->deleteLater();
-    });
-    settle->start();
-    fitFrame();
+    // Until the window manager has framed the window it fits as if it had no frame; each time the frame is
+    // found to differ, it is fitted again, so the frame with its title bar ends inside the available area.
+    ScreenFit::whileFraming(*this, [this] { return fitFrame(); });
 }
 
 bool InitialVisibleFrameConfigurator::fitFrame() {

@@ -30,9 +30,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static constexpr int settleInterval = 50;  // ms between looks at the frame
-    static constexpr int settleTicks = 40;     // a window manager that has not framed it by then never will
-
     void windowAttached();
     // Fits the window and its frame into the available area; answers whether the frame is known yet.
     bool fitFrame();

@@ -1,9 +1,12 @@
 #include "UI/DesignSystem/ScreenFit.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -40,10 +43,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_window && event->type() == QEvent::Show && m_window.isWindow()) {
+        if (watched != &m_window || !m_window.isWindow()) return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Show) {
             fit(false);
             // Qt places a sheet over its window, within that window's screen.
-            if (!ownerOf(m_window)) moveIntoArea();
+            if (!ownerOf(m_window)) keepWithinAreaWhileFraming(true);
+        } else if (event->type() == QEvent::WindowStateChange && !ownerOf(m_window)) {
+            // A window manager that maximised a window asked to be as large as the screen's area before
+            // it had framed it brings it back at that size, its title bar past the area.
+            const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            if ((oldState & enlarged) && !(m_window.windowState() & enlarged)) keepWithinAreaWhileFraming(false);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -72,6 +81,22 @@ private:
         m_window.resize(initially ? sizes.size : m_window.size().boundedTo(room));
     }
 
+    static constexpr Qt::WindowStates enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+    // The frame the window ends up with is known only once the window manager is done with it: a window
+    // being shown is done with once it is framed; one brought back to its normal frame is watched for as
+    // long as a window manager may take.
+    void keepWithinAreaWhileFraming(bool untilFramed) {
+        delete m_framing;
+        m_framing = new QObject(this);
+        whileFraming(*m_framing, [this, untilFramed] {
+            if (m_window.windowState() & (enlarged | Qt::WindowMinimized)) return false;
+            fit(false);
+            moveIntoArea();
+            return untilFramed && !frameOf(m_window).isNull();
+        });
+    }
+
     void moveIntoArea() {
         const QRect available = area();
         const QRect frame = m_window.frameGeometry();
@@ -85,6 +110,7 @@ private:
     const QSize m_minimum;
     const QSize m_preferred;
     const bool m_fixed;
+    QPointer<QObject> m_framing;
 };
 
 }  // namespace
@@ -92,5 +118,17 @@ private:
 void sizeRange(QWidget& window, QSize minimum, QSize preferred) { new Fitter(window, minimum, preferred, false); }
 
 void fixedSize(QWidget& window, QSize size) { new Fitter(window, size, size, true); }
+
+void whileFraming(QObject& context, std::function<bool()> step) {
+    static constexpr int interval = 50;  // ms between looks at the frame
+    static constexpr int looks = 40;     // a window manager that has not framed it by then never will
+    if (step()) return;
+    auto* timer = new QTimer(&context);
+    timer->setInterval(interval);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step), count = 0]() mutable {
+        if (step() || ++count >= looks) timer->deleteLater();
+    });
+    timer->start();
+}
 
 }  // namespace ScreenFit

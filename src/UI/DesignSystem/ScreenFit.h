@@ -2,6 +2,9 @@
 
 #include <QSize>
 
+#include <functional>
+
+class QObject;
 class QRect;
 class QWidget;
 
@@ -23,8 +26,15 @@ Sizes within(QSize minimum, QSize preferred, QSize available, QSize frame = {});
 
 // Gives `window` its range now, against the screen it is about to open on, and again each time it opens
 // (it may open on another screen); an opening window that would reach past the area is moved into it.
+// A window of its own is kept within the area, too, while the window manager frames it and when it comes
+// back from maximised or full screen.
 void sizeRange(QWidget& window, QSize minimum, QSize preferred);
 // The same for a window of one size only.
 void fixedSize(QWidget& window, QSize size);
+
+// A window manager frames a window, or gives it back its normal frame, some time after Qt asks, and only
+// then are the frame's sizes known. Calls `step` now and then every little while, as long as `context`
+// lives, until it answers true or the window manager had time enough to be done.
+void whileFraming(QObject& context, std::function<bool()> step);
 
 }  // namespace ScreenFit

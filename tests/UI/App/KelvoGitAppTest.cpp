@@ -6,6 +6,7 @@
 #include "UI/App/SettingsWindow.h"
 #include "UI/MainWindow/MainSplitView.h"
 #include "UI/MainWindow/MainWindow.h"
+#include "support/TestScreens.h"
 
 #include <QAction>
 #include <QApplication>
@@ -256,4 +257,83 @@ TEST_F(KeptFrame, LaterLaunchesOpenTheWindowWhereItWasLeft) {
     third.mainWindow().show();
     settle();
     EXPECT_EQ(third.mainWindow().geometry(), left) << "after a quit";
+}
+
+namespace {
+
+// The screen whose available area holds all of `frame`; none when no screen does.
+const QScreen* screenHolding(const QRect& frame) {
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(frame)) return screen;
+    return nullptr;
+}
+
+std::string describe(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+}  // namespace
+
+// A frame left where no screen reaches any more, or larger than the screen it was on (a monitor since
+// unplugged or replaced by a smaller one), opens again with all of its frame within a screen there is now.
+TEST_F(KeptFrame, AFrameOutOfReachComesBackWithinAScreen) {
+    const QRect laptop = TestScreens::laptopGeometry;
+    struct Case {
+        const char* what;
+        QRect left;
+    };
+    for (const Case& c : {Case{"larger than the laptop's screen", QRect(laptop.topLeft() + QPoint(30, 20), QSize(1700, 1000))},
+                          Case{"reaching past the laptop's right edge", QRect(laptop.topRight() - QPoint(400, -40), QSize(1100, 700))},
+                          Case{"off every screen", QRect(QPoint(20000, 9000), QSize(1200, 760))}}) {
+        SCOPED_TRACE(c.what);
+        clearFrameKeys();
+        QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
+        {
+            KelvoGitApp first;
+            first.mainWindow().show();
+            settle();
+            first.mainWindow().setGeometry(c.left);
+            first.mainWindow().close();
+        }
+        KelvoGitApp second;
+        MainWindow& window = second.mainWindow();
+        window.show();
+        settle();
+        EXPECT_NE(screenHolding(window.frameGeometry()), nullptr) << describe(window.frameGeometry());
+    }
+}
+
+// A window left maximised opens maximised, and brought back to its normal frame that frame lies within
+// the screen. A window manager maximises a window asked to be as large as the screen's area before it has
+// framed it, and later brings it back at that size, its title bar past the area: it is fitted then.
+TEST_F(KeptFrame, AMaximisedWindowOpensMaximisedAndComesBackWithinTheScreen) {
+    QScreen* laptop = TestScreens::smallScreens().value(0);
+    ASSERT_NE(laptop, nullptr);
+    const QRect available = laptop->availableGeometry();
+    const auto comesBackWithin = [&](const QWidget& window) {
+        EXPECT_TRUE(waitFor([&] { return available.contains(window.frameGeometry()); }, std::chrono::seconds(3)))
+            << describe(window.frameGeometry());
+    };
+    QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
+    {
+        KelvoGitApp first;
+        MainWindow& window = first.mainWindow();
+        window.setScreen(laptop);
+        window.show();
+        window.showMaximized();
+        settle();
+        window.showNormal();
+        window.setGeometry(available);  // as the window manager brings it back
+        comesBackWithin(window);
+        window.showMaximized();
+        settle();
+        announceQuit();
+    }
+    KelvoGitApp second;
+    MainWindow& window = second.mainWindow();
+    window.show();
+    settle();
+    EXPECT_TRUE(window.isMaximized()) << "on the next launch";
+    window.showNormal();
+    comesBackWithin(window);
 }
