@@ -25,12 +25,15 @@ const QWidget* ownerOf(const QWidget& window) {
     return window.parentWidget() ? window.parentWidget()->window() : nullptr;
 }
 
-// The title bar and borders the window manager gives the window. A sheet not shown yet has none of its
-// own to measure, so the frame of the window it opens over stands in for it.
+// The title bar and borders the window manager has given the window so far: none until it has framed it.
+QSize ownFrameOf(const QWidget& window) { return window.frameGeometry().size() - window.geometry().size(); }
+
+// The frame to leave room for. A sheet not framed yet, shown or not, has none of its own to measure, so
+// the frame of the window it opens over stands in for it.
 QSize frameOf(const QWidget& window) {
-    const QWidget* framed = &window;
-    if (!window.isVisible() && ownerOf(window)) framed = ownerOf(window);
-    return framed->frameGeometry().size() - framed->geometry().size();
+    const QSize own = ownFrameOf(window);
+    const QWidget* owner = ownerOf(window);
+    return own.isNull() && owner ? ownFrameOf(*owner) : own;
 }
 
 class Fitter final : public QObject {
@@ -45,9 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &m_window || !m_window.isWindow()) return QObject::eventFilter(watched, event);
         if (event->type() == QEvent::Show) {
-            fit(false);
-            // Qt places a sheet over its window, within that window's screen.
-            if (!ownerOf(m_window)) keepWithinAreaWhileFraming(true);
+            // A sheet is sized against the frame of the window it opens over until it has a frame of its
+            // own, which may be taller: a window manager draws a maximised window with less of a frame.
+            keepWithinAreaWhileFraming(true);
         } else if (event->type() == QEvent::WindowStateChange && !ownerOf(m_window)) {
             // A window manager that maximised a window asked to be as large as the screen's area before
             // it had framed it brings it back at that size, its title bar past the area.
@@ -93,7 +96,7 @@ private:
             if (m_window.windowState() & (enlarged | Qt::WindowMinimized)) return false;
             fit(false);
             moveIntoArea();
-            return untilFramed && !frameOf(m_window).isNull();
+            return untilFramed && !ownFrameOf(m_window).isNull();
         });
     }
 

@@ -26,8 +26,8 @@ Sizes within(QSize minimum, QSize preferred, QSize available, QSize frame = {});
 
 // Gives `window` its range now, against the screen it is about to open on, and again each time it opens
 // (it may open on another screen); an opening window that would reach past the area is moved into it.
-// A window of its own is kept within the area, too, while the window manager frames it and when it comes
-// back from maximised or full screen.
+// It is kept within the area while the window manager frames it, and a window of its own also when it
+// comes back from maximised or full screen.
 void sizeRange(QWidget& window, QSize minimum, QSize preferred);
 // The same for a window of one size only.
 void fixedSize(QWidget& window, QSize size);
