@@ -181,7 +181,8 @@ void LogicalFoldersRepoPopover::showSymbols() {
     m_filterSymbol->setIcon(
         QIcon(symbolPixmap(u"magnifyingglass", QSizeF(12, 12), ForegroundStyle::secondary(palette()), ratio)));
     const QColor accent = ForegroundStyle::control(StandardColors::accent(palette()), palette());
-    m_allRepositories->setIcon(QIcon(symbolPixmap(u"square.grid.2x2", QSizeF(12, 12), accent, ratio)));
+    // Filled: at this size the outlined grid's strokes fall between pixels and blur into the footer.
+    m_allRepositories->setIcon(QIcon(symbolPixmap(u"square.grid.2x2.fill", QSizeF(12, 12), accent, ratio)));
     m_add->setIcon(QIcon(symbolPixmap(u"plus", QSizeF(12, 12), primary, ratio)));
     for (const auto& [item, symbol] : m_addMenuSymbols)
         item->setIcon(QIcon(symbolPixmap(symbol, QSizeF(14, 14), primary, ratio)));
