@@ -87,11 +87,11 @@ void expectEveryMarkReads(QWidget& widget, const QImage& image, const QString& v
         const double minimum = text ? TextContrast::minimumForText : TextContrast::minimumForControls;
         const PaintedContrast painted = measurePaintedContrast(image, mark.rect);
         if (painted.contrast() >= minimum) continue;
-        const std::string found =
-            view.toStdString() + ": " + (text ? "\"" + mark.text.toStdString() + "\"" : std::string("an icon")) +
-            " painted by " + describedWidget(*mark.widget) + " at " + std::to_string(mark.rect.x()) + "," +
-            std::to_string(mark.rect.y()) + " " + std::to_string(mark.rect.width()) + "x" +
-            std::to_string(mark.rect.height()) + ": " + painted.described() + " pen " + mark.pen.name(QColor::HexArgb).toStdString();
-        ADD_FAILURE() << found;
+        // A text's pen tells a colour chosen against the wrong ground from strokes too thin to reach it.
+        ADD_FAILURE() << view.toStdString() << ": "
+                      << (text ? "\"" + mark.text.toStdString() + "\"" : std::string("an icon")) << " painted by "
+                      << describedWidget(*mark.widget) << " at " << mark.rect.x() << "," << mark.rect.y() << " "
+                      << mark.rect.width() << "x" << mark.rect.height() << ": " << painted.described()
+                      << (text ? " (pen " + mark.pen.name().toStdString() + ")" : std::string());
     }
 }
