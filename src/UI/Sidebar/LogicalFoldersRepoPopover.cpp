@@ -5,6 +5,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/FieldSymbols.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -85,7 +86,7 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
     m_filter->setFrame(false);
     m_filter->setFont(DesignFonts::system(12.5));
     m_filter->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_filterSymbol = m_filter->addAction(QIcon(), QLineEdit::LeadingPosition);
+    FieldSymbols::addLeading(*m_filter, QStringLiteral("magnifyingglass"), QSizeF(12, 12));
     connect(m_filter, &QLineEdit::textChanged, m_model, &RepoSwitcherModel::setFilterText);
 
     m_list->setObjectName(QStringLiteral("repoSwitcherList"));
@@ -178,8 +179,6 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
 void LogicalFoldersRepoPopover::showSymbols() {
     const qreal ratio = devicePixelRatioF();
     const QColor primary = ForegroundStyle::primary(palette());
-    m_filterSymbol->setIcon(
-        QIcon(symbolPixmap(u"magnifyingglass", QSizeF(12, 12), ForegroundStyle::secondary(palette()), ratio)));
     const QColor accent = ForegroundStyle::control(StandardColors::accent(palette()), palette());
     // Filled: at this size the outlined grid's strokes fall between pixels and blur into the footer.
     m_allRepositories->setIcon(QIcon(symbolPixmap(u"square.grid.2x2.fill", QSizeF(12, 12), accent, ratio)));

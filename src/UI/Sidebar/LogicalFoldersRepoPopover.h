@@ -78,7 +78,6 @@ private:
     WorkspaceStore& m_store;
     RepoSwitcherModel* m_model;
     QLineEdit* m_filter;
-    QAction* m_filterSymbol = nullptr;
     QListView* m_list;
     QToolButton* m_allRepositories;
     QToolButton* m_add;
