@@ -63,8 +63,7 @@ void RepoSwitcherModel::reload() {
     for (const LogicalFolder& folder : m_store.displayedLogicalFolders()) {
         addSection(folder.name, folder.symbolName, color(folder.tint), folder.id);
     }
-    addSection(QStringLiteral("Ungrouped"), QStringLiteral("tray"), ForegroundStyle::secondary(QGuiApplication::palette()),
-               std::nullopt);
+    addSection(QStringLiteral("Ungrouped"), QStringLiteral("tray"), QColor(), std::nullopt);
     endResetModel();
 }
 

@@ -24,7 +24,7 @@ public:
         bool isHeader = false;
         QString title{};             // a header's title as given (shown in upper case)
         QString symbol{};            // a header's symbol
-        QColor tint{};               // the section's colour
+        QColor tint{};               // the section's colour; invalid for the supporting text colour in force
         RepositoryItem repository{};  // a repository row's repository
         bool isFirstHeader = false;
     };

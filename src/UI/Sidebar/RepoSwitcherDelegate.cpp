@@ -35,10 +35,12 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QPalette palette =
         RowPainting::paletteOnGround(option.palette, TextContrast::laidOver(rowFill, RowPainting::rowGround(option, false)));
     const QColor secondary = ForegroundStyle::secondary(palette);
+    // Ungrouped repositories take the supporting colour of the appearance the row is painted in.
+    const QColor tint = row.tint.isValid() ? row.tint : secondary;
     painter->save();
     if (row.isHeader) {
         const QRectF line(option.rect.left() + 6, option.rect.bottom() + 1 - 16, option.rect.width() - 12, 14);
-        SidebarPainting::symbol(*painter, row.symbol, QRectF(line.left(), line.top(), 12, line.height()), 10.5, row.tint);
+        SidebarPainting::symbol(*painter, row.symbol, QRectF(line.left(), line.top(), 12, line.height()), 10.5, tint);
         QFont font = DesignFonts::system(10, QFont::DemiBold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
         SidebarPainting::text(*painter, line.adjusted(17, 0, 0, 0), row.title.toUpper(), font, secondary);
@@ -51,7 +53,7 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     QRectF inner = frame.adjusted(8, 5, -8, -5);
     SidebarPainting::symbol(*painter, active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("folder.fill"),
                             QRectF(inner.left(), inner.top(), 14, inner.height()), 12,
-                            active ? accent : KelvoTheme::withOpacity(row.tint, 0.8));
+                            active ? accent : KelvoTheme::withOpacity(tint, 0.8));
     inner.setLeft(inner.left() + 22);
     if (const int dirty = changedFileCount(repository.workingCopyFiles); dirty > 0 && !missing) {
         const QColor textColor = repository.conflictCount() > 0 ? KelvoTheme::coralSignal() : secondary;
