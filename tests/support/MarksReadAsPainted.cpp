@@ -56,25 +56,6 @@ std::string describedWidget(const QWidget& widget) {
     return QStringLiteral("%1 %2").arg(QString::fromLatin1(widget.metaObject()->className()), nameOf(widget)).toStdString();
 }
 
-// What the measure has found and is not fixed yet, by the widget (or list) that paints it: each is reported
-// as a note on the test (the property "notReadableYet"), not as its failure, and taken off here once it
-// reads. Anything else that does not read fails.
-//   Built in one appearance, shown in the other, these keep the first one's colours: the batch branch
-//   sheet's rows (repositoryList) and a line edit's own clear button.
-//   Faint in both appearances: the switcher popover's secondary rows and its "All Repositories" symbol
-//   (repoSwitcherList, allRepositoriesButton).
-//   Just under the minimum: texts under the toast (fileStatusBadge, diffConflictBannerDetail), a dash in an image card
-//   (imageComparisonCanvas), a selected scan row (scanResultsList), a lone quote mark in the resolver
-//   (threeWayConflictCanvas), the console's rows in dark (consoleEntryDetail), the CI log behind its
-//   sign-in note (logList) and a pipeline's open symbol (openPipelineButton).
-bool knownNotToReadYet(const PaintedMark& mark) {
-    static const QStringList names{
-        "repositoryList", "repoSwitcherList", "allRepositoriesButton", "fileStatusBadge", "diffConflictBannerDetail",
-        "imageComparisonCanvas", "scanResultsList", "threeWayConflictCanvas", "consoleEntryDetail", "logList",
-        "openPipelineButton"};
-    return names.contains(nameOf(*mark.widget)) || mark.widget->inherits("QLineEditIconButton");
-}
-
 }  // namespace
 
 // A text in the colour its widget's palette gives disabled controls, and not its enabled one: a control a
@@ -106,14 +87,11 @@ void expectEveryMarkReads(QWidget& widget, const QImage& image, const QString& v
         const double minimum = text ? TextContrast::minimumForText : TextContrast::minimumForControls;
         const PaintedContrast painted = measurePaintedContrast(image, mark.rect);
         if (painted.contrast() >= minimum) continue;
-        const std::string found =
-            view.toStdString() + ": " + (text ? "\"" + mark.text.toStdString() + "\"" : std::string("an icon")) +
-            " painted by " + describedWidget(*mark.widget) + " at " + std::to_string(mark.rect.x()) + "," +
-            std::to_string(mark.rect.y()) + " " + std::to_string(mark.rect.width()) + "x" +
-            std::to_string(mark.rect.height()) + ": " + painted.described();
-        if (knownNotToReadYet(mark))
-            testing::Test::RecordProperty("notReadableYet", found);
-        else
-            ADD_FAILURE() << found;
+        // A text's pen tells a colour chosen against the wrong ground from strokes too thin to reach it.
+        ADD_FAILURE() << view.toStdString() << ": "
+                      << (text ? "\"" + mark.text.toStdString() + "\"" : std::string("an icon")) << " painted by "
+                      << describedWidget(*mark.widget) << " at " << mark.rect.x() << "," << mark.rect.y() << " "
+                      << mark.rect.width() << "x" << mark.rect.height() << ": " << painted.described()
+                      << (text ? " (pen " + mark.pen.name().toStdString() + ")" : std::string());
     }
 }

@@ -14,9 +14,12 @@
 
 namespace {
 
-// Control characters drawn as escapes: format strings separate fields with \x1f and \x1e and some outputs
-// with NUL, which a font shows as a box or not at all. An output keeps its line breaks (a carriage return,
-// as progress lines end, becomes one) and tabs; a command, one line, escapes them too.
+// Control characters, which a font shows as a box or not at all, are never shown as they are. In an output
+// the separators of git's formats and -z outputs show as what they mean: a record (ended by NUL, \x1e or
+// the group and file separators) ends its line, as one break with a line feed that follows it and none at
+// the end, and a field (\x1f) stands apart from the next by a tab. An output keeps its line breaks (a
+// carriage return, as progress lines end, becomes one) and tabs. Other controls, and every control in a
+// command, which is one line and shows what it was given, are drawn as escapes.
 enum class LineBreaks { kept, escaped };
 
 QString withReadableControls(const QString& text, LineBreaks lineBreaks) {
@@ -35,8 +38,12 @@ QString withReadableControls(const QString& text, LineBreaks lineBreaks) {
                 shown += c;
                 continue;
             }
-            if (c == u'\r') {
-                if (index + 1 >= text.size() || text[index + 1] != u'\n') shown += u'\n';
+            if (c == u'\r' || c == u'\0' || (c.unicode() >= 0x1c && c.unicode() <= 0x1e)) {
+                if (index + 1 < text.size() && text[index + 1] != u'\n') shown += u'\n';
+                continue;
+            }
+            if (c.unicode() == 0x1f) {
+                shown += u'\t';
                 continue;
             }
         }

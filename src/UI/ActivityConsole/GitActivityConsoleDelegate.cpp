@@ -10,6 +10,7 @@
 #include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -41,6 +42,34 @@ qreal detailHeight(const GitCommandLogEntry& entry, const QPalette& palette, qre
     document.setTextWidth(std::max(40.0, rowWidth - 2 * GitActivityConsoleDelegate::detailSideInset));
     return std::ceil(document.size().height());
 }
+
+// An expanded row's output, selectable to be copied. A document keeps the colours it was filled with, so
+// it is filled again when the appearance switches.
+class ConsoleEntryDetail final : public QTextEdit {
+public:
+    ConsoleEntryDetail(GitCommandLogEntry entry, QWidget* parent) : QTextEdit(parent), m_entry(std::move(entry)) {
+        setObjectName("consoleEntryDetail");
+        setReadOnly(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+        fill();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QTextEdit::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) fill();
+    }
+
+private:
+    void fill() { GitActivityConsoleDelegate::fillDetail(*document(), m_entry, palette()); }
+
+    GitCommandLogEntry m_entry;
+};
 
 }  // namespace
 
@@ -139,19 +168,9 @@ void GitActivityConsoleDelegate::paint(QPainter* painter, const QStyleOptionView
     painter->restore();
 }
 
-QWidget* GitActivityConsoleDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+QWidget* GitActivityConsoleDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                                   const QModelIndex& index) const {
-    auto* detail = new QTextEdit(parent);
-    detail->setObjectName("consoleEntryDetail");
-    detail->setReadOnly(true);
-    detail->setFrameShape(QFrame::NoFrame);
-    detail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    detail->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    detail->viewport()->setAutoFillBackground(false);
-    detail->setAutoFillBackground(false);
-    fillDetail(*detail->document(), entryAt(index), option.palette);
-    return detail;
+    return new ConsoleEntryDetail(entryAt(index), parent);
 }
 
 void GitActivityConsoleDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -7,12 +7,12 @@
 #include "UI/Analytics/AnalyticsCharts.h"
 #include "UI/Analytics/ContributorBarsView.h"
 #include "UI/Analytics/FileCompositionView.h"
+#include "UI/DesignSystem/ButtonSymbol.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/ToolSheetFrame.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -37,8 +37,8 @@ RepoAnalyticsSheet::RepoAnalyticsSheet(WorkspaceStore& store, QWidget* parent) :
     m_refreshButton = new QPushButton(this);
     m_refreshButton->setObjectName("refreshButton");
     m_refreshButton->setAutoDefault(false);
-    m_refreshButton->setIcon(QIcon(symbolPixmap(u"arrow.clockwise", QSizeF(13, 13),
-                                                palette().color(QPalette::ButtonText), devicePixelRatioF())));
+    keepButtonSymbol(*m_refreshButton, QStringLiteral("arrow.clockwise"), QSizeF(13, 13),
+                     [](const QPalette& palette) { return palette.color(QPalette::ButtonText); });
     m_refreshButton->setToolTip(QStringLiteral("Refresh"));
     connect(m_refreshButton, &QPushButton::clicked, this, [this] { m_store.refreshRepositoryAnalytics(); });
     header.row->addWidget(m_refreshButton);

@@ -5,12 +5,12 @@
 #include "UI/CIInspector/CILogLines.h"
 #include "UI/CIInspector/CILogRowDelegate.h"
 #include "UI/CIInspector/CIRunRowDelegate.h"
+#include "UI/DesignSystem/ButtonSymbol.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ScreenFit.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/RefSheets/TintedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/ToolSheetFrame.h"
@@ -77,8 +77,8 @@ QPushButton* headerButton(const QString& title, QStringView symbol, const char* 
     auto* button = new QPushButton(title, parent);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
-    button->setIcon(QIcon(symbolPixmap(symbol, QSizeF(12, 12), parent->palette().color(QPalette::ButtonText),
-                                       parent->devicePixelRatioF())));
+    keepButtonSymbol(*button, symbol.toString(), QSizeF(12, 12),
+                     [](const QPalette& palette) { return palette.color(QPalette::ButtonText); });
     button->setFont(DesignFonts::system(11.5));
     return button;
 }

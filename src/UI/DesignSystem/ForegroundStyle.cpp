@@ -7,12 +7,14 @@ namespace ForegroundStyle {
 
 namespace {
 
-// `color` made readable, to `target`, on the window and on the text background, each under `fill`.
+// `color` made readable, to `target`, on the window and on the text background, each under `fill`. A
+// list made see-through (a transparent text background, so the panel under it shows) has the window
+// under its rows, not black.
 QColor readableOnWindowAndBase(const QColor& color, const QPalette& palette, const QColor& fill, double target) {
-    return TextContrast::readableOnEach(color,
-                                        {TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Window)),
-                                         TextContrast::laidOver(fill, palette.color(QPalette::Active, QPalette::Base))},
-                                        target);
+    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    const QColor base = TextContrast::laidOver(palette.color(QPalette::Active, QPalette::Base), window);
+    return TextContrast::readableOnEach(
+        color, {TextContrast::laidOver(fill, window), TextContrast::laidOver(fill, base)}, target);
 }
 
 // The primary colour toned down by `opacity`, but no further than reading it on the window and on the

@@ -1,15 +1,14 @@
 #include "UI/DesignSystem/OverflowMenuButton.h"
 
+#include "UI/DesignSystem/ButtonSymbol.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
 
 #include <QMenu>
 
 OverflowMenuButton::OverflowMenuButton(QWidget* parent) : QToolButton(parent) {
     setToolTip(QStringLiteral("More"));
     setAccessibleName(toolTip());
-    setIcon(QIcon(symbolPixmap(QStringLiteral("ellipsis.circle"), QSizeF(14, 14), ForegroundStyle::primary(palette()),
-                               devicePixelRatioF())));
+    keepButtonSymbol(*this, QStringLiteral("ellipsis.circle"), QSizeF(14, 14), &ForegroundStyle::primary);
     setIconSize(QSize(14, 14));
     setFixedHeight(24);
     setPopupMode(QToolButton::InstantPopup);

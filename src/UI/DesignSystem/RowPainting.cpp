@@ -25,6 +25,13 @@ QColor rowGround(const QStyleOptionViewItem& option, bool selected, qreal select
     return TextContrast::laidOver(KelvoTheme::withOpacity(StandardColors::accent(option.palette), selectedTintOpacity), list);
 }
 
+QPalette paletteOnGround(const QPalette& palette, const QColor& ground) {
+    QPalette onGround = palette;
+    onGround.setColor(QPalette::Active, QPalette::Window, ground);
+    onGround.setColor(QPalette::Active, QPalette::Base, ground);
+    return onGround;
+}
+
 void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
                     Qt::TextElideMode elide, Qt::Alignment alignment) {
     painter.setFont(font);

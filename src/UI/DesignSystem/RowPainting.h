@@ -19,6 +19,11 @@ namespace RowPainting {
 // `selectedTintOpacity` when the row is selected.
 QColor rowGround(const QStyleOptionViewItem& option, bool selected, qreal selectedTintOpacity = 0.15);
 
+// `palette` for a row whose texts stand on `ground` (rowGround, or a tint laid over it): its window and text
+// backgrounds are that colour, so the foreground styles it gives (secondary, signal, control) and the badges
+// painted with it are chosen against what is really under them.
+QPalette paletteOnGround(const QPalette& palette, const QColor& ground);
+
 // `text` in `font` and `color` inside `rect`, elided (`elide`) where it is wider than the rectangle.
 void drawElidedText(QPainter& painter, const QRect& rect, const QFont& font, const QColor& color, const QString& text,
                     Qt::TextElideMode elide = Qt::ElideRight, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);

@@ -16,9 +16,10 @@ constexpr double minimumForControls = 3;
 // thin glyph (a minus sign, a "?", a branch name at 10.5 points) are mostly edge: they fall as much as a
 // fifth short of the pen.
 constexpr double targetForText = 6;
-// What the smallest texts (a code view's line numbers) are chosen to reach: their strokes are a pixel thin,
-// so even their strongest pixels stay well short of the pen.
-constexpr double targetForSmallText = 7;
+// What the smallest texts (a code view's line numbers and code) are chosen to reach: their strokes are a
+// pixel thin, so even their strongest pixels stay well short of the pen; a lone quote mark or dash at the
+// sizes code is drawn peaks at three quarters of it.
+constexpr double targetForSmallText = 8;
 // What the tint of a symbol that acts is chosen to reach: a symbol's strokes are thinner than a pixel at
 // the sizes buttons and rows draw them, so its strongest pixels carry about half of the tint.
 constexpr double targetForControls = 12;

@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/PNGPixelChunks.h"
 #include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/DiffViewer/StoppableBuffer.h"
@@ -309,8 +310,14 @@ void ImageComparisonCanvas::paintCard(QPainter& painter, const QRectF& card, int
     painter.setPen(ForegroundStyle::primary(palette));
     painter.drawText(QRectF(titleLeft, content.top(), content.right() - titleLeft, cardHeaderHeight),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, texts.title);
-    painter.setFont(cardMetaFont());
-    painter.setPen(ForegroundStyle::secondary(palette));
+    // Small code-like text whose strokes are a pixel thin. The dash of a side with no file is a lone
+    // stroke that falls across two rows of pixels and shows in neither: it is drawn bold, which a
+    // fixed-pitch font draws as wide.
+    QFont metaFont = cardMetaFont();
+    if (!m_sides[size_t(sideIndex)].bytes) metaFont.setWeight(QFont::Bold);
+    painter.setFont(metaFont);
+    painter.setPen(TextContrast::readable(ForegroundStyle::secondary(palette), palette.color(QPalette::Window),
+                                          TextContrast::targetForSmallText));
     painter.drawText(QRectF(titleLeft, content.top(), content.right() - titleLeft, cardHeaderHeight),
                      Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine, texts.meta);
 

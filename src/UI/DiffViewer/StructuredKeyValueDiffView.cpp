@@ -5,6 +5,7 @@
 #include "Core/Syntax/SyntaxPalette.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/FieldSymbols.h"
 #include "UI/DesignSystem/FittedText.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
@@ -184,10 +185,8 @@ StructuredKeyValueDiffView::StructuredKeyValueDiffView(bool isYAML, QWidget* par
     m_filter->setPlaceholderText("Filter key path…");
     m_filter->setFont(DesignFonts::system(11.5));
     m_filter->setFixedWidth(172);
-    m_filter->setClearButtonEnabled(true);
-    m_filter->addAction(QIcon(symbolPixmap(u"magnifyingglass", QSizeF(11, 11), ForegroundStyle::secondary(palette()),
-                                           devicePixelRatioF())),
-                        QLineEdit::LeadingPosition);
+    FieldSymbols::showClearButton(*m_filter);
+    FieldSymbols::addLeading(*m_filter, QStringLiteral("magnifyingglass"), QSizeF(11, 11));
     header->row()->addWidget(m_filter);
     m_showUnchanged->setObjectName("structuredShowUnchanged");
     m_showUnchanged->setFont(DesignFonts::system(11.5));

@@ -3,8 +3,10 @@
 #include "Core/Models/GitHubModels.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/GitHub/PullRequestListModel.h"
 #include "UI/GitHub/PullRequestStateStyle.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -55,16 +57,19 @@ QSize PullRequestRowDelegate::sizeHint(const QStyleOptionViewItem& option, const
 void PullRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto pr = index.data(PullRequestListModel::pullRequestRole).value<GitHubPullRequest>();
     const bool selected = index.data(PullRequestListModel::isSelectedRole).toBool();
-    const QPalette& palette = option.palette;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
     const QRectF card = QRectF(option.rect).adjusted(outerMargin, 2, -outerMargin, -2);
     QPainterPath shape;
     shape.addRoundedRect(card.adjusted(0.375, 0.375, -0.375, -0.375), 8, 8);
-    const QColor accent = palette.color(QPalette::Highlight);
-    painter->fillPath(shape, selected ? SheetStyle::withOpacity(accent, 0.15) : SheetStyle::primary(palette, 0.025));
+    const QColor accent = option.palette.color(QPalette::Highlight);
+    const QColor cardFill = selected ? SheetStyle::withOpacity(accent, 0.15) : SheetStyle::primary(option.palette, 0.025);
+    painter->fillPath(shape, cardFill);
     if (selected) painter->strokePath(shape, QPen(SheetStyle::withOpacity(accent, 0.42), 0.75));
+    // The card's texts and badges are chosen against its fill, the selected card's tint included.
+    const QPalette palette = RowPainting::paletteOnGround(
+        option.palette, TextContrast::laidOver(cardFill, RowPainting::rowGround(option, false)));
 
     const QRect content = card.toRect().adjusted(innerMargin, innerMargin, -innerMargin, -innerMargin);
     int y = content.top();
@@ -91,9 +96,12 @@ void PullRequestRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const QRectF badge(x, y + (lineHeight - badgeHeight) / 2.0, badgeWidth, badgeHeight);
         QPainterPath capsule;
         capsule.addRoundedRect(badge, badgeHeight / 2.0, badgeHeight / 2.0);
-        painter->fillPath(capsule, SheetStyle::primary(palette, 0.08));
+        const QColor badgeFill = SheetStyle::primary(palette, 0.08);
+        painter->fillPath(capsule, badgeFill);
         painter->setFont(badgeFont);
+        painter->setPen(ForegroundStyle::signal(ForegroundStyle::secondary(palette), palette, badgeFill));
         painter->drawText(badge, Qt::AlignCenter, QStringLiteral("Draft"));
+        painter->setPen(ForegroundStyle::secondary(palette));
     }
     painter->setFont(authorFont);
     painter->drawText(QRect(content.left(), y, content.width(), lineHeight), Qt::AlignRight | Qt::AlignVCenter,

@@ -3,6 +3,7 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/ButtonSymbol.h"
 #include "UI/DesignSystem/CapsuleBadge.h"
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/DesignButton.h"
@@ -11,7 +12,6 @@
 #include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
-#include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/GitLab/GitLabStateStyle.h"
 #include "UI/GitLab/GitLabWebLinks.h"
 #include "UI/Review/PRInlineReviewView.h"
@@ -311,9 +311,8 @@ void MergeRequestDetailView::showPipelines() {
             open->setObjectName("openPipelineButton");
             open->setAutoRaise(true);
             open->setToolTip("Open on GitLab");
-            open->setIcon(QIcon(symbolPixmap(u"arrow.up.right.square", QSizeF(11, 11),
-                                             ForegroundStyle::control(ForegroundStyle::secondary(palette()), palette()),
-                                             devicePixelRatioF())));
+            keepButtonSymbol(*open, QStringLiteral("arrow.up.right.square"), QSizeF(11, 11),
+                             [](const QPalette& palette) { return ForegroundStyle::secondary(palette); });
             connect(open, &QToolButton::clicked, this, [this, url = *pipeline.webURL] { GitLabWebLinks::open(m_store, url); });
             layout->addWidget(open);
         }

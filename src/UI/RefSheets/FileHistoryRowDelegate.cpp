@@ -42,7 +42,8 @@ QRect FileHistoryRowDelegate::jumpButtonRect(const QStyleOptionViewItem& option)
 void FileHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
     const Commit& commit = m_model.record(index.row());
-    const QPalette& palette = option.palette;
+    const QColor ground = RowButtonPainting::hoverGround(option);
+    const QPalette palette = RowPainting::paletteOnGround(option.palette, ground);
     const QRect row = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -59,7 +60,7 @@ void FileHistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setBrush(pillFill);
     painter->drawRoundedRect(pill, 4, 4);
     painter->setFont(shaFont);
-    painter->setPen(TextContrast::onFill(accent, pillFill, RowPainting::rowGround(option, false)));
+    painter->setPen(TextContrast::onFill(accent, pillFill, ground));
     painter->drawText(pill, Qt::AlignCenter, shortSHA);
 
     const QRect button = jumpButtonRect(option);

@@ -39,7 +39,8 @@ QRect ReflogRowDelegate::restoreButtonRect(const QStyleOptionViewItem& option) c
 
 void ReflogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ReflogEntry& entry = m_model.record(index.row());
-    const QPalette& palette = option.palette;
+    const QColor ground = RowButtonPainting::hoverGround(option);
+    const QPalette palette = RowPainting::paletteOnGround(option.palette, ground);
     const QRect row = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -48,7 +49,7 @@ void ReflogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     int x = row.left() + horizontalPadding;
     const QFont selectorFont = DesignFonts::monospaced(11, QFont::DemiBold);
     painter->setFont(selectorFont);
-    painter->setPen(TextContrast::readable(StandardColors::accent(palette), RowPainting::rowGround(option, false)));
+    painter->setPen(TextContrast::readable(StandardColors::accent(palette), ground));
     painter->drawText(QRect(x, row.top(), selectorWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       RowText::elided(entry.selector, QFontMetrics(selectorFont), Qt::ElideRight, selectorWidth));
     x += selectorWidth + spacing;

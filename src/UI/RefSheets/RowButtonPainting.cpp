@@ -2,6 +2,8 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -53,9 +55,21 @@ void paintButton(QPainter& painter, const QStyleOptionViewItem& row, const QRect
     styleOf(widget)->drawControl(QStyle::CE_PushButton, &option, &painter, widget);
 }
 
+namespace {
+
+QColor hoverFill(const QStyleOptionViewItem& row) {
+    return row.state & QStyle::State_MouseOver ? KelvoTheme::withOpacity(ForegroundStyle::primary(row.palette), 0.04)
+                                               : QColor(Qt::transparent);
+}
+
+}  // namespace
+
 void paintHoverBackground(QPainter& painter, const QStyleOptionViewItem& row) {
-    if (row.state & QStyle::State_MouseOver)
-        painter.fillRect(row.rect, KelvoTheme::withOpacity(ForegroundStyle::primary(row.palette), 0.04));
+    if (row.state & QStyle::State_MouseOver) painter.fillRect(row.rect, hoverFill(row));
+}
+
+QColor hoverGround(const QStyleOptionViewItem& row) {
+    return TextContrast::laidOver(hoverFill(row), RowPainting::rowGround(row, false));
 }
 
 bool isLeftClickIn(const QEvent* event, const QRect& rect) {

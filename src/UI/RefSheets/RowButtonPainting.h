@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -24,6 +25,8 @@ void paintButton(QPainter& painter, const QStyleOptionViewItem& row, const QRect
 
 // The faint tint of the row under the pointer.
 void paintHoverBackground(QPainter& painter, const QStyleOptionViewItem& row);
+// What the row's texts stand on: the list's ground, under that tint while the pointer is over the row.
+QColor hoverGround(const QStyleOptionViewItem& row);
 
 // Whether `event` is the release of a left click inside `rect`, as the delegate's editorEvent sees it.
 bool isLeftClickIn(const QEvent* event, const QRect& rect);

@@ -4,6 +4,8 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sidebar/SidebarPainting.h"
 
 #include <QPainter>
@@ -108,6 +110,11 @@ void LibrarySidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const bool selected = m_model.selectedFilter() == row.filter;
     const bool dropTarget = row.folder && m_dropTargetFolderID == row.folder->id;
     SidebarPainting::rowHighlight(*painter, rowRect, selected, dropTarget, look.highlight);
+    // A highlighted row's count and detail are chosen against its tint.
+    const QPalette onRow = RowPainting::paletteOnGround(
+        palette, TextContrast::laidOver(SidebarPainting::rowHighlightFill(selected, dropTarget, look.highlight),
+                                        RowPainting::rowGround(option, false)));
+    const QColor secondaryOnRow = ForegroundStyle::secondary(onRow);
 
     const QRectF content = rowRect.adjusted(padding, 5, -padding, -5);
     SidebarPainting::symbol(*painter, look.symbol, QRectF(content.left(), content.top(), 18, content.height()), 12.5,
@@ -119,7 +126,7 @@ void LibrarySidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const QString count = QString::number(row.count);
         const qreal width = SidebarPainting::textWidth(count, font);
         SidebarPainting::text(*painter, QRectF(content.right() - width, content.top(), width + 1, content.height()), count,
-                              font, selected ? KelvoTheme::withOpacity(primary, 0.85) : secondary);
+                              font, ForegroundStyle::signal(selected ? KelvoTheme::withOpacity(primary, 0.85) : secondaryOnRow, onRow));
         textRight -= width + 8;
     }
     const qreal textLeft = content.left() + 18 + 8;
@@ -130,7 +137,7 @@ void LibrarySidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     } else {
         SidebarPainting::text(*painter, QRectF(textLeft, content.top(), textRight - textLeft, 18), row.title, titleFont, primary);
         SidebarPainting::text(*painter, QRectF(textLeft, content.top() + 19, textRight - textLeft, 13), row.detail,
-                              DesignFonts::system(10.5), secondary);
+                              DesignFonts::system(10.5), secondaryOnRow);
     }
     painter->restore();
 }

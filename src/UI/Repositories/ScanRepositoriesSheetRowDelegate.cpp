@@ -5,9 +5,11 @@
 #include "UI/AI/AISheetParts.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Repositories/ScanRepositoriesSheetModel.h"
 #include "UI/Sheets/SheetStyle.h"
 
@@ -16,7 +18,7 @@
 namespace {
 
 // A capsule of a symbol and a text: the branch and subfolder pills. `color` reads on the capsule as
-// painted over the sheet's window or list (`palette`).
+// painted over the card (`palette`'s ground).
 qreal paintPill(QPainter& painter, qreal x, qreal centreY, const QString& symbol, const QString& text, const QFont& font,
                 const QColor& tint, const QColor& fill, qreal maxWidth, const QPalette& palette) {
     const QColor color = ForegroundStyle::signal(tint, palette, fill);
@@ -59,9 +61,12 @@ void ScanRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyleOpti
                                                                  row.isAlreadyAdded ? 0.35 : 0.65);
     const QColor border = row.isSelected ? KelvoTheme::withOpacity(accent, 0.35) : SheetStyle::separator(palette, 0.45);
     ShapePainting::fillAndStrokeInside(*painter, card, 8, fill, border);
+    // The card's texts and pills stand on its fill, the selected card's accent tint included.
+    const QPalette onCard =
+        RowPainting::paletteOnGround(palette, TextContrast::laidOver(fill, RowPainting::rowGround(option, false)));
 
-    const QColor secondary = ForegroundStyle::secondary(palette);
-    const QColor tertiary = ForegroundStyle::tertiary(palette);
+    const QColor secondary = ForegroundStyle::secondary(onCard);
+    const QColor tertiary = ForegroundStyle::tertiary(onCard);
     qreal x = card.left() + 10;
     const qreal centre = card.center().y();
 
@@ -83,9 +88,10 @@ void ScanRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyleOpti
         const QString text = QStringLiteral("Already Added");
         const QRectF badge(right - badgeMetrics.horizontalAdvance(text) - 14, centre - badgeMetrics.height() / 2 - 2.5,
                            badgeMetrics.horizontalAdvance(text) + 14, badgeMetrics.height() + 5);
-        ShapePainting::fillCapsule(*painter, badge, KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06));
+        const QColor badgeFill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06);
+        ShapePainting::fillCapsule(*painter, badge, badgeFill);
         painter->setFont(badgeFont);
-        painter->setPen(secondary);
+        painter->setPen(ForegroundStyle::signal(secondary, onCard, badgeFill));
         painter->drawText(badge, Qt::AlignCenter, text);
         right = badge.left() - 8;
     } else if (row.hit.depth >= 2) {
@@ -112,11 +118,11 @@ void ScanRepositoriesSheetRowDelegate::paint(QPainter* painter, const QStyleOpti
     qreal pillX = x + nameWidth + 7;
     const QColor pillFill = KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.06);
     pillX = paintPill(*painter, pillX, nameCentre, QStringLiteral("arrow.triangle.branch"), row.hit.branchName,
-                      DesignFonts::monospaced(10.5), secondary, pillFill, (right - pillX) * 0.6, palette) + 7;
+                      DesignFonts::monospaced(10.5), secondary, pillFill, (right - pillX) * 0.6, onCard) + 7;
     if (row.showsSubfolder && row.hit.parentSubfolder && !row.isAlreadyAdded)
         paintPill(*painter, pillX, nameCentre, QStringLiteral("folder.fill"), *row.hit.parentSubfolder,
                   DesignFonts::system(10.5, QFont::Medium), accent, KelvoTheme::withOpacity(accent, 0.12), right - pillX,
-                  palette);
+                  onCard);
 
     // The path below the scanned folder.
     const QFont pathFont = DesignFonts::monospaced(11);

@@ -5,6 +5,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/ButtonTitleColor.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/FieldSymbols.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PaletteStyleSheet.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
@@ -62,8 +63,7 @@ void RepoSwitcherModel::reload() {
     for (const LogicalFolder& folder : m_store.displayedLogicalFolders()) {
         addSection(folder.name, folder.symbolName, color(folder.tint), folder.id);
     }
-    addSection(QStringLiteral("Ungrouped"), QStringLiteral("tray"), ForegroundStyle::secondary(QGuiApplication::palette()),
-               std::nullopt);
+    addSection(QStringLiteral("Ungrouped"), QStringLiteral("tray"), QColor(), std::nullopt);
     endResetModel();
 }
 
@@ -85,7 +85,7 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
     m_filter->setFrame(false);
     m_filter->setFont(DesignFonts::system(12.5));
     m_filter->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_filterSymbol = m_filter->addAction(QIcon(), QLineEdit::LeadingPosition);
+    FieldSymbols::addLeading(*m_filter, QStringLiteral("magnifyingglass"), QSizeF(12, 12));
     connect(m_filter, &QLineEdit::textChanged, m_model, &RepoSwitcherModel::setFilterText);
 
     m_list->setObjectName(QStringLiteral("repoSwitcherList"));
@@ -178,10 +178,9 @@ LogicalFoldersRepoPopover::LogicalFoldersRepoPopover(WorkspaceStore& store, QWid
 void LogicalFoldersRepoPopover::showSymbols() {
     const qreal ratio = devicePixelRatioF();
     const QColor primary = ForegroundStyle::primary(palette());
-    m_filterSymbol->setIcon(
-        QIcon(symbolPixmap(u"magnifyingglass", QSizeF(12, 12), ForegroundStyle::secondary(palette()), ratio)));
     const QColor accent = ForegroundStyle::control(StandardColors::accent(palette()), palette());
-    m_allRepositories->setIcon(QIcon(symbolPixmap(u"square.grid.2x2", QSizeF(12, 12), accent, ratio)));
+    // Filled: at this size the outlined grid's strokes fall between pixels and blur into the footer.
+    m_allRepositories->setIcon(QIcon(symbolPixmap(u"square.grid.2x2.fill", QSizeF(12, 12), accent, ratio)));
     m_add->setIcon(QIcon(symbolPixmap(u"plus", QSizeF(12, 12), primary, ratio)));
     for (const auto& [item, symbol] : m_addMenuSymbols)
         item->setIcon(QIcon(symbolPixmap(symbol, QSizeF(14, 14), primary, ratio)));

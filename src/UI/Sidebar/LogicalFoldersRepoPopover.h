@@ -24,7 +24,7 @@ public:
         bool isHeader = false;
         QString title{};             // a header's title as given (shown in upper case)
         QString symbol{};            // a header's symbol
-        QColor tint{};               // the section's colour
+        QColor tint{};               // the section's colour; invalid for the supporting text colour in force
         RepositoryItem repository{};  // a repository row's repository
         bool isFirstHeader = false;
     };
@@ -78,7 +78,6 @@ private:
     WorkspaceStore& m_store;
     RepoSwitcherModel* m_model;
     QLineEdit* m_filter;
-    QAction* m_filterSymbol = nullptr;
     QListView* m_list;
     QToolButton* m_allRepositories;
     QToolButton* m_add;

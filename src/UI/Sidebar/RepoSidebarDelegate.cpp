@@ -7,6 +7,8 @@
 #include "UI/DesignSystem/AheadBehindBadge.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sidebar/CIRunStyle.h"
 #include "UI/Sidebar/RepoSidebarModel.h"
 #include "UI/Sidebar/SidebarPainting.h"
@@ -129,19 +131,22 @@ void RepoSidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const auto* model = static_cast<const RepoSidebarModel*>(index.model());
     const SidebarContent& content = model->content();
     const SidebarRow& row = model->row(index.row());
-    const QPalette& palette = option.palette;
+    const QColor accent = StandardColors::accent(option.palette);
+    const auto destination = RepoSidebarRows::destination(content, row);
+    const bool selected = destination && m_store.sidebarSelection() == *destination;
+    const bool dropTarget = destination && row.kind == Kind::branch && m_state.hoveredDropBranchID &&
+                            *m_state.hoveredDropBranchID == model->branch(row).id;
+    // A highlighted row's texts, counts and symbols are chosen against its tint.
+    const QPalette palette = RowPainting::paletteOnGround(
+        option.palette, TextContrast::laidOver(SidebarPainting::rowHighlightFill(selected, dropTarget, accent),
+                                               RowPainting::rowGround(option, false)));
     const QColor primary = ForegroundStyle::primary(palette);
     const QColor secondary = ForegroundStyle::secondary(palette);
     const QColor tertiary = ForegroundStyle::tertiary(palette);
-    const QColor accent = StandardColors::accent(palette);
     const QColor orange = StandardColors::color(StandardColors::Name::orange, palette);
 
     painter->save();
     const QRectF rowRect = QRectF(option.rect).adjusted(rowMargin, 1, -rowMargin, -1);
-    const auto destination = RepoSidebarRows::destination(content, row);
-    const bool selected = destination && m_store.sidebarSelection() == *destination;
-    const bool dropTarget = row.kind == Kind::branch && m_state.hoveredDropBranchID &&
-                            *m_state.hoveredDropBranchID == model->branch(row).id;
     if (destination) SidebarPainting::rowHighlight(*painter, rowRect, selected, dropTarget, accent);
     QRectF inner = rowRect.adjusted(padding, 0, -padding, 0);
     const bool isChild = (row.kind == Kind::branch && row.group >= 0) || row.kind == Kind::remoteBranch ||

@@ -6,7 +6,9 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/RowPainting.h"
 #include "UI/DesignSystem/ShapePainting.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Repositories/RepositoryChangeText.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
 #include "UI/Sidebar/SidebarPainting.h"
@@ -25,29 +27,33 @@ QSize RepoSwitcherDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
 
 void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto& row = static_cast<const RepoSwitcherModel*>(index.model())->row(index.row());
-    const QPalette& palette = option.palette;
+    const QColor accent = StandardColors::accent(option.palette);
+    const RepositoryItem& repository = row.repository;
+    const bool active = !row.isHeader && m_store.activeRepositoryID() == repository.id;
+    // The active row stands on the accent's tint: its texts and its count are chosen against that.
+    const QColor rowFill = active ? KelvoTheme::withOpacity(accent, 0.11) : QColor(Qt::transparent);
+    const QPalette palette =
+        RowPainting::paletteOnGround(option.palette, TextContrast::laidOver(rowFill, RowPainting::rowGround(option, false)));
     const QColor secondary = ForegroundStyle::secondary(palette);
-    const QColor accent = StandardColors::accent(palette);
+    // Ungrouped repositories take the supporting colour of the appearance the row is painted in.
+    const QColor tint = row.tint.isValid() ? row.tint : secondary;
     painter->save();
     if (row.isHeader) {
         const QRectF line(option.rect.left() + 6, option.rect.bottom() + 1 - 16, option.rect.width() - 12, 14);
-        SidebarPainting::symbol(*painter, row.symbol, QRectF(line.left(), line.top(), 12, line.height()), 10.5, row.tint);
+        SidebarPainting::symbol(*painter, row.symbol, QRectF(line.left(), line.top(), 12, line.height()), 10.5, tint);
         QFont font = DesignFonts::system(10, QFont::DemiBold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
         SidebarPainting::text(*painter, line.adjusted(17, 0, 0, 0), row.title.toUpper(), font, secondary);
         painter->restore();
         return;
     }
-    const RepositoryItem& repository = row.repository;
-    const bool active = m_store.activeRepositoryID() == repository.id;
     const bool missing = m_store.isRepositoryMissing(repository.id);
     const QRectF frame = QRectF(option.rect).adjusted(0, 2, 0, -2);
-    const QColor rowFill = active ? KelvoTheme::withOpacity(accent, 0.11) : QColor(Qt::transparent);
     if (active) ShapePainting::fillAndStrokeInside(*painter, frame, 6, rowFill, Qt::transparent, 0);
     QRectF inner = frame.adjusted(8, 5, -8, -5);
     SidebarPainting::symbol(*painter, active ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("folder.fill"),
                             QRectF(inner.left(), inner.top(), 14, inner.height()), 12,
-                            active ? accent : KelvoTheme::withOpacity(row.tint, 0.8));
+                            active ? accent : KelvoTheme::withOpacity(tint, 0.8));
     inner.setLeft(inner.left() + 22);
     if (const int dirty = changedFileCount(repository.workingCopyFiles); dirty > 0 && !missing) {
         const QColor textColor = repository.conflictCount() > 0 ? KelvoTheme::coralSignal() : secondary;
@@ -63,7 +69,7 @@ void RepoSwitcherDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                           ForegroundStyle::primary(palette));
     // A missing folder has no branch to show: the warning takes its line.
     if (missing) {
-        const QColor coral = ForegroundStyle::signal(KelvoTheme::coralSignal(), palette, rowFill);
+        const QColor coral = ForegroundStyle::signal(KelvoTheme::coralSignal(), palette);
         SidebarPainting::symbol(*painter, QStringLiteral("exclamationmark.triangle.fill"),
                                 QRectF(inner.left(), middle + 1, 11, 14), 9.5, coral);
         SidebarPainting::text(*painter, QRectF(inner.left() + 15, middle + 1, inner.width() - 15, 14), missingFolderText(),

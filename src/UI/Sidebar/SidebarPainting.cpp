@@ -51,13 +51,18 @@ QRectF capsuleBadge(QPainter& painter, const QRectF& rect, const QString& label,
 }
 
 void rowHighlight(QPainter& painter, const QRectF& rect, bool selected, bool dropTarget, const QColor& accent) {
+    const QColor fill = rowHighlightFill(selected, dropTarget, accent);
     if (dropTarget) {
-        ShapePainting::fillAndStrokeInside(painter, rect, 7, KelvoTheme::withOpacity(accent, 0.24),
-                                           KelvoTheme::withOpacity(accent, 0.55), 1.0);
+        ShapePainting::fillAndStrokeInside(painter, rect, 7, fill, KelvoTheme::withOpacity(accent, 0.55), 1.0);
     } else if (selected) {
-        ShapePainting::fillAndStrokeInside(painter, rect, 7, KelvoTheme::withOpacity(accent, 0.18),
-                                           KelvoTheme::withOpacity(accent, 0.32), 0.75);
+        ShapePainting::fillAndStrokeInside(painter, rect, 7, fill, KelvoTheme::withOpacity(accent, 0.32), 0.75);
     }
+}
+
+QColor rowHighlightFill(bool selected, bool dropTarget, const QColor& accent) {
+    if (dropTarget) return KelvoTheme::withOpacity(accent, 0.24);
+    if (selected) return KelvoTheme::withOpacity(accent, 0.18);
+    return Qt::transparent;
 }
 
 }  // namespace SidebarPainting

@@ -29,5 +29,7 @@ QRectF capsuleBadge(QPainter& painter, const QRectF& rect, const QString& text, 
 // The highlight of a selectable row: the accent fill and outline when selected (0.18, 0.32) or a drop
 // target (0.24, 0.55, which wins); nothing otherwise.
 void rowHighlight(QPainter& painter, const QRectF& rect, bool selected, bool dropTarget, const QColor& accent);
+// The fill rowHighlight lays under the row's texts: transparent when it paints none.
+QColor rowHighlightFill(bool selected, bool dropTarget, const QColor& accent);
 
 }

@@ -35,14 +35,16 @@ QRect HookRowDelegate::switchRect(const QStyleOptionViewItem& option) const {
 
 void HookRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const GitHookItem& hook = m_model.record(index.row());
-    const QPalette& palette = option.palette;
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (selected)
-        painter->fillRect(option.rect, KelvoTheme::withOpacity(StandardColors::accent(palette), 0.18));
+        painter->fillRect(option.rect, KelvoTheme::withOpacity(StandardColors::accent(option.palette), 0.18));
     else
         RowButtonPainting::paintHoverBackground(*painter, option);
+    // The row's texts are chosen against what it paints under them: the selection's tint.
+    const QPalette palette = RowPainting::paletteOnGround(
+        option.palette, selected ? RowPainting::rowGround(option, true, 0.18) : RowButtonPainting::hoverGround(option));
 
     const QRect row = option.rect.adjusted(padding, 0, -padding, 0);
     painter->setPen(Qt::NoPen);

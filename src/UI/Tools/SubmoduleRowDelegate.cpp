@@ -55,7 +55,7 @@ QRect SubmoduleRowDelegate::buttonRect(const QStyleOptionViewItem& option, Butto
 void SubmoduleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     const SubmoduleDetail& detail = m_model.record(index.row());
-    const QPalette& palette = option.palette;
+    const QPalette palette = RowPainting::paletteOnGround(option.palette, RowButtonPainting::hoverGround(option));
     const QRect content = contentRect(option);
     const QColor tint = stateColor(detail.state, palette);
     painter->save();

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace {
 
 GitCommandLogEntry entryWithCommand(const QString& command, qint32 exitCode = 0) {
@@ -131,14 +133,28 @@ TEST(GitCommandLogEntry, SucceedsExactlyWhenGitExitedWithZero) {
     }
 }
 
-// Format strings separate fields with control characters, and some outputs are NUL-separated: the
-// console shows them as escapes, never as boxes or nothing.
-TEST(GitCommandLogEntry, ShowsControlCharactersAsEscapes) {
+// Format strings separate fields and records with control characters, and some outputs are NUL-separated:
+// an output shows them as what they mean (a tab between fields, a line break after a record), a command
+// as escapes; neither ever holds a control a font would draw as a box or as nothing.
+TEST(GitCommandLogEntry, ShowsSeparatorsAsWhatTheyMeanAndOtherControlsAsEscapes) {
     const auto entry = GitCommandLogEntry::forRun(
         {"log", QString("--format=%H\x1f%s\x1e"), "-m", "one\ntwo\tthree"}, std::nullopt, 0, 5,
-        QString("abc\x1f" "def\x1e\nline\ttwo") + QChar(0) + "end\x7f",
+        QString("abc\x1f" "def\x1e\nline\ttwo") + QChar(0) + "end\x7f\x1e" + QChar(0) + "last\x1e",
         QStringLiteral("Receiving 1%\rReceiving 100%\r\ndone\x1b[0m"));
     EXPECT_EQ(entry.command, "git log --format=%H\\x1f%s\\x1e -m one\\ntwo\\tthree");
-    EXPECT_EQ(entry.stdoutSnippet, "abc\\x1fdef\\x1e\nline\ttwo\\0end\\x7f");
+    EXPECT_EQ(entry.stdoutSnippet, "abc\tdef\nline\ttwo\nend\\x7f\n\nlast");
     EXPECT_EQ(entry.stderrSnippet, "Receiving 1%\nReceiving 100%\ndone\\x1b[0m");
+
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; };
+    for (char16_t control = 0; control <= 0x7f; control = control == 0x1f ? 0x7f : control + 1) {
+        const QString text = QStringLiteral("a") + QChar(control) + QStringLiteral("b");
+        const auto run = GitCommandLogEntry::forRun({"show", text}, std::nullopt, 0, 5, text, text);
+        EXPECT_TRUE(std::none_of(run.command.begin(), run.command.end(), isControl)) << int(control);
+        for (const QString& output : {run.stdoutSnippet, run.stderrSnippet}) {
+            EXPECT_TRUE(std::none_of(output.begin(), output.end(),
+                                     [&](QChar c) { return isControl(c) && c != u'\n' && c != u'\t'; }))
+                << int(control);
+            EXPECT_TRUE(output.startsWith(u'a') && output.endsWith(u'b')) << int(control);
+        }
+    }
 }

@@ -33,6 +33,7 @@ TEST_P(CIInspectorScreenshots, AFailedRunWithItsLog) {
     store.setCiPipelineRuns({});
     store.setCiJobs({});
     store.setCiJobLogText(QStringLiteral("Sign in to GitHub in Settings → GitHub to view GitHub Actions logs."));
+    QTest::qWait(50);  // the log lays its new line out on the event loop's next turn, as it does for the user
     ScreenshotSupport::save(sheet, QStringLiteral("ci-inspector-signed-out") + suffix());
 }
 

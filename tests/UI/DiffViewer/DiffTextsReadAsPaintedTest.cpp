@@ -12,12 +12,14 @@
 #include "UI/DiffViewer/DiffLineSelection.h"
 #include "UI/DiffViewer/MarkdownRichDiffView.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
+#include "UI/DiffViewer/StructuredKeyValueDiffView.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
 #include "UI/TextsReadAsPainted.h"
 #include "support/WaitFor.h"
 
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace {
@@ -191,6 +193,22 @@ TEST_F(DiffTextsReadAsPainted, EveryTextReadsOnWhatIsPaintedUnderIt) {
          },
          [](QWidget& host) {
              return QList<ShownText>{label(host, "Before"), label(host, "After"), TextsReadAsPainted::child(host, "imageSizeDelta")};
+         }},
+        {"key path filter holding text",
+         [](QWidget& host) {
+             auto* view = new StructuredKeyValueDiffView(false, &host);
+             view->setTexts(R"({"name": "kelvo", "retries": 3})", R"({"name": "kelvo", "retries": 4})");
+             ASSERT_TRUE(waitFor([&] { return !view->isReading(); }));
+             view->findChild<QLineEdit*>("structuredFilter")->setText("retries");
+             host.layout()->addWidget(view);
+         },
+         [](QWidget& host) {
+             // The field's symbols (its magnifying glass, and its clear button once it has faded in) are
+             // measured as controls with every other mark.
+             const auto* view = host.findChild<StructuredKeyValueDiffView*>();
+             EXPECT_TRUE(waitFor([&] { return !view->isReading(); }));
+             waitFor([] { return false; }, std::chrono::milliseconds(400));
+             return QList<ShownText>{};
          }},
         {"markdown columns",
          [](QWidget& host) {

@@ -8,14 +8,13 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/CommandPalette/QuickActionModal.h"
 #include "UI/Repositories/RepositoriesLibraryView.h"
-#include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/TextContrast.h"
 #include "UI/Sidebar/LogicalFoldersRepoPopover.h"
 #include "UI/Sidebar/RepoSwitcherDelegate.h"
 #include "UI/TabStrip/RepositoryTabButton.h"
 #include "UI/TabStrip/RepositoryTabStrip.h"
 #include "support/TempRepo.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QStyleOptionViewItem>
@@ -83,8 +82,8 @@ TEST_F(MissingRepositoryEntries, ARepositoryFoundGoneInTheBackgroundShowsItsFold
     showWorkspace(shown.id);
     RepositoryTabStrip strip(*store, nullptr);
     EXPECT_EQ(tab(strip, "away")->content().branch, "main");
-    // The warning's coral, as dark as reading it on the switcher takes.
-    const QColor warning = ForegroundStyle::signal(KelvoTheme::coralSignal(), QApplication::palette());
+    // The warning's coral, as dark as reading it on the white the rows are painted on here takes.
+    const QColor warning = TextContrast::readable(KelvoTheme::coralSignal(), Qt::white);
     EXPECT_FALSE(showsColor(switcherRow("away"), warning));
 
     ASSERT_TRUE(QDir(awayRepo.path()).removeRecursively());
