@@ -1,8 +1,8 @@
 // The command palette over a library of 5,000 repositories in 25 folders and an open repository with 5,000
 // local branches (and 1,000 remote-tracking ones, which the palette leaves out): 10,000 entries beside the
-// fixed actions. Every keystroke rebuilds the entries from the store, narrows them by the query, resets the
-// list's model and scrolls the highlight into view, as typing "feature/4" and deleting it again does. There
-// is no git work behind it, so the goal is a quarter of a frame: 4 ms per keystroke.
+// fixed actions. The entries are built once as the palette opens; every keystroke narrows them by the query,
+// resets the list's model and scrolls the highlight into view, as typing "feature/4" and deleting it again
+// does. There is no git work behind it, so the goal is a quarter of a frame: 4 ms per keystroke.
 
 #include "Core/State/WorkspaceStore.h"
 #include "UI/CommandPalette/QuickActionModal.h"

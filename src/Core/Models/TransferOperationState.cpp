@@ -1,23 +1,11 @@
 #include "Core/Models/TransferOperationState.h"
 
+#include "Core/Models/CodePointBefore.h"
 #include "Core/Models/CredentialMasking.h"
 
 #include <QHashFunctions>
 
 namespace {
-
-struct CodePoint {
-    char32_t value;
-    qsizetype length;  // in UTF-16 code units
-};
-
-// The code point that ends just before `end` (which must be above 0).
-CodePoint codePointBefore(QStringView text, qsizetype end) {
-    const QChar last = text[end - 1];
-    if (last.isLowSurrogate() && end >= 2 && text[end - 2].isHighSurrogate())
-        return {QChar::surrogateToUcs4(text[end - 2], last), 2};
-    return {last.unicode(), 1};
-}
 
 bool isDecimalDigit(char32_t c) {
     return QChar::category(c) == QChar::Number_DecimalDigit;

@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringBuilder>
-#include <QStringMatcher>
 #include <QWidget>
 
 namespace PaletteItems {
@@ -182,7 +181,7 @@ void addRepositories(Entries& entries, WorkspaceStore& store, const Tints& tint)
     const QString separator = QStringLiteral(" · ");
     const QString ungrouped = QStringLiteral("Ungrouped");
     const QString ungroupedSymbol = QStringLiteral("folder.fill");
-    // Each folder's look once, not once per repository: a keystroke rebuilds thousands of entries.
+    // Each folder's look once, not once for each of the thousands of repositories a library may hold.
     struct FolderLook {
         QString name;
         QString symbol;
@@ -245,53 +244,17 @@ void addLocalBranches(Entries& entries, WorkspaceStore& store, const RepositoryI
 
 }  // namespace
 
-void build(WorkspaceStore& store, QWidget& window, const QPalette& palette, QList<PaletteItem>& items) {
+QList<PaletteItem> build(WorkspaceStore& store, QWidget& window, const QPalette& palette) {
     const Tints tints(palette);
     const auto active = store.activeRepository();
-    items.clear();
+    QList<PaletteItem> items;
     items.reserve(40 + store.repositories().size() + (active ? active->branches.size() : 0));
     Entries entries(items);
     if (active) addRepositoryActions(entries, store, *active, tints);
     addLibraryActions(entries, store, window, tints);
     addRepositories(entries, store, tints);
     if (active) addLocalBranches(entries, store, *active, tints);
-}
-
-QList<qsizetype> matching(const QList<PaletteItem>& items, QStringView query) {
-    const QStringView needle = query.trimmed();
-    QList<qsizetype> result;
-    result.reserve(items.size());
-    if (needle.isEmpty()) {
-        for (qsizetype position = 0; position < items.size(); ++position) result.append(position);
-        return result;
-    }
-    // One matcher for every entry: a case-insensitive search otherwise prepares its tables for each text.
-    const QStringMatcher matcher(needle, Qt::CaseInsensitive);
-    const auto contains = [&matcher](const QString& text) { return matcher.indexIn(text) >= 0; };
-    enum class TitleMatch { wordStart, inside, none };
-    const auto titleMatch = [&matcher](const QString& title) {
-        qsizetype at = matcher.indexIn(title);
-        if (at < 0) return TitleMatch::none;
-        for (; at >= 0; at = matcher.indexIn(title, at + 1)) {
-            if (at == 0 || !title[at - 1].isLetterOrNumber()) return TitleMatch::wordStart;
-        }
-        return TitleMatch::inside;
-    };
-    QList<qsizetype> inTitles;
-    QList<qsizetype> elsewhere;
-    for (qsizetype position = 0; position < items.size(); ++position) {
-        const PaletteItem& item = items[position];
-        switch (titleMatch(item.title)) {
-        case TitleMatch::wordStart: result.append(position); break;
-        case TitleMatch::inside: inTitles.append(position); break;
-        case TitleMatch::none:
-            if (contains(item.subtitle) || contains(item.category)) elsewhere.append(position);
-            break;
-        }
-    }
-    result.append(inTitles);
-    result.append(elsewhere);
-    return result;
+    return items;
 }
 
 }  // namespace PaletteItems

@@ -7,9 +7,17 @@ QVariant QuickActionListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void QuickActionListModel::rebuild(const std::function<QList<qsizetype>(QList<PaletteItem>& items)>& fill) {
+void QuickActionListModel::setItems(QList<PaletteItem> items, const QList<qsizetype>& rows) {
     beginResetModel();
-    m_rows = fill(m_items);
+    m_items = std::move(items);
+    m_rows = rows;
+    if (m_highlightedRow >= m_rows.size()) m_highlightedRow = -1;
+    endResetModel();
+}
+
+void QuickActionListModel::setRows(const QList<qsizetype>& rows) {
+    beginResetModel();
+    m_rows = rows;
     if (m_highlightedRow >= m_rows.size()) m_highlightedRow = -1;
     endResetModel();
 }

@@ -5,8 +5,6 @@
 #include <QAbstractListModel>
 #include <QList>
 
-#include <functional>
-
 // The palette's rows: the entries it was last given, narrowed to the positions that match, and which row is
 // highlighted.
 class QuickActionListModel final : public QAbstractListModel {
@@ -21,9 +19,10 @@ public:
     // DisplayRole: the title; HighlightedRole: whether the row is highlighted.
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Shows anew the entries `fill` writes into the model's list (in place, so their storage is reused),
-    // at the positions it returns, in the order to show.
-    void rebuild(const std::function<QList<qsizetype>(QList<PaletteItem>& items)>& fill);
+    // Shows `items` at the positions `rows` names, in that order.
+    void setItems(QList<PaletteItem> items, const QList<qsizetype>& rows);
+    // Shows the same entries at other positions.
+    void setRows(const QList<qsizetype>& rows);
     const PaletteItem& item(int row) const { return m_items[m_rows[row]]; }
 
     // The highlighted row, or -1 for none; changing it repaints the two rows concerned.

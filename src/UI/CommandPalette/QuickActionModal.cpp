@@ -111,12 +111,13 @@ QuickActionModal::QuickActionModal(WorkspaceStore& store, QWidget* parent) : QDi
 
     connect(m_search, &QLineEdit::textChanged, this, [this] {
         m_selectedIndex = 0;
-        rebuild();
+        narrow();
     });
-    // The entries follow the library, the active repository, its branches and the chosen template.
+    // The entries follow the library, the active repository, its branches, the chosen template and which
+    // repositories' folders are missing. Only these build them again: a keystroke narrows what is built.
     for (const auto changed : {&WorkspaceStore::repositoriesChanged, &WorkspaceStore::activeRepositoryIDChanged,
                                &WorkspaceStore::logicalFoldersChanged, &WorkspaceStore::commitTemplatesChanged,
-                               &WorkspaceStore::selectedTemplateIDChanged})
+                               &WorkspaceStore::selectedTemplateIDChanged, &WorkspaceStore::missingRepositoryIDsChanged})
         connect(&m_store, changed, this, &QuickActionModal::rebuild);
     rebuild();
 }
@@ -153,10 +154,18 @@ QList<PaletteItem> QuickActionModal::filteredItems() const {
 
 void QuickActionModal::rebuild() {
     QWidget& chooserWindow = parentWidget() ? *parentWidget()->window() : *this;
-    m_model->rebuild([&](QList<PaletteItem>& items) {
-        PaletteItems::build(m_store, chooserWindow, palette(), items);
-        return PaletteItems::matching(items, m_search->text());
-    });
+    QList<PaletteItem> items = PaletteItems::build(m_store, chooserWindow, palette());
+    m_narrowing.setItems(items);
+    m_model->setItems(std::move(items), m_narrowing.matching(m_search->text()));
+    showRows();
+}
+
+void QuickActionModal::narrow() {
+    m_model->setRows(m_narrowing.matching(m_search->text()));
+    showRows();
+}
+
+void QuickActionModal::showRows() {
     const int count = m_model->rowCount();
     m_listArea->setVisible(count > 0);
     m_empty->setVisible(count == 0);

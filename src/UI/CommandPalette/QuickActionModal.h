@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/CommandPalette/PaletteItem.h"
+#include "UI/CommandPalette/PaletteNarrowing.h"
 
 #include <QDialog>
 #include <QList>
@@ -38,8 +39,12 @@ protected:
 
 private:
     QWidget* makeSearchRow();
-    // Rebuilds the entries from the store and narrows them by the query, keeping `m_selectedIndex`.
+    // Builds the entries from the store and narrows them by the query, keeping `m_selectedIndex`.
     void rebuild();
+    // Narrows the entries by the query as it is now.
+    void narrow();
+    // Fits the list to its rows, or says nothing matches, and shows the highlight.
+    void showRows();
     void setSelectedIndex(int index);
     // Marks the highlighted row and scrolls it into view.
     void showHighlight();
@@ -52,5 +57,6 @@ private:
     QuickActionListModel* m_model = nullptr;
     QuickActionRowDelegate* m_delegate = nullptr;
     ContentUnavailableView* m_empty = nullptr;
+    PaletteNarrowing m_narrowing;
     int m_selectedIndex = 0;
 };

@@ -49,7 +49,7 @@ void LibraryContentDelegate::paintLine(QPainter& painter, const LibraryContentLi
     }
     const QList<QRectF> rects = LibraryContentGeometry::repositoryRects(line, itemRect, m_model.gridColumns());
     for (qsizetype position = 0; position < rects.size(); ++position) {
-        const RepositoryItem& repository = line.repositories.at(position);
+        const RepositoryItem& repository = line.repositories[size_t(position)];
         const RepositoryItemPainter::Look look{&repository, m_model.folderOf(repository), m_model.isActive(repository),
                                                m_hoveredRepositoryID == repository.id, m_model.isMissing(repository)};
         if (line.kind == LibraryContentLine::Kind::row)

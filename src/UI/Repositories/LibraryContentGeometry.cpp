@@ -33,7 +33,7 @@ qreal lineHeight(const LibraryContentLine& line) {
     case Kind::sectionHeader: content = LibraryContentSpacing::sectionHeaderHeight; break;
     case Kind::row: content = LibraryContentSpacing::rowHeight; break;
     case Kind::cardLine: {
-        const bool anySubject = std::any_of(line.repositories.cbegin(), line.repositories.cend(),
+        const bool anySubject = std::any_of(line.repositories.begin(), line.repositories.end(),
                                             [](const RepositoryItem& repository) { return !repository.commits.isEmpty(); });
         content = LibraryContentSpacing::cardHeight + (anySubject ? LibraryContentSpacing::cardSubjectHeight : 0);
         break;
@@ -54,7 +54,7 @@ QList<QRectF> repositoryRects(const LibraryContentLine& line, const QRectF& item
     const qreal used = columns * width + spacing * (columns - 1);
     const qreal left = content.left() + std::max<qreal>(0, (content.width() - used) / 2);
     QList<QRectF> rects;
-    for (qsizetype column = 0; column < line.repositories.size(); ++column)
+    for (size_t column = 0; column < line.repositories.size(); ++column)
         rects.append(QRectF(left + column * (width + spacing), content.top(), width, content.height()));
     return rects;
 }

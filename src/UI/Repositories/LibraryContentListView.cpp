@@ -43,7 +43,7 @@ LibraryContentListView::Hit LibraryContentListView::hitAt(const QPoint& point) c
         const QRectF star = isCard ? LibraryContentGeometry::cardStarRect(rects[position])
                                    : LibraryContentGeometry::rowStarRect(rects[position]);
         const auto kind = star.contains(point) ? Hit::Kind::star : Hit::Kind::repository;
-        return {kind, line.section, line.repositories.at(position), isCard, rects[position].toAlignedRect()};
+        return {kind, line.section, line.repositories[size_t(position)], isCard, rects[position].toAlignedRect()};
     }
     return {};
 }
@@ -51,8 +51,8 @@ LibraryContentListView::Hit LibraryContentListView::hitAt(const QPoint& point) c
 QRect LibraryContentListView::repositoryRect(const QUuid& repositoryID) const {
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const LibraryContentLine& line = m_model->line(row);
-        for (qsizetype position = 0; position < line.repositories.size(); ++position) {
-            if (line.repositories.at(position).id != repositoryID) continue;
+        for (qsizetype position = 0; position < qsizetype(line.repositories.size()); ++position) {
+            if (line.repositories[size_t(position)].id != repositoryID) continue;
             const auto rects = LibraryContentGeometry::repositoryRects(line, visualRect(m_model->index(row)), m_model->gridColumns());
             return rects.value(position).toAlignedRect();
         }

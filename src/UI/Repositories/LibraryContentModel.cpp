@@ -96,9 +96,10 @@ bool LibraryContentModel::isActive(const RepositoryItem& repository) const {
 }
 
 void LibraryContentModel::appendCards(const QList<RepositoryItem>& repositories, int section) {
-    for (qsizetype start = 0; start < repositories.size(); start += m_gridColumns)
+    const std::span<const RepositoryItem> all(repositories.constData(), size_t(repositories.size()));
+    for (size_t start = 0; start < all.size(); start += size_t(m_gridColumns))
         m_lines.append({.kind = LibraryContentLine::Kind::cardLine, .section = section,
-                         .repositories = repositories.mid(start, m_gridColumns)});
+                        .repositories = all.subspan(start, std::min(size_t(m_gridColumns), all.size() - start))});
 }
 
 void LibraryContentModel::rebuildLines() {
@@ -106,8 +107,8 @@ void LibraryContentModel::rebuildLines() {
     switch (m_content.layout) {
     case Layout::rows:
         m_lines.reserve(m_content.repositories.size());
-        for (const RepositoryItem& repository : m_content.repositories)
-            m_lines.append({.kind = LibraryContentLine::Kind::row, .repositories = {repository}});
+        for (const RepositoryItem& repository : std::as_const(m_content.repositories))
+            m_lines.append({.kind = LibraryContentLine::Kind::row, .repositories = {&repository, 1}});
         break;
     case Layout::cards: appendCards(m_content.repositories, -1); break;
     case Layout::sections:
@@ -119,7 +120,7 @@ void LibraryContentModel::rebuildLines() {
                 appendCards(repositories, section);
             } else {
                 for (const RepositoryItem& repository : repositories)
-                    m_lines.append({.kind = LibraryContentLine::Kind::row, .section = section, .repositories = {repository}});
+                    m_lines.append({.kind = LibraryContentLine::Kind::row, .section = section, .repositories = {&repository, 1}});
             }
         }
         break;

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <optional>
+#include <span>
 
 class SectionBodyMotion;
 
@@ -18,7 +19,9 @@ struct LibraryContentLine {
     enum class Kind { sectionHeader, row, cardLine };
     Kind kind = Kind::row;
     int section = -1;                  // the section it belongs to; -1 in the flat layouts
-    QList<RepositoryItem> repositories{};  // one for a row, the line's cards for a card line
+    // One for a row, the line's cards for a card line: a view of the model's own list, which it keeps
+    // unchanged while its lines stand, so that a new layout copies no repository.
+    std::span<const RepositoryItem> repositories{};
     // Space around the line's content, inside its item: the list's padding or the spacing between lines
     // above and below, the list's padding at the sides, and a section body's indent on the leading side.
     qreal gapAbove = 0;

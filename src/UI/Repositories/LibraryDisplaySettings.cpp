@@ -6,14 +6,14 @@
 
 namespace LibraryDisplaySettings {
 
-QString sortOrderText() {
-    return QSettings().value(sortOrderKey, rawValue(RepositorySortOrder::nameAscending)).toString();
+QString sortOrderText(const QSettings& settings) {
+    return settings.value(sortOrderKey, rawValue(RepositorySortOrder::nameAscending)).toString();
 }
 
-void setSortOrderText(const QString& text) { QSettings().setValue(sortOrderKey, text); }
+void setSortOrderText(QSettings& settings, const QString& text) { settings.setValue(sortOrderKey, text); }
 
-bool groupByFolder() { return QSettings().value(groupByFolderKey, true).toBool(); }
+bool groupByFolder(const QSettings& settings) { return settings.value(groupByFolderKey, true).toBool(); }
 
-void setGroupByFolder(bool grouped) { QSettings().setValue(groupByFolderKey, grouped); }
+void setGroupByFolder(QSettings& settings, bool grouped) { settings.setValue(groupByFolderKey, grouped); }
 
 }

@@ -220,8 +220,11 @@ void LibraryHeaderBar::refreshSortMenu() {
 void LibraryHeaderBar::refresh() {
     const LibraryFilter filter = m_store.libraryFilter();
     const auto folder = activeSelectedFolder(filter, m_store.logicalFolders());
+    // The host shows only on the GitLab tab; reading it elsewhere would open the settings file each time.
+    const QString gitlabHost =
+        filter.kind() == LibraryFilter::Kind::gitlab ? GitLabKeychainStore::configuredHost() : QString();
     const LibraryHeaderInputs inputs{filter, m_store.logicalFolders(), m_store.repositories(), m_store.githubUser(),
-                                     m_store.gitlabUser(), GitLabKeychainStore::configuredHost()};
+                                     m_store.gitlabUser(), gitlabHost};
     m_title->setText(libraryHeaderTitle(inputs));
     m_subtitle->setText(libraryHeaderSubtitle(inputs));
 

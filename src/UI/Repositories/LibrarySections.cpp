@@ -3,7 +3,6 @@
 #include "Core/Models/CanonicalUuid.h"
 
 #include <QHash>
-#include <QSet>
 
 bool supportsGroupingToggle(const LibraryFilter& filter, const QList<LogicalFolder>& folders) {
     switch (filter.kind()) {
@@ -20,28 +19,36 @@ bool supportsGroupingToggle(const LibraryFilter& filter, const QList<LogicalFold
 
 QList<RepoFolderGroupSection> groupedSections(const QList<RepositoryItem>& repositories,
                                               const QList<LogicalFolder>& displayedFolders, RepositorySortOrder order) {
-    QSet<QUuid> folderIDs;
-    for (const LogicalFolder& folder : displayedFolders) folderIDs.insert(folder.id);
-
-    QHash<QUuid, QList<RepositoryItem>> byFolder;
-    QList<RepositoryItem> ungrouped;
-    for (const RepositoryItem& repository : repositories) {
-        if (repository.logicalFolderID && folderIDs.contains(*repository.logicalFolderID))
-            byFolder[*repository.logicalFolderID].append(repository);
-        else
-            ungrouped.append(repository);
+    // One sort of the whole list, then each repository copied once into its section: a stable sort keeps
+    // within each section the order it gives the section alone.
+    QHash<QUuid, qsizetype> sectionOfFolder;
+    for (qsizetype index = 0; index < displayedFolders.size(); ++index)
+        if (!sectionOfFolder.contains(displayedFolders[index].id)) sectionOfFolder.insert(displayedFolders[index].id, index);
+    const qsizetype ungrouped = displayedFolders.size();
+    QList<QList<qsizetype>> members(ungrouped + 1);
+    for (const qsizetype position : sortedPositions(repositories, order)) {
+        const RepositoryItem& repository = repositories[position];
+        const auto found = repository.logicalFolderID ? sectionOfFolder.constFind(*repository.logicalFolderID)
+                                                      : sectionOfFolder.cend();
+        members[found != sectionOfFolder.cend() ? *found : ungrouped].append(position);
     }
+    const auto reposAt = [&](const QList<qsizetype>& positions) {
+        QList<RepositoryItem> repos;
+        repos.reserve(positions.size());
+        for (const qsizetype position : positions) repos.append(repositories[position]);
+        return repos;
+    };
 
     QList<RepoFolderGroupSection> sections;
-    for (const LogicalFolder& folder : displayedFolders) {
-        const auto group = byFolder.constFind(folder.id);
-        if (group == byFolder.cend() || group->isEmpty()) continue;
-        sections.append({CanonicalUuid::toText(folder.id), folder, folder.name, folder.symbolName,
-                         sortedRepositories(*group, order)});
+    for (qsizetype index = 0; index < displayedFolders.size(); ++index) {
+        const LogicalFolder& folder = displayedFolders[index];
+        // A folder listed twice gathers its repositories in its first place.
+        if (sectionOfFolder.value(folder.id) != index || members[index].isEmpty()) continue;
+        sections.append({CanonicalUuid::toText(folder.id), folder, folder.name, folder.symbolName, reposAt(members[index])});
     }
-    if (!ungrouped.isEmpty()) {
+    if (!members[ungrouped].isEmpty()) {
         sections.append({ungroupedSectionID.toString(), std::nullopt, QStringLiteral("Ungrouped"),
-                         QStringLiteral("tray"), sortedRepositories(ungrouped, order)});
+                         QStringLiteral("tray"), reposAt(members[ungrouped])});
     }
     return sections;
 }

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+class QSettings;
+
 // What the library screen remembers besides the store: the sort order and the grouping (kept in the user's
 // settings) and the collapsed folder sections (for as long as the screen is shown). The header bar writes it; the content follows it.
 class LibraryViewState final : public QObject {
@@ -26,6 +28,7 @@ Q_SIGNALS:
     void collapsedGroupKeysChanged();
 
 private:
+    QSettings* m_settings;  // kept for the screen's life: see LibraryDisplaySettings
     QString m_sortOrderText;
     bool m_groupByFolder;
     QSet<QString> m_collapsedGroupKeys;

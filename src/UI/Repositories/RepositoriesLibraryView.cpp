@@ -155,8 +155,9 @@ void RepositoriesLibraryView::reload() {
     const LibraryFilter filter = m_store.libraryFilter();
     const RepositorySortOrder order = resolvedRepositorySortOrder(m_state->sortOrderText());
     const bool remote = filter.kind() == LibraryFilter::Kind::github || filter.kind() == LibraryFilter::Kind::gitlab;
-    const QList<RepositoryItem> listed = remote ? QList<RepositoryItem>{}
-                                                : sortedRepositories(m_store.filteredLibraryRepositories(), order);
+    // In the store's order: sections sort their own repositories, so the list is sorted only when it is
+    // shown whole.
+    const QList<RepositoryItem> listed = remote ? QList<RepositoryItem>{} : m_store.filteredLibraryRepositories();
     const LibraryContentKind kind = chooseLibraryContent({filter, m_store.repositories().isEmpty(), listed.isEmpty(),
                                                           supportsGroupingToggle(filter, m_store.logicalFolders()),
                                                           m_state->groupByFolder(), m_store.libraryUsesGrid()});
@@ -182,7 +183,7 @@ void RepositoriesLibraryView::reload() {
         content.sections = groupedSections(listed, m_store.displayedLogicalFolders(), order);
     } else {
         content.layout = kind == LibraryContentKind::cards ? LibraryContentModel::Layout::cards : LibraryContentModel::Layout::rows;
-        content.repositories = listed;
+        content.repositories = sortedRepositories(listed, order);
     }
     const int columns = LibraryContentGeometry::gridColumns(m_list->viewport()->width(), kind == LibraryContentKind::sections);
     const int scrolled = m_list->verticalScrollBar()->value();

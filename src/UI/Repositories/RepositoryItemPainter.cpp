@@ -3,10 +3,10 @@
 #include "Core/Models/KelvoTheme.h"
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/AheadBehindBadge.h"
+#include "UI/DesignSystem/CachedShapes.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/RowText.h"
-#include "UI/DesignSystem/ShapePainting.h"
 #include "UI/Repositories/LibraryContentGeometry.h"
 #include "UI/Repositories/RepositoryChangeText.h"
 #include "UI/Sidebar/SidebarPainting.h"
@@ -35,7 +35,7 @@ void paintStar(QPainter& painter, const QRectF& frame, bool isFavorite, const QP
 
 void paintTile(QPainter& painter, const QRectF& tile, const Look& look, qreal symbolPoints) {
     const QColor tint = tileColor(look);
-    ShapePainting::fillAndStrokeInside(painter, tile, 8, KelvoTheme::withOpacity(tint, 0.14), Qt::transparent, 0);
+    CachedShapes::fillAndStrokeInside(painter, tile, 8, KelvoTheme::withOpacity(tint, 0.14), Qt::transparent, 0);
     SidebarPainting::symbol(painter, tileSymbol(look), tile, symbolPoints, tint);
 }
 
@@ -116,7 +116,7 @@ void paintRow(QPainter& painter, const QRectF& rect, const Look& look, const QPa
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = StandardColors::accent(palette);
-    ShapePainting::fillAndStrokeInside(painter, rect, 10,
+    CachedShapes::fillAndStrokeInside(painter, rect, 10,
                                        KelvoTheme::withOpacity(palette.color(QPalette::Base), look.isHovered ? 1.0 : 0.55),
                                        look.isHovered ? KelvoTheme::withOpacity(accent, 0.35)
                                                       : KelvoTheme::withOpacity(separatorColor(palette), 0.7));
@@ -146,7 +146,7 @@ void paintRow(QPainter& painter, const QRectF& rect, const Look& look, const QPa
         const qreal chipWidth = std::min(branchWidth(repository.currentBranch, 10.5, 11.5) + 16,
                                          std::max<qreal>(60, (right - textLeft) / 2));
         const QRectF chip(right - chipWidth, rect.center().y() - 11, chipWidth, 22);
-        ShapePainting::fillAndStrokeInside(painter, chip, 6, KelvoTheme::withOpacity(primary, 0.05), Qt::transparent, 0);
+        CachedShapes::fillAndStrokeInside(painter, chip, 6, KelvoTheme::withOpacity(primary, 0.05), Qt::transparent, 0);
         paintBranch(painter, chip.adjusted(8, 0, -8, 0), repository.currentBranch, 10.5, 11.5, palette);
         right = chip.left() - 12;
     }
@@ -192,7 +192,7 @@ void paintCard(QPainter& painter, const QRectF& rect, const Look& look, const QP
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = StandardColors::accent(palette);
-    ShapePainting::fillAndStrokeInside(painter, rect, 12, palette.color(QPalette::Base),
+    CachedShapes::fillAndStrokeInside(painter, rect, 12, palette.color(QPalette::Base),
                                        look.isHovered ? KelvoTheme::withOpacity(accent, 0.45)
                                                       : KelvoTheme::withOpacity(separatorColor(palette), 0.75),
                                        1.0);

@@ -33,7 +33,7 @@ RepositorySortOrder resolvedRepositorySortOrder(QStringView storedText) {
     return repositorySortOrderFromRawValue(storedText).value_or(RepositorySortOrder::nameAscending);
 }
 
-QList<RepositoryItem> sortedRepositories(QList<RepositoryItem> repositories, RepositorySortOrder order) {
+QList<qsizetype> sortedPositions(const QList<RepositoryItem>& repositories, RepositorySortOrder order) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // One collation key per repository, compared many times: far cheaper than collating names per pair,
@@ -66,9 +66,12 @@ QList<RepositoryItem> sortedRepositories(QList<RepositoryItem> repositories, Rep
         return false;
     };
     std::stable_sort(positions.begin(), positions.end(), before);
+    return positions;
+}
 
+QList<RepositoryItem> sortedRepositories(const QList<RepositoryItem>& repositories, RepositorySortOrder order) {
     QList<RepositoryItem> sorted;
     sorted.reserve(repositories.size());
-    for (const qsizetype position : positions) sorted.append(repositories[position]);
+    for (const qsizetype position : sortedPositions(repositories, order)) sorted.append(repositories[position]);
     return sorted;
 }

@@ -21,4 +21,7 @@ RepositorySortOrder resolvedRepositorySortOrder(QStringView storedText);
 
 // `repositories` in `order`. Stable: names are compared case-insensitively in the user's locale, so two
 // names that differ only in letter case keep their order in the input under every order, Z to A included.
-QList<RepositoryItem> sortedRepositories(QList<RepositoryItem> repositories, RepositorySortOrder order);
+QList<RepositoryItem> sortedRepositories(const QList<RepositoryItem>& repositories, RepositorySortOrder order);
+// The positions of `repositories` in the order `sortedRepositories` gives them, for whoever copies them
+// into a list of their own only once.
+QList<qsizetype> sortedPositions(const QList<RepositoryItem>& repositories, RepositorySortOrder order);

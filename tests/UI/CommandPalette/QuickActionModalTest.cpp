@@ -203,6 +203,27 @@ TEST_F(QuickActionModalTest, TitlesWithAWordStartingWithTheQueryComeFirst) {
     EXPECT_TRUE(store->isNewStashSheetPresented()) << "Return runs the first, best match";
 }
 
+// Typing narrows what was built; the entries themselves follow the store while the palette is open, under
+// the query that stands.
+TEST_F(QuickActionModalTest, WhileAQueryStandsTheEntriesFollowTheStore) {
+    fillLibrary();
+    QuickActionModal palette(*store);
+    present(palette);
+    type(palette, "notes");
+    EXPECT_EQ(titles(palette), QStringList{"notes"});
+    EXPECT_EQ(palette.filteredItems().first().subtitle, "Ungrouped \u00b7 draft \u00b7 ~/notes");
+
+    store->setMissingRepositoryIDs({notes.id});
+    ASSERT_EQ(titles(palette), QStringList{"notes"});
+    EXPECT_EQ(palette.filteredItems().first().subtitle, "Ungrouped \u00b7 Folder Missing \u00b7 ~/notes");
+
+    const RepositoryItem more{.name = "release-notes", .localPath = "~/release-notes", .currentBranch = "main"};
+    store->setRepositories({api, notes, more});
+    EXPECT_EQ(titles(palette), (QStringList{"notes", "release-notes"}));
+    type(palette, "release");
+    EXPECT_EQ(titles(palette), QStringList{"release-notes"});
+}
+
 TEST_F(QuickActionModalTest, ArrowsMoveTheHighlightWithinTheListAndTypingResetsIt) {
     QuickActionModal palette(*store);
     present(palette);

@@ -117,6 +117,46 @@ TEST(LibrarySections, FollowDisplayedFolderOrderWithUngroupedLast) {
     EXPECT_EQ(foldersOnly[0].title, "Work");
 }
 
+// Each section lists its folder's repositories exactly as sorting them alone would, under every order, with
+// names that differ only in case, equal dates and counts, and repositories whose folder is gone.
+TEST(LibrarySections, EachSectionIsOrderedAsItsRepositoriesSortedAlone) {
+    const QList<LogicalFolder> folders{LogicalFolder{.name = "Work"}, LogicalFolder{.name = "Play"},
+                                       LogicalFolder{.name = "Empty"}};
+    const QList<std::optional<QUuid>> places{folders[0].id, folders[1].id, std::nullopt, QUuid::createUuid()};
+    const QStringList stems{"kelvo", "Kelvo", "api", "Zed", "éclair", "eclair", "b"};
+    QList<RepositoryItem> library;
+    for (int index = 0; index < 60; ++index) {
+        RepositoryItem repository = repositoryItem(stems[index % stems.size()] + (index % 4 == 0 ? "" : "-x"),
+                                                   places[(index * 7) % places.size()]);
+        repository.localPath = QString("/src/%1").arg(index);  // tells apart repositories of one name
+        repository.lastActivity = repository.lastActivity.addSecs(60 * (index % 5));
+        repository.isFavorite = index % 3 == 0;
+        repository.workingCopyFiles = changes(index % 4);
+        library.append(repository);
+    }
+    for (const RepositorySortOrder order : allRepositorySortOrders()) {
+        const auto sections = groupedSections(library, folders, order);
+        ASSERT_EQ(sections.size(), 3) << rawValue(order).toStdString();
+        for (const RepoFolderGroupSection& section : sections) {
+            QList<RepositoryItem> members;
+            for (const RepositoryItem& repository : library) {
+                const bool inFolder = section.folder && repository.logicalFolderID == section.folder->id;
+                const bool ungrouped = !section.folder && (!repository.logicalFolderID ||
+                                                           (*repository.logicalFolderID != folders[0].id &&
+                                                            *repository.logicalFolderID != folders[1].id));
+                if (inFolder || ungrouped) members.append(repository);
+            }
+            const auto paths = [](const QList<RepositoryItem>& repositories) {
+                QStringList result;
+                for (const RepositoryItem& repository : repositories) result.append(repository.localPath);
+                return result;
+            };
+            EXPECT_EQ(paths(section.repos), paths(sortedRepositories(members, order)))
+                << rawValue(order).toStdString() << ", " << section.title.toStdString();
+        }
+    }
+}
+
 TEST(LibrarySections, GroupingOnlyForBroadFiltersWithFolders) {
     const QList<LogicalFolder> folders{LogicalFolder{.name = "Work"}};
     struct Case {
