@@ -5,6 +5,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QStandardPaths>
@@ -19,6 +22,19 @@ TEST(TestEnvironment, IsolatesGitAndUserFolders) {
     EXPECT_TRUE(QStandardPaths::isTestModeEnabled());
     TempRepo repo;
     EXPECT_EQ(repo.git({"config", "--global", "user.email"}), "tester@kelvo.test");
+}
+
+// Pixels are measured in many tests (how strongly a glyph is inked decides whether it reads), so every run
+// paints with the same faces, whatever fonts the machine has beside the ones the test command installs.
+TEST(TestEnvironment, PaintsWithTheSameFacesOnEveryMachine) {
+    QStringList families = QFontDatabase::families();
+    families.removeIf([](const QString& family) { return QStringList{"Sans Serif", "Serif", "Monospace"}.contains(family); });
+    families.sort();
+    EXPECT_EQ(families.join(", ").toStdString(), "DejaVu Sans, DejaVu Sans Mono, DejaVu Serif");
+    EXPECT_EQ(QFontInfo(QGuiApplication::font()).family().toStdString(), "DejaVu Sans");
+    EXPECT_EQ(QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family().toStdString(), "DejaVu Sans Mono");
+    // Only the faces the test command installs: no oblique face, so italics are slanted from the upright one.
+    EXPECT_FALSE(QFontDatabase::styles("DejaVu Sans").contains("Oblique"));
 }
 
 TEST(TempRepo, BuildsHistoryAndReadsItBack) {
