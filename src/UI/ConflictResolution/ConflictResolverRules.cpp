@@ -44,23 +44,6 @@ QString assembledOutput(const Segments& segments) {
     return output;
 }
 
-QList<int> outputFirstLines(const Segments& segments) {
-    // Counted as assembledOutput joins: each text that takes part ends where the next one's line begins.
-    QList<int> firstLines;
-    firstLines.reserve(segments.size());
-    int line = 1;
-    for (const auto& segment : segments) {
-        firstLines.append(line);
-        if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
-            const QString text = block->resolvedText();
-            if (hasLines(text)) line += int(text.count(u'\n')) + 1;
-        } else {
-            line += int(std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text().count(u'\n')) + 1;
-        }
-    }
-    return firstLines;
-}
-
 bool hasUnresolvedMarkers(QStringView text) {
     return text.contains(u"<<<<<<<") || text.contains(u">>>>>>>");
 }
@@ -168,10 +151,9 @@ QList<DisplayLine> displayLines(QStringView text, bool fold) {
     return shown;
 }
 
-DisplayLineCount displayLineCount(QStringView text, bool fold) {
-    const int count = int(text.count(u'\n')) + 1;
-    if (folds(count, fold)) return {2 * linesKeptAroundAFold, 1};
-    return {count, 0};
+DisplayLineCount displayLineCount(int lineCount, bool fold) {
+    if (folds(lineCount, fold)) return {2 * linesKeptAroundAFold, 1};
+    return {lineCount, 0};
 }
 
 }  // namespace ConflictResolverRules

@@ -20,8 +20,6 @@ using Segments = QList<ConflictFileDocument::ConflictSegment>;
 // no line (a side with no lines, a missing base) adds no line, while a side of one empty line adds that
 // line; a block that ends the file ends it as its chosen side does, with or without a final line feed.
 QString assembledOutput(const Segments& segments);
-// Per segment, the line of assembledOutput() on which its text begins, from 1: the merged file's numbers.
-QList<int> outputFirstLines(const Segments& segments);
 
 // Whether the text still holds a conflict marker ("<<<<<<<" or ">>>>>>>") anywhere.
 bool hasUnresolvedMarkers(QStringView text);
@@ -63,11 +61,12 @@ struct DisplayLine {
 // The lines of `text`, numbered from 1; with `fold`, a run of more than 10 lines shows its first and last
 // three around the marker.
 QList<DisplayLine> displayLines(QStringView text, bool fold);
-// How many numbered lines and fold markers displayLines gives, without making them.
+// How many numbered lines and fold markers displayLines gives for a text of `lineCount` lines, without
+// making them.
 struct DisplayLineCount {
     int numbered = 0;
     int folds = 0;
 };
-DisplayLineCount displayLineCount(QStringView text, bool fold);
+DisplayLineCount displayLineCount(int lineCount, bool fold);
 
 }  // namespace ConflictResolverRules

@@ -86,7 +86,8 @@ QList<PaintedRowsCanvas::Row> HunkCardsCanvas::layoutRows(qreal width) {
     qreal top = inset;
     const Segments& segments = m_session.segments();
     const qreal contentWidth = width - 2 * inset;
-    if (conflictBlocks(segments).isEmpty() && m_session.isLoaded()) {
+    const qreal commonLine = boxLine();
+    if (m_session.conflictCount() == 0 && m_session.isLoaded()) {
         const qreal card = StageSummaryCard::height(contentWidth) + spacing;
         rows.append({top, card, QUuid()});
         m_rowSegments.append(-1);
@@ -105,8 +106,9 @@ QList<PaintedRowsCanvas::Row> HunkCardsCanvas::layoutRows(qreal width) {
                 height += 1 + 10 + 16 + 4 + editor + 10;
             }
         } else {
-            const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
-            height = boxLines(common.text(), m_session.collapseUnchanged()).size() * boxLine() + 12;
+            const DisplayLineCount shown =
+                displayLineCount(m_session.output().lineCount(index), m_session.collapseUnchanged());
+            height = (shown.numbered + shown.folds) * commonLine + 12;
         }
         rows.append({top, height + spacing, segments[index].id()});
         m_rowSegments.append(index);

@@ -50,10 +50,7 @@ ThreeWayConflictCanvas::ThreeWayConflictCanvas(ConflictResolverSession& session,
       m_language(detectSyntaxLanguage(QFileInfo(session.filePath()).fileName())) {
     setObjectName(QStringLiteral("threeWayConflictCanvas"));
     // Typing in a custom block changes no row's height, yet moves every later line of the merged file.
-    connect(&session, &ConflictResolverSession::outputChanged, this, [this] {
-        m_outputFirstLines = outputFirstLines(m_session.segments());
-        update();
-    });
+    connect(&session, &ConflictResolverSession::outputChanged, this, qOverload<>(&QWidget::update));
 }
 
 ThreeWayConflictCanvas::Columns ThreeWayConflictCanvas::columns(qreal left, qreal width, qreal top, qreal height) {
@@ -67,15 +64,15 @@ ThreeWayConflictCanvas::Columns ThreeWayConflictCanvas::columns(qreal left, qrea
     return result;
 }
 
-qreal ThreeWayConflictCanvas::conflictColumnsHeight(const ConflictBlock& block) const {
+qreal ThreeWayConflictCanvas::conflictColumnsHeight(const ConflictBlock& block, int segmentIndex) const {
     const int sides = std::max(lineCount(block.oursContent), lineCount(block.theirsContent));
     qreal merged = 0;
     if (block.choice == Choice::unresolved)
         merged = placeholderHeight;
     else if (block.choice == Choice::custom)
         merged = std::max(18.0 * sides, 84.0) + 12;
-    else
-        merged = lineCount(block.resolvedText()) * m_metrics.codeLine + 8;
+    else  // a block resolved to no line keeps one line's room
+        merged = std::max(m_session.output().lineCount(segmentIndex), 1) * m_metrics.codeLine + 8;
     return std::max(sides * m_metrics.codeLine + 8, merged);
 }
 
@@ -90,8 +87,7 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
     m_rowSegments.clear();
     qreal top = 0;
     const Segments& segments = m_session.segments();
-    m_outputFirstLines = outputFirstLines(segments);
-    if (conflictBlocks(segments).isEmpty() && m_session.isLoaded()) {
+    if (m_session.conflictCount() == 0 && m_session.isLoaded()) {
         const qreal card = StageSummaryCard::height(width - 32) + 32;
         rows.append({top, card, QUuid()});
         m_rowSegments.append(-1);
@@ -106,7 +102,7 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
             if (m_session.showBaseStages() && hasBaseText(*block))
                 height += 20 + lineCount(*block->baseContent) * m_metrics.commonLine + 5;
             const qreal columnsTop = top + height;
-            const qreal columnsHeight = conflictColumnsHeight(*block);
+            const qreal columnsHeight = conflictColumnsHeight(*block, index);
             height += columnsHeight + rowPadding;
             if (block->choice == Choice::custom) {
                 const QRectF merged = columns(0, width, columnsTop, columnsHeight).merged.adjusted(6, 6, -6, -6);
@@ -115,8 +111,8 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
                             EditableText::Extent::lines);
             }
         } else {
-            const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
-            const DisplayLineCount shown = displayLineCount(common.text(), m_session.collapseUnchanged());
+            const DisplayLineCount shown =
+                displayLineCount(m_session.output().lineCount(index), m_session.collapseUnchanged());
             height += shown.numbered * m_metrics.commonLine + shown.folds * (m_metrics.commonLine + 8);
         }
         rows.append({top, height, id});
@@ -226,7 +222,7 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     const QPalette& colors = palette();
     const bool resolved = block.choice != Choice::unresolved;
     const QColor status = resolved ? KelvoTheme::aquamarine() : KelvoTheme::coralSignal();
-    const int position = conflictPosition(m_session.segments(), block.id).value_or(0);
+    const int position = std::max(m_session.output().blockPosition(segmentIndex), 0);
     const bool focused = position == m_session.focusedConflictIndex();
     // A click anywhere on the row focuses it; the buttons added later take their own clicks.
     addHitRegion(rowRect, [this, position] { m_session.setFocusedConflictIndex(position); });
@@ -338,7 +334,7 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
         const QString resolvedText = block.resolvedText();
         // A block resolved to no line shows none; the others are numbered as lines of the merged file.
         const QStringList merged = hasLines(resolvedText) ? resolvedText.split(u'\n') : QStringList();
-        const int firstLine = m_outputFirstLines.value(segmentIndex, 1);
+        const int firstLine = m_session.output().firstLine(segmentIndex);
         qreal lineTop = cells.merged.top() + 4;
         const QColor mergedGround = TextContrast::laidOver(mergedFill, codeBase);
         for (int line = 0; line < merged.size(); ++line, lineTop += m_metrics.codeLine) {
