@@ -59,8 +59,9 @@ struct DisplayLine {
     bool operator==(const DisplayLine&) const = default;
 };
 // The lines of `text`, numbered from 1; with `fold`, a run of more than 10 lines shows its first and last
-// three around the marker.
-QList<DisplayLine> displayLines(QStringView text, bool fold);
+// three around the marker. Only the rows from `firstRow` on, at most `rowCount` of them, are made: a paint
+// asks for the rows it shows, and the lines outside them are never copied.
+QList<DisplayLine> displayLines(QStringView text, bool fold, int firstRow = 0, int rowCount = -1);
 // How many numbered lines and fold markers displayLines gives for a text of `lineCount` lines, without
 // making them.
 struct DisplayLineCount {

@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ConflictResolverRules;
 using Choice = ConflictResolutionChoice;
 
@@ -32,12 +35,12 @@ QColor orange() { return StandardColors::color(StandardColors::Name::orange); }
 QFont boxFont() { return DesignFonts::monospaced(11.5); }
 qreal boxLine() { return QFontMetricsF(boxFont()).height() + 2; }
 
-// The lines a box of unchanged text shows, each drawn as one row: a long run folds to its first and last
-// three lines. A line's CR before its line feed is its ending; any other character a drawn text would break
-// at or hide is shown as its mark.
-QStringList boxLines(QStringView text, bool fold) {
+// The lines a box of unchanged text shows, each drawn as one row, from row `firstRow` on and at most
+// `rowCount` of them: a long run folds to its first and last three lines. A line's CR before its line feed is
+// its ending; any other character a drawn text would break at or hide is shown as its mark.
+QStringList boxLines(QStringView text, bool fold, int firstRow, int rowCount) {
     QStringList lines;
-    for (const DisplayLine& line : displayLines(text, fold)) {
+    for (const DisplayLine& line : displayLines(text, fold, firstRow, rowCount)) {
         if (!line.number) {
             lines.append(QStringLiteral("   \u00B7\u00B7\u00B7 %1 unchanged lines \u00B7\u00B7\u00B7").arg(line.hiddenLines));
             continue;
@@ -131,14 +134,20 @@ void HunkCardsCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) {
     if (segmentIndex < 0 || segmentIndex >= m_session.segments().size()) return;
     const auto& segment = m_session.segments()[segmentIndex];
     if (const auto* common = std::get_if<ConflictFileDocument::ConflictSegment::Common>(&segment.content))
-        paintCommonBox(painter, common->text(), content);
+        paintCommonBox(painter, segmentIndex, common->text(), content);
     else
         paintCard(painter, segmentIndex, content);
 }
 
-void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const QRectF& rect) {
-    const QStringList lines = boxLines(text, m_session.collapseUnchanged());
-    const QRectF box(rect.left(), rect.top(), rect.width(), lines.size() * boxLine() + 12);
+void HunkCardsCanvas::paintCommonBox(QPainter& painter, int segmentIndex, QStringView text, const QRectF& rect) {
+    const qreal line = boxLine();
+    const DisplayLineCount shown = displayLineCount(m_session.output().lineCount(segmentIndex), m_session.collapseUnchanged());
+    const QRectF box(rect.left(), rect.top(), rect.width(), (shown.numbered + shown.folds) * line + 12);
+    // A box of a run shown whole can be far taller than the view: only its lines that meet the painted area
+    // are made.
+    const int firstRow = std::max(0, int((exposedRect().top() - box.top() - 6) / line));
+    const int rowCount = int(std::ceil(exposedRect().height() / line)) + 1;
+    const QStringList lines = boxLines(text, m_session.collapseUnchanged(), firstRow, rowCount);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
@@ -147,11 +156,11 @@ void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const 
     painter.setFont(boxFont());
     painter.setPen(ForegroundStyle::secondary(palette()));
     const QFontMetrics metrics(boxFont());
-    qreal y = box.top() + 6;
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, boxLine()), Qt::AlignVCenter | Qt::AlignLeft,
-                         RowText::elided(line, metrics, Qt::ElideRight, int(box.width() - 24)));
-        y += boxLine();
+    qreal y = box.top() + 6 + firstRow * line;
+    for (const QString& shownLine : lines) {
+        painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, line), Qt::AlignVCenter | Qt::AlignLeft,
+                         RowText::elided(shownLine, metrics, Qt::ElideRight, int(box.width() - 24)));
+        y += line;
     }
     painter.restore();
 }

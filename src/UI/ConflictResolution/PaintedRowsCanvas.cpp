@@ -73,7 +73,8 @@ void PaintedRowsCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     m_regions.clear();
-    const QRectF exposed = event->rect();
+    m_exposed = event->rect();
+    const QRectF& exposed = m_exposed;
     // The first row that reaches into the exposed area; rows are sorted by their top.
     auto row = std::lower_bound(m_rows.cbegin(), m_rows.cend(), exposed.top(),
                                 [](const Row& candidate, qreal top) { return candidate.top + candidate.height < top; });

@@ -41,6 +41,8 @@ protected:
     void addHitRegion(const QRectF& rect, std::function<void()> action, const QString& toolTip = {},
                       const QString& hoverKey = {}, bool enabled = true);
     const QString& hoveredKey() const { return m_hoveredKey; }
+    // The area being painted, while paintRow runs: a tall row paints only its lines that meet it.
+    const QRectF& exposedRect() const { return m_exposed; }
 
     // The editor of `key` placed at `rect`, made on first use with `text` (of `extent`, kept through
     // EditableText); `onEdit` receives each change. Editors not placed during a layout are removed at its end.
@@ -68,6 +70,7 @@ private:
     QList<Row> m_rows;
     QList<HitRegion> m_regions;
     QString m_hoveredKey;
+    QRectF m_exposed;
     QHash<QUuid, EditableTextEditor*> m_editors;
     QList<QUuid> m_placedEditors;
     qreal m_laidOutWidth = -1;

@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ConflictResolverRules;
 using Choice = ConflictResolutionChoice;
 
@@ -152,8 +155,15 @@ void ThreeWayConflictCanvas::paintCommonRow(QPainter& painter, int segmentIndex,
     // would take their texts under what reading them needs.
     const QColor base = colors.color(QPalette::Base);
     const QColor foldFill = KelvoTheme::withOpacity(primary, 0.025);
-    qreal y = rect.top();
-    for (const DisplayLine& line : displayLines(common.text(), m_session.collapseUnchanged())) {
+    // A run shown whole can be far taller than the view: only its lines that meet the painted area are made.
+    const bool fold = m_session.collapseUnchanged();
+    int firstRow = 0, rowCount = -1;
+    if (displayLineCount(m_session.output().lineCount(segmentIndex), fold).folds == 0) {
+        firstRow = std::max(0, int((exposedRect().top() - rect.top()) / m_metrics.commonLine));
+        rowCount = int(std::ceil(exposedRect().height() / m_metrics.commonLine)) + 1;
+    }
+    qreal y = rect.top() + firstRow * m_metrics.commonLine;
+    for (const DisplayLine& line : displayLines(common.text(), fold, firstRow, rowCount)) {
         if (!line.number) {
             const qreal height = m_metrics.commonLine + 8;
             painter.setFont(DesignFonts::system(std::max(m_session.fontSize() - 1.5, 10.0), QFont::Medium));

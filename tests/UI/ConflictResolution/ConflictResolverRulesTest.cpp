@@ -238,6 +238,9 @@ TEST(ConflictResolverRules, FoldsLongUnchangedRuns) {
             const DisplayLineCount count = displayLineCount(int(text.count(u'\n')) + 1, fold);
             EXPECT_EQ(count.folds, folds) << text.size() << fold;
             EXPECT_EQ(count.numbered, lines.size() - folds) << text.size() << fold;
+            // A window of the rows is that slice of them, whatever its bounds.
+            for (const auto& [first, rows] : {std::pair{0, 1}, {2, 3}, {3, 1}, {5, 100}, {6, 0}, {999, 5}})
+                EXPECT_EQ(displayLines(text, fold, first, rows), lines.mid(first, rows)) << text.size() << fold << first;
         }
     }
 }
