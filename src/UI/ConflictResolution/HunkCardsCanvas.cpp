@@ -145,9 +145,8 @@ void HunkCardsCanvas::paintCommonBox(QPainter& painter, int segmentIndex, QStrin
     const QRectF box(rect.left(), rect.top(), rect.width(), (shown.numbered + shown.folds) * line + 12);
     // A box of a run shown whole can be far taller than the view: only its lines that meet the painted area
     // are made.
-    const int firstRow = std::max(0, int((exposedRect().top() - box.top() - 6) / line));
-    const int rowCount = int(std::ceil(exposedRect().height() / line)) + 1;
-    const QStringList lines = boxLines(text, m_session.collapseUnchanged(), firstRow, rowCount);
+    const LineWindow rows = exposedLines(box.top() + 6, line);
+    const QStringList lines = boxLines(text, m_session.collapseUnchanged(), rows.first, rows.count);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
@@ -156,7 +155,7 @@ void HunkCardsCanvas::paintCommonBox(QPainter& painter, int segmentIndex, QStrin
     painter.setFont(boxFont());
     painter.setPen(ForegroundStyle::secondary(palette()));
     const QFontMetrics metrics(boxFont());
-    qreal y = box.top() + 6 + firstRow * line;
+    qreal y = box.top() + 6 + rows.first * line;
     for (const QString& shownLine : lines) {
         painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, line), Qt::AlignVCenter | Qt::AlignLeft,
                          RowText::elided(shownLine, metrics, Qt::ElideRight, int(box.width() - 24)));
@@ -227,11 +226,13 @@ void HunkCardsCanvas::paintCard(QPainter& painter, int segmentIndex, const QRect
         if (pane.isChosen)
             ConflictPainting::paintSymbol(painter, QRectF(paneRect.right() - 22, paneRect.top() + 7, 12, 12),
                                           u"checkmark.circle.fill", KelvoTheme::aquamarine());
-        qreal lineTop = paneRect.top() + paneTitleHeight + 4;
+        // A side can be far taller than the view: only its lines that meet the painted area are made.
+        const LineWindow rows = exposedLines(paneRect.top() + paneTitleHeight + 4, m_codeLine);
+        qreal lineTop = paneRect.top() + paneTitleHeight + 4 + rows.first * m_codeLine;
         const QColor codeGround = pane.isChosen ? TextContrast::laidOver(chosenFill, base) : base;
-        for (const QString& line : pane.content.split(u'\n')) {
-            ConflictPainting::paintCodeLine(painter, m_codeFont, QPointF(paneRect.left() + 10, lineTop), m_codeLine, line,
-                                            m_language, colors, codeGround, paneRect.right() - 10);
+        for (const DisplayLine& line : displayLines(pane.content, false, rows.first, rows.count)) {
+            ConflictPainting::paintCodeLine(painter, m_codeFont, QPointF(paneRect.left() + 10, lineTop), m_codeLine,
+                                            line.text, m_language, colors, codeGround, paneRect.right() - 10);
             lineTop += m_codeLine;
         }
         if (index > 0) painter.fillRect(QRectF(paneRect.left(), paneTop, 1, panesHeight(block)), hairline);

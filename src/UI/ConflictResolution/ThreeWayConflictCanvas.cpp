@@ -157,13 +157,11 @@ void ThreeWayConflictCanvas::paintCommonRow(QPainter& painter, int segmentIndex,
     const QColor foldFill = KelvoTheme::withOpacity(primary, 0.025);
     // A run shown whole can be far taller than the view: only its lines that meet the painted area are made.
     const bool fold = m_session.collapseUnchanged();
-    int firstRow = 0, rowCount = -1;
-    if (displayLineCount(m_session.output().lineCount(segmentIndex), fold).folds == 0) {
-        firstRow = std::max(0, int((exposedRect().top() - rect.top()) / m_metrics.commonLine));
-        rowCount = int(std::ceil(exposedRect().height() / m_metrics.commonLine)) + 1;
-    }
-    qreal y = rect.top() + firstRow * m_metrics.commonLine;
-    for (const DisplayLine& line : displayLines(common.text(), fold, firstRow, rowCount)) {
+    LineWindow rows{0, -1};
+    if (displayLineCount(m_session.output().lineCount(segmentIndex), fold).folds == 0)
+        rows = exposedLines(rect.top(), m_metrics.commonLine);
+    qreal y = rect.top() + rows.first * m_metrics.commonLine;
+    for (const DisplayLine& line : displayLines(common.text(), fold, rows.first, rows.count)) {
         if (!line.number) {
             const qreal height = m_metrics.commonLine + 8;
             painter.setFont(DesignFonts::system(std::max(m_session.fontSize() - 1.5, 10.0), QFont::Medium));
@@ -267,8 +265,7 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     }
 
     if (m_session.showBaseStages() && hasBaseText(block)) {
-        const QStringList baseLines = block.baseContent->split(u'\n');
-        const QRectF band(rect.left(), y, rect.width(), 20 + baseLines.size() * m_metrics.commonLine + 5);
+        const QRectF band(rect.left(), y, rect.width(), 20 + lineCount(*block.baseContent) * m_metrics.commonLine + 5);
         const QColor bandFill = KelvoTheme::withOpacity(orange(), 0.06);
         painter.fillRect(band, bandFill);
         ConflictPainting::paintSymbol(painter, QRectF(band.left() + 12, band.top() + 5, 10, 10), u"clock.arrow.circlepath", orange());
@@ -276,15 +273,17 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
         painter.setPen(ForegroundStyle::signal(orange(), colors, bandFill));
         painter.drawText(QRectF(band.left() + 27, band.top() + 3, 300, 14), Qt::AlignVCenter | Qt::AlignLeft,
                          QStringLiteral("Common Ancestor (:1 Base)"));
-        qreal lineTop = band.top() + 20;
+        const LineWindow shown = exposedLines(band.top() + 20, m_metrics.commonLine);
+        qreal lineTop = band.top() + 20 + shown.first * m_metrics.commonLine;
         const QColor bandGround = TextContrast::laidOver(bandFill, colors.color(QPalette::Base));
-        for (int line = 0; line < baseLines.size(); ++line, lineTop += m_metrics.commonLine) {
+        for (const DisplayLine& line : displayLines(*block.baseContent, false, shown.first, shown.count)) {
             painter.setFont(DesignFonts::monospaced(9.5));
             painter.setPen(lineNumberColor(colors, bandGround));
             painter.drawText(QRectF(band.left() + 10, lineTop, 24, m_metrics.commonLine), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(line + 1));
+                             QString::number(*line.number));
             ConflictPainting::paintCodeLine(painter, m_metrics.common, QPointF(band.left() + 40, lineTop), m_metrics.commonLine,
-                                            baseLines[line], m_language, colors, bandGround, band.right() - 10);
+                                            line.text, m_language, colors, bandGround, band.right() - 10);
+            lineTop += m_metrics.commonLine;
         }
         y = band.bottom();
     }
@@ -301,26 +300,30 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     painter.fillRect(cells.theirs, theirsFill);
     const QColor codeBase = colors.color(QPalette::Base);
 
-    const QStringList ours = block.oursContent.split(u'\n');
-    const QStringList theirs = block.theirsContent.split(u'\n');
-    const QStringList base = block.baseContent.value_or(QString()).split(u'\n');
-    const auto paintSide = [&](const QRectF& column, const QStringList& sideLines, const QStringList& other, const QColor& tint,
-                               const QColor& fill) {
+    // A side can be far taller than the view: only its lines that meet the painted area are made, with the
+    // lines beside them that changed words are marked against.
+    const LineWindow sideRows = exposedLines(cells.ours.top() + 4, m_metrics.codeLine);
+    const auto shownLines = [&](const QString& text) { return displayLines(text, false, sideRows.first, sideRows.count); };
+    const QList<DisplayLine> ours = shownLines(block.oursContent);
+    const QList<DisplayLine> theirs = shownLines(block.theirsContent);
+    const QList<DisplayLine> base = shownLines(block.baseContent.value_or(QString()));
+    const auto paintSide = [&](const QRectF& column, const QList<DisplayLine>& sideLines, const QList<DisplayLine>& other,
+                               const QColor& tint, const QColor& fill) {
         const QColor ground = TextContrast::laidOver(fill, codeBase);
-        qreal lineTop = column.top() + 4;
+        qreal lineTop = column.top() + 4 + sideRows.first * m_metrics.codeLine;
         for (int line = 0; line < sideLines.size(); ++line, lineTop += m_metrics.codeLine) {
             // Changed words are marked against the base line when there is one, else the other side's line.
             std::optional<QStringView> paired;
             if (hasBaseText(block) && line < base.size())
-                paired = QStringView(base[line]);
+                paired = QStringView(base[line].text);
             else if (line < other.size())
-                paired = QStringView(other[line]);
+                paired = QStringView(other[line].text);
             painter.setFont(DesignFonts::monospaced(9.5));
             painter.setPen(lineNumberColor(colors, ground));
             painter.drawText(QRectF(column.left() + 4, lineTop, 26, m_metrics.codeLine), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(line + block.startLine));
+                             QString::number(*sideLines[line].number - 1 + block.startLine));
             ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(column.left() + 36, lineTop), m_metrics.codeLine,
-                                            sideLines[line], m_language, colors, ground, column.right() - 4, paired,
+                                            sideLines[line].text, m_language, colors, ground, column.right() - 4, paired,
                                             KelvoTheme::withOpacity(tint, 0.3));
         }
     };
@@ -343,18 +346,21 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     } else if (block.choice != Choice::custom) {
         const QString resolvedText = block.resolvedText();
         // A block resolved to no line shows none; the others are numbered as lines of the merged file.
-        const QStringList merged = hasLines(resolvedText) ? resolvedText.split(u'\n') : QStringList();
+        const LineWindow mergedRows = exposedLines(cells.merged.top() + 4, m_metrics.codeLine);
+        const QList<DisplayLine> merged =
+            hasLines(resolvedText) ? displayLines(resolvedText, false, mergedRows.first, mergedRows.count) : QList<DisplayLine>();
         const int firstLine = m_session.output().firstLine(segmentIndex);
-        qreal lineTop = cells.merged.top() + 4;
+        qreal lineTop = cells.merged.top() + 4 + mergedRows.first * m_metrics.codeLine;
         const QColor mergedGround = TextContrast::laidOver(mergedFill, codeBase);
-        for (int line = 0; line < merged.size(); ++line, lineTop += m_metrics.codeLine) {
+        for (const DisplayLine& line : merged) {
             painter.setFont(DesignFonts::monospaced(9.5));
             painter.setPen(lineNumberColor(colors, mergedGround));
             painter.drawText(QRectF(cells.merged.left() + 4, lineTop, 24, m_metrics.codeLine),
-                             Qt::AlignRight | Qt::AlignVCenter, QString::number(firstLine + line));
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(firstLine + *line.number - 1));
             ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(cells.merged.left() + 34, lineTop),
-                                            m_metrics.codeLine, merged[line], m_language, colors, mergedGround,
+                                            m_metrics.codeLine, line.text, m_language, colors, mergedGround,
                                             cells.merged.right() - 4);
+            lineTop += m_metrics.codeLine;
         }
     }
 

@@ -1,5 +1,5 @@
-// An unchanged run shown whole, unfolded, can be far taller than the view: each mode paints only the lines
-// that meet the area it paints, so a repaint costs the screen, not the run.
+// An unchanged run shown whole, unfolded, or a conflict's side can be far taller than the view: each mode
+// paints only the lines that meet the area it paints, so a repaint costs the screen, not the run.
 #include "Core/GitEngine/GitParsers+Conflicts.h"
 #include "Core/State/StoreTestSupport.h"
 #include "UI/ConflictResolution/ConflictResolverSession.h"
@@ -13,11 +13,16 @@
 
 namespace {
 
-// A file of `lines` unchanged lines ("line 1", ...), then one conflict block, then one more line.
-ConflictFileDocument tallRun(int lines) {
+// A file of `lines` unchanged lines ("line 1", ...), then a conflict block whose sides hold `sideLines`
+// lines each ("ours 1", ..., "theirs 1", ...), then one more line.
+ConflictFileDocument tallFile(int lines, int sideLines) {
     QString text;
     for (int line = 1; line <= lines; ++line) text += QStringLiteral("line %1\n").arg(line);
-    text += QStringLiteral("<<<<<<< HEAD\nours\n=======\ntheirs\n>>>>>>> other\nlast\n");
+    text += QStringLiteral("<<<<<<< HEAD\n");
+    for (int line = 1; line <= sideLines; ++line) text += QStringLiteral("ours %1\n").arg(line);
+    text += QStringLiteral("=======\n");
+    for (int line = 1; line <= sideLines; ++line) text += QStringLiteral("theirs %1\n").arg(line);
+    text += QStringLiteral(">>>>>>> other\nlast\n");
     ConflictFileDocument document{.path = QStringLiteral("tall.txt"), .rawWorkingText = text};
     document.segments = GitParsers::parseConflictMarkers(text);
     return document;
@@ -28,11 +33,12 @@ struct ModeView {
     const char* mode;
     std::function<QWidget*(ConflictResolverSession&)> make;
     const char* canvas;
+    bool sidesShownTwice;  // in its own column and, taken, in the merged one
 };
 
 const ModeView modeViews[] = {
     {"Visual 3-Way", [](ConflictResolverSession& session) -> QWidget* { return new ThreeWayColumnsView(session); },
-     "threeWayConflictCanvas"},
+     "threeWayConflictCanvas", true},
     {"Hunk Cards",
      [](ConflictResolverSession& session) -> QWidget* {
          auto* area = new QScrollArea;
@@ -40,38 +46,43 @@ const ModeView modeViews[] = {
          area->setWidget(new HunkCardsCanvas(session));
          return area;
      },
-     "hunkCardsCanvas"},
+     "hunkCardsCanvas", false},
 };
 
 using TallRunsPaintWhatShows = StoreTest;
 
 }  // namespace
 
-TEST_F(TallRunsPaintWhatShows, ARepaintOfAnUnfoldedRunCostsTheScreen) {
-    WorkspaceStore store;
-    store.setActiveConflictDocument(tallRun(60000));
-    ConflictResolverSession session(store, QStringLiteral("tall.txt"));
-    session.setCollapseUnchanged(false);
-    for (const ModeView& mode : modeViews) {
-        SCOPED_TRACE(mode.mode);
-        std::unique_ptr<QWidget> view(mode.make(session));
-        view->resize(1280, 700);
-        view->show();
-        QCoreApplication::processEvents();
-        QImage screen(view->size(), QImage::Format_ARGB32_Premultiplied);
-        QElapsedTimer timer;
-        timer.start();
-        view->render(&screen);
-        // Painted whole, the run's 60,000 lines take many seconds; the screen's few dozen, milliseconds.
-        EXPECT_LT(timer.elapsed(), 1500);
+TEST_F(TallRunsPaintWhatShows, ARepaintOfATallRunOrSideCostsTheScreen) {
+    struct Case { const char* what; int runLines, sideLines; };
+    for (const Case& c : {Case{"an unfolded run", 60000, 1}, Case{"a side", 3, 30000}}) {
+        for (const ModeView& mode : modeViews) {
+            SCOPED_TRACE(std::string(c.what) + " in " + mode.mode);
+            WorkspaceStore store;
+            store.setActiveConflictDocument(tallFile(c.runLines, c.sideLines));
+            ConflictResolverSession session(store, QStringLiteral("tall.txt"));
+            session.setCollapseUnchanged(false);
+            session.setBlockChoice(ConflictResolutionChoice::both, 1);
+            std::unique_ptr<QWidget> view(mode.make(session));
+            view->resize(1280, 700);
+            view->show();
+            QCoreApplication::processEvents();
+            QImage screen(view->size(), QImage::Format_ARGB32_Premultiplied);
+            QElapsedTimer timer;
+            timer.start();
+            view->render(&screen);
+            // Painted whole, tens of thousands of lines take seconds; the screen's few dozen, milliseconds.
+            EXPECT_LT(timer.elapsed(), 1500);
+        }
     }
 }
 
-TEST_F(TallRunsPaintWhatShows, EveryLineOfARunPaintedWholeIsPainted) {
+TEST_F(TallRunsPaintWhatShows, EveryLineOfARunOrSidePaintedWholeIsPainted) {
     WorkspaceStore store;
-    store.setActiveConflictDocument(tallRun(300));
+    store.setActiveConflictDocument(tallFile(300, 200));
     ConflictResolverSession session(store, QStringLiteral("tall.txt"));
     session.setCollapseUnchanged(false);
+    session.setBlockChoice(ConflictResolutionChoice::both, 1);
     for (const ModeView& mode : modeViews) {
         SCOPED_TRACE(mode.mode);
         std::unique_ptr<QWidget> view(mode.make(session));
@@ -83,5 +94,9 @@ TEST_F(TallRunsPaintWhatShows, EveryLineOfARunPaintedWholeIsPainted) {
         const QStringList texts = paintedTexts(*canvas);
         for (const int line : {1, 2, 150, 299, 300})
             EXPECT_TRUE(texts.contains(QStringLiteral("line %1").arg(line))) << line;
+        for (const int line : {1, 100, 200}) {
+            EXPECT_EQ(texts.count(QStringLiteral("ours %1").arg(line)), mode.sidesShownTwice ? 2 : 1) << line;
+            EXPECT_EQ(texts.count(QStringLiteral("theirs %1").arg(line)), mode.sidesShownTwice ? 2 : 1) << line;
+        }
     }
 }
