@@ -1,8 +1,9 @@
 // The conflict resolver's hot paths, on a conflicted file of 100,000 lines with 1,000 conflict blocks:
 // splitting the working text at its markers and assembling the resolved file, compared in the same run
 // with git's three `git show :N:` reads of the same file (counter "percent_of_git"; the goal is under 100),
-// and one choice on one block followed by the re-assembly and the repaint of the "Visual 3-Way" screen
-// (goal: within one frame, 16 ms).
+// and one choice on one block followed by what the sheet reads of the resolved file after it (whether
+// markers remain, the resolved count) and the repaint of the "Visual 3-Way" screen (goal: within one frame,
+// 16 ms). The resolved file itself is assembled only to be saved or edited whole, which the first row times.
 #include "BenchWorkspace.h"
 #include "BenchGit.h"
 
@@ -113,7 +114,8 @@ void BM_ConflictChoiceRepaint(benchmark::State& state) {
     int segment = 1;  // the first block follows the first unchanged run
     for (auto _ : state) {
         session.clickOursRibbon(segment);
-        benchmark::DoNotOptimize(session.finalContentToSave());
+        benchmark::DoNotOptimize(session.canSave());
+        benchmark::DoNotOptimize(session.resolvedCount());
         view.render(&screen);
     }
 }

@@ -188,13 +188,11 @@ ConflictResolverHeader::ConflictResolverHeader(ConflictResolverSession& session,
 }
 
 bool ConflictResolverHeader::isComplete() const {
-    const auto blocks = m_session.conflictBlocks();
-    return !blocks.isEmpty() && m_session.resolvedCount() == blocks.size();
+    return m_session.conflictCount() > 0 && m_session.resolvedCount() == m_session.conflictCount();
 }
 
 void ConflictResolverHeader::showState() {
-    const auto blocks = m_session.conflictBlocks();
-    const int count = int(blocks.size());
+    const int count = m_session.conflictCount();
     const bool complete = isComplete();
     // The status reads on the header's fill, in the colours of the appearance in force (showState runs
     // again when it changes).

@@ -1,5 +1,7 @@
 #include "UI/ConflictResolution/ConflictResolverRules.h"
 
+#include <algorithm>
+
 namespace ConflictResolverRules {
 
 namespace {
@@ -42,23 +44,6 @@ QString assembledOutput(const Segments& segments) {
         output.append(pieces[index]);
     }
     return output;
-}
-
-QList<int> outputFirstLines(const Segments& segments) {
-    // Counted as assembledOutput joins: each text that takes part ends where the next one's line begins.
-    QList<int> firstLines;
-    firstLines.reserve(segments.size());
-    int line = 1;
-    for (const auto& segment : segments) {
-        firstLines.append(line);
-        if (const auto* block = std::get_if<ConflictBlock>(&segment.content)) {
-            const QString text = block->resolvedText();
-            if (hasLines(text)) line += int(text.count(u'\n')) + 1;
-        } else {
-            line += int(std::get<ConflictFileDocument::ConflictSegment::Common>(segment.content).text().count(u'\n')) + 1;
-        }
-    }
-    return firstLines;
 }
 
 bool hasUnresolvedMarkers(QStringView text) {
@@ -153,25 +138,31 @@ bool applyAIMerge(Segments& segments, int segmentIndex, const ConflictBlock& ask
     return true;
 }
 
-QList<DisplayLine> displayLines(QStringView text, bool fold) {
-    const QList<QStringView> lines = text.split(u'\n');
+QList<DisplayLine> displayLines(QStringView text, bool fold, int firstRow, int rowCount) {
     constexpr int kept = linesKeptAroundAFold;
+    const int count = int(text.count(u'\n')) + 1;
+    const bool folded = folds(count, fold);
+    const int rows = folded ? 2 * kept + 1 : count;
+    const int end = rowCount < 0 ? rows : int(std::min<qint64>(rows, qint64(std::max(firstRow, 0)) + rowCount));
     QList<DisplayLine> shown;
-    const int count = int(lines.size());
-    if (folds(count, fold)) {
-        for (int index = 0; index < kept; ++index) shown.append({index + 1, lines[index].toString()});
-        shown.append({std::nullopt, {}, count - 2 * kept});
-        for (int index = count - kept; index < count; ++index) shown.append({index + 1, lines[index].toString()});
-        return shown;
+    int line = 0;       // the line that starts at `at`, from 0
+    qsizetype at = 0;
+    for (int row = std::max(firstRow, 0); row < end; ++row) {
+        if (folded && row == kept) {
+            shown.append({std::nullopt, {}, count - 2 * kept});
+            continue;
+        }
+        const int wanted = folded && row > kept ? count - rows + row : row;
+        for (; line < wanted; ++line) at = text.indexOf(u'\n', at) + 1;
+        const qsizetype lineEnd = text.indexOf(u'\n', at);
+        shown.append({wanted + 1, text.sliced(at, (lineEnd < 0 ? text.size() : lineEnd) - at).toString()});
     }
-    for (int index = 0; index < count; ++index) shown.append({index + 1, lines[index].toString()});
     return shown;
 }
 
-DisplayLineCount displayLineCount(QStringView text, bool fold) {
-    const int count = int(text.count(u'\n')) + 1;
-    if (folds(count, fold)) return {2 * linesKeptAroundAFold, 1};
-    return {count, 0};
+DisplayLineCount displayLineCount(int lineCount, bool fold) {
+    if (folds(lineCount, fold)) return {2 * linesKeptAroundAFold, 1};
+    return {lineCount, 0};
 }
 
 }  // namespace ConflictResolverRules

@@ -20,8 +20,6 @@ using Segments = QList<ConflictFileDocument::ConflictSegment>;
 // no line (a side with no lines, a missing base) adds no line, while a side of one empty line adds that
 // line; a block that ends the file ends it as its chosen side does, with or without a final line feed.
 QString assembledOutput(const Segments& segments);
-// Per segment, the line of assembledOutput() on which its text begins, from 1: the merged file's numbers.
-QList<int> outputFirstLines(const Segments& segments);
 
 // Whether the text still holds a conflict marker ("<<<<<<<" or ">>>>>>>") anywhere.
 bool hasUnresolvedMarkers(QStringView text);
@@ -61,13 +59,15 @@ struct DisplayLine {
     bool operator==(const DisplayLine&) const = default;
 };
 // The lines of `text`, numbered from 1; with `fold`, a run of more than 10 lines shows its first and last
-// three around the marker.
-QList<DisplayLine> displayLines(QStringView text, bool fold);
-// How many numbered lines and fold markers displayLines gives, without making them.
+// three around the marker. Only the rows from `firstRow` on, at most `rowCount` of them, are made: a paint
+// asks for the rows it shows, and the lines outside them are never copied.
+QList<DisplayLine> displayLines(QStringView text, bool fold, int firstRow = 0, int rowCount = -1);
+// How many numbered lines and fold markers displayLines gives for a text of `lineCount` lines, without
+// making them.
 struct DisplayLineCount {
     int numbered = 0;
     int folds = 0;
 };
-DisplayLineCount displayLineCount(QStringView text, bool fold);
+DisplayLineCount displayLineCount(int lineCount, bool fold);
 
 }  // namespace ConflictResolverRules

@@ -23,7 +23,7 @@ ConflictResolverSession::ConflictResolverSession(WorkspaceStore& store, QString 
     m_fontSize = fontSize >= 6 && fontSize <= 48 ? fontSize : 12.0;
     // First among the receivers, so every view that redraws on a change already sees the new answer.
     for (const auto signal : {&ConflictResolverSession::changed, &ConflictResolverSession::outputChanged})
-        connect(this, signal, this, [this] { m_hasUnresolvedMarkers.reset(); });
+        connect(this, signal, this, [this] { m_manualTextHasMarkers.reset(); });
     connect(&m_store, &WorkspaceStore::activeConflictDocumentChanged, this, [this] {
         // Each arrival of this file's document starts the working copy afresh.
         if (document()) syncFromDocument();
@@ -53,9 +53,15 @@ QString ConflictResolverSession::finalContentToSave() const {
     return m_mode == Mode::fullEditor ? m_manualOutputText : assembledOutput(m_segments);
 }
 
+const ConflictBlock* ConflictResolverSession::conflictBlock(int position) const {
+    const int segment = m_output.segmentOfBlock(position);
+    return segment < 0 ? nullptr : std::get_if<ConflictBlock>(&m_segments[segment].content);
+}
+
 bool ConflictResolverSession::hasUnresolvedMarkers() const {
-    if (!m_hasUnresolvedMarkers) m_hasUnresolvedMarkers = ConflictResolverRules::hasUnresolvedMarkers(finalContentToSave());
-    return *m_hasUnresolvedMarkers;
+    if (m_mode != Mode::fullEditor) return m_output.hasMarkers();
+    if (!m_manualTextHasMarkers) m_manualTextHasMarkers = ConflictResolverRules::hasUnresolvedMarkers(m_manualOutputText);
+    return *m_manualTextHasMarkers;
 }
 
 bool ConflictResolverSession::canSave() const { return isTextDocument() && !hasUnresolvedMarkers(); }
@@ -64,6 +70,7 @@ void ConflictResolverSession::syncFromDocument() {
     const auto loaded = document();
     if (!loaded) return;
     m_segments = loaded->segments;
+    m_output.reset(m_segments);
     m_manualOutputText = loaded->rawWorkingText;
     m_hasInitializedSegments = true;
     m_focusedConflictIndex = 0;
@@ -108,11 +115,10 @@ void ConflictResolverSession::setCollapseUnchanged(bool collapse) {
 }
 
 void ConflictResolverSession::jumpToConflict(int delta) {
-    const QList<ConflictBlock> blocks = conflictBlocks();
-    if (blocks.isEmpty()) return;
-    m_focusedConflictIndex = wrappedConflictIndex(m_focusedConflictIndex, delta, int(blocks.size()));
+    if (conflictCount() == 0) return;
+    m_focusedConflictIndex = wrappedConflictIndex(m_focusedConflictIndex, delta, conflictCount());
     emit changed();
-    emit scrollRequested(blocks[m_focusedConflictIndex].id);
+    emit scrollRequested(conflictBlock(m_focusedConflictIndex)->id);
 }
 
 void ConflictResolverSession::setFocusedConflictIndex(int index) {
@@ -127,17 +133,21 @@ void ConflictResolverSession::focusBlock(const QUuid& blockID) {
     emit scrollRequested(blockID);
 }
 
-void ConflictResolverSession::changeSegments(const std::function<void(Segments&)>& change) {
+void ConflictResolverSession::changeBlock(int segmentIndex, const std::function<void(Segments&)>& change) {
     change(m_segments);
+    m_output.update(m_segments, segmentIndex);
     emit changed();
 }
 
 void ConflictResolverSession::applyChoiceToAll(ConflictResolutionChoice choice) {
-    changeSegments([choice](Segments& segments) { ConflictResolverRules::applyChoiceToAll(segments, choice); });
+    ConflictResolverRules::applyChoiceToAll(m_segments, choice);
+    for (int position = 0; position < conflictCount(); ++position)
+        m_output.update(m_segments, m_output.segmentOfBlock(position));
+    emit changed();
 }
 
 void ConflictResolverSession::setBlockChoice(ConflictResolutionChoice choice, int segmentIndex) {
-    changeSegments([=](Segments& segments) { ConflictResolverRules::setBlockChoice(segments, segmentIndex, choice); });
+    changeBlock(segmentIndex, [=](Segments& segments) { ConflictResolverRules::setBlockChoice(segments, segmentIndex, choice); });
 }
 
 void ConflictResolverSession::clickOursRibbon(int segmentIndex) {
@@ -153,7 +163,7 @@ void ConflictResolverSession::clickTheirsRibbon(int segmentIndex) {
 }
 
 void ConflictResolverSession::beginCustomEdit(int segmentIndex) {
-    changeSegments([=](Segments& segments) { ConflictResolverRules::beginCustomEdit(segments, segmentIndex); });
+    changeBlock(segmentIndex, [=](Segments& segments) { ConflictResolverRules::beginCustomEdit(segments, segmentIndex); });
 }
 
 void ConflictResolverSession::chooseForBlock(ConflictResolutionChoice choice, int segmentIndex) {
@@ -165,6 +175,7 @@ void ConflictResolverSession::chooseForBlock(ConflictResolutionChoice choice, in
 
 void ConflictResolverSession::setCustomContent(int segmentIndex, const QString& text) {
     ConflictResolverRules::setCustomContent(m_segments, segmentIndex, text);
+    m_output.update(m_segments, segmentIndex);
     emit outputChanged();
 }
 
@@ -177,7 +188,7 @@ void ConflictResolverSession::resolveBlockWithAI(int segmentIndex) {
     emit changed();
     whenFinished(this, m_store.resolveConflictBlockWithAI(m_filePath, asked),
         [this, asked, segmentIndex](const AIConflictResolutionResult& result) {
-            applyAIMerge(m_segments, segmentIndex, asked, result.mergedCode);
+            if (applyAIMerge(m_segments, segmentIndex, asked, result.mergedCode)) m_output.update(m_segments, segmentIndex);
             m_aiRationales.insert(asked.id, {result.rationale, result.usedLLM});
             m_resolvingBlockIDs.remove(asked.id);
             emit changed();
@@ -203,7 +214,7 @@ void ConflictResolverSession::resolveNextWithAI(int index) {
         whenFinished(this, m_store.resolveConflictBlockWithAI(m_filePath, asked),
             [this, asked, index](const AIConflictResolutionResult& result) {
                 m_resolvingBlockIDs.remove(asked.id);
-                applyAIMerge(m_segments, index, asked, result.mergedCode);
+                if (applyAIMerge(m_segments, index, asked, result.mergedCode)) m_output.update(m_segments, index);
                 m_aiRationales.insert(asked.id, {result.rationale, result.usedLLM});
                 resolveNextWithAI(index + 1);
             });

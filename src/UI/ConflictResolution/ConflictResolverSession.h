@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/ConflictResolution/ConflictResolverRules.h"
+#include "UI/ConflictResolution/ResolvedOutputIndex.h"
 
 #include <QFuture>
 #include <QHash>
@@ -51,7 +52,13 @@ public:
     qreal fontSize() const { return m_fontSize; }
 
     QList<ConflictBlock> conflictBlocks() const { return ConflictResolverRules::conflictBlocks(m_segments); }
-    int resolvedCount() const { return ConflictResolverRules::resolvedCount(m_segments); }
+    int conflictCount() const { return m_output.blockCount(); }
+    // The block at `position` among the blocks; none when there is no such block.
+    const ConflictBlock* conflictBlock(int position) const;
+    int resolvedCount() const { return m_output.resolvedCount(); }
+    // What each segment adds to the resolved file (lines, line numbers, markers), kept up to date by every
+    // change, so that views read it without assembling the file.
+    const ResolvedOutputIndex& output() const { return m_output; }
     QString finalContentToSave() const;
     bool hasUnresolvedMarkers() const;
     // A loaded text document whose output holds no marker.
@@ -99,17 +106,19 @@ signals:
     void dismissRequested();
 
 private:
-    void changeSegments(const std::function<void(ConflictResolverRules::Segments&)>& change);
+    // Makes `change` to the block at `segmentIndex` and reads that block into the output index again.
+    void changeBlock(int segmentIndex, const std::function<void(ConflictResolverRules::Segments&)>& change);
     void resolveNextWithAI(int index);
 
     WorkspaceStore& m_store;
     QString m_filePath;
     ConflictResolverRules::Segments m_segments;
+    ResolvedOutputIndex m_output;
     Mode m_mode = Mode::visual3Way;
     QString m_manualOutputText;
-    // Whether the output still holds a marker: every view asks on every paint, and the answer needs the
-    // whole output; it is worked out again after the next change.
-    mutable std::optional<bool> m_hasUnresolvedMarkers;
+    // Whether the editor's text still holds a marker: every view asks on every paint, and the answer needs
+    // the whole text; it is worked out again after the next change.
+    mutable std::optional<bool> m_manualTextHasMarkers;
     bool m_hasInitializedSegments = false;
     bool m_showBaseStages = true;
     bool m_collapseUnchanged = true;

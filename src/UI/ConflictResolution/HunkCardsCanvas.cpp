@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ConflictResolverRules;
 using Choice = ConflictResolutionChoice;
 
@@ -32,12 +35,12 @@ QColor orange() { return StandardColors::color(StandardColors::Name::orange); }
 QFont boxFont() { return DesignFonts::monospaced(11.5); }
 qreal boxLine() { return QFontMetricsF(boxFont()).height() + 2; }
 
-// The lines a box of unchanged text shows, each drawn as one row: a long run folds to its first and last
-// three lines. A line's CR before its line feed is its ending; any other character a drawn text would break
-// at or hide is shown as its mark.
-QStringList boxLines(QStringView text, bool fold) {
+// The lines a box of unchanged text shows, each drawn as one row, from row `firstRow` on and at most
+// `rowCount` of them: a long run folds to its first and last three lines. A line's CR before its line feed is
+// its ending; any other character a drawn text would break at or hide is shown as its mark.
+QStringList boxLines(QStringView text, bool fold, int firstRow, int rowCount) {
     QStringList lines;
-    for (const DisplayLine& line : displayLines(text, fold)) {
+    for (const DisplayLine& line : displayLines(text, fold, firstRow, rowCount)) {
         if (!line.number) {
             lines.append(QStringLiteral("   \u00B7\u00B7\u00B7 %1 unchanged lines \u00B7\u00B7\u00B7").arg(line.hiddenLines));
             continue;
@@ -86,7 +89,8 @@ QList<PaintedRowsCanvas::Row> HunkCardsCanvas::layoutRows(qreal width) {
     qreal top = inset;
     const Segments& segments = m_session.segments();
     const qreal contentWidth = width - 2 * inset;
-    if (conflictBlocks(segments).isEmpty() && m_session.isLoaded()) {
+    const qreal commonLine = boxLine();
+    if (m_session.conflictCount() == 0 && m_session.isLoaded()) {
         const qreal card = StageSummaryCard::height(contentWidth) + spacing;
         rows.append({top, card, QUuid()});
         m_rowSegments.append(-1);
@@ -105,8 +109,9 @@ QList<PaintedRowsCanvas::Row> HunkCardsCanvas::layoutRows(qreal width) {
                 height += 1 + 10 + 16 + 4 + editor + 10;
             }
         } else {
-            const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
-            height = boxLines(common.text(), m_session.collapseUnchanged()).size() * boxLine() + 12;
+            const DisplayLineCount shown =
+                displayLineCount(m_session.output().lineCount(index), m_session.collapseUnchanged());
+            height = (shown.numbered + shown.folds) * commonLine + 12;
         }
         rows.append({top, height + spacing, segments[index].id()});
         m_rowSegments.append(index);
@@ -129,14 +134,19 @@ void HunkCardsCanvas::paintRow(QPainter& painter, int row, const QRectF& rect) {
     if (segmentIndex < 0 || segmentIndex >= m_session.segments().size()) return;
     const auto& segment = m_session.segments()[segmentIndex];
     if (const auto* common = std::get_if<ConflictFileDocument::ConflictSegment::Common>(&segment.content))
-        paintCommonBox(painter, common->text(), content);
+        paintCommonBox(painter, segmentIndex, common->text(), content);
     else
         paintCard(painter, segmentIndex, content);
 }
 
-void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const QRectF& rect) {
-    const QStringList lines = boxLines(text, m_session.collapseUnchanged());
-    const QRectF box(rect.left(), rect.top(), rect.width(), lines.size() * boxLine() + 12);
+void HunkCardsCanvas::paintCommonBox(QPainter& painter, int segmentIndex, QStringView text, const QRectF& rect) {
+    const qreal line = boxLine();
+    const DisplayLineCount shown = displayLineCount(m_session.output().lineCount(segmentIndex), m_session.collapseUnchanged());
+    const QRectF box(rect.left(), rect.top(), rect.width(), (shown.numbered + shown.folds) * line + 12);
+    // A box of a run shown whole can be far taller than the view: only its lines that meet the painted area
+    // are made.
+    const LineWindow rows = exposedLines(box.top() + 6, line);
+    const QStringList lines = boxLines(text, m_session.collapseUnchanged(), rows.first, rows.count);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
@@ -145,11 +155,11 @@ void HunkCardsCanvas::paintCommonBox(QPainter& painter, QStringView text, const 
     painter.setFont(boxFont());
     painter.setPen(ForegroundStyle::secondary(palette()));
     const QFontMetrics metrics(boxFont());
-    qreal y = box.top() + 6;
-    for (const QString& line : lines) {
-        painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, boxLine()), Qt::AlignVCenter | Qt::AlignLeft,
-                         RowText::elided(line, metrics, Qt::ElideRight, int(box.width() - 24)));
-        y += boxLine();
+    qreal y = box.top() + 6 + rows.first * line;
+    for (const QString& shownLine : lines) {
+        painter.drawText(QRectF(box.left() + 12, y, box.width() - 24, line), Qt::AlignVCenter | Qt::AlignLeft,
+                         RowText::elided(shownLine, metrics, Qt::ElideRight, int(box.width() - 24)));
+        y += line;
     }
     painter.restore();
 }
@@ -216,11 +226,13 @@ void HunkCardsCanvas::paintCard(QPainter& painter, int segmentIndex, const QRect
         if (pane.isChosen)
             ConflictPainting::paintSymbol(painter, QRectF(paneRect.right() - 22, paneRect.top() + 7, 12, 12),
                                           u"checkmark.circle.fill", KelvoTheme::aquamarine());
-        qreal lineTop = paneRect.top() + paneTitleHeight + 4;
+        // A side can be far taller than the view: only its lines that meet the painted area are made.
+        const LineWindow rows = exposedLines(paneRect.top() + paneTitleHeight + 4, m_codeLine);
+        qreal lineTop = paneRect.top() + paneTitleHeight + 4 + rows.first * m_codeLine;
         const QColor codeGround = pane.isChosen ? TextContrast::laidOver(chosenFill, base) : base;
-        for (const QString& line : pane.content.split(u'\n')) {
-            ConflictPainting::paintCodeLine(painter, m_codeFont, QPointF(paneRect.left() + 10, lineTop), m_codeLine, line,
-                                            m_language, colors, codeGround, paneRect.right() - 10);
+        for (const DisplayLine& line : displayLines(pane.content, false, rows.first, rows.count)) {
+            ConflictPainting::paintCodeLine(painter, m_codeFont, QPointF(paneRect.left() + 10, lineTop), m_codeLine,
+                                            line.text, m_language, colors, codeGround, paneRect.right() - 10);
             lineTop += m_codeLine;
         }
         if (index > 0) painter.fillRect(QRectF(paneRect.left(), paneTop, 1, panesHeight(block)), hairline);

@@ -28,7 +28,7 @@ private:
     };
     QList<Pane> panes(const ConflictBlock& block) const;
     qreal panesHeight(const ConflictBlock& block) const;
-    void paintCommonBox(QPainter& painter, QStringView text, const QRectF& rect);
+    void paintCommonBox(QPainter& painter, int segmentIndex, QStringView text, const QRectF& rect);
     void paintCard(QPainter& painter, int segmentIndex, const QRectF& rect);
 
     ConflictResolverSession& m_session;

@@ -40,6 +40,12 @@ void PaintedRowsCanvas::relayout() {
     update();
 }
 
+PaintedRowsCanvas::LineWindow PaintedRowsCanvas::exposedLines(qreal top, qreal lineHeight) const {
+    if (!(lineHeight > 0)) return {};
+    const int first = int(std::clamp((m_exposed.top() - top) / lineHeight, 0.0, 1e9));
+    return {first, int(std::ceil(std::min(m_exposed.height() / lineHeight, 1e9))) + 1};
+}
+
 void PaintedRowsCanvas::addHitRegion(const QRectF& rect, std::function<void()> action, const QString& toolTip,
                                      const QString& hoverKey, bool enabled) {
     m_regions.append({rect, std::move(action), toolTip, hoverKey, enabled});
@@ -73,7 +79,8 @@ void PaintedRowsCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     m_regions.clear();
-    const QRectF exposed = event->rect();
+    m_exposed = event->rect();
+    const QRectF& exposed = m_exposed;
     // The first row that reaches into the exposed area; rows are sorted by their top.
     auto row = std::lower_bound(m_rows.cbegin(), m_rows.cend(), exposed.top(),
                                 [](const Row& candidate, qreal top) { return candidate.top + candidate.height < top; });

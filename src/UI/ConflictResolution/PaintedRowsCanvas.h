@@ -41,6 +41,15 @@ protected:
     void addHitRegion(const QRectF& rect, std::function<void()> action, const QString& toolTip = {},
                       const QString& hoverKey = {}, bool enabled = true);
     const QString& hoveredKey() const { return m_hoveredKey; }
+    // The area being painted, while paintRow runs: a tall row paints only its lines that meet it.
+    const QRectF& exposedRect() const { return m_exposed; }
+    // Of lines `lineHeight` tall from `top` down, the first that meets the area being painted and how many
+    // from it reach across that area.
+    struct LineWindow {
+        int first = 0;
+        int count = 0;
+    };
+    LineWindow exposedLines(qreal top, qreal lineHeight) const;
 
     // The editor of `key` placed at `rect`, made on first use with `text` (of `extent`, kept through
     // EditableText); `onEdit` receives each change. Editors not placed during a layout are removed at its end.
@@ -68,6 +77,7 @@ private:
     QList<Row> m_rows;
     QList<HitRegion> m_regions;
     QString m_hoveredKey;
+    QRectF m_exposed;
     QHash<QUuid, EditableTextEditor*> m_editors;
     QList<QUuid> m_placedEditors;
     qreal m_laidOutWidth = -1;

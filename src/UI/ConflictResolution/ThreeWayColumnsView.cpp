@@ -39,16 +39,16 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const auto blocks = m_session.conflictBlocks();
+        const ConflictBlock* first = m_session.conflictBlock(0);
         const bool markers = m_session.hasUnresolvedMarkers();
         const auto cells = ThreeWayConflictCanvas::columns(0, width() - ConflictMinimapRail::railWidth, 0, height());
         paintTitle(painter, cells.ours, QStringLiteral("Current (Ours \u00B7 :2)"),
-                   blocks.isEmpty() ? QStringLiteral("HEAD") : blocks.first().oursLabel, KelvoTheme::cobalt());
+                   first ? first->oursLabel : QStringLiteral("HEAD"), KelvoTheme::cobalt());
         paintTitle(painter, cells.merged, QStringLiteral("Merged Result"),
                    markers ? QStringLiteral("Unresolved conflicts remain") : QStringLiteral("Clean \u2014 ready to stage"),
                    markers ? KelvoTheme::coralSignal() : KelvoTheme::aquamarine());
         paintTitle(painter, cells.theirs, QStringLiteral("Incoming (Theirs \u00B7 :3)"),
-                   blocks.isEmpty() ? QStringLiteral("MERGE_HEAD") : blocks.first().theirsLabel,
+                   first ? first->theirsLabel : QStringLiteral("MERGE_HEAD"),
                    StandardColors::color(StandardColors::Name::purple));
         painter.fillRect(QRectF(0, height() - 1, width(), 1), KelvoTheme::withOpacity(ForegroundStyle::primary(palette()), 0.12));
     }

@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ConflictResolverRules;
 using Choice = ConflictResolutionChoice;
 
@@ -50,10 +53,7 @@ ThreeWayConflictCanvas::ThreeWayConflictCanvas(ConflictResolverSession& session,
       m_language(detectSyntaxLanguage(QFileInfo(session.filePath()).fileName())) {
     setObjectName(QStringLiteral("threeWayConflictCanvas"));
     // Typing in a custom block changes no row's height, yet moves every later line of the merged file.
-    connect(&session, &ConflictResolverSession::outputChanged, this, [this] {
-        m_outputFirstLines = outputFirstLines(m_session.segments());
-        update();
-    });
+    connect(&session, &ConflictResolverSession::outputChanged, this, qOverload<>(&QWidget::update));
 }
 
 ThreeWayConflictCanvas::Columns ThreeWayConflictCanvas::columns(qreal left, qreal width, qreal top, qreal height) {
@@ -67,15 +67,15 @@ ThreeWayConflictCanvas::Columns ThreeWayConflictCanvas::columns(qreal left, qrea
     return result;
 }
 
-qreal ThreeWayConflictCanvas::conflictColumnsHeight(const ConflictBlock& block) const {
+qreal ThreeWayConflictCanvas::conflictColumnsHeight(const ConflictBlock& block, int segmentIndex) const {
     const int sides = std::max(lineCount(block.oursContent), lineCount(block.theirsContent));
     qreal merged = 0;
     if (block.choice == Choice::unresolved)
         merged = placeholderHeight;
     else if (block.choice == Choice::custom)
         merged = std::max(18.0 * sides, 84.0) + 12;
-    else
-        merged = lineCount(block.resolvedText()) * m_metrics.codeLine + 8;
+    else  // a block resolved to no line keeps one line's room
+        merged = std::max(m_session.output().lineCount(segmentIndex), 1) * m_metrics.codeLine + 8;
     return std::max(sides * m_metrics.codeLine + 8, merged);
 }
 
@@ -90,8 +90,7 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
     m_rowSegments.clear();
     qreal top = 0;
     const Segments& segments = m_session.segments();
-    m_outputFirstLines = outputFirstLines(segments);
-    if (conflictBlocks(segments).isEmpty() && m_session.isLoaded()) {
+    if (m_session.conflictCount() == 0 && m_session.isLoaded()) {
         const qreal card = StageSummaryCard::height(width - 32) + 32;
         rows.append({top, card, QUuid()});
         m_rowSegments.append(-1);
@@ -106,7 +105,7 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
             if (m_session.showBaseStages() && hasBaseText(*block))
                 height += 20 + lineCount(*block->baseContent) * m_metrics.commonLine + 5;
             const qreal columnsTop = top + height;
-            const qreal columnsHeight = conflictColumnsHeight(*block);
+            const qreal columnsHeight = conflictColumnsHeight(*block, index);
             height += columnsHeight + rowPadding;
             if (block->choice == Choice::custom) {
                 const QRectF merged = columns(0, width, columnsTop, columnsHeight).merged.adjusted(6, 6, -6, -6);
@@ -115,8 +114,8 @@ QList<PaintedRowsCanvas::Row> ThreeWayConflictCanvas::layoutRows(qreal width) {
                             EditableText::Extent::lines);
             }
         } else {
-            const auto& common = std::get<ConflictFileDocument::ConflictSegment::Common>(segments[index].content);
-            const DisplayLineCount shown = displayLineCount(common.text(), m_session.collapseUnchanged());
+            const DisplayLineCount shown =
+                displayLineCount(m_session.output().lineCount(index), m_session.collapseUnchanged());
             height += shown.numbered * m_metrics.commonLine + shown.folds * (m_metrics.commonLine + 8);
         }
         rows.append({top, height, id});
@@ -156,8 +155,13 @@ void ThreeWayConflictCanvas::paintCommonRow(QPainter& painter, int segmentIndex,
     // would take their texts under what reading them needs.
     const QColor base = colors.color(QPalette::Base);
     const QColor foldFill = KelvoTheme::withOpacity(primary, 0.025);
-    qreal y = rect.top();
-    for (const DisplayLine& line : displayLines(common.text(), m_session.collapseUnchanged())) {
+    // A run shown whole can be far taller than the view: only its lines that meet the painted area are made.
+    const bool fold = m_session.collapseUnchanged();
+    LineWindow rows{0, -1};
+    if (displayLineCount(m_session.output().lineCount(segmentIndex), fold).folds == 0)
+        rows = exposedLines(rect.top(), m_metrics.commonLine);
+    qreal y = rect.top() + rows.first * m_metrics.commonLine;
+    for (const DisplayLine& line : displayLines(common.text(), fold, rows.first, rows.count)) {
         if (!line.number) {
             const qreal height = m_metrics.commonLine + 8;
             painter.setFont(DesignFonts::system(std::max(m_session.fontSize() - 1.5, 10.0), QFont::Medium));
@@ -226,7 +230,7 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     const QPalette& colors = palette();
     const bool resolved = block.choice != Choice::unresolved;
     const QColor status = resolved ? KelvoTheme::aquamarine() : KelvoTheme::coralSignal();
-    const int position = conflictPosition(m_session.segments(), block.id).value_or(0);
+    const int position = std::max(m_session.output().blockPosition(segmentIndex), 0);
     const bool focused = position == m_session.focusedConflictIndex();
     // A click anywhere on the row focuses it; the buttons added later take their own clicks.
     addHitRegion(rowRect, [this, position] { m_session.setFocusedConflictIndex(position); });
@@ -261,8 +265,7 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     }
 
     if (m_session.showBaseStages() && hasBaseText(block)) {
-        const QStringList baseLines = block.baseContent->split(u'\n');
-        const QRectF band(rect.left(), y, rect.width(), 20 + baseLines.size() * m_metrics.commonLine + 5);
+        const QRectF band(rect.left(), y, rect.width(), 20 + lineCount(*block.baseContent) * m_metrics.commonLine + 5);
         const QColor bandFill = KelvoTheme::withOpacity(orange(), 0.06);
         painter.fillRect(band, bandFill);
         ConflictPainting::paintSymbol(painter, QRectF(band.left() + 12, band.top() + 5, 10, 10), u"clock.arrow.circlepath", orange());
@@ -270,15 +273,17 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
         painter.setPen(ForegroundStyle::signal(orange(), colors, bandFill));
         painter.drawText(QRectF(band.left() + 27, band.top() + 3, 300, 14), Qt::AlignVCenter | Qt::AlignLeft,
                          QStringLiteral("Common Ancestor (:1 Base)"));
-        qreal lineTop = band.top() + 20;
+        const LineWindow shown = exposedLines(band.top() + 20, m_metrics.commonLine);
+        qreal lineTop = band.top() + 20 + shown.first * m_metrics.commonLine;
         const QColor bandGround = TextContrast::laidOver(bandFill, colors.color(QPalette::Base));
-        for (int line = 0; line < baseLines.size(); ++line, lineTop += m_metrics.commonLine) {
+        for (const DisplayLine& line : displayLines(*block.baseContent, false, shown.first, shown.count)) {
             painter.setFont(DesignFonts::monospaced(9.5));
             painter.setPen(lineNumberColor(colors, bandGround));
             painter.drawText(QRectF(band.left() + 10, lineTop, 24, m_metrics.commonLine), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(line + 1));
+                             QString::number(*line.number));
             ConflictPainting::paintCodeLine(painter, m_metrics.common, QPointF(band.left() + 40, lineTop), m_metrics.commonLine,
-                                            baseLines[line], m_language, colors, bandGround, band.right() - 10);
+                                            line.text, m_language, colors, bandGround, band.right() - 10);
+            lineTop += m_metrics.commonLine;
         }
         y = band.bottom();
     }
@@ -295,26 +300,30 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     painter.fillRect(cells.theirs, theirsFill);
     const QColor codeBase = colors.color(QPalette::Base);
 
-    const QStringList ours = block.oursContent.split(u'\n');
-    const QStringList theirs = block.theirsContent.split(u'\n');
-    const QStringList base = block.baseContent.value_or(QString()).split(u'\n');
-    const auto paintSide = [&](const QRectF& column, const QStringList& sideLines, const QStringList& other, const QColor& tint,
-                               const QColor& fill) {
+    // A side can be far taller than the view: only its lines that meet the painted area are made, with the
+    // lines beside them that changed words are marked against.
+    const LineWindow sideRows = exposedLines(cells.ours.top() + 4, m_metrics.codeLine);
+    const auto shownLines = [&](const QString& text) { return displayLines(text, false, sideRows.first, sideRows.count); };
+    const QList<DisplayLine> ours = shownLines(block.oursContent);
+    const QList<DisplayLine> theirs = shownLines(block.theirsContent);
+    const QList<DisplayLine> base = shownLines(block.baseContent.value_or(QString()));
+    const auto paintSide = [&](const QRectF& column, const QList<DisplayLine>& sideLines, const QList<DisplayLine>& other,
+                               const QColor& tint, const QColor& fill) {
         const QColor ground = TextContrast::laidOver(fill, codeBase);
-        qreal lineTop = column.top() + 4;
+        qreal lineTop = column.top() + 4 + sideRows.first * m_metrics.codeLine;
         for (int line = 0; line < sideLines.size(); ++line, lineTop += m_metrics.codeLine) {
             // Changed words are marked against the base line when there is one, else the other side's line.
             std::optional<QStringView> paired;
             if (hasBaseText(block) && line < base.size())
-                paired = QStringView(base[line]);
+                paired = QStringView(base[line].text);
             else if (line < other.size())
-                paired = QStringView(other[line]);
+                paired = QStringView(other[line].text);
             painter.setFont(DesignFonts::monospaced(9.5));
             painter.setPen(lineNumberColor(colors, ground));
             painter.drawText(QRectF(column.left() + 4, lineTop, 26, m_metrics.codeLine), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(line + block.startLine));
+                             QString::number(*sideLines[line].number - 1 + block.startLine));
             ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(column.left() + 36, lineTop), m_metrics.codeLine,
-                                            sideLines[line], m_language, colors, ground, column.right() - 4, paired,
+                                            sideLines[line].text, m_language, colors, ground, column.right() - 4, paired,
                                             KelvoTheme::withOpacity(tint, 0.3));
         }
     };
@@ -337,18 +346,21 @@ void ThreeWayConflictCanvas::paintConflictRow(QPainter& painter, int segmentInde
     } else if (block.choice != Choice::custom) {
         const QString resolvedText = block.resolvedText();
         // A block resolved to no line shows none; the others are numbered as lines of the merged file.
-        const QStringList merged = hasLines(resolvedText) ? resolvedText.split(u'\n') : QStringList();
-        const int firstLine = m_outputFirstLines.value(segmentIndex, 1);
-        qreal lineTop = cells.merged.top() + 4;
+        const LineWindow mergedRows = exposedLines(cells.merged.top() + 4, m_metrics.codeLine);
+        const QList<DisplayLine> merged =
+            hasLines(resolvedText) ? displayLines(resolvedText, false, mergedRows.first, mergedRows.count) : QList<DisplayLine>();
+        const int firstLine = m_session.output().firstLine(segmentIndex);
+        qreal lineTop = cells.merged.top() + 4 + mergedRows.first * m_metrics.codeLine;
         const QColor mergedGround = TextContrast::laidOver(mergedFill, codeBase);
-        for (int line = 0; line < merged.size(); ++line, lineTop += m_metrics.codeLine) {
+        for (const DisplayLine& line : merged) {
             painter.setFont(DesignFonts::monospaced(9.5));
             painter.setPen(lineNumberColor(colors, mergedGround));
             painter.drawText(QRectF(cells.merged.left() + 4, lineTop, 24, m_metrics.codeLine),
-                             Qt::AlignRight | Qt::AlignVCenter, QString::number(firstLine + line));
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(firstLine + *line.number - 1));
             ConflictPainting::paintCodeLine(painter, m_metrics.code, QPointF(cells.merged.left() + 34, lineTop),
-                                            m_metrics.codeLine, merged[line], m_language, colors, mergedGround,
+                                            m_metrics.codeLine, line.text, m_language, colors, mergedGround,
                                             cells.merged.right() - 4);
+            lineTop += m_metrics.codeLine;
         }
     }
 

@@ -35,11 +35,10 @@ private:
     void paintCommonRow(QPainter& painter, int segmentIndex, const QRectF& rect);
     void paintConflictRow(QPainter& painter, int segmentIndex, const QRectF& rect);
     void paintHeaderButtons(QPainter& painter, const ConflictBlock& block, int segmentIndex, const QRectF& strip);
-    qreal conflictColumnsHeight(const ConflictBlock& block) const;
+    qreal conflictColumnsHeight(const ConflictBlock& block, int segmentIndex) const;
 
     ConflictResolverSession& m_session;
     Metrics m_metrics;
     SyntaxLanguage m_language;
     QList<int> m_rowSegments;  // per row, its segment index; -1 for the stage summary card
-    QList<int> m_outputFirstLines;  // per segment, its first line in the merged file
 };

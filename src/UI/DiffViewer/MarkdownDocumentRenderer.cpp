@@ -12,6 +12,7 @@
 #include "UI/DiffViewer/PreviewBudget.h"
 #include "UI/Support/PlainToolTip.h"
 
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -367,17 +368,22 @@ void render(QTextDocument& document, QStringView markdown, const QPalette& palet
             const qsizetype shownLines = std::min<qsizetype>(codeLines.size(), blocksLeft);
             blocksLeft -= int(shownLines);
             linesLeftOut += codeLines.size() - shownLines;
+            QTextCharFormat code;
+            code.setFont(DesignFonts::monospaced(11.5));
+            code.setForeground(text);
+            // Each line begins after two spaces; the rest of a wrapped line stands under its start.
+            const qreal lineIndent = QFontMetricsF(code.font()).horizontalAdvance(QStringLiteral("  "));
             for (qsizetype index = 0; index < shownLines; ++index) {
                 QTextBlockFormat codeFormat;
                 codeFormat.setBackground(background);
-                codeFormat.setLeftMargin(0);
+                codeFormat.setLeftMargin(lineIndent);
+                codeFormat.setTextIndent(-lineIndent);
                 codeFormat.setTopMargin(index == 0 ? 2 : 0);
                 codeFormat.setBottomMargin(index + 1 == shownLines ? 10 : 0);
-                codeFormat.setNonBreakableLines(true);
+                // A code line wraps at the column's width as the other blocks do. Kept on one line, a long one
+                // would be far wider than the view, and every paint would shape and draw the whole of each line
+                // it meets on the main thread, however little of it shows.
                 startBlock(codeFormat);
-                QTextCharFormat code;
-                code.setFont(DesignFonts::monospaced(11.5));
-                code.setForeground(text);
                 const QString line = codeLines[index].toString();
                 cursor.insertText(QStringLiteral("  "), code);
                 if (piecesLeft <= 0) {

@@ -80,11 +80,11 @@ TEST_F(ConflictEditorsKeepCharactersTest, TheCustomEditorShowsTheRowsTheMergedCo
     openSheet("notes.txt");
     QPlainTextEdit* editor = openCustomEditor("threeWayConflictCanvas");
     ASSERT_TRUE(editor);
-    const QList<int> firstLines = ConflictResolverRules::outputFirstLines(sheet->session().segments());
+    const ResolvedOutputIndex& output = sheet->session().output();
     const int segment = firstConflictSegment();
-    ASSERT_LT(segment + 1, firstLines.size());
-    EXPECT_EQ(firstLines[segment + 1] - firstLines[segment], 4) << "git's four lines";
-    EXPECT_EQ(shownRows(*editor), firstLines[segment + 1] - firstLines[segment]);
+    ASSERT_LT(segment + 1, sheet->session().segments().size());
+    EXPECT_EQ(output.firstLine(segment + 1) - output.firstLine(segment), 4) << "git's four lines";
+    EXPECT_EQ(shownRows(*editor), output.firstLine(segment + 1) - output.firstLine(segment));
 }
 
 TEST_F(ConflictEditorsKeepCharactersTest, AnUnchangedBoxDrawsEachLineAsOneRow) {

@@ -1,4 +1,5 @@
 #include "UI/ConflictResolution/ConflictResolverRules.h"
+#include "UI/ConflictResolution/ResolvedOutputIndex.h"
 
 #include "Core/GitEngine/GitParsers+Conflicts.h"
 #include "support/TempRepo.h"
@@ -127,7 +128,11 @@ TEST(ConflictResolverRules, NumbersTheMergedFileAcrossBlocks) {
                           Case{{Choice::base, Choice::both}, {1, 2, 2, 3, 5}},  // no base: the block adds no line
                           Case{{Choice::unresolved, Choice::ours}, {1, 2, 7, 8, 9}}}) {
         const Segments segments = segmentsOf(twoBlocks, c.choices);
-        EXPECT_EQ(outputFirstLines(segments), c.firstLines) << rawValue(c.choices[0]).toStdString();
+        ResolvedOutputIndex output;
+        output.reset(segments);
+        QList<int> firstLines;
+        for (int index = 0; index < segments.size(); ++index) firstLines.append(output.firstLine(index));
+        EXPECT_EQ(firstLines, c.firstLines) << rawValue(c.choices[0]).toStdString();
         // The numbers are those of the assembled file: the last segment's first line is its last line.
         EXPECT_EQ(assembledOutput(segments).count(u'\n') + 1, c.firstLines.last());
     }
@@ -230,9 +235,12 @@ TEST(ConflictResolverRules, FoldsLongUnchangedRuns) {
         for (const bool fold : {false, true}) {
             const QList<DisplayLine> lines = displayLines(text, fold);
             const auto folds = std::count_if(lines.cbegin(), lines.cend(), [](const DisplayLine& line) { return !line.number; });
-            const DisplayLineCount count = displayLineCount(text, fold);
+            const DisplayLineCount count = displayLineCount(int(text.count(u'\n')) + 1, fold);
             EXPECT_EQ(count.folds, folds) << text.size() << fold;
             EXPECT_EQ(count.numbered, lines.size() - folds) << text.size() << fold;
+            // A window of the rows is that slice of them, whatever its bounds.
+            for (const auto& [first, rows] : {std::pair{0, 1}, {2, 3}, {3, 1}, {5, 100}, {6, 0}, {999, 5}})
+                EXPECT_EQ(displayLines(text, fold, first, rows), lines.mid(first, rows)) << text.size() << fold << first;
         }
     }
 }

@@ -17,10 +17,12 @@
 #include <QImage>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QThread>
 
 namespace {
@@ -338,4 +340,29 @@ TEST(MarkdownRichDiffView, OnlyTheColumnsShownRenderTheirText) {
     ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
     EXPECT_EQ(columnDocument("markdownAfter")->toPlainText(), "Newer");
     EXPECT_EQ(columnDocument("markdownBefore")->toPlainText(), "Old");
+}
+
+// A code line far wider than the column, of one word or of many, wraps at the column's width, every character
+// kept: kept on one line, each paint would shape and draw the whole of every line it meets on the main
+// thread, however little of it shows.
+TEST(MarkdownRichDiffView, ALongCodeLineWrapsAtTheColumnsWidth) {
+    struct Case { const char* what; QString line; };
+    const Case cases[] = {{"tokens", QStringLiteral("let a = 1; ").repeated(300)}, {"one word", QString(3000, u'x')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkdownRichDiffView view;
+        view.resize(900, 600);
+        view.show();
+        view.setTexts(QString(), QStringLiteral("```js\n") + c.line + QStringLiteral("\nshort\n```\n"));
+        ASSERT_TRUE(waitFor([&] { return !view.isRendering(); }));
+        auto* column = view.findChild<QWidget*>("markdownAfter")->findChild<LaidOutDocumentView*>();
+        ASSERT_TRUE(column && column->document());
+        const QTextDocument& document = *column->document();
+        EXPECT_LE(document.documentLayout()->documentSize().width(), column->viewport()->width());
+        EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0);
+        const QTextBlock codeLine = document.firstBlock();
+        ASSERT_TRUE(codeLine.layout());
+        EXPECT_GT(codeLine.layout()->lineCount(), 5);
+        EXPECT_EQ(codeLine.text().trimmed(), c.line.trimmed());
+    }
 }
