@@ -65,7 +65,8 @@ private:
     static constexpr int none = -1;
 
     void add(int slot, int delta) {
-        for (size_t index = size_t(slot) + 1; index < m_counts.size(); index += index & -index) m_counts[index] += delta;
+        for (size_t index = size_t(slot) + 1; index < m_counts.size(); index += index & -index)
+            m_counts[index] += delta;
     }
 
     std::vector<int> m_counts;  // the Fenwick tree over slots, 1-based
@@ -92,7 +93,8 @@ public:
 
     CommitGraphLayout layOut(const Commit& commit) {
         const int lineCount = m_lines.count();
-        if (m_graph->rowCount() - m_snapshotRow >= std::max(rowsPerSnapshot, lineCount / linesPerSnapshotRow)) snapshot();
+        if (m_graph->rowCount() - m_snapshotRow >= std::max(rowsPerSnapshot, lineCount / linesPerSnapshotRow))
+            snapshot();
 
         // The layout opens a line for a parent only where no line waits for it yet, so at most one line waits
         // for any commit, and at most one ends in a dot.

@@ -58,7 +58,8 @@ public:
             edges->bottom.reserve(lineCount + parentCount);
             for (int index = 0; index < lineCount; ++index)
                 if (!endsLine || index != lane) edges->bottom.append({index, compacted(index), m_lines[index]});
-            for (const ParentLine& line : m_parents) edges->bottom.append({lane, compacted(line.slot), line.colorIndex});
+            for (const ParentLine& line : m_parents)
+                edges->bottom.append({lane, compacted(line.slot), line.colorIndex});
         }
         if (laneEmpty) m_lines.erase(m_lines.begin() + lane);
     }
@@ -80,8 +81,11 @@ void LaneGraph::appendRow(int lane, std::span<const int> parentSlots) {
 }
 
 void LaneGraph::appendSnapshot(std::span<const int> openLineColors, int nextColor) {
-    m_snapshots.push_back({.row = m_rowCount, .rowStart = int(m_rows.size()), .firstColor = int(m_snapshotColors.size()),
-                           .lineCount = int(openLineColors.size()), .nextColor = nextColor});
+    m_snapshots.push_back({.row = m_rowCount,
+                           .rowStart = int(m_rows.size()),
+                           .firstColor = int(m_snapshotColors.size()),
+                           .lineCount = int(openLineColors.size()),
+                           .nextColor = nextColor});
     m_snapshotColors.insert(m_snapshotColors.end(), openLineColors.begin(), openLineColors.end());
 }
 
@@ -96,8 +100,8 @@ RowEdges LaneGraph::edgesOf(int row) const {
     const auto after = std::upper_bound(m_snapshots.cbegin(), m_snapshots.cend(), row,
                                         [](int wanted, const Snapshot& snapshot) { return wanted < snapshot.row; });
     const Snapshot& snapshot = *std::prev(after);
-    Replay replay(std::span<const int>(m_snapshotColors).subspan(snapshot.firstColor, snapshot.lineCount), snapshot.nextColor,
-                  m_rows.data() + snapshot.rowStart);
+    const auto colors = std::span<const int>(m_snapshotColors).subspan(snapshot.firstColor, snapshot.lineCount);
+    Replay replay(colors, snapshot.nextColor, m_rows.data() + snapshot.rowStart);
     for (int passed = snapshot.row; passed < row; ++passed) replay.step(nullptr);
     RowEdges edges;
     replay.step(&edges);

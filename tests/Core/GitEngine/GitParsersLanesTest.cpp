@@ -343,7 +343,8 @@ QList<Commit> generatedHistory(const HistoryShape& shape, quint32 seed) {
             }
         }
         if (shape.oddHashes && chance(3)) commit.parentSHAs.append(commit.sha);
-        if (shape.oddHashes && chance(3) && !commit.parentSHAs.isEmpty()) commit.parentSHAs.append(commit.parentSHAs.front());
+        if (shape.oddHashes && chance(3) && !commit.parentSHAs.isEmpty())
+            commit.parentSHAs.append(commit.parentSHAs.front());
         if (shape.oddHashes && chance(2)) commit.parentSHAs.prepend(QString());
         oldestFirst.append(commit);
         if (shape.oddHashes && chance(2)) oldestFirst.append(commit);
