@@ -146,8 +146,8 @@ public:
 private:
     static constexpr int none = -1;
     static constexpr int rowsPerSnapshot = 64;
-    // A wide graph is snapshot less often, so the snapshots of a history a thousand lanes wide cost no more
-    // than 16 lines a row; replaying a row then costs more, but only the rows on screen are replayed.
+    // A graph over a thousand lanes wide is snapshot less often, so its snapshots hold no more than 16
+    // colours for each row; replaying a row then costs more, but only the rows on screen are replayed.
     static constexpr int linesPerSnapshotRow = 16;
 
     // Every slot ever taken is a parent's new line.
