@@ -1,179 +1,184 @@
 #include "Core/GitEngine/GitParsers+Lanes.h"
 
+#include "Core/GitEngine/LaneGraph.h"
+
+#include <QHash>
+
 #include <algorithm>
-#include <climits>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace GitParsers {
 
 namespace {
 
-// One line open between two rows, waiting for the commit `expectedSHA`. The view points into a parent list
-// of the commits being laid out, which stays untouched while the layout runs.
-struct ActiveRail {
-    QStringView expectedSHA;
-    int colorIndex = 0;
-};
-
-// A position of the working row: empty, or holding a rail.
-struct Slot {
-    ActiveRail rail;
-    bool occupied = false;
-};
-
-// Where a parent's line leaves the commit's dot: the slot it goes to and its colour.
-struct ParentLink {
-    int slot = 0;
-    int colorIndex = 0;
-};
-
-// Hands out colours of new lines: 0, 1, 2, ... never negative, so the view's palette lookup needs no
-// absolute value; wraps to 0 instead of overflowing.
-class ColorCounter {
+// The open lines in lane order. A line keeps the slot it was given while it is open, and slots are
+// numbered in the order they were first taken: a new line either takes over the slot of the line that ends
+// in the same row (the same lane) or opens one past all others. A line's lane is then the number of open
+// slots before its own, counted in a Fenwick tree, and closing a slot moves every line right of it one lane
+// left without touching them: each row costs what changes in it, however wide the graph is.
+class OpenLines {
 public:
-    int take() {
-        const int color = m_next;
-        m_next = m_next == INT_MAX ? 0 : m_next + 1;
-        return color;
+    explicit OpenLines(qsizetype capacity)
+        : m_counts(size_t(capacity) + 1), m_next(size_t(capacity), none), m_previous(size_t(capacity), none),
+          m_colors(size_t(capacity)) {}
+
+    int count() const { return m_count; }
+    int colorOf(int slot) const { return m_colors[size_t(slot)]; }
+    void recolor(int slot, int color) { m_colors[size_t(slot)] = color; }
+
+    // A new slot right of all open ones.
+    int open(int color) {
+        const int slot = m_taken++;
+        m_colors[size_t(slot)] = color;
+        add(slot, 1);
+        m_previous[size_t(slot)] = m_last;
+        if (m_last == none) m_first = slot; else m_next[size_t(m_last)] = slot;
+        m_last = slot;
+        ++m_count;
+        return slot;
+    }
+
+    void close(int slot) {
+        add(slot, -1);
+        const int previous = m_previous[size_t(slot)];
+        const int next = m_next[size_t(slot)];
+        if (previous == none) m_first = next; else m_next[size_t(previous)] = next;
+        if (next == none) m_last = previous; else m_previous[size_t(next)] = previous;
+        --m_count;
+    }
+
+    // The number of open slots left of `slot`.
+    int laneOf(int slot) const {
+        int lane = 0;
+        for (int index = slot; index > 0; index -= index & -index) lane += m_counts[size_t(index)];
+        return lane;
+    }
+
+    // The colours of the open lines, left to right.
+    void colorsInLaneOrder(std::vector<int>& colors) const {
+        colors.clear();
+        for (int slot = m_first; slot != none; slot = m_next[size_t(slot)]) colors.push_back(m_colors[size_t(slot)]);
     }
 
 private:
-    int m_next = 0;
-};
+    static constexpr int none = -1;
 
-// One stored list per distinct run of edges: in a history of 100,000 rows the same few edge lists recur
-// endlessly (a quiet stretch repeats the row above; a wide graph repeats each lane's pattern whenever a
-// commit lands in that lane), and every row should not hold copies of its own.
-class EdgeListPool {
-public:
-    QList<GraphEdge> shared(const std::vector<GraphEdge>& edges) {
-        if (std::equal(edges.cbegin(), edges.cend(), m_last.cbegin(), m_last.cend())) return m_last;
-        const size_t key = qHashRange(edges.cbegin(), edges.cend());
-        const auto [first, last] = m_lists.equal_range(key);
-        for (auto candidate = first; candidate != last; ++candidate)
-            if (std::equal(edges.cbegin(), edges.cend(), candidate->second.cbegin(), candidate->second.cend()))
-                return m_last = candidate->second;
-        m_last = QList<GraphEdge>(edges.cbegin(), edges.cend());
-        m_lists.emplace(key, m_last);
-        return m_last;
+    void add(int slot, int delta) {
+        for (size_t index = size_t(slot) + 1; index < m_counts.size(); index += index & -index)
+            m_counts[index] += delta;
     }
 
-private:
-    std::unordered_multimap<size_t, QList<GraphEdge>> m_lists;
-    QList<GraphEdge> m_last;  // the list handed out last, which the next request most often repeats
+    std::vector<int> m_counts;  // the Fenwick tree over slots, 1-based
+    std::vector<int> m_next;    // the open slots as a list in lane order
+    std::vector<int> m_previous;
+    std::vector<int> m_colors;
+    int m_first = none;
+    int m_last = none;
+    int m_taken = 0;
+    int m_count = 0;
 };
 
-// The working buffers of one layout, reused from row to row so a row allocates at most its edge lists.
+// Hex hashes are random from their first characters on; hashing sixteen of them is enough to spread them.
+struct HashPrefix {
+    QStringView sha;
+    bool operator==(const HashPrefix&) const = default;
+};
+size_t qHash(HashPrefix key, size_t seed) { return qHash(key.sha.left(16), seed); }
+
+// Lays out rows one after the other into a shared graph.
 class LaneLayout {
 public:
+    explicit LaneLayout(const QList<Commit>& commits) : m_lines(lineCapacity(commits)) {}
+
     CommitGraphLayout layOut(const Commit& commit) {
-        const int railCount = int(m_rails.size());
-        int lane = -1;
-        m_matches.assign(m_rails.size(), false);
-        for (int index = 0; index < railCount; ++index) {
-            if (m_rails[index].expectedSHA != commit.sha) continue;
-            m_matches[index] = true;
-            if (lane < 0) lane = index;
-        }
-        const int color = lane >= 0 ? m_rails[lane].colorIndex : m_colors.take();
-        if (lane < 0) lane = railCount;
+        const int lineCount = m_lines.count();
+        if (m_graph->rowCount() - m_snapshotRow >= std::max(rowsPerSnapshot, lineCount / linesPerSnapshotRow))
+            snapshot();
 
-        m_topEdges.clear();
-        for (int index = 0; index < railCount; ++index)
-            m_topEdges.push_back({index, m_matches[index] ? lane : index, m_rails[index].colorIndex});
+        // The layout opens a line for a parent only where no line waits for it yet, so at most one line waits
+        // for any commit, and at most one ends in a dot.
+        const auto ending = m_waitingLine.constFind(HashPrefix{commit.sha});
+        const bool endsLine = ending != m_waitingLine.cend();
+        int laneSlot = endsLine ? *ending : none;
+        const int lane = endsLine ? m_lines.laneOf(laneSlot) : lineCount;
+        const int color = endsLine ? m_lines.colorOf(laneSlot) : m_colors.take();
+        if (endsLine) m_waitingLine.erase(ending);
 
-        // Rails that end in this commit's dot leave their slots empty.
-        m_slots.assign(std::max(railCount, lane + 1), Slot{});
-        for (int index = 0; index < railCount; ++index)
-            if (!m_matches[index]) m_slots[index] = {m_rails[index], true};
-
-        m_links.clear();
+        bool laneEmpty = true;
+        m_parentSlots.clear();
         const QStringList& parents = commit.parentSHAs;
-        if (!parents.isEmpty()) linkFirstParent(parents.front(), lane, color);
-        for (qsizetype index = 1; index < parents.size(); ++index) linkFurtherParent(parents[index], lane);
-
-        // Compaction: occupied slots close up to the left and become the rails of the next row.
-        m_compactedIndex.assign(m_slots.size(), -1);
-        m_nextRails.clear();
-        for (size_t index = 0; index < m_slots.size(); ++index) {
-            if (!m_slots[index].occupied) continue;
-            m_compactedIndex[index] = int(m_nextRails.size());
-            m_nextRails.push_back(m_slots[index].rail);
+        for (qsizetype parent = 0; parent < parents.size(); ++parent) {
+            const HashPrefix key{parents[parent]};
+            if (const auto waiting = m_waitingLine.constFind(key); waiting != m_waitingLine.cend()) {
+                m_parentSlots.push_back(m_lines.laneOf(*waiting));
+                continue;
+            }
+            const int lineColor = parent == 0 ? color : m_colors.take();
+            if (laneEmpty) {
+                // The dot's own lane: the slot of the line that ended here, or a new one at the right end.
+                if (laneSlot == none) {
+                    laneSlot = m_lines.open(lineColor);
+                } else {
+                    m_lines.recolor(laneSlot, lineColor);
+                }
+                laneEmpty = false;
+                m_waitingLine.insert(key, laneSlot);
+                m_parentSlots.push_back(lane);
+            } else {
+                const int slot = m_lines.count();
+                m_waitingLine.insert(key, m_lines.open(lineColor));
+                m_parentSlots.push_back(slot);
+            }
         }
+        if (laneEmpty && laneSlot != none) m_lines.close(laneSlot);
+        m_graph->appendRow(lane, m_parentSlots);
 
-        m_bottomEdges.clear();
-        for (int index = 0; index < railCount; ++index)
-            if (!m_matches[index])
-                m_bottomEdges.push_back({index, m_compactedIndex[index], m_rails[index].colorIndex});
-        for (const ParentLink& link : m_links)
-            m_bottomEdges.push_back({lane, m_compactedIndex[link.slot], link.colorIndex});
-
-        int maxLane = lane;
-        for (const GraphEdge& edge : m_topEdges) maxLane = std::max({maxLane, edge.fromLane, edge.toLane});
-        for (const GraphEdge& edge : m_bottomEdges) maxLane = std::max({maxLane, edge.fromLane, edge.toLane});
-
-        CommitGraphLayout layout;
-        layout.lane = lane;
-        layout.colorIndex = color;
-        layout.topEdges = m_edgeLists.shared(m_topEdges);
-        layout.bottomEdges = m_edgeLists.shared(m_bottomEdges);
-        layout.maxLane = maxLane;
-        m_rails.swap(m_nextRails);
-        return layout;
+        return CommitGraphLayout{.lane = lane,
+                                 .colorIndex = color,
+                                 .maxLane = std::max({lane, lineCount - 1, m_lines.count() - 1}),
+                                 .row = m_graph->rowCount() - 1,
+                                 .graph = m_graph};
     }
+
+    void finish() { m_graph->finish(); }
 
 private:
-    // The first parent continues the commit's own line: it joins a line already waiting for that parent
-    // (keeping that line's colour), or opens one in the commit's lane.
-    void linkFirstParent(QStringView parent, int lane, int color) {
-        for (size_t index = 0; index < m_rails.size(); ++index) {
-            if (!m_matches[index] && m_rails[index].expectedSHA == parent) {
-                m_links.push_back({int(index), color});
-                return;
-            }
-        }
-        m_slots[lane] = {{parent, color}, true};
-        m_links.push_back({lane, color});
+    static constexpr int none = -1;
+    static constexpr int rowsPerSnapshot = 64;
+    // A graph over a thousand lanes wide is snapshot less often, so its snapshots hold no more than 16
+    // colours for each row; replaying a row then costs more, but only the rows on screen are replayed.
+    static constexpr int linesPerSnapshotRow = 16;
+
+    // Every slot ever taken is a parent's new line.
+    static qsizetype lineCapacity(const QList<Commit>& commits) {
+        qsizetype parents = 0;
+        for (const Commit& commit : commits) parents += commit.parentSHAs.size();
+        return parents;
     }
 
-    // A merge's further parent joins a line already waiting for it, or opens a new line in a free slot:
-    // right of the commit's lane first, then from the left, else at the right end.
-    void linkFurtherParent(QStringView parent, int lane) {
-        for (size_t index = 0; index < m_slots.size(); ++index) {
-            if (m_slots[index].occupied && m_slots[index].rail.expectedSHA == parent) {
-                m_links.push_back({int(index), m_slots[index].rail.colorIndex});
-                return;
-            }
-        }
-        const auto isFree = [](const Slot& slot) { return !slot.occupied; };
-        auto free = std::find_if(m_slots.begin() + lane + 1, m_slots.end(), isFree);
-        if (free == m_slots.end()) free = std::find_if(m_slots.begin(), m_slots.end(), isFree);
-        const int slot = int(free - m_slots.begin());
-        if (free == m_slots.end()) m_slots.emplace_back();
-        const int color = m_colors.take();
-        m_slots[slot] = {{parent, color}, true};
-        m_links.push_back({slot, color});
+    void snapshot() {
+        m_lines.colorsInLaneOrder(m_snapshotColors);
+        m_graph->appendSnapshot(m_snapshotColors, m_colors.next());
+        m_snapshotRow = m_graph->rowCount();
     }
 
-    std::vector<ActiveRail> m_rails;  // the lines open above the current row; the index is the lane
-    std::vector<ActiveRail> m_nextRails;
-    std::vector<char> m_matches;      // per rail: does it end in the current commit
-    std::vector<Slot> m_slots;
-    std::vector<ParentLink> m_links;
-    std::vector<int> m_compactedIndex;  // per slot: its lane in the next row, -1 when empty
-    std::vector<GraphEdge> m_topEdges;
-    std::vector<GraphEdge> m_bottomEdges;
-    EdgeListPool m_edgeLists;
-    ColorCounter m_colors;
+    std::shared_ptr<LaneGraph> m_graph = std::make_shared<LaneGraph>();
+    OpenLines m_lines;
+    QHash<HashPrefix, int> m_waitingLine;  // the slot of the line waiting for each commit
+    std::vector<int> m_parentSlots;
+    std::vector<int> m_snapshotColors;
+    LaneColors m_colors;
+    int m_snapshotRow = -rowsPerSnapshot;  // the row of the last snapshot; the first row takes one
 };
 
-} // namespace
+}  // namespace
 
 QList<Commit> computeDAGLanes(QList<Commit> commits) {
-    LaneLayout layout;
+    LaneLayout layout(commits);
     for (Commit& commit : commits) commit.graph = layout.layOut(commit);
+    layout.finish();
     return commits;
 }
 
-} // namespace GitParsers
+}  // namespace GitParsers

@@ -85,8 +85,15 @@ const CommitGraphLayout& CommitGraphLayout::empty() {
     return layout;
 }
 
+bool CommitGraphLayout::operator==(const CommitGraphLayout& other) const {
+    if (lane != other.lane || colorIndex != other.colorIndex || maxLane != other.maxLane) return false;
+    if (graph == other.graph && (!graph || row == other.row)) return true;
+    return edges() == other.edges();
+}
+
+// The edges are left out: they are derived, and equal layouts have equal dots all the same.
 size_t qHash(const CommitGraphLayout& layout, size_t seed) {
-    return qHashMulti(seed, layout.lane, layout.colorIndex, layout.topEdges, layout.bottomEdges, layout.maxLane);
+    return qHashMulti(seed, layout.lane, layout.colorIndex, layout.maxLane);
 }
 
 // ---- Commit

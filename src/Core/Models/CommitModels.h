@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 // The result of git's signature check; the raw value is the letter git's %G? placeholder prints.
@@ -64,18 +65,38 @@ struct GraphEdge {
 };
 size_t qHash(const GraphEdge& edge, size_t seed = 0);
 
+// The edges of one history row.
+struct RowEdges {
+    QList<GraphEdge> top{};     // top of the row to its middle; `fromLane` in the numbering above
+    QList<GraphEdge> bottom{};  // middle to bottom; `toLane` in the numbering of the next row
+
+    bool operator==(const RowEdges&) const = default;
+};
+
+// The commit graph the rows of one history share. A row keeps only its place in it, and its edges are
+// derived when they are wanted (for the few rows on screen), so a history does not store every line that
+// passes every row.
+class CommitGraph {
+public:
+    virtual ~CommitGraph() = default;
+    virtual RowEdges edgesOf(int row) const = 0;
+};
+
 // The commit graph inside one history row.
 struct CommitGraphLayout {
     int lane = 0;        // the lane of the commit's dot
     int colorIndex = 0;  // grows without bound; the view maps it onto its palette
-    QList<GraphEdge> topEdges{};     // top of the row to its middle; `fromLane` in the numbering above
-    QList<GraphEdge> bottomEdges{};  // middle to bottom; `toLane` in the numbering of the next row
     int maxLane = 0;     // the largest lane the row touches, to size the graph column
+    int row = 0;         // the row's place in `graph`
+    std::shared_ptr<const CommitGraph> graph{};  // none: a row without edges
+
+    RowEdges edges() const { return graph ? graph->edgesOf(row) : RowEdges{}; }
 
     // The shared layout of a commit not yet laid out.
     static const CommitGraphLayout& empty();
 
-    bool operator==(const CommitGraphLayout&) const = default;
+    // Equal when the dot and every edge are: two layouts of the same history are equal row by row.
+    bool operator==(const CommitGraphLayout& other) const;
 };
 size_t qHash(const CommitGraphLayout& layout, size_t seed = 0);
 

@@ -37,8 +37,9 @@ void CommitGraphCell::paint(QPainter& painter, const QRectF& column, const QColo
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal height = column.height();
     const qreal middle = 0.5 * height;
-    paintHalf(painter, m_commit.graph.topEdges, 0, middle);
-    paintHalf(painter, m_commit.graph.bottomEdges, middle, height);
+    const RowEdges edges = m_commit.graph.edges();
+    paintHalf(painter, edges.top, 0, middle);
+    paintHalf(painter, edges.bottom, middle, height);
 
     const QPointF centre(laneX(m_commit.graph.lane, m_spacing), middle);
     const QColor color = KelvoTheme::laneColor(m_commit.graph.colorIndex);
@@ -62,22 +63,22 @@ void CommitGraphCell::paint(QPainter& painter, const QRectF& column, const QColo
         painter.setBrush(color);
         painter.drawEllipse(centre, radius, radius);
     }
-    paintContinuation(painter, middle);
+    paintContinuation(painter, edges, middle);
     painter.restore();
 }
 
-std::optional<int> CommitGraphCell::colorPastColumn() const {
+std::optional<int> CommitGraphCell::colorPastColumn(const RowEdges& edges) const {
     if (m_commit.graph.lane >= m_totalLanes) return m_commit.graph.colorIndex;
-    for (const QList<GraphEdge>* edges : {&m_commit.graph.topEdges, &m_commit.graph.bottomEdges}) {
-        for (const GraphEdge& edge : *edges) {
+    for (const QList<GraphEdge>* half : {&edges.top, &edges.bottom}) {
+        for (const GraphEdge& edge : *half) {
             if (std::max(edge.fromLane, edge.toLane) >= m_totalLanes) return edge.colorIndex;
         }
     }
     return std::nullopt;
 }
 
-void CommitGraphCell::paintContinuation(QPainter& painter, qreal middle) const {
-    const std::optional<int> colorIndex = colorPastColumn();
+void CommitGraphCell::paintContinuation(QPainter& painter, const RowEdges& edges, qreal middle) const {
+    const std::optional<int> colorIndex = colorPastColumn(edges);
     if (!colorIndex) return;
     // In the padding after the last lane the column shows: a chevron pointing on, out of the column.
     const qreal tipX = columnWidth(m_totalLanes, m_spacing) - continuationInset;
@@ -93,9 +94,15 @@ void CommitGraphCell::paintContinuation(QPainter& painter, qreal middle) const {
 void CommitGraphCell::paintHalf(QPainter& painter, const QList<GraphEdge>& edges, qreal yStart, qreal yEnd) const {
     painter.setBrush(Qt::NoBrush);
     const qreal dy = yEnd - yStart;
+    // A curve stays between its two lanes, so an edge whose nearer lane lies past the column (and its line's
+    // end cap) would be clipped away whole.
+    const qreal columnEnd = columnWidth(m_totalLanes, m_spacing) + lineWidth;
+    const auto outOfSight = [&](const GraphEdge& edge) {
+        return laneX(std::min(edge.fromLane, edge.toLane), m_spacing) > columnEnd;
+    };
     // Curves first, so a straight lane lies over any curve that crosses it.
     for (const GraphEdge& edge : edges) {
-        if (edge.fromLane == edge.toLane) continue;
+        if (edge.fromLane == edge.toLane || outOfSight(edge)) continue;
         const qreal fromX = laneX(edge.fromLane, m_spacing);
         const qreal toX = laneX(edge.toLane, m_spacing);
         QPainterPath path({fromX, yStart});
@@ -105,7 +112,7 @@ void CommitGraphCell::paintHalf(QPainter& painter, const QList<GraphEdge>& edges
         painter.drawPath(path);
     }
     for (const GraphEdge& edge : edges) {
-        if (edge.fromLane != edge.toLane) continue;
+        if (edge.fromLane != edge.toLane || outOfSight(edge)) continue;
         const qreal x = laneX(edge.fromLane, m_spacing);
         painter.setPen(QPen(KelvoTheme::laneColor(edge.colorIndex), lineWidth, Qt::SolidLine, Qt::FlatCap,
                             Qt::MiterJoin));

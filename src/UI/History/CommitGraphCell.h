@@ -12,7 +12,7 @@ class QPainter;
 // The lane graph of one history row: the lines entering from the row above, those leaving towards the
 // row below, and the commit's dot (a ring for a merge), with a halo when the commit is HEAD or selected.
 // Everything comes from the commit's precomputed layout; the cell never looks at other rows. The row's
-// delegate paints it into the leading column of every row.
+// delegate paints it into the leading column of every row. Edges wholly past the column are not drawn.
 //
 // Lanes lie 15 apart while the column takes at most 30% of the row; a history with more lanes than
 // that holds is drawn with its lanes closer together, so the subject and the meta line keep their room.
@@ -53,8 +53,8 @@ public:
 private:
     void paintHalf(QPainter& painter, const QList<GraphEdge>& edges, qreal yStart, qreal yEnd) const;
     // The colour index of the first lane of the row past the column, if it has one.
-    std::optional<int> colorPastColumn() const;
-    void paintContinuation(QPainter& painter, qreal middle) const;
+    std::optional<int> colorPastColumn(const RowEdges& edges) const;
+    void paintContinuation(QPainter& painter, const RowEdges& edges, qreal middle) const;
 
     const Commit& m_commit;
     int m_totalLanes;

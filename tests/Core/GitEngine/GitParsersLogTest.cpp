@@ -61,7 +61,7 @@ TEST(CommitLogParser, ReadsEveryFieldOfAFullRecord) {
     EXPECT_EQ(commit.signatureStatus, CommitSignatureStatus::valid);
     EXPECT_EQ(commit.signer, "Ada Lovelace <ada@example.org>");
     EXPECT_TRUE(commit.changedFiles.isEmpty());
-    EXPECT_EQ(commit.graph.bottomEdges, (QList<GraphEdge>{{0, 0, 0}, {0, 1, 1}}));
+    EXPECT_EQ(commit.graph.edges().bottom, (QList<GraphEdge>{{0, 0, 0}, {0, 1, 1}}));
 }
 
 TEST(CommitLogParser, FieldCountDecidesWhatIsReadAndWhatIsDropped) {
@@ -257,7 +257,7 @@ TEST(CommitLogParser, ReadsRealHistoryWithMergesTagsAndRemotes) {
     const Commit& mergeCommit = find(merge);
     EXPECT_EQ(mergeCommit.parentSHAs, (QStringList{mainWork, fix}));
     EXPECT_EQ(mergeCommit.subject, "Merge bugfix");
-    EXPECT_EQ(mergeCommit.graph.bottomEdges.size(), 2);
+    EXPECT_EQ(mergeCommit.graph.edges().bottom.size(), 2);
     ASSERT_FALSE(mergeCommit.refBadges.isEmpty());
     EXPECT_EQ(mergeCommit.refBadges[0].name, "HEAD");
     EXPECT_EQ(mergeCommit.refBadges[0].kind, BadgeKind::head);
@@ -282,7 +282,7 @@ TEST(CommitLogParser, ReadsRealHistoryWithMergesTagsAndRemotes) {
     EXPECT_EQ(rootBadges, (QList<std::pair<QString, BadgeKind>>{{"origin/feature/login", BadgeKind::remoteBranch},
                                                           {"v1.0", BadgeKind::tag}}));
     EXPECT_TRUE(find(root).parentSHAs.isEmpty());
-    EXPECT_TRUE(commits.back().graph.bottomEdges.isEmpty());
+    EXPECT_TRUE(commits.back().graph.edges().bottom.isEmpty());
 }
 
 TEST(CommitLogParser, SurvivesGarbageAndTruncatedOutput) {

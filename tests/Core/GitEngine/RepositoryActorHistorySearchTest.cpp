@@ -155,7 +155,7 @@ TEST(RepositoryActorHistorySearch, ResultsAreJoinedOnlyToParentsAmongThem) {
         EXPECT_EQ(commit.graph.maxLane, 0) << commit.subject.toStdString() << ": one lane for all";
         EXPECT_EQ(commit.parentSHAs.size(), commit.subject == "c1" ? 0 : 1) << "the commit's parents are kept";
     }
-    const auto joinedBelow = [&](int row) { return !found[row].graph.bottomEdges.isEmpty(); };
+    const auto joinedBelow = [&](int row) { return !found[row].graph.edges().bottom.isEmpty(); };
     EXPECT_FALSE(joinedBelow(0)) << "c8's parent c7 is not among the results";
     EXPECT_TRUE(joinedBelow(1)) << "c6 is joined to its parent c5";
     EXPECT_FALSE(joinedBelow(2));

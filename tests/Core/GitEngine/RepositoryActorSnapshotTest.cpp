@@ -182,7 +182,7 @@ TEST(RepositoryActorSnapshot, TheCommitLimitBoundsTheHistoryAndItsGraph) {
     EXPECT_EQ(snapshot.commits.first().subject, "commit 12");
     EXPECT_EQ(snapshot.commits.last().subject, "commit 3");
     // The last row's parent is not among the ten: its line stays open below it.
-    EXPECT_FALSE(snapshot.commits.last().graph.bottomEdges.isEmpty());
+    EXPECT_FALSE(snapshot.commits.last().graph.edges().bottom.isEmpty());
 }
 
 TEST(RepositoryActorSnapshot, ADetachedHeadIsNamedSo) {

@@ -4,6 +4,7 @@
 
 #include "Core/Models/CommitModels.h"
 #include "RawValueChecks.h"
+#include "support/DrawnGraphRow.h"
 
 TEST(Commit, ShortShaIsTheFirstSevenCharacters) {
     struct Case { QString sha; QString shortSHA; };
@@ -58,11 +59,16 @@ TEST(Commit, EqualityCoversIdentityAndTheWholeGraph) {
 }
 
 TEST(CommitGraphLayout, EmptyIsTheZeroLayoutSharedByEveryCaller) {
-    const CommitGraphLayout built{.lane = 0, .colorIndex = 0, .topEdges = {}, .bottomEdges = {}, .maxLane = 0};
+    const CommitGraphLayout built{.lane = 0, .colorIndex = 0, .maxLane = 0};
     EXPECT_EQ(CommitGraphLayout::empty(), built);
     EXPECT_EQ(&CommitGraphLayout::empty(), &CommitGraphLayout::empty());
     EXPECT_EQ(Commit{}.graph, CommitGraphLayout::empty());
-    EXPECT_NE(CommitGraphLayout::empty(), (CommitGraphLayout{.topEdges = {GraphEdge{0, 0, 0}}}));
+    CommitGraphLayout withAnEdge;
+    drawEdges(withAnEdge, {GraphEdge{0, 0, 0}});
+    EXPECT_NE(CommitGraphLayout::empty(), withAnEdge);
+    CommitGraphLayout noEdgesDrawn;
+    drawEdges(noEdgesDrawn, {});
+    EXPECT_EQ(CommitGraphLayout::empty(), noEdgesDrawn) << "what is drawn decides, not where it is kept";
 }
 
 TEST(CommitSignatureStatus, ReadsGitsLetterAndFallsBackToUnsigned) {

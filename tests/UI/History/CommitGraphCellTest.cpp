@@ -2,6 +2,7 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/History/CommitGraphCell.h"
+#include "support/DrawnGraphRow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -98,8 +99,8 @@ TEST(CommitGraphCell, AMergeIsARingAroundTheBackground) {
 
 TEST(CommitGraphCell, EdgesRunThroughTheirHalvesInTheirLaneColour) {
     Commit commit = commitOnLane(0);
-    commit.graph.topEdges = {GraphEdge{.fromLane = 1, .toLane = 1, .colorIndex = -1}};  // mirrored: lane colour 1
-    commit.graph.bottomEdges = {GraphEdge{.fromLane = 0, .toLane = 2, .colorIndex = 3}};
+    drawEdges(commit.graph, {GraphEdge{.fromLane = 1, .toLane = 1, .colorIndex = -1}},  // mirrored: lane colour 1
+              {GraphEdge{.fromLane = 0, .toLane = 2, .colorIndex = 3}});
     const QImage image = paintCell(commit, 3, false);
 
     EXPECT_TRUE(near(image.pixelColor(int(CommitGraphCell::laneX(1)), 2), KelvoTheme::laneColor(1)))
@@ -113,7 +114,7 @@ TEST(CommitGraphCell, EdgesRunThroughTheirHalvesInTheirLaneColour) {
 
 TEST(CommitGraphCell, NothingIsDrawnBeyondTheColumn) {
     Commit crowded = commitOnLane(12);
-    crowded.graph.topEdges = {GraphEdge{.fromLane = 14, .toLane = 14, .colorIndex = 0}};
+    drawEdges(crowded.graph, {GraphEdge{.fromLane = 14, .toLane = 14, .colorIndex = 0}});
     const QImage image = paintCell(crowded, 10, true);
     for (int x = int(CommitGraphCell::columnWidth(10)); x < image.width(); ++x) {
         for (int y = 0; y < rowHeight; y += 3) {
@@ -131,11 +132,11 @@ TEST(CommitGraphCell, ALanePastTheColumnIsMarkedAtItsEdge) {
         std::optional<int> markedColour;
     };
     Commit passingBy = commitOnLane(2);
-    passingBy.graph.bottomEdges = {GraphEdge{.fromLane = 12, .toLane = 12, .colorIndex = 5}};
+    drawEdges(passingBy.graph, {}, {GraphEdge{.fromLane = 12, .toLane = 12, .colorIndex = 5}});
     Commit mergingIn = commitOnLane(1);
-    mergingIn.graph.topEdges = {GraphEdge{.fromLane = 11, .toLane = 1, .colorIndex = 4}};
+    drawEdges(mergingIn.graph, {GraphEdge{.fromLane = 11, .toLane = 1, .colorIndex = 4}});
     Commit inside = commitOnLane(9);
-    inside.graph.topEdges = {GraphEdge{.fromLane = 9, .toLane = 9, .colorIndex = 2}};
+    drawEdges(inside.graph, {GraphEdge{.fromLane = 9, .toLane = 9, .colorIndex = 2}});
     const QList<Case> cases{{"a lane passing by out of sight", passingBy, 5},
                             {"a merge from a lane out of sight", mergingIn, 4},
                             {"the dot's own lane out of sight", commitOnLane(13, 6), 6},
