@@ -167,6 +167,7 @@ protected:
     void SetUp() override {
         QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
         QSettings().remove(InitialVisibleFrameConfigurator::frameKey);
+        QSettings().remove(InitialVisibleFrameConfigurator::normalFrameKey);
     }
     void TearDown() override { SetUp(); }
 
@@ -223,6 +224,7 @@ protected:
     static void clearFrameKeys() {
         QSettings().remove(InitialVisibleFrameConfigurator::appliedKey);
         QSettings().remove(InitialVisibleFrameConfigurator::frameKey);
+        QSettings().remove(InitialVisibleFrameConfigurator::normalFrameKey);
     }
     static void settle() { waitFor([] { return false; }, std::chrono::milliseconds(50)); }
 };
@@ -337,3 +339,46 @@ TEST_F(KeptFrame, AMaximisedWindowOpensMaximisedAndComesBackWithinTheScreen) {
     window.showNormal();
     comesBackWithin(window);
 }
+
+// A window manager that maximises a window gives it the whole area before it says the window is
+// maximised, so the window's own record of its normal frame is the maximised one by then. The frame the
+// user gave the window is what it comes back to from maximised or full screen after a restart, even when
+// a launch in between never brought it back.
+TEST_F(KeptFrame, AWindowLeftEnlargedComesBackToTheFrameTheUserGaveIt) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect own(available.topLeft() + QPoint(120, 80), QSize(1100, 680));
+    for (const Qt::WindowState enlarged : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(enlarged == Qt::WindowMaximized ? "maximised" : "full screen");
+        clearFrameKeys();
+        QSettings().setValue(InitialVisibleFrameConfigurator::appliedKey, true);
+        {
+            KelvoGitApp first;
+            MainWindow& window = first.mainWindow();
+            window.show();
+            settle();
+            window.setGeometry(own);
+            waitFor([] { return false; }, std::chrono::milliseconds(600));  // the user leaves it there a while
+            window.setGeometry(available);  // as the window manager does, in the same turn
+            window.setWindowState(enlarged);
+            settle();
+            announceQuit();
+        }
+        {
+            KelvoGitApp second;
+            second.mainWindow().show();
+            settle();
+            EXPECT_EQ(second.mainWindow().windowState(), enlarged) << "on the next launch";
+            announceQuit();
+        }
+        KelvoGitApp third;
+        MainWindow& window = third.mainWindow();
+        window.show();
+        settle();
+        ASSERT_EQ(window.windowState(), enlarged) << "on the launch after";
+        EXPECT_EQ(window.normalGeometry(), own) << "the frame it is given to come back to";
+        if (enlarged == Qt::WindowFullScreen) continue;  // the test platform brings that back to a frame of its own
+        window.showNormal();
+        EXPECT_TRUE(waitFor([&] { return window.geometry() == own; }, std::chrono::seconds(2))) << describe(window.geometry());
+    }
+}
+
