@@ -11,13 +11,6 @@ namespace {
 
 bool isEmptyDiff(const GitCLIResult& diff) { return diff.stdoutBytes.trimmed().isEmpty(); }
 
-// One entry of `ls-tree -z`, of a file or a link: what an index entry can stand for in a diff against the
-// working tree. A folder or a submodule is answered from elsewhere than its entry.
-bool isOneFileEntry(const QByteArray& entry) {
-    return entry.endsWith('\0') && entry.count('\0') == 1 &&
-           (entry.startsWith("100644 blob ") || entry.startsWith("100755 blob ") || entry.startsWith("120000 blob "));
-}
-
 // The staged diff leaves the path's mode as HEAD has it: no mode change, no file added or deleted, no
 // unmerged stages. Its header ends where the text's lines, or a binary file's note, begin.
 bool keepsHeadsMode(const GitCLIResult& staged) {
@@ -38,8 +31,8 @@ bool keepsHeadsMode(const GitCLIResult& staged) {
     return true;
 }
 
-// Writes `entries` (ls-files' "--stage" or ls-tree's lines, NUL-terminated, as git wrote them: a path need not
-// be UTF-8) into the index `environment` names. Without entries there is nothing to write, and git reads a
+// Writes `entries` (ls-files' "--stage" lines, NUL-terminated, as git wrote them: a path need not be UTF-8)
+// into the index `environment` names. Without entries there is nothing to write, and git reads a
 // missing index as an empty one.
 bool writeScratchIndex(const GitCLIExecutor& cli, const QString& folder, const QByteArray& entries,
                        const QHash<QString, QString>& environment) {
@@ -75,13 +68,16 @@ HeadEntryDiffRun HeadEntryDiffRun::start(const GitCLIExecutor& cli, const QStrin
     run.m_run = GitRunPool::start([cli, repositoryFolder, diffOptions, path,
                                    isWanted = run.m_isWanted]() -> std::optional<GitCLIResult> {
         try {
-            const std::optional<QByteArray> entry =
-                cli.runRawData({"ls-tree", "-z", "--full-tree", "HEAD", "--", literalPathspec(path)}, repositoryFolder);
-            if (!entry || !isOneFileEntry(*entry) || !*isWanted) return std::nullopt;
             const QTemporaryDir scratch;
             if (!scratch.isValid()) return std::nullopt;
             const QHash<QString, QString> pathIndex{{QStringLiteral("GIT_INDEX_FILE"), scratch.filePath("index")}};
-            if (!writeScratchIndex(cli, repositoryFolder, *entry, pathIndex) || !*isWanted) return std::nullopt;
+            // HEAD's entry of the path into the empty index, as it is, with no file times: one run instead
+            // of reading the entry and writing it.
+            GitRunOptions reset{.allowNonZeroExit = true, .extraEnvironment = pathIndex};
+            if (cli.run({"reset", "-q", "--no-refresh", "HEAD", "--", literalPathspec(path)}, repositoryFolder, reset)
+                        .exitCode != 0 ||
+                !*isWanted)
+                return std::nullopt;
             GitCLIResult diff = runHeadDiff(cli, repositoryFolder, diffOptions, path, pathIndex);
             if (diff.exitCode != 0) return std::nullopt;
             return diff;

@@ -29,7 +29,6 @@
 // Dropping it unread lets the runs it has not begun go unrun.
 class HeadEntryDiffRun {
 public:
-    // Nothing is started for a path HEAD does not hold as a file or link (a folder, a submodule).
     static HeadEntryDiffRun start(const GitCLIExecutor& cli, const QString& repositoryFolder,
                                   const QStringList& diffOptions, const QString& path);
     // Not started: result() gives none.
@@ -38,7 +37,7 @@ public:
     HeadEntryDiffRun& operator=(HeadEntryDiffRun&&) = default;
     ~HeadEntryDiffRun();
 
-    // Waits for the diff; none when HEAD holds no such entry or a run failed.
+    // Waits for the diff; none when a run failed (no commit yet).
     std::optional<GitCLIResult> result();
 
 private:

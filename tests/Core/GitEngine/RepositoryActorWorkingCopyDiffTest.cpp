@@ -128,6 +128,8 @@ TEST(RepositoryActorWorkingCopyDiff, ShowsTheChangeFromHeadAsGitsOwnHeadDiffDoes
     firstEdit.replace("line 2\n", "line 2 edited\n");
     QByteArray bothEdits = firstEdit;
     bothEdits.replace("line 11\n", "");
+    TempRepo submoduleSource;
+    submoduleSource.commitFile("s", "s\n", "start");
     struct Case {
         const char* name;
         std::function<void(const TempRepo&)> arrange;
@@ -194,6 +196,14 @@ TEST(RepositoryActorWorkingCopyDiff, ShowsTheChangeFromHeadAsGitsOwnHeadDiffDoes
              QFile::remove(r.filePath("f")); r.writeFile("f", bothEdits);
          },
          {"f"}},
+        {"a submodule moved on both sides",
+         [&](const TempRepo& r) {
+             r.git({"-c", "protocol.file.allow=always", "submodule", "add", "-q", submoduleSource.path(), "sub"});
+             r.commit("submodule");
+             r.git({"-C", "sub", "commit", "-q", "--allow-empty", "-m", "staged"}); r.stage({"sub"});
+             r.git({"-C", "sub", "commit", "-q", "--allow-empty", "-m", "checked out"});
+         },
+         {"sub"}},
         {"white space staged, an edit not",
          [&](const TempRepo& r) {
              QByteArray spaced = base;
