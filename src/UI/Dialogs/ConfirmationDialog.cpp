@@ -2,8 +2,10 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ButtonTitleColor.h"
+#include "UI/DesignSystem/FittedText.h"
 #include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
 
 #include <QPushButton>
@@ -31,7 +33,8 @@ LineLimitedLabel* wrappedLabel(int lineLimit, const QFont& font, const char* obj
 } // namespace
 
 ConfirmationDialog::ConfirmationDialog(const QString& windowTitle, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(windowTitle);
+    // A title can name a path or a ref too; no title bar shows more than the widest line.
+    setWindowTitle(FittedText::cutToRow(windowTitle, int(RowText::widestLine)));
     setWindowModality(Qt::WindowModal);
 
     QFont headingFont = font();

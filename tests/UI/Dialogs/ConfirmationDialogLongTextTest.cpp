@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UI/DesignSystem/LineLimitedLabel.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/Tools/ToolConfirmationDialog.h"
 
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@ TEST(ConfirmationDialog, ShowsTheStartOfAHeadingAndMessageOfAnyLength) {
         // Laying out all 100,000 characters takes seconds in a test build; a few lines a fraction of that.
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_EQ(dialog.width(), 420);
+        EXPECT_TRUE(dialog.windowTitle().startsWith(c.heading.first(12)));
+        EXPECT_LE(dialog.windowTitle().size(), qsizetype(RowText::widestLine) + 2);
         EXPECT_LT(dialog.height(), 400);
         for (const auto& [label, text] : {std::pair{"dialogHeading", c.heading}, std::pair{"dialogMessage", c.message}}) {
             SCOPED_TRACE(label);
