@@ -3,17 +3,26 @@
 // both lists after a refresh (every record has a new id), one keystroke in the filter, and switching to the
 // folder layout. Each step is timed as the list shows it: the rows built, the model reset, the view laid
 // out and its visible rows painted.
+// BM_OpenWorkingCopyOfManyFiles opens a repository of 50,000 modified files in the main window, as the
+// preview rows are measured (PreviewMeasurement.h), and reports the main thread's longest wait: at most
+// 50 ms.
 //
-// The repository is made once in /tmp (delete the folder to make it anew).
+// The repositories are made once in /tmp (delete a folder to make it anew).
 #include "Core/GitEngine/GitCLIExecutor.h"
 #include "Core/GitEngine/GitParsers+Status.h"
+#include "Core/State/WorkspaceStore.h"
+#include "UI/MainWindow/MainWindow.h"
 #include "UI/WorkingCopy/WorkingCopyListModel.h"
+#include "UI/WorkingCopy/WorkingCopyListView.h"
 #include "UI/WorkingCopy/WorkingCopyRowDelegate.h"
 
+#include "BenchWorkspace.h"
+#include "PreviewMeasurement.h"
 #include "ReportingErrors.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -135,5 +144,65 @@ void BM_SwitchToTreeLayout(benchmark::State& state) {
     }
 }
 BENCHMARK_REPORTING_ERRORS(BM_SwitchToTreeLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A committed project of 50,000 files in 1,000 folders, every one of them changed in the working tree.
+QString modifiedRepository() {
+    return keptRepository(QStringLiteral("/tmp/kelvo-bench-working-copy-modified-v1"), [](const GitCLIExecutor& git) {
+        const QString folder = QStringLiteral("/tmp/kelvo-bench-working-copy-modified-v1");
+        const auto pathOf = [&](int index) {
+            return QStringLiteral("%1/src/folder%2/file%3.txt")
+                .arg(folder)
+                .arg(index / 50, 4, 10, QChar('0'))
+                .arg(index % 50, 2, 10, QChar('0'));
+        };
+        for (int index = 0; index < kChangedFiles; ++index) writeFile(pathOf(index), "a line\n");
+        git.run({"add", "-A"}, folder);
+        git.run({"-c", "user.name=Bench", "-c", "user.email=bench@kelvo.test", "commit", "-q", "-m", "start"}, folder);
+        for (int index = 0; index < kChangedFiles; ++index) writeFile(pathOf(index), "a line\nand another\n");
+    });
+}
+
+void BM_OpenWorkingCopyOfManyFiles(benchmark::State& state) {
+    const QString path = modifiedRepository();
+    forgetSavedWorkspace();
+    WorkspaceStore store;
+    const RepositoryItem item{.name = "many", .localPath = path};
+    store.setRepositories({item});
+    store.setActiveRepositoryID(item.id);
+    store.setSidebarSelection(RepoSidebarDestination::workingCopy());
+    auto loaded = store.refreshActiveRepository(true);
+    while (!loaded.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const auto repository = store.activeRepository();
+    if (!repository || repository->workingCopyFiles.size() != kChangedFiles) {
+        state.SkipWithError("the working copy was not read");
+        return;
+    }
+    store.closeTab(item.id);
+    MainWindow window(store);
+    window.resize(1280, 800);
+    // Done when the library shows after closing, and after opening when the list shows the files of a new
+    // load (a load gives every record a new id) and the selected file's diff is read.
+    QUuid firstFileBefore;
+    const auto shown = [&] {
+        const auto active = store.activeRepository();
+        if (!active) return true;
+        const auto* list = window.findChild<WorkingCopyListView*>();
+        const auto* model = list ? static_cast<const WorkingCopyListModel*>(list->model()) : nullptr;
+        const auto selected = store.selectedWorkingCopyFile();
+        return model && model->files().size() == kChangedFiles && model->files().first().id != firstFileBefore &&
+               model->files() == active->workingCopyFiles && selected && !store.isLoadingDiff(selected->id);
+    };
+    PreviewMeasurement::measure(
+        state, window, [&] { store.closeTab(item.id); },
+        [&] {
+            firstFileBefore = store.repositories().first().workingCopyFiles.first().id;
+            store.openRepository(item.id);
+            store.setSidebarSelection(RepoSidebarDestination::workingCopy());
+        },
+        shown);
+    state.counters["files"] = double(kChangedFiles);
+    store.shutdownCleanly();
+}
+BENCHMARK_REPORTING_ERRORS(BM_OpenWorkingCopyOfManyFiles)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

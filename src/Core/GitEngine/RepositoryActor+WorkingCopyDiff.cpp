@@ -89,19 +89,24 @@ DiffHunkList RepositoryActor::loadWorkingCopyDiff(const FileChange& file, bool i
     };
     QFuture<PooledRun> unstagedRun = diff(QStringList{"diff"} + options + path);
     QFuture<PooledRun> stagedRun = diff(QStringList{"diff", "--cached"} + options + path);
-    // Needed only when the two diffs leave the change from HEAD open, but read meanwhile, off the log.
+    // Needed only when the two diffs leave the change from HEAD open, but read meanwhile: a conflicted
+    // path's stages, off the log, or else the HEAD diff itself.
+    const bool isConflicted = file.status == FileStatus::conflicted;
     QFuture<std::optional<QByteArray>> indexEntriesRun =
-        GitRunPool::start([this, arguments = indexEntriesArguments(file.path)] {
+        isConflicted ? GitRunPool::start([this, arguments = indexEntriesArguments(file.path)] {
             return m_cli.runRawData(arguments, m_repositoryURL);
-        });
+        })
+                     : QtFuture::makeReadyFuture(std::optional<QByteArray>());
+    HeadEntryDiffRun headEntryDiff =
+        isConflicted ? HeadEntryDiffRun() : HeadEntryDiffRun::start(m_cli, m_repositoryURL, options, file.path);
     const PooledRun unstagedOutcome = unstagedRun.result();
     const PooledRun stagedOutcome = stagedRun.result();
     std::optional<QByteArray> indexEntries = indexEntriesRun.result();
     const GitCLIResult& unstagedOutput = unstagedOutcome.take();
     const GitCLIResult& stagedOutput = stagedOutcome.take();
-    const GitCLIResult head =
-        diffHeadToWorkingTree(m_cli, m_repositoryURL, options, file.path,
-                              {stagedOutput, unstagedOutput, std::move(indexEntries), !ignoreWhitespace});
+    const GitCLIResult head = diffHeadToWorkingTree(
+        m_cli, m_repositoryURL, options, file.path,
+        {stagedOutput, unstagedOutput, std::move(indexEntries), &headEntryDiff, !ignoreWhitespace});
 
     // The change from HEAD to the working tree, whichever side's entry was chosen; without a HEAD (no
     // commit yet), the staged change, else the unstaged one.

@@ -1,8 +1,7 @@
 #include "Core/Models/LibraryModels.h"
 
+#include "Core/Models/ChangedFileCount.h"
 #include "Core/Models/ModelHashing.h"
-
-#include <algorithm>
 
 // ---- RepositoryItem
 
@@ -10,19 +9,13 @@ int RepositoryItem::dirtyCount() const {
     return int(workingCopyFiles.size());
 }
 
-int RepositoryItem::stagedCount() const {
-    return int(std::count_if(workingCopyFiles.cbegin(), workingCopyFiles.cend(),
-                             [](const FileChange& change) { return change.isStaged; }));
-}
+int RepositoryItem::stagedCount() const { return workingCopyCounts(workingCopyFiles).stagedRecords; }
 
 int RepositoryItem::unstagedCount() const {
     return dirtyCount() - stagedCount();
 }
 
-int RepositoryItem::conflictCount() const {
-    return int(std::count_if(workingCopyFiles.cbegin(), workingCopyFiles.cend(),
-                             [](const FileChange& change) { return change.status == FileStatus::conflicted; }));
-}
+int RepositoryItem::conflictCount() const { return workingCopyCounts(workingCopyFiles).conflictedRecords; }
 
 size_t qHash(const RepositoryItem& repository, size_t seed) {
     return qHashMulti(seed, repository.id, repository.name, repository.localPath, repository.remoteURL,

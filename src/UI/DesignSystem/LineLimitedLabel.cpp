@@ -50,7 +50,14 @@ QSize LineLimitedLabel::sizeHint() const {
     // only on the part the widest line can hold; nothing is laid out.
     const QMargins margins = contentsMargins();
     const QSize chrome(margins.left() + margins.right() + 2 * margin(), margins.top() + margins.bottom() + 2 * margin());
-    if (m_textSize) return *m_textSize + chrome;
+    const QSize unwrapped = unwrappedTextSize() + chrome;
+    // A label held narrower than that (a fixed width) wraps at its width, and asks for the lines it shows there.
+    if (unwrapped.width() > maximumWidth()) return {maximumWidth(), heightForWidth(maximumWidth())};
+    return unwrapped;
+}
+
+QSize LineLimitedLabel::unwrappedTextSize() const {
+    if (m_textSize) return *m_textSize;
     const QFontMetricsF metrics(font());
     const qsizetype room = RowText::capacity(metrics, RowText::widestLine);
     int widest = 0;
@@ -67,7 +74,7 @@ QSize LineLimitedLabel::sizeHint() const {
     // A line wider than the widest hint wraps onto the lines left.
     if (widest > int(RowText::widestLine)) lines = m_lineLimit;
     m_textSize = QSize(std::min(widest, int(RowText::widestLine)), linesHeight(lines));
-    return *m_textSize + chrome;
+    return *m_textSize;
 }
 
 QSize LineLimitedLabel::minimumSizeHint() const {

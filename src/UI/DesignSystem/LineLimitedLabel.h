@@ -26,6 +26,8 @@ protected:
 private:
     // The text as shown within `width`, margins included.
     QString shownText(int width) const;
+    // The size of the lines it can show, each on one line, without margins.
+    QSize unwrappedTextSize() const;
     // The height `lines` lines of the label's font take.
     int linesHeight(int lines) const;
     void fit();

@@ -2,10 +2,12 @@
 
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/ButtonTitleColor.h"
+#include "UI/DesignSystem/FittedText.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/DesignSystem/RowText.h"
 #include "UI/DesignSystem/TextContrast.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,12 +16,15 @@ namespace {
 constexpr int dialogWidth = 420;
 constexpr QMargins dialogMargins(20, 18, 20, 16);
 
+// How many lines each text shows at most. The texts carry branch names, stash messages and paths, which can
+// run to megabytes: past these lines a text ends with "…", and only what shows is ever laid out.
+constexpr int headingLineLimit = 3;
+constexpr int messageLineLimit = 8;
+constexpr int noteLineLimit = 4;
+
 // Texts wrap at one width, so every confirmation is as wide as the next whatever its branch names.
-QLabel* wrappedLabel(const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);  // branch names are data, never markup
-    label->setWordWrap(true);
+LineLimitedLabel* wrappedLabel(int lineLimit, const QFont& font, const char* objectName, QWidget* parent) {
+    auto* label = new LineLimitedLabel(lineLimit, font, objectName, parent);  // plain text: names are data, never markup
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setFixedWidth(dialogWidth - dialogMargins.left() - dialogMargins.right());
     return label;
@@ -28,17 +33,16 @@ QLabel* wrappedLabel(const QString& objectName, QWidget* parent) {
 } // namespace
 
 ConfirmationDialog::ConfirmationDialog(const QString& windowTitle, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(windowTitle);
+    // A title can name a path or a ref too; no title bar shows more than the widest line.
+    setWindowTitle(FittedText::cutToRow(windowTitle, int(RowText::widestLine)));
     setWindowModality(Qt::WindowModal);
 
-    m_heading = wrappedLabel(QStringLiteral("dialogHeading"), this);
-    QFont headingFont = m_heading->font();
+    QFont headingFont = font();
     headingFont.setPixelSize(14);
     headingFont.setWeight(QFont::DemiBold);
-    m_heading->setFont(headingFont);
-
-    m_message = wrappedLabel(QStringLiteral("dialogMessage"), this);
-    m_note = wrappedLabel(QStringLiteral("dialogNote"), this);
+    m_heading = wrappedLabel(headingLineLimit, headingFont, "dialogHeading", this);
+    m_message = wrappedLabel(messageLineLimit, font(), "dialogMessage", this);
+    m_note = wrappedLabel(noteLineLimit, font(), "dialogNote", this);
     keepTextReadable(*m_note, [](const QPalette&) { return KelvoTheme::coralSignal(); });
     m_note->hide();
 
@@ -56,12 +60,12 @@ ConfirmationDialog::ConfirmationDialog(const QString& windowTitle, QWidget* pare
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ConfirmationDialog::setHeading(const QString& text) { m_heading->setText(text); }
+void ConfirmationDialog::setHeading(const QString& text) { m_heading->setFullText(text); }
 
-void ConfirmationDialog::setMessage(const QString& text) { m_message->setText(text); }
+void ConfirmationDialog::setMessage(const QString& text) { m_message->setFullText(text); }
 
 void ConfirmationDialog::setNote(const QString& text) {
-    m_note->setText(text);
+    m_note->setFullText(text);
     m_note->setVisible(!text.isEmpty());
 }
 

@@ -4,12 +4,13 @@
 
 #include <functional>
 
-class QLabel;
+class LineLimitedLabel;
 class QPushButton;
 class QVBoxLayout;
 
 // The frame of a confirmation: a heading, a message, an optional note and the choices stacked under them,
-// full width, in the order they are added. A choice runs its action and closes the dialog; the cancel
+// full width, in the order they are added. Each text shows a few lines at most, ending in "…" when more
+// is left out. A choice runs its action and closes the dialog; the cancel
 // choice and Escape only close it.
 class ConfirmationDialog : public QDialog {
     Q_OBJECT
@@ -27,8 +28,8 @@ protected:
                            std::function<void()> action = {});
 
 private:
-    QLabel* m_heading = nullptr;
-    QLabel* m_message = nullptr;
-    QLabel* m_note = nullptr;
+    LineLimitedLabel* m_heading = nullptr;
+    LineLimitedLabel* m_message = nullptr;
+    LineLimitedLabel* m_note = nullptr;
     QVBoxLayout* m_choices = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "UI/RefSheets/TransferLineClass.h"
 #include "UI/RefSheets/TintedPanel.h"
 #include "UI/RefSheets/TransferLogView.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
 #include "UI/Support/ClipboardCopy.h"
@@ -109,14 +110,20 @@ QWidget* GitTransferOutputSheet::buildTransferPage() {
     texts->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    m_title = plainTextLabel(QString(), DesignFonts::system(14.5, QFont::DemiBold), "transferTitle", header);
+    // The title and the command carry remote and branch names and URLs of any length: each takes one line,
+    // shortened with "…" to the room the header has, and the whole text shows as its tooltip.
+    m_title = new ElidedLabel(Qt::ElideRight, header);
+    m_title->setObjectName("transferTitle");
+    m_title->setFont(DesignFonts::system(14.5, QFont::DemiBold));
+    m_title->setAsksForWholeText(true);
     titleRow->addWidget(m_title);
     m_statusBadge = plainTextLabel(QString(), DesignFonts::system(10.5, QFont::DemiBold), "statusBadge", header);
     titleRow->addWidget(m_statusBadge);
     titleRow->addStretch();
     texts->addLayout(titleRow);
-    m_commandSummary = plainTextLabel(QString(), DesignFonts::monospaced(11.5), "commandSummary", header);
-    m_commandSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_commandSummary = new ElidedLabel(Qt::ElideRight, header);
+    m_commandSummary->setObjectName("commandSummary");
+    m_commandSummary->setFont(DesignFonts::monospaced(11.5));
     SheetStyle::showAsSecondaryText(*m_commandSummary);
     texts->addWidget(m_commandSummary);
     headerRow->addLayout(texts, 1);
@@ -178,8 +185,8 @@ void GitTransferOutputSheet::showTransfer() {
         return;
     }
     m_pages->setCurrentWidget(m_transferPage);
-    m_title->setText(transfer->title);
-    m_commandSummary->setText(transfer->commandSummary);
+    m_title->setFullText(transfer->title);
+    m_commandSummary->setFullText(transfer->commandSummary);
 
     const QColor color = statusColor(transfer->status, palette());
     const QColor badgeFill = KelvoTheme::withOpacity(color, 0.14);

@@ -4,6 +4,7 @@
 
 class ContentUnavailableView;
 class DesignButton;
+class ElidedLabel;
 class ProgressSpinner;
 class QLabel;
 class QProgressBar;
@@ -37,9 +38,9 @@ private:
     TintedPanel* m_statusTile;
     ProgressSpinner* m_spinner;
     SymbolView* m_statusSymbol;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QLabel* m_statusBadge;
-    QLabel* m_commandSummary;
+    ElidedLabel* m_commandSummary;
     QWidget* m_progressRow;
     QProgressBar* m_progressBar;
     QLabel* m_percentLabel;

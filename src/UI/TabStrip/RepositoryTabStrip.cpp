@@ -8,6 +8,7 @@
 #include "UI/TabStrip/RepositoryTabButton.h"
 #include "UI/TabStrip/StripButton.h"
 #include "UI/TabStrip/StripColors.h"
+#include "UI/Support/MenuText.h"
 #include "UI/Support/OpenLocalRepositoryPanel.h"
 #include "UI/Support/ShortcutText.h"
 
@@ -281,7 +282,7 @@ void RepositoryTabStrip::showOverflowMenu() {
     for (const RepositoryTabButton* tab : m_tabs) {
         if (shown.contains(QRect(tab->x(), 0, tab->width(), 1))) continue;
         const QUuid id = tab->content().repositoryID;
-        QAction* item = menu->addAction(QString(tab->content().name).replace(u'&', QStringLiteral("&&")));
+        QAction* item = menu->addAction(menuText(tab->content().name));
         connect(item, &QAction::triggered, this, [this, id] { m_store.openRepository(id); });
     }
     menu->popup(m_overflowButton->mapToGlobal(QPoint(0, m_overflowButton->height())));

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/Support/EditableTextEditor.h"
+#include "UI/Support/MenuText.h"
 #include "UI/Support/PlainToolTip.h"
 #include "UI/Support/ShortcutText.h"
 #include "UI/WorkingCopy/CommitDescriptionEditor.h"
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString menuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
 
 QString stagedCountText(int count) {
     return count == 1 ? QStringLiteral("1 staged") : QString::number(count) + QStringLiteral(" staged");

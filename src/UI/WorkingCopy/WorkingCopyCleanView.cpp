@@ -4,6 +4,7 @@
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/Repositories/RepositoryChangeText.h"
 
@@ -12,16 +13,14 @@
 #include <QVBoxLayout>
 
 WorkingCopyCleanView::WorkingCopyCleanView(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_title(new QLabel(this)), m_symbol(new QLabel(this)), m_description(new QLabel(this)) {
+    : QWidget(parent), m_store(store), m_title(new QLabel(this)), m_symbol(new QLabel(this)),
+      // A branch name or a folder's path can run to megabytes: a few lines show, ending in "…".
+      m_description(new LineLimitedLabel(4, DesignFonts::system(12), "workingCopyCleanDescription", this)) {
     setObjectName(QStringLiteral("workingCopyClean"));
     m_title->setObjectName(QStringLiteral("workingCopyCleanTitle"));
     m_title->setFont(DesignFonts::system(15, QFont::DemiBold));
     m_title->setAlignment(Qt::AlignHCenter);
-    m_description->setObjectName(QStringLiteral("workingCopyCleanDescription"));
-    m_description->setTextFormat(Qt::PlainText);  // a branch name is data
-    m_description->setFont(DesignFonts::system(12));
-    m_description->setAlignment(Qt::AlignHCenter);
-    m_description->setWordWrap(true);
+    m_description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_symbol->setAlignment(Qt::AlignHCenter);
 
     auto* column = new QVBoxLayout(this);
@@ -49,14 +48,14 @@ void WorkingCopyCleanView::refresh() {
     const auto repository = m_store.activeRepository();
     if (isMissing()) {
         m_title->setText(missingFolderText());
-        m_description->setText(missingFolderDescription(repository->localPath));
+        m_description->setFullText(missingFolderDescription(repository->localPath));
     } else if (m_store.isAwaitingActiveRepository()) {
         // Clean is what git says, once it has answered.
         m_title->setText(QStringLiteral("Reading Working Copy\u2026"));
-        m_description->setText(QStringLiteral("Git is reading the status of this repository."));
+        m_description->setFullText(QStringLiteral("Git is reading the status of this repository."));
     } else {
         m_title->setText(QStringLiteral("Working Copy Clean"));
-        m_description->setText(QStringLiteral("No modified or untracked files on %1.")
+        m_description->setFullText(QStringLiteral("No modified or untracked files on %1.")
                                    .arg(repository ? repository->currentBranch : QString()));
     }
     refreshColors();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class LineLimitedLabel;
 class QLabel;
 class WorkspaceStore;
 
@@ -24,5 +25,5 @@ private:
     WorkspaceStore& m_store;
     QLabel* m_title;
     QLabel* m_symbol;
-    QLabel* m_description;
+    LineLimitedLabel* m_description;
 };

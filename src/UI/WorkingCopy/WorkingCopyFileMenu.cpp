@@ -4,6 +4,7 @@
 #include "Core/Platform/ApplicationCommand.h"
 #include "Core/State/WorkspaceStore.h"
 #include "Core/Tools/ExternalDevToolsService.h"
+#include "UI/Support/MenuText.h"
 #include "UI/WorkingCopy/DiscardChangesDialog.h"
 
 #include <QClipboard>
@@ -11,13 +12,6 @@
 #include <QMenu>
 
 namespace WorkingCopyFileMenu {
-
-namespace {
-
-// "&" marks a mnemonic in a menu label; a path's own "&" must show as itself.
-QString menuText(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
-
-}  // namespace
 
 void addIgnoreEntries(QMenu& menu, WorkspaceStore& store, const FileChange& file, IgnoreFileTarget target) {
     WorkspaceStore* targetStore = &store;

@@ -4,6 +4,8 @@
 #include "UI/WorkingCopy/WorkingCopyListTexts.h"
 #include "UI/WorkingCopy/WorkingCopyRowDelegate.h"
 
+#include <algorithm>
+
 namespace {
 
 QString sectionKey(bool isStagedSection) { return isStagedSection ? QStringLiteral("staged") : QStringLiteral("unstaged"); }
@@ -46,12 +48,25 @@ void WorkingCopyListModel::rebuild(const QList<FileChange>* newFiles) {
     for (WorkingCopyListRow& row : layout.rows)
         if (row.kind == WorkingCopyListRow::Kind::sectionHeader)
             row.isExpanded = row.isStagedSection ? m_isStagedExpanded : m_isUnstagedExpanded;
-    if (!newFiles && layout == m_layout) return;
+    if (layout == m_layout && (!newFiles || showsAtSameHeights(*newFiles))) {
+        if (!newFiles) return;
+        // The same rows at the same heights over records read again (a refresh, a file's diff): they are
+        // painted again where they are, and the list does not lay out tens of thousands of rows anew.
+        m_files = *newFiles;
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+        return;
+    }
     beginResetModel();
     if (newFiles) m_files = *newFiles;
     m_layout = std::move(layout);
     measureBodies();
     endResetModel();
+}
+
+bool WorkingCopyListModel::showsAtSameHeights(const QList<FileChange>& files) const {
+    return std::all_of(m_layout.rows.cbegin(), m_layout.rows.cend(), [&](const WorkingCopyListRow& row) {
+        return WorkingCopyRowDelegate::fullRowHeight(row, files) == WorkingCopyRowDelegate::fullRowHeight(row, m_files);
+    });
 }
 
 bool WorkingCopyListModel::isInBody(const WorkingCopyListRow& row) const {

@@ -16,7 +16,8 @@ class WorkingCopyListModel final : public QAbstractListModel {
 public:
     explicit WorkingCopyListModel(QObject* parent = nullptr);
 
-    // Rebuilds the rows; a build that gives the same rows over the same files keeps the model as it is.
+    // Rebuilds the rows; a build that gives the same rows over the same files keeps the model as it is, and
+    // over files read again only repaints them.
     // A section whose expansion changed opens or closes along the spring.
     void setContent(const QList<FileChange>& files, QStringView query, WorkingCopyListMode mode,
                     bool isStagedExpanded, bool isUnstagedExpanded);
@@ -38,6 +39,8 @@ public:
 private:
     // Builds the rows again, over `newFiles` when given, else over the files it holds.
     void rebuild(const QList<FileChange>* newFiles = nullptr);
+    // Each row of the layout is as high over `files` as over the files it holds.
+    bool showsAtSameHeights(const QList<FileChange>& files) const;
     void measureBodies();
     bool isInBody(const WorkingCopyListRow& row) const;
 

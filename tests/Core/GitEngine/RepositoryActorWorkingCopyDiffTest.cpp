@@ -128,6 +128,8 @@ TEST(RepositoryActorWorkingCopyDiff, ShowsTheChangeFromHeadAsGitsOwnHeadDiffDoes
     firstEdit.replace("line 2\n", "line 2 edited\n");
     QByteArray bothEdits = firstEdit;
     bothEdits.replace("line 11\n", "");
+    TempRepo submoduleSource;
+    submoduleSource.commitFile("s", "s\n", "start");
     struct Case {
         const char* name;
         std::function<void(const TempRepo&)> arrange;
@@ -162,6 +164,46 @@ TEST(RepositoryActorWorkingCopyDiff, ShowsTheChangeFromHeadAsGitsOwnHeadDiffDoes
         {"mode staged, content not",
          [&](const TempRepo& r) { r.git({"update-index", "--chmod=+x", "f"}); r.writeFile("f", firstEdit); },
          {"f"}},
+        {"mode and an edit staged, another edit not",
+         [&](const TempRepo& r) {
+             r.writeFile("f", firstEdit); r.stage({"f"}); r.git({"update-index", "--chmod=+x", "f"});
+             r.writeFile("f", bothEdits);
+         },
+         {"f"}},
+        {"an edit staged, the mode and another edit not",
+         [&](const TempRepo& r) {
+             r.writeFile("f", firstEdit); r.stage({"f"}); r.writeFile("f", bothEdits);
+             ASSERT_EQ(::chmod(r.filePath("f").toLocal8Bit().constData(), 0755), 0);
+         },
+         {"f"}},
+        {"mode staged where the file system keeps none, edits on both sides",
+         [&](const TempRepo& r) {
+             r.git({"config", "core.fileMode", "false"});
+             r.writeFile("f", firstEdit); r.stage({"f"}); r.git({"update-index", "--chmod=+x", "f"});
+             r.writeFile("f", bothEdits);
+         },
+         {"f"}},
+        {"a link changed on both sides",
+         [&](const TempRepo& r) {
+             ASSERT_TRUE(QFile::link("f", r.filePath("l"))); r.stage({"l"}); r.commit("link");
+             QFile::remove(r.filePath("l")); ASSERT_TRUE(QFile::link("g", r.filePath("l"))); r.stage({"l"});
+             QFile::remove(r.filePath("l")); ASSERT_TRUE(QFile::link("h", r.filePath("l")));
+         },
+         {"l"}},
+        {"a file turned into a link, then changed",
+         [&](const TempRepo& r) {
+             r.removeFile("f"); ASSERT_TRUE(QFile::link("g", r.filePath("f"))); r.stage({"f"});
+             QFile::remove(r.filePath("f")); r.writeFile("f", bothEdits);
+         },
+         {"f"}},
+        {"a submodule moved on both sides",
+         [&](const TempRepo& r) {
+             r.git({"-c", "protocol.file.allow=always", "submodule", "add", "-q", submoduleSource.path(), "sub"});
+             r.commit("submodule");
+             r.git({"-C", "sub", "commit", "-q", "--allow-empty", "-m", "staged"}); r.stage({"sub"});
+             r.git({"-C", "sub", "commit", "-q", "--allow-empty", "-m", "checked out"});
+         },
+         {"sub"}},
         {"white space staged, an edit not",
          [&](const TempRepo& r) {
              QByteArray spaced = base;

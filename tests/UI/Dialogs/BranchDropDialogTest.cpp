@@ -2,8 +2,8 @@
 
 #include "UI/Dialogs/BranchDropDialog.h"
 #include "UI/Dialogs/ConfirmationDialogController.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 // The feature branch's repository shown in a window that carries the confirmations.
@@ -36,8 +36,8 @@ protected:
     }
 
     static QString text(const QWidget* dialog, const char* name) {
-        const auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
-        return label && label->isVisibleTo(dialog) ? label->text() : QString();
+        const auto* label = dialog->findChild<LineLimitedLabel*>(QString::fromLatin1(name));
+        return label && label->isVisibleTo(dialog) ? label->fullText() : QString();
     }
 
     static QPushButton* button(const QWidget* dialog, const char* name) {

@@ -1,8 +1,8 @@
 #include "Core/State/StoreActionTestSupport.h"
 #include "UI/Dialogs/ConfirmationDialogController.h"
 #include "UI/Dialogs/ForcePushDialog.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 
-#include <QLabel>
 #include <QPushButton>
 
 // A repository on main that tracks main of a remote named "upstream" (no "origin"), shown in a window that
@@ -39,7 +39,7 @@ protected:
     }
 
     static QString text(const QWidget* dialog, const char* name) {
-        return dialog->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        return dialog->findChild<LineLimitedLabel*>(QString::fromLatin1(name))->fullText();
     }
 
     static QPushButton* button(const QWidget* dialog, const char* name) {

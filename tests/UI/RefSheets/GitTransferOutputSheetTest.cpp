@@ -4,12 +4,16 @@
 #include "UI/RefSheets/GitTransferOutputSheet.h"
 #include "UI/RefSheets/TransferLineClass.h"
 #include "UI/RefSheets/TransferLogView.h"
+#include "support/PaintedTexts.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 
@@ -69,6 +73,38 @@ TEST_F(GitTransferOutputSheetTest, WithoutATransferShowsOnlyTheEmptyState) {
     EXPECT_EQ(empty->title(), "No Active Operation");
     EXPECT_FALSE(child<QPushButton>(sheet, "copyOutputButton")->isVisible());
     EXPECT_FALSE(child<QPushButton>(sheet, "closeButton")->isVisible());
+}
+
+// A transfer's title and command carry remote and branch names of any length: each shows its start on one
+// line, ending in "…", and the status badge stays in view.
+TEST_F(GitTransferOutputSheetTest, ShowsTheStartOfATitleAndCommandOfAnyLength) {
+    const QString name = QStringLiteral("feature/") + QStringLiteral("long-").repeated(20'000);
+    GitTransferOutputSheet sheet(*store);
+    present(sheet);
+    const QSize size = sheet.size();
+    QElapsedTimer clock;
+    clock.start();
+    store->setActiveTransferOperation(GitTransferOperationState{.title = QStringLiteral("Pushing ") + name,
+                                                                .commandSummary = QStringLiteral("git push origin ") + name,
+                                                                .status = Status::failed,
+                                                                .logLines = {QStringLiteral("! [rejected]")}});
+    sheet.grab();
+    // Measuring all 100,000 characters takes seconds in a test build; one line a fraction of that.
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(sheet.size(), size);
+    const QRect inSheet(QPoint(), sheet.size());
+    for (const auto& [label, start] : {std::pair{"transferTitle", "Pushing feature/long-"},
+                                       std::pair{"commandSummary", "git push origin feature/long-"}}) {
+        SCOPED_TRACE(label);
+        auto* shown = child<QLabel>(sheet, label);
+        EXPECT_TRUE(inSheet.contains(QRect(shown->mapTo(&sheet, QPoint()), shown->size())));
+        const QStringList painted = paintedTexts(*shown);
+        ASSERT_EQ(painted.size(), 1);
+        EXPECT_TRUE(painted[0].startsWith(QString::fromUtf8(start))) << painted[0].first(40).toStdString();
+        EXPECT_TRUE(painted[0].endsWith(QChar(0x2026)));
+    }
+    auto* badge = child<QLabel>(sheet, "statusBadge");
+    EXPECT_TRUE(inSheet.contains(QRect(badge->mapTo(&sheet, QPoint()), badge->size())));
 }
 
 TEST_F(GitTransferOutputSheetTest, ShowsStatusProgressAndTheFailedTransfersButton) {

@@ -1,5 +1,6 @@
 #include "UI/Sheets/SheetTestSupport.h"
 
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Dialogs/ConfirmationDialog.h"
 #include "UI/Stacks/StackSheetRows.h"
 #include "UI/Stacks/StackedBranchesSheet.h"
@@ -125,7 +126,7 @@ TEST_F(StackedBranchesSheetTest, PushAsksFirstAndCountsTheBranchesItSends) {
     QTest::mouseClick(child<QPushButton>(sheet, "pushStackButton"), Qt::LeftButton);
     auto* dialog = sheet.findChild<ConfirmationDialog*>("pushStackConfirmation");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(child<QLabel>(*dialog, "dialogHeading")->text(), "Push 2 stacked branches with --force-with-lease?");
+    EXPECT_EQ(child<LineLimitedLabel>(*dialog, "dialogHeading")->fullText(), "Push 2 stacked branches with --force-with-lease?");
     QTest::mouseClick(child<QPushButton>(*dialog, "cancelButton"), Qt::LeftButton);
     EXPECT_FALSE(store->isRestacking());
 }

@@ -3,6 +3,7 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/CountBadge.h"
 #include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/RowText.h"
 #include "UI/History/ChangedFilesStrip.h"
 #include "UI/Stashes/DropStashDialog.h"
@@ -171,7 +172,7 @@ TEST_F(StashViewsTest, DroppingAStashAsksFirstAndCancelKeepsIt) {
         DropStashDialog* dialog = shownDropDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(child<QLabel>(*dialog, "dialogHeading")->text(), "Drop stash@{1}?");
-        EXPECT_EQ(child<QLabel>(*dialog, "dialogMessage")->text(),
+        EXPECT_EQ(child<LineLimitedLabel>(*dialog, "dialogMessage")->fullText(),
                   "The changes saved in \u201Colder\u201D will be lost. This cannot be undone.");
         auto* cancel = dialog->findChild<QPushButton*>("cancelButton");
         EXPECT_TRUE(cancel->isDefault()) << "Return must not drop by accident";

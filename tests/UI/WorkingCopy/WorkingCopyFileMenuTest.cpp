@@ -1,12 +1,12 @@
 #include "Core/State/StoreActionTestSupport.h"
 
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/WorkingCopy/DiscardChangesDialog.h"
 #include "UI/WorkingCopy/WorkingCopyFileMenu.h"
 #include "support/FakeDesktopPrograms.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -154,7 +154,7 @@ TEST_F(WorkingCopyFileMenuTest, DiscardAsksFirstAndNamesWhatIsLost) {
             return dialog != nullptr;
         }));
         QStringList texts;
-        for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        for (const LineLimitedLabel* label : dialog->findChildren<LineLimitedLabel*>()) texts << label->fullText();
         EXPECT_TRUE(texts.contains(c.message)) << texts.join(" | ").toStdString();
         EXPECT_TRUE(repo.fileExists(c.path)) << "nothing is discarded before the answer";
         toastAfter([&] { dialog->findChild<QPushButton*>("discardButton")->click(); });

@@ -1,6 +1,10 @@
 #include "UI/WorkingCopy/WorkingCopyListRows.h"
 
+#include "UI/WorkingCopy/WorkingCopyListModel.h"
+
 #include <gtest/gtest.h>
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -91,4 +95,36 @@ TEST(WorkingCopyListRows, CodePointOrderPutsCharactersBeyondTheBasicPlaneLast) {
     EXPECT_FALSE(Layout::precedesInCodePointOrder(emoji, fullWidthA));
     EXPECT_TRUE(Layout::precedesInCodePointOrder(u"Z", u"a"));
     EXPECT_TRUE(Layout::precedesInCodePointOrder(u"", u"a"));
+}
+
+// Records read again give the same rows (a refresh gives every record a new id, a file's diff changes one
+// record): the list takes them without laying out its rows anew, so it stays where it was scrolled. Rows
+// that move, or change height, lay the list out again.
+TEST(WorkingCopyListModel, TakesRecordsReadAgainWithoutLayingOutItsRowsAnew) {
+    const QList<FileChange> files{change("README.md", false), change("src/a.c", true), change("src/b.c", false)};
+    struct Case {
+        const char* what;
+        QList<FileChange> next;
+        bool laysOutAnew;
+    };
+    QList<FileChange> readAgain = files;
+    for (FileChange& file : readAgain) file.id = QUuid::createUuid();
+    QList<FileChange> withDiff = files;
+    withDiff[1].hunks = {DiffHunk{.header = "@@ -1 +1 @@"}};
+    QList<FileChange> deeper = files;
+    deeper[0].path = "docs/README.md";  // a folder line more
+    QList<FileChange> moved = files;
+    moved[2].isStaged = true;
+    for (const Case& c : {Case{"read again", readAgain, false}, Case{"with a diff", withDiff, false},
+                          Case{"a row higher", deeper, true}, Case{"a row moved", moved, true}}) {
+        SCOPED_TRACE(c.what);
+        WorkingCopyListModel model;
+        model.setContent(files, {}, WorkingCopyListMode::flat, true, true);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.setContent(c.next, {}, WorkingCopyListMode::flat, true, true);
+        EXPECT_EQ(model.files(), c.next);
+        EXPECT_EQ(resets.size(), c.laysOutAnew ? 1 : 0);
+        EXPECT_EQ(changes.size(), c.laysOutAnew ? 0 : 1) << "the rows are painted again";
+    }
 }

@@ -1,5 +1,7 @@
 #include "WorkingCopyTestSupport.h"
 
+#include "UI/DesignSystem/LineLimitedLabel.h"
+
 namespace {
 
 
@@ -110,7 +112,7 @@ TEST_F(WorkingCopyListViewTest, ACleanWorkingCopySaysSoWithItsBranch) {
     EXPECT_FALSE(list().isVisible());
     ASSERT_NE(child<QLabel>("workingCopyCleanDescription"), nullptr);
     EXPECT_TRUE(child<QLabel>("workingCopyCleanTitle")->isVisible());
-    EXPECT_EQ(child<QLabel>("workingCopyCleanDescription")->text(), "No modified or untracked files on main.");
+    EXPECT_EQ(child<LineLimitedLabel>("workingCopyCleanDescription")->fullText(), "No modified or untracked files on main.");
 }
 
 }  // namespace
