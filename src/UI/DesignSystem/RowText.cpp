@@ -46,7 +46,11 @@ public:
         watchFonts();
         const auto kept = std::find_if(m_kept.begin(), m_kept.end(),
                                        [&](const Kept& entry) { return entry.metrics == metrics; });
-        if (kept != m_kept.end()) return kept->advance;
+        if (kept != m_kept.end()) {
+            // The font asked about goes last, so a row's own font outlasts a run of fonts asked about once.
+            std::rotate(kept, kept + 1, m_kept.end());
+            return m_kept.back().advance;
+        }
         const qreal advance = narrowestAdvance(metrics);
         if (m_kept.size() == keptFonts) m_kept.erase(m_kept.begin());
         m_kept.push_back({metrics, advance});
