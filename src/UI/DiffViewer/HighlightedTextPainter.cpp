@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -23,6 +24,34 @@ QString shown(QStringView text, qsizetype room) {
     visible.replace(QLatin1Char('\t'), QLatin1String("    "));
     return visible;
 }
+
+// `segment` shaped once in the painter's font, as QPainter::drawText would shape it, to be both measured and
+// drawn.
+class ShapedSegment {
+public:
+    ShapedSegment(const QString& segment, const QPainter& painter) : m_layout(segment, painter.font()) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(painter.layoutDirection());
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        // A space at a segment's end is part of its width, as it is for the segment drawn on its own.
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        m_line = m_layout.createLine();
+        m_layout.endLayout();
+    }
+
+    qreal width() const { return m_line.isValid() ? m_line.horizontalAdvance() : 0; }
+
+    void draw(QPainter& painter, qreal x, qreal baseline) const {
+        if (m_line.isValid()) m_line.draw(&painter, QPointF(x, baseline - m_line.ascent()));
+    }
+
+private:
+    QTextLayout m_layout;
+    QTextLine m_line;
+};
 
 }  // namespace
 
@@ -54,7 +83,8 @@ void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeigh
         // A segment running past the row's edge is read only as far as the edge can hold.
         const qsizetype room = RowText::capacity(metrics, clipRight - x);
         const QString segment = shown(text.sliced(start, end - start), room);
-        const qreal segmentWidth = metrics.horizontalAdvance(segment);
+        const ShapedSegment shaped(segment, painter);
+        const qreal segmentWidth = shaped.width();
         while (runIndex < highlighted.runs.size() &&
                highlighted.runs[runIndex].start + highlighted.runs[runIndex].length <= start)
             ++runIndex;
@@ -70,7 +100,7 @@ void paint(QPainter& painter, const QFont& font, QPointF topLeft, qreal rowHeigh
             // The syntax colours are chosen for the list; a line's tint or a changed word's mark takes some of
             // their contrast.
             painter.setPen(TextContrast::readable(color, marked ? markGround : ground, TextContrast::targetForSmallText));
-            painter.drawText(QPointF(x, baseline), segment);
+            shaped.draw(painter, x, baseline);
         }
         x += segmentWidth;
         if (segment.size() >= room) break;  // the rest of the line lies past the edge

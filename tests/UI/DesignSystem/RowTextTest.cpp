@@ -77,3 +77,27 @@ TEST(RowText, MeasuresOnlyWhatTheRowCanShow) {
             }
         }
 }
+
+TEST(RowText, AFontChangedAfterItWasMeasuredIsMeasuredAnew) {
+    // A row's font changes in place (a zoom, a bold line) after rows in it were measured: the room it holds
+    // follows the font it has now, whichever fonts were asked about between.
+    QFont font(QStringLiteral("DejaVu Sans"), 8);
+    const qsizetype small = RowText::capacity(QFontMetricsF(font), 1000);
+    const struct {
+        const char* name;
+        void (*change)(QFont&);
+    } changes[]{
+        {"larger", [](QFont& changed) { changed.setPointSize(40); }},
+        {"bold", [](QFont& changed) { changed.setWeight(QFont::Black); }},
+        {"back to small", [](QFont& changed) { changed = QFont(QStringLiteral("DejaVu Sans"), 8); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change(font);
+        for (int other = 1; other <= 12; ++other)
+            RowText::capacity(QFontMetricsF(QFont(QStringLiteral("DejaVu Sans Mono"), other)), 1000);
+        const QFont same = QFont(font.family(), font.pointSize(), font.weight());
+        EXPECT_EQ(RowText::capacity(QFontMetricsF(font), 1000), RowText::capacity(QFontMetricsF(same), 1000)) << name;
+    }
+    EXPECT_EQ(RowText::capacity(QFontMetricsF(font), 1000), small);
+    EXPECT_GT(small, RowText::capacity(QFontMetricsF(QFont(QStringLiteral("DejaVu Sans"), 40)), 1000));
+}
