@@ -5,12 +5,25 @@
 #include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 
+#include <QScopeGuard>
+
+#include <memory>
+#include <utility>
+
 namespace {
 
 // The usual trunk names, in the order the repository lists its branches: with "develop" listed before
 // "main", work is compared against "develop".
 bool isTrunkName(const QString& name) {
     return name == u"main" || name == u"master" || name == u"develop";
+}
+
+// Shows `hunks` as the comparison's chosen file's; the hunks shown before can be tens of thousands of
+// lines, and are let go on `pool`.
+void showCompareHunks(WorkspaceStore& store, QThreadPool& pool, const QList<DiffHunk>& hunks) {
+    QList<DiffHunk> shownBefore = store.selectedCompareFileHunks();
+    store.setSelectedCompareFileHunks(hunks);
+    freeOffMainThread(pool, std::move(shownBefore));
 }
 
 }  // namespace
@@ -46,7 +59,7 @@ void WorkspaceStore::openCompareSheet(const std::optional<QString>& baseRef, con
     setCompareTargetRef(compare);
     setCompareResult(std::nullopt);
     setSelectedCompareFileID(std::nullopt);
-    setSelectedCompareFileHunks({});
+    showCompareHunks(*this, m_gitPool, {});
     setIsCompareSheetPresented(true);
     runComparison();
 }
@@ -74,7 +87,7 @@ void WorkspaceStore::runComparison() {
                   setCompareResult(result);
                   if (result.changedFiles.isEmpty()) {
                       setSelectedCompareFileID(std::nullopt);
-                      setSelectedCompareFileHunks({});
+                      showCompareHunks(*this, m_gitPool, {});
                       return finish();
                   }
                   loadCompareDiff(result.changedFiles.first()).then(this, finish);
@@ -93,7 +106,7 @@ QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
     if (!repository || !m_compareResult) return QtFuture::makeReadyFuture();
     // Another file never shows the previous one's lines while its own are read: without hunks and with its
     // read counted, it says it is loading.
-    if (m_selectedCompareFileID != file.id) setSelectedCompareFileHunks({});
+    if (m_selectedCompareFileID != file.id) showCompareHunks(*this, m_gitPool, {});
     setSelectedCompareFileID(file.id);
     const LoadTicket ticket = m_compareHunkLoads.begin(repository->id);
     const RefComparisonResult& result = *m_compareResult;
@@ -119,16 +132,19 @@ QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
                                }
                                loaded.hunks = actor->loadCompareFileDiff(base, compare, useThreeDot, path, oldPath,
                                                                          context, ignoreWhitespace);
-                               return loaded;
+                               // Held by pointer, so that the hunks, shown or dropped, are let go off the
+                               // main thread rather than when the future ends.
+                               return std::make_shared<Loaded>(std::move(loaded));
                            })
         .then(this,
-              [this, ticket, origin](const Loaded& loaded) {
+              [this, ticket, origin](const std::shared_ptr<Loaded>& read) {
+                  const auto letGo = qScopeGuard([&] { freeOffMainThread(m_gitPool, std::move(*read)); });
                   if (!m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-                  if (loaded.images) setImageDiff(DiffSource::comparison, origin, loaded.images);
-                  setSelectedCompareFileHunks(loaded.hunks);
+                  if (read->images) setImageDiff(DiffSource::comparison, origin, read->images);
+                  showCompareHunks(*this, m_gitPool, read->hunks);
               })
         .onFailed(this, [this, ticket] {
-            if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) setSelectedCompareFileHunks({});
+            if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) showCompareHunks(*this, m_gitPool, {});
         });
     return countedAsDiffRead(file.id, std::move(read));
 }
