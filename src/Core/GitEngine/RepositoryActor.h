@@ -471,7 +471,11 @@ public:
     // differ: from the merge base to `compareRef` with `useThreeDot`, else between the two tips. Both refs
     // are resolved first; an unknown ref, or two refs without a merge base in three-dot mode, throws
     // GitCLIError::invalidArgument naming it.
+    // The files are listed without their line counts (all 0), which make git compute every file's whole
+    // diff: loadComparisonLineCounts reads them apart, by path.
     virtual RefComparisonResult compareRefs(const QString& baseRef, const QString& compareRef, bool useThreeDot) const;
+    virtual QHash<QString, NumstatCounts> loadComparisonLineCounts(const QString& baseSHA, const QString& compareSHA,
+                                                                   bool useThreeDot) const;
     // The hunks of one changed file between the two commits of a comparison (hashes, as compareRefs
     // resolved them). A renamed file is read with its old path too, so the diff shows the move.
     virtual DiffHunkList loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA, bool useThreeDot,

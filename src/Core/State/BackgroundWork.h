@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFuture>
+#include <QList>
 #include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -27,6 +28,12 @@ auto runInBackground(QThreadPool& pool, Work work) -> QFuture<std::invoke_result
             promise.setException(std::current_exception());
         }
     });
+}
+
+// Done when both are.
+inline QFuture<void> bothDone(QFuture<void> one, QFuture<void> other) {
+    QList<QFuture<void>> both{std::move(one), std::move(other)};
+    return QtFuture::whenAll(both.begin(), both.end()).then([](const QList<QFuture<void>>&) {});
 }
 
 // Lets `value` go on `pool`: a diff's hunks or a table of a large file take long enough to free that the

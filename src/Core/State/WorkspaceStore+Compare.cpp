@@ -85,12 +85,14 @@ void WorkspaceStore::runComparison() {
               [this, ticket, finish](const RefComparisonResult& result) {
                   if (!m_comparisonLoads.isCurrent(ticket, m_activeRepositoryID)) return finish();
                   setCompareResult(result);
+                  QFuture<void> counts = loadComparisonLineCounts(ticket, result);
                   if (result.changedFiles.isEmpty()) {
                       setSelectedCompareFileID(std::nullopt);
                       showCompareHunks(*this, m_gitPool, {});
-                      return finish();
+                      counts.then(this, finish);
+                      return;
                   }
-                  loadCompareDiff(result.changedFiles.first()).then(this, finish);
+                  bothDone(std::move(counts), loadCompareDiff(result.changedFiles.first())).then(this, finish);
               })
         .onFailed(this,
                   [this, ticket, finish](const GitCLIError& error) {
@@ -99,6 +101,25 @@ void WorkspaceStore::runComparison() {
                       finish();
                   })
         .onFailed(this, finish);
+}
+
+QFuture<void> WorkspaceStore::loadComparisonLineCounts(const LoadTicket& ticket, const RefComparisonResult& comparison) {
+    const auto repository = activeRepository();
+    if (!repository) return QtFuture::makeReadyFuture();
+    return runInBackground(m_gitPool,
+                           [actor = actorFor(*repository), base = comparison.baseCommitSHA,
+                            compare = comparison.compareCommitSHA, useThreeDot = comparison.useThreeDot] {
+                               return actor->loadComparisonLineCounts(base, compare, useThreeDot);
+                           })
+        .then(this,
+              [this, ticket](const QHash<QString, NumstatCounts>& counts) {
+                  // Only for the comparison that this load listed: a newer one lists its files anew.
+                  if (!m_comparisonLoads.isCurrent(ticket, m_activeRepositoryID) || !m_compareResult) return;
+                  RefComparisonResult counted = *m_compareResult;
+                  GitParsers::takeLineCounts(counted.changedFiles, counts);
+                  setCompareResult(std::move(counted));
+              })
+        .onFailed(this, [] {});
 }
 
 QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {

@@ -28,21 +28,6 @@ void showHunks(QThreadPool& pool, FileChange& file, const DiffHunkList& hunks) {
     file.isDiffCut = hunks.isCut;
 }
 
-// Gives each listed file the counts read for its path.
-void takeLineCounts(QList<FileChange>& files, const QHash<QString, NumstatCounts>& counts) {
-    for (FileChange& file : files) {
-        const NumstatCounts found = counts.value(file.path);
-        file.additions = found.additions;
-        file.deletions = found.deletions;
-    }
-}
-
-// Done when both are.
-QFuture<void> bothDone(QFuture<void> one, QFuture<void> other) {
-    QList<QFuture<void>> both{std::move(one), std::move(other)};
-    return QtFuture::whenAll(both.begin(), both.end()).then([](const QList<QFuture<void>>&) {});
-}
-
 } // namespace
 
 // --- Commit lookup and update ---
@@ -180,7 +165,7 @@ QFuture<void> WorkspaceStore::loadCommitLineCounts(const LoadTicket& ticket, con
         .then(this, [this, ticket, commitID](const std::optional<QHash<QString, NumstatCounts>>& counts) {
             // Only for the list of files that this load brought: a newer load lists them anew.
             if (!counts || !m_commitDetailLoads.isCurrent(ticket, m_activeRepositoryID) || !findCommit(commitID)) return;
-            mutateCommit(commitID, [&](Commit& loaded) { takeLineCounts(loaded.changedFiles, *counts); });
+            mutateCommit(commitID, [&](Commit& loaded) { GitParsers::takeLineCounts(loaded.changedFiles, *counts); });
         });
 }
 
@@ -283,7 +268,7 @@ QFuture<void> WorkspaceStore::loadStashLineCounts(const LoadTicket& ticket, cons
             const auto index = activeRepositoryIndex();
             if (!index || !elementWithID(std::as_const(m_repositories)[*index].stashes, stashID)) return;
             mutateRepositories([&](QList<RepositoryItem>& repositories) {
-                takeLineCounts(editableElementWithID(repositories[*index].stashes, stashID).files, *counts);
+                GitParsers::takeLineCounts(editableElementWithID(repositories[*index].stashes, stashID).files, *counts);
             });
         });
 }

@@ -626,6 +626,7 @@ private:
     // The line counts of the files that the detail load `ticket` listed, read beside the chosen file's diff.
     QFuture<void> loadCommitLineCounts(const LoadTicket& ticket, const QUuid& commitID);
     QFuture<void> loadStashLineCounts(const LoadTicket& ticket, const QUuid& stashID);
+    QFuture<void> loadComparisonLineCounts(const LoadTicket& ticket, const RefComparisonResult& comparison);
     LoadTickets m_workingCopyDiffLoads;
     LoadTickets m_commitDetailLoads;
     LoadTickets m_commitFileDiffLoads;
