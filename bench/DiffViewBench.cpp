@@ -35,7 +35,7 @@ constexpr int diffLineCount = 100000;
 // A repository whose working tree changes every other line of a 100,000-line source file, made once.
 struct GeneratedDiff {
     QTemporaryDir folder;
-    QString diffText;
+    QByteArray diffOutput;
 
     GeneratedDiff() {
         const auto git = [this](const QStringList& arguments) {
@@ -61,7 +61,7 @@ struct GeneratedDiff {
         file.open(QIODevice::WriteOnly);
         file.write(changed);
         file.close();
-        diffText = QString::fromUtf8(git({"diff", "--no-color", "--no-ext-diff", "-U3"}));
+        diffOutput = git({"diff", "--no-color", "--no-ext-diff", "-U3"});
     }
 
     QByteArray runGitDiff() const {
@@ -78,8 +78,8 @@ const GeneratedDiff& generated() {
     return diff;
 }
 
-FileChange fileOf(const QString& diffText) {
-    return FileChange{.path = "Sources/Generated.swift", .hunks = GitParsers::parseUnifiedDiff(diffText.toUtf8(), false)};
+FileChange fileOf(QByteArrayView diff) {
+    return FileChange{.path = "Sources/Generated.swift", .hunks = GitParsers::parseUnifiedDiff(diff, false)};
 }
 
 void paintOnce(QWidget& view, QImage& target) {
@@ -90,7 +90,7 @@ void paintOnce(QWidget& view, QImage& target) {
 void BM_DiffFirstPaint(benchmark::State& state) {
     forgetSavedWorkspace();
     WorkspaceStore store;
-    const FileChange file = fileOf(generated().diffText);
+    const FileChange file = fileOf(generated().diffOutput);
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         DiffView view(store, file, DiffSource::workingCopy);
@@ -104,7 +104,7 @@ BENCHMARK_REPORTING_ERRORS(BM_DiffFirstPaint)->Unit(benchmark::kMillisecond);
 void BM_DiffScrollStep(benchmark::State& state) {
     forgetSavedWorkspace();
     WorkspaceStore store;
-    DiffView view(store, fileOf(generated().diffText), DiffSource::workingCopy);
+    DiffView view(store, fileOf(generated().diffOutput), DiffSource::workingCopy);
     view.resize(1000, 800);
     QImage target(1000, 800, QImage::Format_ARGB32_Premultiplied);
     paintOnce(view, target);
@@ -127,7 +127,8 @@ void BM_DiffParseAndFirstPaintAgainstGit(benchmark::State& state) {
         const QByteArray output = generated().runGitDiff();
         gitSeconds += timer.nsecsElapsed() / 1e9;
         timer.restart();
-        DiffView view(store, fileOf(QString::fromUtf8(output)), DiffSource::workingCopy);
+        // As the store does: git's bytes go to the parser as they are.
+        DiffView view(store, fileOf(output), DiffSource::workingCopy);
         view.resize(1000, 800);
         paintOnce(view, target);
         ourSeconds += timer.nsecsElapsed() / 1e9;

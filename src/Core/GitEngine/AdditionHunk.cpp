@@ -16,7 +16,8 @@ QList<DiffHunk> additionOnlyHunks(QStringView text, const QString& contextSymbol
         // As git's diff shows it: a carriage return that ends a line is no part of its content.
         const bool carriageReturn = line.endsWith(u'\r');
         if (carriageReturn) line.chop(1);
-        hunk.lines.append(DiffLine{.kind = DiffLine::Kind::addition,
+        hunk.lines.append(DiffLine{.id = hunk.lineID(hunk.lines.size()),
+                                   .kind = DiffLine::Kind::addition,
                                    .newLineNumber = ++number,
                                    .content = line.toString(),
                                    .endsWithCarriageReturn = carriageReturn});

@@ -216,7 +216,7 @@ QList<DiffHunk> parseUnifiedDiff(QByteArrayView diff, bool isStaged) {
             continue;
         }
 
-        DiffLine diffLine;
+        DiffLine diffLine{.id = hunk.lineID(hunk.lines.size())};
         diffLine.endsWithCarriageReturn = carriageReturn;
         if (line.isEmpty()) {
             // An empty context line whose blank git left out (diff.suppressBlankEmpty); git apply reads

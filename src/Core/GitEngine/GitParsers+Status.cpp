@@ -185,8 +185,15 @@ QHash<QString, NumstatCounts> parseNumstat(QStringView output) {
     return counts;
 }
 
+void takeLineCounts(QList<FileChange>& files, const QHash<QString, NumstatCounts>& counts) {
+    for (FileChange& file : files) {
+        const NumstatCounts found = counts.value(file.path);
+        file.additions = found.additions;
+        file.deletions = found.deletions;
+    }
+}
+
 QList<FileChange> parseCommitChangedFiles(QStringView nameStatus, QStringView numstat) {
-    const QHash<QString, NumstatCounts> counts = parseNumstat(numstat);
     QList<FileChange> files;
     NulRecords records(nameStatus);
     while (const auto next = records.next()) {
@@ -204,12 +211,9 @@ QList<FileChange> parseCommitChangedFiles(QStringView nameStatus, QStringView nu
         }
         const auto path = records.next();
         if (!path) break;
-        FileChange change = makeChange(*path, oldPath, statusFromLetter(code[0]), true);
-        const NumstatCounts found = counts.value(change.path);
-        change.additions = found.additions;
-        change.deletions = found.deletions;
-        files.append(std::move(change));
+        files.append(makeChange(*path, oldPath, statusFromLetter(code[0]), true));
     }
+    takeLineCounts(files, parseNumstat(numstat));
     return files;
 }
 

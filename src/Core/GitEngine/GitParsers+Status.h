@@ -54,6 +54,9 @@ ParsedStatusSnapshot parseStatusPorcelainV2(QStringView output);
 // Keys are the paths after the change (a rename's new path); a later record for the same path wins.
 QHash<QString, NumstatCounts> parseNumstat(QStringView output);
 
+// Gives each of `files` the counts read for its path (0 and 0 where none were read).
+void takeLineCounts(QList<FileChange>& files, const QHash<QString, NumstatCounts>& counts);
+
 // Reads the file list of a commit, stash or comparison from its name-status output together with the
 // numstat output of the same comparison (read as `parseNumstat` does). The name-status output is that of
 // `git diff-tree --no-commit-id --name-status -r --root -z <commit>`,

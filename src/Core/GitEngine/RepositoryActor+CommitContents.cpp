@@ -7,7 +7,6 @@
 #include "Core/GitEngine/GitParsers+Status.h"
 #include "Core/GitEngine/GitPathspec.h"
 #include "Core/GitEngine/GitRawReads.h"
-#include "Core/GitEngine/GitRunPool.h"
 #include "Core/GitEngine/RegularFile.h"
 #include "Core/GitEngine/UnifiedDiffArguments.h"
 #include "Core/Models/RefModels.h"
@@ -18,23 +17,19 @@ namespace {
 
 QString stashReference(int index) { return StashEntry{.index = index}.refName(); }
 
-// Name-status and numstat of one comparison, read into its changed files.
-QList<FileChange> changedFiles(const std::optional<GitCLIResult>& nameStatus,
-                               const std::optional<GitCLIResult>& numstat) {
-    return GitParsers::parseCommitChangedFiles(nameStatus ? nameStatus->stdout : QString(),
-                                               numstat ? numstat->stdout : QString());
+// The name-status listing of one comparison, read into its changed files (their line counts 0).
+QList<FileChange> changedFiles(const std::optional<GitCLIResult>& nameStatus) {
+    return GitParsers::parseCommitChangedFiles(nameStatus ? nameStatus->stdout : QString(), QString());
 }
 
-// Starts a read whose failure to start git counts as no output (nothing), and whose exit status is kept.
-QFuture<std::optional<GitCLIResult>> startRead(const GitCLIExecutor& cli, const QString& folder,
-                                               QStringList arguments) {
-    return GitRunPool::start([&cli, folder, arguments = std::move(arguments)]() -> std::optional<GitCLIResult> {
-        try {
-            return cli.run(arguments, folder, {.allowNonZeroExit = true});
-        } catch (const GitCLIError&) {
-            return std::nullopt;
-        }
-    });
+// A read whose failure to start git counts as no output (nothing), and whose exit status is kept.
+std::optional<GitCLIResult> readAllowingFailure(const GitCLIExecutor& cli, const QString& folder,
+                                                const QStringList& arguments) {
+    try {
+        return cli.run(arguments, folder, {.allowNonZeroExit = true});
+    } catch (const GitCLIError&) {
+        return std::nullopt;
+    }
 }
 
 // One side of an image, read only when it is within the preview bound.
@@ -65,14 +60,34 @@ BinaryImagePair imagesBetween(const GitCLIExecutor& cli, const QString& folder, 
 // one rename, whatever diff.renames says.
 const QStringList asChangedByCommit{"--diff-merges=first-parent", "-M"};
 
+// What a commit's listing and its counts share: every file of the commit.
+const QStringList commitListing = QStringList{"diff-tree", "--no-commit-id", "-r", "--root", "-z"} + asChangedByCommit;
+
+// `git stash show` with `option` of the stash: with its untracked part where git knows the option and the
+// stash has one, otherwise of the tracked changes alone. Nothing when git could not start.
+std::optional<GitCLIResult> stashShow(const GitCLIExecutor& cli, const QString& folder, int index,
+                                      const QString& option) {
+    const QString stash = stashReference(index);
+    const QStringList show{"stash", "show", "-M", option, "-z"};
+    const auto withUntracked = readAllowingFailure(cli, folder, show + QStringList{"--include-untracked", stash});
+    if (withUntracked && withUntracked->exitCode == 0) return withUntracked;
+    return readAllowingFailure(cli, folder, show + QStringList{stash});
+}
+
+QHash<QString, NumstatCounts> lineCounts(const std::optional<GitCLIResult>& numstat) {
+    return GitParsers::parseNumstat(numstat ? numstat->stdout : QString());
+}
+
 }  // namespace
 
 QList<FileChange> RepositoryActor::loadCommitChangedFiles(const QString& sha) const {
-    const QStringList listing = QStringList{"diff-tree", "--no-commit-id", "-r", "--root", "-z"} + asChangedByCommit;
-    const QStringList commit{"--end-of-options", sha};
-    auto nameStatus = startRead(m_cli, m_repositoryURL, listing + QStringList{"--name-status"} + commit);
-    auto numstat = startRead(m_cli, m_repositoryURL, listing + QStringList{"--numstat"} + commit);
-    return changedFiles(nameStatus.result(), numstat.result());
+    return changedFiles(
+        readAllowingFailure(m_cli, m_repositoryURL, commitListing + QStringList{"--name-status", "--end-of-options", sha}));
+}
+
+QHash<QString, NumstatCounts> RepositoryActor::loadCommitLineCounts(const QString& sha) const {
+    return lineCounts(
+        readAllowingFailure(m_cli, m_repositoryURL, commitListing + QStringList{"--numstat", "--end-of-options", sha}));
 }
 
 DiffHunkList RepositoryActor::loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
@@ -86,18 +101,11 @@ DiffHunkList RepositoryActor::loadCommitFileDiff(const QString& sha, const QStri
 }
 
 QList<FileChange> RepositoryActor::loadStashFiles(int index) const {
-    const auto load = [this, stash = stashReference(index)](const QStringList& options) {
-        const QStringList show = QStringList{"stash", "show", "-M"} + options;
-        auto nameStatus = startRead(m_cli, m_repositoryURL, show + QStringList{"--name-status", "-z", stash});
-        auto numstat = startRead(m_cli, m_repositoryURL, show + QStringList{"--numstat", "-z", stash});
-        return std::pair{nameStatus.result(), numstat.result()};
-    };
-    // The untracked part is listed where git knows the option and the stash has one; otherwise the tracked
-    // changes alone.
-    const auto [nameStatus, numstat] = load({"--include-untracked"});
-    if (nameStatus && nameStatus->exitCode == 0) return changedFiles(nameStatus, numstat);
-    const auto [trackedNameStatus, trackedNumstat] = load({});
-    return changedFiles(trackedNameStatus, trackedNumstat);
+    return changedFiles(stashShow(m_cli, m_repositoryURL, index, QStringLiteral("--name-status")));
+}
+
+QHash<QString, NumstatCounts> RepositoryActor::loadStashLineCounts(int index) const {
+    return lineCounts(stashShow(m_cli, m_repositoryURL, index, QStringLiteral("--numstat")));
 }
 
 DiffHunkList RepositoryActor::loadStashFileDiff(int index, const QString& filePath, int contextLines,

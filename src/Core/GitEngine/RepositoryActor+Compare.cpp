@@ -58,16 +58,23 @@ RefComparisonResult RepositoryActor::compareRefs(const QString& baseRef, const Q
     auto inCompare = gitInPool(log + QStringList{"--end-of-options", twoDot(base, compare), "--"});
     auto inBase = gitInPool(log + QStringList{"--end-of-options", twoDot(compare, base), "--"});
     auto nameStatus = gitInPool(changedFileListing + QStringList{"--name-status", "--end-of-options", range, "--"});
-    auto numstat = gitInPool(changedFileListing + QStringList{"--numstat", "--end-of-options", range, "--"});
 
     RefComparisonResult result{.baseRef = baseRef, .compareRef = compareRef, .useThreeDot = useThreeDot};
     result.commitsInCompare = GitParsers::parseCommitLog(inCompare.result().take().stdout);
     result.commitsInBase = GitParsers::parseCommitLog(inBase.result().take().stdout);
-    result.changedFiles =
-        GitParsers::parseCommitChangedFiles(nameStatus.result().take().stdout, numstat.result().take().stdout);
+    result.changedFiles = GitParsers::parseCommitChangedFiles(nameStatus.result().take().stdout, QString());
     result.baseCommitSHA = base;
     result.compareCommitSHA = compare;
     return result;
+}
+
+QHash<QString, NumstatCounts> RepositoryActor::loadComparisonLineCounts(const QString& baseSHA,
+                                                                        const QString& compareSHA,
+                                                                        bool useThreeDot) const {
+    const QString range = comparisonRange(baseSHA, compareSHA, useThreeDot);
+    const GitCLIResult numstat = git(changedFileListing + QStringList{"--numstat", "--end-of-options", range, "--"},
+                                     {.allowNonZeroExit = true});
+    return GitParsers::parseNumstat(numstat.stdout);
 }
 
 DiffHunkList RepositoryActor::loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA,

@@ -34,7 +34,7 @@ size_t qHash(const NumberedLine& line, size_t seed = 0) {
 
 // Marks every changed line of `shown` (the diff that is displayed) staged or unstaged by looking for it in
 // the unstaged diff (index to working tree) and the staged diff (HEAD to index), and each hunk staged when
-// all its changed lines are.
+// all its changed lines are. `unstaged` may be `shown` itself: it is read whole before any line is marked.
 void markStagedLines(QList<DiffHunk>& shown, const QList<DiffHunk>& unstaged, const QList<DiffHunk>& staged) {
     QSet<NumberedLine> unstagedAdditions;
     for (const DiffHunk& hunk : unstaged)
@@ -116,7 +116,13 @@ DiffHunkList RepositoryActor::loadWorkingCopyDiff(const FileChange& file, bool i
     DiffHunkList hunks = BoundedDiffRead::hunksOf(primary, false);
     // An unmerged path has no staged side until it is resolved: its lines are all unstaged, as parsed.
     if (file.status == FileStatus::conflicted) return hunks;
-    markStagedLines(hunks, BoundedDiffRead::hunksOf(unstagedOutput, false), BoundedDiffRead::hunksOf(stagedOutput, true));
+    const DiffHunkList staged = BoundedDiffRead::hunksOf(stagedOutput, true);
+    // With nothing staged the change from HEAD is the unstaged one itself, tens of thousands of lines
+    // perhaps: it is parsed once, and its lines are looked for in it before they are marked.
+    if (primary.stdoutBytes.isSharedWith(unstagedOutput.stdoutBytes))
+        markStagedLines(hunks, hunks, staged);
+    else
+        markStagedLines(hunks, BoundedDiffRead::hunksOf(unstagedOutput, false), staged);
     return hunks;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/GitEngine/GitCLIExecutor.h"
+#include "Core/GitEngine/GitParsers+Status.h"
 #include "Core/GitEngine/OutcomeJudgedByState.h"
 #include "Core/Models/AnalyticsCIModels.h"
 #include "Core/Models/BranchComparison.h"
@@ -172,10 +173,15 @@ public:
                                       int contextLines) const;
 
     // --- Commit and stash contents (RepositoryActor+CommitContents.cpp) ---
+    // A commit's or stash's changed files are listed without their line counts (all 0): counting makes git
+    // compute the whole diff of every file, seconds for a generated one, so the counts are read apart, by
+    // path, beside the chosen file's diff.
     virtual QList<FileChange> loadCommitChangedFiles(const QString& sha) const;
+    virtual QHash<QString, NumstatCounts> loadCommitLineCounts(const QString& sha) const;
     virtual DiffHunkList loadCommitFileDiff(const QString& sha, const QString& filePath, int contextLines,
                                                bool ignoreWhitespace = false) const;
     virtual QList<FileChange> loadStashFiles(int index) const;
+    virtual QHash<QString, NumstatCounts> loadStashLineCounts(int index) const;
     virtual DiffHunkList loadStashFileDiff(int index, const QString& filePath, int contextLines,
                                               bool ignoreWhitespace = false) const;
     virtual BinaryImagePair loadStashBinaryImageDiff(int index, const QString& relativePath) const;
@@ -465,7 +471,11 @@ public:
     // differ: from the merge base to `compareRef` with `useThreeDot`, else between the two tips. Both refs
     // are resolved first; an unknown ref, or two refs without a merge base in three-dot mode, throws
     // GitCLIError::invalidArgument naming it.
+    // The files are listed without their line counts (all 0), which make git compute every file's whole
+    // diff: loadComparisonLineCounts reads them apart, by path.
     virtual RefComparisonResult compareRefs(const QString& baseRef, const QString& compareRef, bool useThreeDot) const;
+    virtual QHash<QString, NumstatCounts> loadComparisonLineCounts(const QString& baseSHA, const QString& compareSHA,
+                                                                   bool useThreeDot) const;
     // The hunks of one changed file between the two commits of a comparison (hashes, as compareRefs
     // resolved them). A renamed file is read with its old path too, so the diff shows the move.
     virtual DiffHunkList loadCompareFileDiff(const QString& baseSHA, const QString& compareSHA, bool useThreeDot,

@@ -73,6 +73,16 @@ size_t qHash(const DiffLine& line, size_t seed) {
                       line.endsWithCarriageReturn, line.byteOffset, line.byteLength);
 }
 
+QUuid DiffHunk::lineID(qsizetype index) const {
+    // Offset by one, so that no line shares its hunk's id.
+    QUuid line = id;
+    const quint64 mixed = quint64(index) + 1;
+    line.data1 ^= uint(mixed);
+    line.data2 ^= ushort(mixed >> 32);
+    line.data3 ^= ushort(mixed >> 48);
+    return line;
+}
+
 size_t qHash(const DiffHunk& hunk, size_t seed) {
     return qHashMulti(seed, hunk.id, hunk.header, hunk.contextSymbol, hunk.lines, hunk.isStaged,
                       hunk.oldHasNoNewlineAtEnd, hunk.newHasNoNewlineAtEnd, hunk.lineBytes);

@@ -3,8 +3,9 @@
 // One changed path and its text diff, with the small enumerations that lay them out.
 //
 // Records are plain values. Equality and qHash cover every stored field, the identity included: every
-// `id` is a fresh random UUID made when the record is built, so the same path parsed twice gives two
-// unequal records. Code that must find a line again after a reload matches on its content instead.
+// `id` is a fresh random UUID made when the record is built (a parsed line takes its hunk's, see
+// DiffHunk::lineID), so the same path parsed twice gives two unequal records. Code that must find a line
+// again after a reload matches on its content instead.
 //
 // Every field of a record has a default member initializer, so a record can be built with designated
 // initializers that name only the fields that differ from their defaults (and -Wextra stays quiet).
@@ -77,6 +78,9 @@ struct DiffHunk {
     QByteArrayView bytesOf(const DiffLine& line) const {
         return QByteArrayView(lineBytes).sliced(line.byteOffset, line.byteLength);
     }
+    // An id for the line at `index`: the hunk's own with the index mixed in. A diff of many lines then
+    // draws no random number per line, and each id still differs from every other line's of every hunk.
+    QUuid lineID(qsizetype index) const;
 
     bool operator==(const DiffHunk&) const = default;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFuture>
+#include <QList>
 #include <QPromise>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -26,4 +28,19 @@ auto runInBackground(QThreadPool& pool, Work work) -> QFuture<std::invoke_result
             promise.setException(std::current_exception());
         }
     });
+}
+
+// Done when both are.
+inline QFuture<void> bothDone(QFuture<void> one, QFuture<void> other) {
+    QList<QFuture<void>> both{std::move(one), std::move(other)};
+    return QtFuture::whenAll(both.begin(), both.end()).then([](const QList<QFuture<void>>&) {});
+}
+
+// Lets `value` go on `pool`: a diff's hunks or a table of a large file take long enough to free that the
+// main thread would miss frames. A value still shared elsewhere only drops its count there, and whoever
+// lets go of it last frees it.
+template <typename Value>
+void freeOffMainThread(QThreadPool& pool, Value&& value) {
+    auto held = std::make_shared<std::decay_t<Value>>(std::forward<Value>(value));
+    pool.start([held = std::move(held)]() mutable { held.reset(); });
 }

@@ -5,12 +5,25 @@
 #include "Core/Models/BranchRef.h"
 #include "Core/State/BackgroundWork.h"
 
+#include <QScopeGuard>
+
+#include <memory>
+#include <utility>
+
 namespace {
 
 // The usual trunk names, in the order the repository lists its branches: with "develop" listed before
 // "main", work is compared against "develop".
 bool isTrunkName(const QString& name) {
     return name == u"main" || name == u"master" || name == u"develop";
+}
+
+// Shows `hunks` as the comparison's chosen file's; the hunks shown before can be tens of thousands of
+// lines, and are let go on `pool`.
+void showCompareHunks(WorkspaceStore& store, QThreadPool& pool, const QList<DiffHunk>& hunks) {
+    QList<DiffHunk> shownBefore = store.selectedCompareFileHunks();
+    store.setSelectedCompareFileHunks(hunks);
+    freeOffMainThread(pool, std::move(shownBefore));
 }
 
 }  // namespace
@@ -46,7 +59,7 @@ void WorkspaceStore::openCompareSheet(const std::optional<QString>& baseRef, con
     setCompareTargetRef(compare);
     setCompareResult(std::nullopt);
     setSelectedCompareFileID(std::nullopt);
-    setSelectedCompareFileHunks({});
+    showCompareHunks(*this, m_gitPool, {});
     setIsCompareSheetPresented(true);
     runComparison();
 }
@@ -72,12 +85,14 @@ void WorkspaceStore::runComparison() {
               [this, ticket, finish](const RefComparisonResult& result) {
                   if (!m_comparisonLoads.isCurrent(ticket, m_activeRepositoryID)) return finish();
                   setCompareResult(result);
+                  QFuture<void> counts = loadComparisonLineCounts(ticket, result);
                   if (result.changedFiles.isEmpty()) {
                       setSelectedCompareFileID(std::nullopt);
-                      setSelectedCompareFileHunks({});
-                      return finish();
+                      showCompareHunks(*this, m_gitPool, {});
+                      counts.then(this, finish);
+                      return;
                   }
-                  loadCompareDiff(result.changedFiles.first()).then(this, finish);
+                  bothDone(std::move(counts), loadCompareDiff(result.changedFiles.first())).then(this, finish);
               })
         .onFailed(this,
                   [this, ticket, finish](const GitCLIError& error) {
@@ -88,12 +103,31 @@ void WorkspaceStore::runComparison() {
         .onFailed(this, finish);
 }
 
+QFuture<void> WorkspaceStore::loadComparisonLineCounts(const LoadTicket& ticket, const RefComparisonResult& comparison) {
+    const auto repository = activeRepository();
+    if (!repository) return QtFuture::makeReadyFuture();
+    return runInBackground(m_gitPool,
+                           [actor = actorFor(*repository), base = comparison.baseCommitSHA,
+                            compare = comparison.compareCommitSHA, useThreeDot = comparison.useThreeDot] {
+                               return actor->loadComparisonLineCounts(base, compare, useThreeDot);
+                           })
+        .then(this,
+              [this, ticket](const QHash<QString, NumstatCounts>& counts) {
+                  // Only for the comparison that this load listed: a newer one lists its files anew.
+                  if (!m_comparisonLoads.isCurrent(ticket, m_activeRepositoryID) || !m_compareResult) return;
+                  RefComparisonResult counted = *m_compareResult;
+                  GitParsers::takeLineCounts(counted.changedFiles, counts);
+                  setCompareResult(std::move(counted));
+              })
+        .onFailed(this, [] {});
+}
+
 QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
     const auto repository = activeRepository();
     if (!repository || !m_compareResult) return QtFuture::makeReadyFuture();
     // Another file never shows the previous one's lines while its own are read: without hunks and with its
     // read counted, it says it is loading.
-    if (m_selectedCompareFileID != file.id) setSelectedCompareFileHunks({});
+    if (m_selectedCompareFileID != file.id) showCompareHunks(*this, m_gitPool, {});
     setSelectedCompareFileID(file.id);
     const LoadTicket ticket = m_compareHunkLoads.begin(repository->id);
     const RefComparisonResult& result = *m_compareResult;
@@ -119,16 +153,19 @@ QFuture<void> WorkspaceStore::loadCompareDiff(const FileChange& file) {
                                }
                                loaded.hunks = actor->loadCompareFileDiff(base, compare, useThreeDot, path, oldPath,
                                                                          context, ignoreWhitespace);
-                               return loaded;
+                               // Held by pointer, so that the hunks, shown or dropped, are let go off the
+                               // main thread rather than when the future ends.
+                               return std::make_shared<Loaded>(std::move(loaded));
                            })
         .then(this,
-              [this, ticket, origin](const Loaded& loaded) {
+              [this, ticket, origin](const std::shared_ptr<Loaded>& read) {
+                  const auto letGo = qScopeGuard([&] { freeOffMainThread(m_gitPool, std::move(*read)); });
                   if (!m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) return;
-                  if (loaded.images) setImageDiff(DiffSource::comparison, origin, loaded.images);
-                  setSelectedCompareFileHunks(loaded.hunks);
+                  if (read->images) setImageDiff(DiffSource::comparison, origin, read->images);
+                  showCompareHunks(*this, m_gitPool, read->hunks);
               })
         .onFailed(this, [this, ticket] {
-            if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) setSelectedCompareFileHunks({});
+            if (m_compareHunkLoads.isCurrent(ticket, m_activeRepositoryID)) showCompareHunks(*this, m_gitPool, {});
         });
     return countedAsDiffRead(file.id, std::move(read));
 }

@@ -5,6 +5,11 @@
 #include "Core/State/QuietLoad.h"
 #include "Core/State/SelectionCarryOver.h"
 
+#include <QScopeGuard>
+
+#include <memory>
+#include <utility>
+
 namespace {
 
 // What one file's load brought: the image's two sides when it is an image, the hunks when it has text.
@@ -12,10 +17,14 @@ struct LoadedFileDiff {
     std::optional<BinaryImagePair> images;
     std::optional<DiffHunkList> hunks;
 };
+// Held by pointer, so that its continuation can take the hunks out of the future: used or dropped, they are
+// then let go off the main thread, not when the future ends.
+using LoadedFileDiffHandle = std::shared_ptr<LoadedFileDiff>;
 
-// Shows the hunks read of a file's diff, and whether git's diff went on past them.
-void showHunks(FileChange& file, const DiffHunkList& hunks) {
-    file.hunks = hunks;
+// Shows the hunks read of a file's diff, and whether git's diff went on past them. The hunks shown
+// before can be tens of thousands of lines: they are let go on `pool`.
+void showHunks(QThreadPool& pool, FileChange& file, const DiffHunkList& hunks) {
+    freeOffMainThread(pool, std::exchange(file.hunks, hunks));
     file.isDiffCut = hunks.isCut;
 }
 
@@ -89,16 +98,18 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
                                        return actor->loadWorkingCopyDiff(file, ignoreWhitespace, contextLines);
                                    });
                                }
-                               return loaded;
+                               return std::make_shared<LoadedFileDiff>(std::move(loaded));
                            })
-        .then(this, [this, ticket, origin, fileID = file->id](const LoadedFileDiff& loaded) {
+        .then(this, [this, ticket, origin, fileID = file->id](const LoadedFileDiffHandle& read) {
+            LoadedFileDiff& loaded = *read;
+            const auto letGo = qScopeGuard([&] { freeOffMainThread(m_gitPool, std::move(loaded)); });
             if (!m_workingCopyDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
             if (loaded.images) setImageDiff(DiffSource::workingCopy, origin, loaded.images);
             if (!loaded.hunks) return;
             const auto index = activeRepositoryIndex();
             if (!index || !elementWithID(std::as_const(m_repositories)[*index].workingCopyFiles, fileID)) return;
             mutateRepositories([&](QList<RepositoryItem>& repositories) {
-                showHunks(editableElementWithID(repositories[*index].workingCopyFiles, fileID), *loaded.hunks);
+                showHunks(m_gitPool, editableElementWithID(repositories[*index].workingCopyFiles, fileID), *loaded.hunks);
             });
         });
     return countedAsDiffRead(file->id, std::move(read));
@@ -136,10 +147,26 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedCommit() {
                   const auto chosen = fileAtChosenPath(*files, selected->changedFiles, m_selectedCommitFileID);
                   mutateCommit(commitID, [&](Commit& loaded) { loaded.changedFiles = *files; });
                   setSelectedCommitFileID(chosen ? std::optional(chosen->id) : std::nullopt);
-                  if (!chosen) return QtFuture::makeReadyFuture();
-                  return loadCommitFileDiff(commitID, chosen->id);
+                  const QFuture<void> counts = loadCommitLineCounts(ticket, commitID);
+                  if (!chosen) return counts;
+                  return bothDone(counts, loadCommitFileDiff(commitID, chosen->id));
               })
         .unwrap();
+}
+
+QFuture<void> WorkspaceStore::loadCommitLineCounts(const LoadTicket& ticket, const QUuid& commitID) {
+    const auto repository = activeRepository();
+    const auto commit = findCommit(commitID);
+    if (!repository || !commit) return QtFuture::makeReadyFuture();
+    return runInBackground(m_gitPool,
+                           [actor = actorFor(*repository), sha = commit->sha] {
+                               return quietly([&] { return actor->loadCommitLineCounts(sha); });
+                           })
+        .then(this, [this, ticket, commitID](const std::optional<QHash<QString, NumstatCounts>>& counts) {
+            // Only for the list of files that this load brought: a newer load lists them anew.
+            if (!counts || !m_commitDetailLoads.isCurrent(ticket, m_activeRepositoryID) || !findCommit(commitID)) return;
+            mutateCommit(commitID, [&](Commit& loaded) { GitParsers::takeLineCounts(loaded.changedFiles, *counts); });
+        });
 }
 
 void WorkspaceStore::selectCommitFile(const QUuid& fileID) {
@@ -171,16 +198,18 @@ QFuture<void> WorkspaceStore::loadCommitFileDiff(const QUuid& commitID, const QU
                                    loaded.hunks =
                                        quietly([&] { return actor->loadCommitFileDiff(sha, path, contextLines, ignoreWhitespace); });
                                }
-                               return loaded;
+                               return std::make_shared<LoadedFileDiff>(std::move(loaded));
                            })
-        .then(this, [this, ticket, origin, commitID, fileID](const LoadedFileDiff& loaded) {
+        .then(this, [this, ticket, origin, commitID, fileID](const LoadedFileDiffHandle& read) {
+            LoadedFileDiff& loaded = *read;
+            const auto letGo = qScopeGuard([&] { freeOffMainThread(m_gitPool, std::move(loaded)); });
             if (!m_commitFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
             if (loaded.images) setImageDiff(DiffSource::commit, origin, loaded.images);
             if (!loaded.hunks) return;
             const auto commit = findCommit(commitID);
             if (!commit || !elementWithID(commit->changedFiles, fileID)) return;
             mutateCommit(commitID, [&](Commit& loadedFor) {
-                showHunks(editableElementWithID(loadedFor.changedFiles, fileID), *loaded.hunks);
+                showHunks(m_gitPool, editableElementWithID(loadedFor.changedFiles, fileID), *loaded.hunks);
             });
         });
     return countedAsDiffRead(fileID, std::move(read));
@@ -218,10 +247,30 @@ QFuture<void> WorkspaceStore::loadDetailsForSelectedStash() {
                       editableElementWithID(repositories[index].stashes, stashID).files = *files;
                   });
                   setSelectedStashFileID(chosen ? std::optional(chosen->id) : std::nullopt);
-                  if (!chosen) return QtFuture::makeReadyFuture();
-                  return loadDiffForStashFile(stashID, chosen->id);
+                  const QFuture<void> counts = loadStashLineCounts(ticket, stashID);
+                  if (!chosen) return counts;
+                  return bothDone(counts, loadDiffForStashFile(stashID, chosen->id));
               })
         .unwrap();
+}
+
+QFuture<void> WorkspaceStore::loadStashLineCounts(const LoadTicket& ticket, const QUuid& stashID) {
+    const auto repository = activeRepository();
+    const auto stash = repository ? elementWithID(repository->stashes, stashID) : std::nullopt;
+    if (!stash) return QtFuture::makeReadyFuture();
+    return runInBackground(m_gitPool,
+                           [actor = actorFor(*repository), index = stash->index] {
+                               return quietly([&] { return actor->loadStashLineCounts(index); });
+                           })
+        .then(this, [this, ticket, stashID](const std::optional<QHash<QString, NumstatCounts>>& counts) {
+            // Only for the list of files that this load brought: a newer load lists them anew.
+            if (!counts || !m_stashDetailLoads.isCurrent(ticket, m_activeRepositoryID)) return;
+            const auto index = activeRepositoryIndex();
+            if (!index || !elementWithID(std::as_const(m_repositories)[*index].stashes, stashID)) return;
+            mutateRepositories([&](QList<RepositoryItem>& repositories) {
+                GitParsers::takeLineCounts(editableElementWithID(repositories[*index].stashes, stashID).files, *counts);
+            });
+        });
 }
 
 void WorkspaceStore::selectStashFile(const QUuid& fileID) {
@@ -251,9 +300,11 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
                                    loaded.hunks = quietly(
                                        [&] { return actor->loadStashFileDiff(stashIndex, path, contextLines, ignoreWhitespace); });
                                }
-                               return loaded;
+                               return std::make_shared<LoadedFileDiff>(std::move(loaded));
                            })
-        .then(this, [this, ticket, origin, stashID, fileID](const LoadedFileDiff& loaded) {
+        .then(this, [this, ticket, origin, stashID, fileID](const LoadedFileDiffHandle& read) {
+            LoadedFileDiff& loaded = *read;
+            const auto letGo = qScopeGuard([&] { freeOffMainThread(m_gitPool, std::move(loaded)); });
             if (!m_stashFileDiffLoads.isCurrent(ticket, m_activeRepositoryID)) return;
             if (loaded.images) setImageDiff(DiffSource::stash, origin, loaded.images);
             if (!loaded.hunks) return;
@@ -263,7 +314,7 @@ QFuture<void> WorkspaceStore::loadDiffForStashFile(const QUuid& stashID, const Q
             if (!stash || !elementWithID(stash->files, fileID)) return;
             mutateRepositories([&](QList<RepositoryItem>& repositories) {
                 StashEntry& loadedFor = editableElementWithID(repositories[*index].stashes, stashID);
-                showHunks(editableElementWithID(loadedFor.files, fileID), *loaded.hunks);
+                showHunks(m_gitPool, editableElementWithID(loadedFor.files, fileID), *loaded.hunks);
             });
         });
     return countedAsDiffRead(fileID, std::move(read));

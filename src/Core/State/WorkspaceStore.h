@@ -623,6 +623,10 @@ private:
     // A commit's hunks are loaded once, unless `reloadHunks` asks again (after a change of the diff settings).
     QFuture<void> loadCommitFileDiff(const QUuid& commitID, const QUuid& fileID, bool reloadHunks = false);
     QFuture<void> loadDiffForStashFile(const QUuid& stashID, const QUuid& fileID);
+    // The line counts of the files that the detail load `ticket` listed, read beside the chosen file's diff.
+    QFuture<void> loadCommitLineCounts(const LoadTicket& ticket, const QUuid& commitID);
+    QFuture<void> loadStashLineCounts(const LoadTicket& ticket, const QUuid& stashID);
+    QFuture<void> loadComparisonLineCounts(const LoadTicket& ticket, const RefComparisonResult& comparison);
     LoadTickets m_workingCopyDiffLoads;
     LoadTickets m_commitDetailLoads;
     LoadTickets m_commitFileDiffLoads;

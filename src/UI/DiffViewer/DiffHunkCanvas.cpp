@@ -13,6 +13,7 @@
 #include "UI/DesignSystem/TextContrast.h"
 #include "UI/DiffViewer/DiffLineSelection.h"
 #include "UI/DiffViewer/HighlightedTextPainter.h"
+#include "UI/DiffViewer/PreviewWork.h"
 #include "UI/Support/PlainToolTip.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -100,7 +102,8 @@ void DiffHunkCanvas::setFile(const FileChange& file, bool allowsStagingActions) 
     QList<qreal> offsets;
     if (samePath)
         for (const Block& block : std::as_const(m_blocks)) offsets.append(block.horizontalOffset);
-    m_file = file;
+    // The file shown before may hold tens of thousands of lines.
+    freeOffMainThread(std::exchange(m_file, file));
     m_allowsStagingActions = allowsStagingActions;
     m_language = detectSyntaxLanguage(file.fileName());
     m_hoveredGutterLineID.reset();
@@ -175,9 +178,15 @@ void DiffHunkCanvas::prepare(int blockIndex) const {
     const QList<DiffLine>& lines = m_file.hunks[blockIndex].lines;
     block.opposite = DiffHunkPairing::pairedOppositeIndices(lines);
     if (m_layoutMode == DiffLayoutMode::sideBySide) block.pairs = DiffHunkPairing::buildPairs(lines);
-    // Code is monospaced: the widest line is found by counting, not by measuring every line.
+    // Code is monospaced: the widest line is found by counting, not by measuring every line. A tab shows
+    // as four columns; only the tabs of a line's start are counted, where indentation stands, so that the
+    // first paint of a block of generated lines of megabytes costs its lines, not all their characters.
+    constexpr qsizetype tabsCountedWithin = 1024;
     qsizetype widest = 0;
-    for (const DiffLine& line : lines) widest = std::max(widest, line.content.size() + 3 * line.content.count(u'\t'));
+    for (const DiffLine& line : lines) {
+        const QStringView start = QStringView(line.content).first(std::min(line.content.size(), tabsCountedWithin));
+        widest = std::max(widest, line.content.size() + 3 * start.count(u'\t'));
+    }
     block.codeWidth = widest * QFontMetricsF(m_codeFont).horizontalAdvance(QLatin1Char('0')) + codeTrailingPadding;
     block.prepared = true;
 }

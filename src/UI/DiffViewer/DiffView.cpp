@@ -8,6 +8,7 @@
 #include "UI/DiffViewer/ConflictBannerView.h"
 #include "UI/DiffViewer/DiffHeaderView.h"
 #include "UI/DiffViewer/DiffHunkCanvas.h"
+#include "UI/DiffViewer/PreviewWork.h"
 #include "UI/DiffViewer/RichDiffPreviewView.h"
 #include "UI/DiffViewer/VisualImageDiffView.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -19,6 +20,8 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -140,7 +143,8 @@ void DiffView::setFile(const std::optional<FileChange>& file) {
     const std::optional<QString> oldPath = m_file ? std::optional(m_file->path) : std::nullopt;
     const std::optional<QString> newPath = file ? std::optional(file->path) : std::nullopt;
     const bool isNewVersion = file != m_file;
-    m_file = file;
+    // The file shown before may hold tens of thousands of lines.
+    freeOffMainThread(std::exchange(m_file, file));
     if (oldPath != newPath) {
         m_selection.reset();
         m_svgShowsCode = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/State/BackgroundWork.h"
 #include "UI/Support/WhenFinished.h"
 
 #include <QThreadPool>
@@ -28,12 +29,10 @@ private:
     quint64 m_ticket = 0;
 };
 
-// Lets `value` go on the preview pool: a table or list of a large file takes long enough to free that the
-// main thread would miss frames.
+// Lets `value` go on the preview pool (see BackgroundWork.h).
 template <typename Value>
 void freeOffMainThread(Value&& value) {
-    auto held = std::make_shared<std::decay_t<Value>>(std::forward<Value>(value));
-    previewThreadPool().start([held = std::move(held)]() mutable { held.reset(); });
+    freeOffMainThread(previewThreadPool(), std::forward<Value>(value));
 }
 
 // The latest piece of preview work of one slot of a view (one side of a comparison, one column). `start`

@@ -474,3 +474,42 @@ TEST(UnifiedDiffParserOnRealGit, ReadsColouredOutputAsPlain) {
     EXPECT_TRUE(plain[0].newHasNoNewlineAtEnd);
     EXPECT_EQ(linesOf(plain[0]).value(1), (Line{LineKind::deletion, 2, {}, "int b;  "}));
 }
+
+// A parsed line's id comes from its hunk, drawn once per hunk rather than once per line: it must still tell
+// every line of every hunk apart, and no line from any hunk. The lines' texts and bytes stay as git wrote
+// them, whatever the plane of their characters.
+TEST(UnifiedDiffParser, GivesEveryLineOfEveryHunkItsOwnID) {
+    QByteArray diff = kFileHeader;
+    QList<QByteArray> texts;
+    for (char32_t plane = 0; plane <= 16; ++plane) {
+        const char32_t character = plane == 0 ? U'\u00e9' : plane * 0x10000 + 0x41;
+        texts.append(QString::fromUcs4(&character, 1).toUtf8() + (plane % 2 ? "\r" : ""));
+    }
+    for (qsizetype hunk = 0; hunk < 3; ++hunk) {
+        diff += "@@ -" + QByteArray::number(hunk * 100 + 1) + ",17 +" + QByteArray::number(hunk * 100 + 1) + ",17 @@\n";
+        for (qsizetype index = 0; index < texts.size(); ++index)
+            diff += (index % 3 == 0 ? "-" : index % 3 == 1 ? "+" : " ") + texts[index] + '\n';
+    }
+    diff += "\\ No newline at end of file\n";
+
+    const QList<DiffHunk> hunks = GitParsers::parseUnifiedDiff(diff, false);
+    ASSERT_EQ(hunks.size(), 3);
+    QSet<QUuid> ids;
+    for (const DiffHunk& hunk : hunks) ids.insert(hunk.id);
+    for (const DiffHunk& hunk : hunks) {
+        ASSERT_EQ(hunk.lines.size(), texts.size());
+        for (qsizetype index = 0; index < hunk.lines.size(); ++index) {
+            const DiffLine& line = hunk.lines[index];
+            EXPECT_FALSE(line.id.isNull());
+            EXPECT_FALSE(ids.contains(line.id)) << "hunk line " << index;
+            ids.insert(line.id);
+            const QByteArray text = texts[index].endsWith('\r') ? texts[index].chopped(1) : texts[index];
+            EXPECT_EQ(hunk.bytesOf(line), text);
+            EXPECT_EQ(line.content, QString::fromUtf8(text));
+            EXPECT_EQ(line.endsWithCarriageReturn, texts[index].endsWith('\r'));
+        }
+    }
+    EXPECT_TRUE(hunks.last().newHasNoNewlineAtEnd || hunks.last().oldHasNoNewlineAtEnd);
+    EXPECT_NE(GitParsers::parseUnifiedDiff(diff, false)[0].lines[0].id, hunks[0].lines[0].id)
+        << "the same diff read again is another record";
+}

@@ -29,6 +29,26 @@ QList<ListedFile> listed(const QList<FileChange>& files) {
     return result;
 }
 
+// A listing as it is shown: each file with the counts read apart for its path. The listing itself counts
+// nothing, so that it never waits for git to compute every file's diff.
+QList<ListedFile> listed(const QList<FileChange>& files, const QHash<QString, NumstatCounts>& counts) {
+    QList<ListedFile> result = listed(files);
+    for (ListedFile& file : result) {
+        EXPECT_EQ(file.additions + file.deletions, 0) << file.path.toStdString();
+        file.additions = counts.value(file.path).additions;
+        file.deletions = counts.value(file.path).deletions;
+    }
+    return result;
+}
+
+QList<ListedFile> listedCommit(const RepositoryActor& actor, const QString& sha) {
+    return listed(actor.loadCommitChangedFiles(sha), actor.loadCommitLineCounts(sha));
+}
+
+QList<ListedFile> listedStash(const RepositoryActor& actor, int index) {
+    return listed(actor.loadStashFiles(index), actor.loadStashLineCounts(index));
+}
+
 // Bytes no text decoding would keep intact.
 const QByteArray imageBefore("\x89PNG\r\n\x1a\n\x00\x01\xff", 11);
 const QByteArray imageAfter("\x89PNG\r\n\x1a\n\x00\x02\xfe\xfd", 12);
@@ -47,14 +67,15 @@ TEST(RepositoryActorCommitContents, ListsTheFilesOfACommit) {
     const QString second = repo.commit("second");
     const RepositoryActor actor = actorFor(repo);
 
-    EXPECT_EQ(listed(actor.loadCommitChangedFiles(root)),
+    EXPECT_EQ(listedCommit(actor, root),
               (QList<ListedFile>{{"a.txt", FileStatus::added, 2, 0}, {"odd name\t.txt", FileStatus::added, 1, 0}}));
     EXPECT_EQ(
-        listed(actor.loadCommitChangedFiles(second)),
+        listedCommit(actor, second),
         (QList<ListedFile>{{"a.txt", FileStatus::modified, 2, 1}, {"odd name\t.txt", FileStatus::deleted, 0, 1}}));
     for (const QString& unknown : {QString(), QString("0123abc"), QString("--all")}) {
         SCOPED_TRACE(unknown.toStdString());
         EXPECT_TRUE(actor.loadCommitChangedFiles(unknown).isEmpty());
+        EXPECT_TRUE(actor.loadCommitLineCounts(unknown).isEmpty());
         EXPECT_TRUE(actor.loadCommitFileDiff(unknown, "a.txt", 3).isEmpty());
     }
     EXPECT_TRUE(actorWithoutGit(repo).loadCommitChangedFiles(second).isEmpty());
@@ -90,12 +111,13 @@ TEST(RepositoryActorCommitContents, ReadsAStashWithItsUntrackedPart) {
     repo.stash();  // stash@{0}, without untracked files; the first one is stash@{1} now
     const RepositoryActor actor = actorFor(repo);
 
-    EXPECT_EQ(listed(actor.loadStashFiles(1)), (QList<ListedFile>{{"empty.txt", FileStatus::added, 0, 0},
+    EXPECT_EQ(listedStash(actor, 1), (QList<ListedFile>{{"empty.txt", FileStatus::added, 0, 0},
                                                                   {"huge.txt", FileStatus::added, 1, 0},
                                                                   {"tracked", FileStatus::modified, 1, 1},
                                                                   {"untracked.txt", FileStatus::added, 3, 0}}));
-    EXPECT_EQ(listed(actor.loadStashFiles(0)), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 0}}));
+    EXPECT_EQ(listedStash(actor, 0), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 0}}));
     EXPECT_TRUE(actor.loadStashFiles(7).isEmpty());
+    EXPECT_TRUE(actor.loadStashLineCounts(7).isEmpty());
 
     const QList<DiffHunk> tracked = actor.loadStashFileDiff(1, "tracked", 3);
     ASSERT_EQ(tracked.size(), 1);
@@ -131,7 +153,7 @@ TEST(RepositoryActorCommitContents, ListsATrackedStashWhereGitRefusesTheUntracke
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     const RepositoryActor actor(repo.path(), GitCLIExecutor(script));
-    EXPECT_EQ(listed(actor.loadStashFiles(0)), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 1}}));
+    EXPECT_EQ(listedStash(actor, 0), (QList<ListedFile>{{"tracked", FileStatus::modified, 1, 1}}));
 }
 
 TEST(RepositoryActorCommitContents, ReadsTheBytesOfAnImageBeforeAndAfter) {
@@ -206,14 +228,14 @@ TEST(RepositoryActorCommitContents, ListsAMergeAgainstItsFirstParentAndARenameAs
     const RepositoryActor actor = actorFor(repo);
 
     const QList<FileChange> renamed = actor.loadCommitChangedFiles(rename);
-    EXPECT_EQ(listed(renamed), (QList<ListedFile>{{"new.txt", FileStatus::renamed, 1, 0}}));
+    EXPECT_EQ(listed(renamed, actor.loadCommitLineCounts(rename)), (QList<ListedFile>{{"new.txt", FileStatus::renamed, 1, 0}}));
     EXPECT_EQ(renamed.value(0).oldPath, std::optional<QString>("old.txt"));
     const QList<DiffHunk> hunks = actor.loadCommitFileDiff(rename, "new.txt", 0);
     ASSERT_EQ(hunks.size(), 1) << "the rename's own change, not the whole file as added";
     EXPECT_EQ(hunks[0].header, "@@ -20,0 +21 @@");
 
     const QString merge = repo.head();
-    EXPECT_EQ(listed(actor.loadCommitChangedFiles(merge)), (QList<ListedFile>{{"side.txt", FileStatus::added, 2, 0}}));
+    EXPECT_EQ(listedCommit(actor, merge), (QList<ListedFile>{{"side.txt", FileStatus::added, 2, 0}}));
     const QList<DiffHunk> mergeHunks = actor.loadCommitFileDiff(merge, "side.txt", 3);
     ASSERT_EQ(mergeHunks.size(), 1) << "a plain diff, not git's combined diff of a merge";
     EXPECT_EQ(mergeHunks[0].header, "@@ -0,0 +1,2 @@");
@@ -226,7 +248,7 @@ TEST(RepositoryActorCommitContents, ListsAStashedRenameAsOne) {
     const RepositoryActor actor = actorFor(repo);
 
     const QList<FileChange> files = actor.loadStashFiles(0);
-    EXPECT_EQ(listed(files), (QList<ListedFile>{{"new.txt", FileStatus::renamed, 1, 0}}));
+    EXPECT_EQ(listed(files, actor.loadStashLineCounts(0)), (QList<ListedFile>{{"new.txt", FileStatus::renamed, 1, 0}}));
     EXPECT_EQ(files.value(0).oldPath, std::optional<QString>("old.txt"));
     const QList<DiffHunk> hunks = actor.loadStashFileDiff(0, "new.txt", 0);
     ASSERT_EQ(hunks.size(), 1);

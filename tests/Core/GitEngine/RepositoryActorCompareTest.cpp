@@ -46,8 +46,12 @@ TEST(RepositoryActorCompare, ThreeDotDiffsFromTheMergeBaseTwoDotBetweenTheTips) 
         EXPECT_EQ(subjects(result.commitsInCompare), QStringList{"Topic adds a file"});
         EXPECT_EQ(subjects(result.commitsInBase), (QStringList{"Main adds a file", "Main edits shared"}));
         EXPECT_EQ(paths(result.changedFiles), c.files);
-        EXPECT_EQ(result.totalAdditions(), c.additions);
-        EXPECT_EQ(result.totalDeletions(), c.deletions);
+        EXPECT_EQ(result.totalAdditions() + result.totalDeletions(), 0) << "the listing counts nothing";
+        RefComparisonResult counted = result;
+        GitParsers::takeLineCounts(counted.changedFiles,
+                                   actor.loadComparisonLineCounts(result.baseCommitSHA, result.compareCommitSHA, c.threeDot));
+        EXPECT_EQ(counted.totalAdditions(), c.additions);
+        EXPECT_EQ(counted.totalDeletions(), c.deletions);
         EXPECT_EQ(result.baseRef, "main");
         EXPECT_EQ(result.compareRef, "topic");
         EXPECT_EQ(result.baseCommitSHA, fixture.repo.git({"rev-parse", "main"}));
@@ -117,8 +121,9 @@ TEST(RepositoryActorCompare, ARenameKeepsItsCountsAndItsDiffNamesBothPaths) {
     EXPECT_EQ(file.status, FileStatus::renamed);
     EXPECT_EQ(file.path, "new name.txt");
     EXPECT_EQ(file.oldPath, QString("old name.txt"));
-    EXPECT_EQ(file.additions, 1);
-    EXPECT_EQ(file.deletions, 0);
+    const NumstatCounts counts =
+        actor.loadComparisonLineCounts(result.baseCommitSHA, result.compareCommitSHA, true).value(file.path);
+    EXPECT_EQ(counts, (NumstatCounts{1, 0})) << "counted under the new name";
 
     const QList<DiffHunk> hunks = actor.loadCompareFileDiff(result.baseCommitSHA, result.compareCommitSHA, true,
                                                             file.path, file.oldPath, 3, false);

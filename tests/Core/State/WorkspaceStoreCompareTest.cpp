@@ -99,6 +99,7 @@ TEST_F(CompareTest, AComparisonSelectsItsFirstFileWithItsHunksBeforeLoadingEnds)
     EXPECT_EQ(store->compareBaseRef(), " main ");
     EXPECT_EQ(result.commitsInCompare.size(), 2);
     ASSERT_EQ(result.changedFiles.size(), 2);
+    EXPECT_EQ(result.totalAdditions(), 2) << "the counts, read beside the first file's diff, are in when loading ends";
     EXPECT_EQ(store->selectedCompareFileID(), result.changedFiles.first().id);
     ASSERT_EQ(store->selectedCompareFileHunks().size(), 1);
     EXPECT_EQ(store->selectedCompareFileHunks().first().lines.first().content, "b");

@@ -38,6 +38,16 @@ public:
         waitIfHeld(sha);
         return RepositoryActor::loadCommitChangedFiles(sha);
     }
+    // Held by the name countsKey.
+    QHash<QString, NumstatCounts> loadCommitLineCounts(const QString& sha) const override {
+        waitIfHeld(countsKey);
+        return RepositoryActor::loadCommitLineCounts(sha);
+    }
+    QHash<QString, NumstatCounts> loadStashLineCounts(int index) const override {
+        waitIfHeld(countsKey);
+        return RepositoryActor::loadStashLineCounts(index);
+    }
+    static inline const QString countsKey = QStringLiteral("line counts");
 
     void release() { m_released.set_value(); }
 
@@ -224,6 +234,37 @@ TEST_F(WorkspaceStoreSelections, CommitDetailsLoadOntoTheCommitAndItsFirstFile) 
     ASSERT_TRUE(waitFor([&] { return store.selectedCommitFileID() != newest.changedFiles[0].id; }))
         << "the reload moves it to the first file of the new list";
     EXPECT_EQ(store.selectedCommitFileID(), repository().commits.first().changedFiles[0].id);
+}
+
+// Counting lines makes git compute every changed file's whole diff, seconds for a generated file: the chosen
+// file's diff is shown without waiting for the counts, which follow.
+TEST_F(WorkspaceStoreSelections, ACommitsOrStashsDiffIsShownBeforeItsLineCountsArrive) {
+    repo.commitFile("a.txt", "one\n", "init");
+    repo.writeFile("a.txt", "two\nthree\n");
+    repo.stageAll();
+    repo.commit("second");
+    repo.writeFile("a.txt", "four\n");
+    repo.stash("work in progress");
+    reload();
+    const auto countsOf = [](const FileChange& file) { return std::pair{file.additions, file.deletions}; };
+
+    for (const bool isStash : {false, true}) {
+        SCOPED_TRACE(isStash ? "stash" : "commit");
+        const auto held = holdBackRead(HeldReadActor::countsKey);
+        const auto shownFile = [&]() -> std::optional<FileChange> {
+            const QList<FileChange> files =
+                isStash ? repository().stashes.first().files : repository().commits.first().changedFiles;
+            return files.isEmpty() ? std::nullopt : std::optional(files.first());
+        };
+        if (isStash) store.setSelectedStashID(repository().stashes.first().id);
+        const QFuture<void> load = isStash ? store.loadDetailsForSelectedStash() : store.loadDetailsForSelectedCommit();
+        ASSERT_TRUE(waitFor([&] { return shownFile() && !shownFile()->hunks.isEmpty(); }));
+        EXPECT_EQ(countsOf(*shownFile()), std::pair(0, 0)) << "not counted yet";
+        EXPECT_FALSE(load.isFinished()) << "the load ends with its counts";
+        held->release();
+        ASSERT_TRUE(finishes(load));
+        EXPECT_EQ(countsOf(*shownFile()), isStash ? std::pair(1, 2) : std::pair(2, 1));
+    }
 }
 
 TEST_F(WorkspaceStoreSelections, ACommitLoadOvertakenByAnotherSelectionIsDropped) {

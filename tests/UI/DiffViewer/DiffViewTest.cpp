@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -296,6 +297,28 @@ TEST_F(DiffViewTest, ALineHoldingCharactersThatBreakOrHideARowIsDrawnWithTheirMa
     for (const QString& text : drawn)
         for (const QChar hidden : {u'\r', u'\f', u'\v', u'\u2028', u'\u2029'})
             EXPECT_FALSE(text.contains(hidden)) << text.toStdString();
+}
+
+TEST_F(DiffViewTest, ABlockScrollsSidewaysToTheEndOfItsWidestLineWithItsIndentationTabs) {
+    // As far as a wheel can move it: the widest line's end at the view's right edge.
+    const auto farthestOffset = [&](const QString& content) {
+        DiffHunk hunk{.header = "@@ -0,0 +1 @@"};
+        hunk.lines.append(DiffLine{.kind = DiffLine::Kind::addition, .newLineNumber = 1, .content = content});
+        hunk.lines.append(DiffLine{.kind = DiffLine::Kind::addition, .newLineNumber = 2, .content = "short"});
+        DiffView view(*store, FileChange{.path = "f.txt", .hunks = {hunk}}, DiffSource::commit);
+        view.resize(500, 300);
+        view.show();
+        DiffHunkCanvas& canvas = canvasOf(view);
+        const QPointF inCode = canvas.rowRect(0, 0).center();
+        QWheelEvent wheel(inCode, canvas.viewport()->mapToGlobal(inCode), QPoint(-1'000'000, 0), QPoint(),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas.viewport(), &wheel);
+        return canvas.horizontalOffset(0);
+    };
+    const qreal tabs = farthestOffset(QString(40, u'\t') + "x");
+    EXPECT_GT(tabs, 0);
+    EXPECT_DOUBLE_EQ(tabs, farthestOffset(QString(160, u' ') + "x")) << "a tab shows as four columns";
+    EXPECT_LT(farthestOffset(QString(41, u'x')), tabs);
 }
 
 TEST_F(DiffViewTest, AConflictedFileOffersOnlyTheBannersActions) {
