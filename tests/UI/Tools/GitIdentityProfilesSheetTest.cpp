@@ -20,6 +20,17 @@
 
 namespace {
 
+// An executable "fake-ssh" in `folder` that runs `script`, for the sheet's ssh test to start.
+QString fakeSSH(const QTemporaryDir& folder, const QByteArray& script) {
+    const QString path = folder.filePath("fake-ssh");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
 class GitIdentityProfilesSheetTest : public RefSheetTest {
 protected:
     void SetUp() override {
@@ -102,13 +113,8 @@ TEST_F(GitIdentityProfilesSheetTest, FolderDefaultsShowOnlyWithFoldersAndProfile
 
 TEST_F(GitIdentityProfilesSheetTest, TheSSHTestShowsWhatSSHSaidAndBlocksASecondTest) {
     QTemporaryDir folder;
-    const QString script = folder.filePath("fake-ssh");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nsleep 0.3\necho \"Hi ada! You've successfully authenticated, but GitHub does not provide "
-               "shell access.\" >&2\nexit 1\n");
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString script = fakeSSH(folder, "#!/bin/sh\nsleep 0.3\necho \"Hi ada! You've successfully authenticated, but "
+                                           "GitHub does not provide shell access.\" >&2\nexit 1\n");
 
     GitIdentityProfilesSheet sheet(*store, nullptr, script);
     present(sheet);
@@ -132,12 +138,8 @@ TEST_F(GitIdentityProfilesSheetTest, TheSSHTestShowsWhatSSHSaidAndBlocksASecondT
 TEST_F(GitIdentityProfilesSheetTest, ShowsTheStartOfANameAndSSHOutputOfAnyLength) {
     const QString name = QStringLiteral("feature/") + QStringLiteral("long-").repeated(20'000);
     QTemporaryDir folder;
-    const QString script = folder.filePath("fake-ssh");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nprintf 'Hi feature/'\nfor i in $(seq 20000); do printf 'long-'; done\necho\nexit 1\n");
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString script =
+        fakeSSH(folder, "#!/bin/sh\nprintf 'Hi feature/'\nfor i in $(seq 20000); do printf 'long-'; done\necho\nexit 1\n");
     RepositoryItem renamed = store->repositories().first();
     renamed.name = name;
     store->setRepositories({renamed});
