@@ -67,7 +67,8 @@ QSize LineLimitedLabel::unwrappedTextSize() const {
         const QStringView head = rest.first(std::min(rest.size(), room));
         const qsizetype end = head.indexOf(u'\n');
         // Rounded up: a hint a fraction narrower than the line would wrap its last word at that width.
-        widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance((end < 0 ? head : head.first(end)).toString()))));
+        const QString line = (end < 0 ? head : head.first(end)).toString();
+        widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(line))));
         ++lines;
         if (end < 0) break;  // the last line, or one wider than any line is laid out
         rest = rest.sliced(end + 1);

@@ -47,7 +47,8 @@ DesignButton* borderedButton(const QString& title, const QString& symbol, const 
 
 LibraryHeaderBar::LibraryHeaderBar(WorkspaceStore& store, LibraryViewState& state, QWidget* parent)
     : QWidget(parent), m_store(store), m_state(state), m_folderTile(new FolderSymbolTile(32, 8, 14, this)),
-      m_title(new LineLimitedLabel(titleLineLimit, DesignFonts::system(16, QFont::DemiBold), "libraryHeaderTitle", this)),
+      m_title(new LineLimitedLabel(titleLineLimit, DesignFonts::system(16, QFont::DemiBold), "libraryHeaderTitle",
+                                   this)),
       m_subtitle(plainTextLabel({}, DesignFonts::system(11.5), "libraryHeaderSubtitle", this)),
       m_editFolder(borderedButton({}, QStringLiteral("pencil"), "libraryEditFolder", this)),
       m_batchMenu(borderedButton(QStringLiteral("Batch Actions"), QStringLiteral("bolt.horizontal.circle"), "libraryBatchMenu", this)),
