@@ -8,6 +8,7 @@
 #include "UI/AI/SheetIconTile.h"
 #include "UI/DesignSystem/CapsuleBadge.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SymbolView.h"
@@ -177,7 +178,7 @@ void AIExplainSheet::showExplanation() {
         showResult();
         m_content->setCurrentWidget(m_resultPage);
     } else if (const auto& failure = m_store.aiExplainFailure()) {
-        m_failureText->setText(*failure);
+        m_failureText->setFullText(*failure);
         m_content->setCurrentWidget(m_failurePage);
     } else {
         m_content->setCurrentWidget(m_emptyPage);

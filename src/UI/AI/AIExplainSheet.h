@@ -4,6 +4,7 @@
 
 class CapsuleBadge;
 class ElidedLabel;
+class LineLimitedLabel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -33,7 +34,7 @@ private:
     QWidget* m_busyPage;
     QWidget* m_resultPage;
     QWidget* m_failurePage;
-    QLabel* m_failureText;
+    LineLimitedLabel* m_failureText;
     QWidget* m_emptyPage;
     QWidget* m_resultScroll = nullptr;
 };

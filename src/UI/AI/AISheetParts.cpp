@@ -4,6 +4,7 @@
 #include "Core/Platform/SymbolIconProvider.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/Hairline.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/ScreenFit.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -175,8 +176,14 @@ FailurePage failurePage(const QString& name, const QString& heading, QWidget* pa
     page->setObjectName(name);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 16, 16, 16);
-    QLabel* text = selectableText({}, 12, QFont::Normal, true, page);
-    text->setObjectName(name + QStringLiteral("Text"));
+    // The provider's or git's message, of any length: wrapped at the card's width, asking for none of its
+    // own, to a few lines.
+    const QByteArray textName = (name + QStringLiteral("Text")).toLatin1();
+    auto* text = new LineLimitedLabel(failureLineLimit, DesignFonts::system(12), textName.constData(), page);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->setForegroundRole(QPalette::PlaceholderText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setCursor(Qt::IBeamCursor);
     layout->addWidget(statusCard(name + QStringLiteral("Card"), QStringLiteral("exclamationmark.triangle.fill"),
                                  [](const QPalette&) { return KelvoTheme::coralSignal(); }, heading, text, page));
     layout->addStretch();

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class LineLimitedLabel;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -40,10 +41,12 @@ QWidget* statusCard(const QString& objectName, const QString& symbol,
                     const std::function<QColor(const QPalette&)>& tint, const QString& heading, QLabel* text,
                     QWidget* parent);
 // A page that says why the sheet's work could not be done: a failure card titled `heading` over the text of
-// the label returned with it. The page is named `name`, its card `name` + "Card" and its label `name` + "Text".
+// the label returned with it, at most `failureLineLimit` lines of it. The page is named `name`, its card
+// `name` + "Card" and its label `name` + "Text".
+constexpr int failureLineLimit = 8;
 struct FailurePage {
     QWidget* page;
-    QLabel* text;
+    LineLimitedLabel* text;
 };
 FailurePage failurePage(const QString& name, const QString& heading, QWidget* parent);
 

@@ -8,6 +8,7 @@
 #include "UI/AI/SheetIconTile.h"
 #include "UI/DesignSystem/CapsuleBadge.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Sheets/RoundedPanel.h"
 
 #include <QHBoxLayout>
@@ -122,7 +123,7 @@ void PreCommitAIReviewSheet::showReview() {
         showResult();
         m_body->setCurrentWidget(m_resultPage);
     } else if (const auto& failure = m_store.aiReviewFailure()) {
-        m_failureText->setText(*failure);
+        m_failureText->setFullText(*failure);
         m_body->setCurrentWidget(m_failurePage);
     } else {
         m_body->setCurrentWidget(m_emptyPage);

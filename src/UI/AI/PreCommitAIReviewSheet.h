@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class CapsuleBadge;
+class LineLimitedLabel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -32,5 +33,5 @@ private:
     QWidget* m_failurePage;
     QWidget* m_emptyPage;
     QWidget* m_resultContent = nullptr;
-    QLabel* m_failureText;
+    LineLimitedLabel* m_failureText;
 };

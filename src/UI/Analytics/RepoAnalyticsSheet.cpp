@@ -11,6 +11,7 @@
 #include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ScreenFit.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/ToolSheetFrame.h"
 
@@ -91,7 +92,7 @@ void RepoAnalyticsSheet::showTitle() {
     QString name;
     for (const RepositoryItem& repository : m_store.repositories())
         if (shown && repository.id == *shown) name = repository.name;
-    m_title->setText(QStringLiteral("Repository Analytics — ") + name);
+    m_title->setFullText(QStringLiteral("Repository Analytics — ") + name);
 }
 
 void RepoAnalyticsSheet::showState() {

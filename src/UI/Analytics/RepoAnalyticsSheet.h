@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class ElidedLabel;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -25,7 +26,7 @@ private:
     QWidget* buildFigures();
 
     WorkspaceStore& m_store;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QPushButton* m_refreshButton;
     QStackedLayout* m_pages;
     QWidget* m_loadingPage;

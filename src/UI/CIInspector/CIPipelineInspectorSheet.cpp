@@ -12,6 +12,7 @@
 #include "UI/DesignSystem/ProgressSpinner.h"
 #include "UI/DesignSystem/ScreenFit.h"
 #include "UI/RefSheets/TintedPanel.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/ToolSheetFrame.h"
 #include "UI/Sheets/SymbolView.h"
@@ -280,7 +281,7 @@ std::optional<CIPipelineRunInfo> CIPipelineInspectorSheet::selectedRun() const {
     return std::nullopt;
 }
 
-void CIPipelineInspectorSheet::showTitle() { m_title->setText(m_store.ciInspectorTitle()); }
+void CIPipelineInspectorSheet::showTitle() { m_title->setFullText(m_store.ciInspectorTitle()); }
 
 void CIPipelineInspectorSheet::showRuns() {
     if (m_runs.records() != m_store.ciPipelineRuns()) m_runs.setRecords(m_store.ciPipelineRuns());

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -41,7 +42,7 @@ private:
     void copyLog();
 
     WorkspaceStore& m_store;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QPushButton* m_rerunFailedButton;
     QPushButton* m_rerunAllButton;
     QPushButton* m_browserButton;

@@ -66,7 +66,9 @@ QSize LineLimitedLabel::unwrappedTextSize() const {
     while (lines < m_lineLimit) {
         const QStringView head = rest.first(std::min(rest.size(), room));
         const qsizetype end = head.indexOf(u'\n');
-        widest = std::max(widest, fontMetrics().horizontalAdvance((end < 0 ? head : head.first(end)).toString()));
+        // Rounded up: a hint a fraction narrower than the line would wrap its last word at that width.
+        const QString line = (end < 0 ? head : head.first(end)).toString();
+        widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(line))));
         ++lines;
         if (end < 0) break;  // the last line, or one wider than any line is laid out
         rest = rest.sliced(end + 1);

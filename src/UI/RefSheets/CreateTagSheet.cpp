@@ -2,6 +2,7 @@
 
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QLabel>

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class LineLimitedLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,6 @@ private:
     Commit m_commit;
     QLineEdit* m_nameField;
     QLineEdit* m_messageField;
-    QLabel* m_nameProblem;
+    LineLimitedLabel* m_nameProblem;
     QPushButton* m_createButton;
 };

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class LineLimitedLabel;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -44,6 +45,6 @@ private:
     QListView* m_list;
     QLineEdit* m_newName;
     QLineEdit* m_newURL;
-    QLabel* m_newRemoteProblem;
+    LineLimitedLabel* m_newRemoteProblem;
     QPushButton* m_addButton;
 };

@@ -3,6 +3,7 @@
 #include "Core/GitEngine/GitArgumentGuards.h"
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 
 #include <QLabel>

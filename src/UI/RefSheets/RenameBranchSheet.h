@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class LineLimitedLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,6 @@ private:
     WorkspaceStore& m_store;
     Branch m_branch;
     QLineEdit* m_nameField;
-    QLabel* m_nameProblem;
+    LineLimitedLabel* m_nameProblem;
     QPushButton* m_renameButton;
 };

@@ -5,9 +5,9 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
-#include "UI/DesignSystem/WrappingTitleLabel.h"
 #include "UI/Repositories/FolderBatchMenus.h"
 #include "UI/Repositories/FolderSymbolTile.h"
 #include "UI/Repositories/LibraryHeaderText.h"
@@ -28,6 +28,10 @@
 
 namespace {
 
+// A folder's name is the user's, of any length: a title with room beside it stays on one line, a narrower
+// header wraps it, and past two lines it ends in "…".
+constexpr int titleLineLimit = 2;
+
 QIcon menuSymbol(const QString& name, const QPalette& palette, qreal ratio) {
     return QIcon(symbolPixmap(name, QSizeF(14, 14), ForegroundStyle::primary(palette), ratio));
 }
@@ -43,7 +47,8 @@ DesignButton* borderedButton(const QString& title, const QString& symbol, const 
 
 LibraryHeaderBar::LibraryHeaderBar(WorkspaceStore& store, LibraryViewState& state, QWidget* parent)
     : QWidget(parent), m_store(store), m_state(state), m_folderTile(new FolderSymbolTile(32, 8, 14, this)),
-      m_title(new WrappingTitleLabel(DesignFonts::system(16, QFont::DemiBold), "libraryHeaderTitle", this)),
+      m_title(new LineLimitedLabel(titleLineLimit, DesignFonts::system(16, QFont::DemiBold), "libraryHeaderTitle",
+                                   this)),
       m_subtitle(plainTextLabel({}, DesignFonts::system(11.5), "libraryHeaderSubtitle", this)),
       m_editFolder(borderedButton({}, QStringLiteral("pencil"), "libraryEditFolder", this)),
       m_batchMenu(borderedButton(QStringLiteral("Batch Actions"), QStringLiteral("bolt.horizontal.circle"), "libraryBatchMenu", this)),
@@ -225,7 +230,7 @@ void LibraryHeaderBar::refresh() {
         filter.kind() == LibraryFilter::Kind::gitlab ? GitLabKeychainStore::configuredHost() : QString();
     const LibraryHeaderInputs inputs{filter, m_store.logicalFolders(), m_store.repositories(), m_store.githubUser(),
                                      m_store.gitlabUser(), gitlabHost};
-    m_title->setText(libraryHeaderTitle(inputs));
+    m_title->setFullText(libraryHeaderTitle(inputs));
     m_subtitle->setText(libraryHeaderSubtitle(inputs));
 
     m_folderTile->setVisible(folder.has_value());

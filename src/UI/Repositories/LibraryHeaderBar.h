@@ -6,6 +6,7 @@ class DesignButton;
 class FolderSymbolTile;
 class LibrarySearchField;
 class LibraryViewState;
+class LineLimitedLabel;
 class QCheckBox;
 class QLabel;
 class SegmentedControl;
@@ -30,7 +31,7 @@ private:
     WorkspaceStore& m_store;
     LibraryViewState& m_state;
     FolderSymbolTile* m_folderTile;
-    QLabel* m_title;
+    LineLimitedLabel* m_title;
     QLabel* m_subtitle;
     DesignButton* m_editFolder;
     DesignButton* m_batchMenu;

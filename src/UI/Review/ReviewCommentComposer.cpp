@@ -4,10 +4,10 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/CompactButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
-#include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ShapePainting.h"
 #include "UI/Review/ReviewBoxMetrics.h"
 #include "UI/Review/ReviewTextEditor.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/EditableTextEditor.h"
 
@@ -29,7 +29,11 @@ ReviewCommentComposer::ReviewCommentComposer(QWidget* parent) : QWidget(parent) 
     column->setContentsMargins(ReviewBoxMetrics::padding, ReviewBoxMetrics::padding, ReviewBoxMetrics::padding,
                                ReviewBoxMetrics::padding);
     column->setSpacing(8);
-    m_title = plainTextLabel({}, DesignFonts::system(11, QFont::DemiBold), "reviewComposerTitle", this);
+    // The title names the comment's author, whose login the host sends: one line, ending in "…" where the
+    // box has no more room.
+    m_title = new ElidedLabel(Qt::ElideRight, this);
+    m_title->setObjectName("reviewComposerTitle");
+    m_title->setFont(DesignFonts::system(11, QFont::DemiBold));
     m_title->setFixedHeight(titleHeight);
     SheetStyle::showAsSecondaryText(*m_title);
     column->addWidget(m_title);
@@ -60,8 +64,8 @@ int ReviewCommentComposer::boxHeight() {
 }
 
 void ReviewCommentComposer::setTarget(int line, const std::optional<PRReviewComment>& replyTarget) {
-    m_title->setText(replyTarget ? QStringLiteral("Reply to @") + replyTarget->authorLogin
-                                 : QStringLiteral("New review comment on line ") + QString::number(line));
+    m_title->setFullText(replyTarget ? QStringLiteral("Reply to @") + replyTarget->authorLogin
+                                     : QStringLiteral("New review comment on line ") + QString::number(line));
 }
 
 QString ReviewCommentComposer::draft() const { return m_editor->textToSave(); }

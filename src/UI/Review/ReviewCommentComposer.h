@@ -7,7 +7,7 @@
 #include <optional>
 
 class CompactButton;
-class QLabel;
+class ElidedLabel;
 class EditableTextEditor;
 
 // The box under a diff row where a review comment or a reply is written: a title, the text editor and
@@ -40,7 +40,7 @@ protected:
 private:
     void updatePostButton();
 
-    QLabel* m_title;
+    ElidedLabel* m_title;
     EditableTextEditor* m_editor;
     CompactButton* m_post;
     bool m_isSubmitting = false;

@@ -1,5 +1,6 @@
 #include "UI/Sheets/CloneRepositorySheet.h"
 
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/GitHub/GitHubAccountView.h"
 #include "UI/GitLab/GitLabAccountView.h"
 

@@ -13,6 +13,7 @@
 
 class CloneSourceListView;
 class ElidedLabel;
+class LineLimitedLabel;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,7 +66,7 @@ private:
     CloneSourceListView* m_accountList = nullptr;
     QLineEdit* m_addressField = nullptr;
     QLineEdit* m_folderNameField = nullptr;
-    QLabel* m_folderNameProblem = nullptr;
+    LineLimitedLabel* m_folderNameProblem = nullptr;
     ElidedLabel* m_destination = nullptr;
     QComboBox* m_folderPicker = nullptr;
     QPushButton* m_cloneButton = nullptr;

@@ -4,6 +4,7 @@
 #include "Core/Models/BranchRef.h"
 #include "Core/Models/ShortCommitID.h"
 #include "Core/State/WorkspaceStore.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class ElidedLabel;
+class LineLimitedLabel;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +28,7 @@ private:
     WorkspaceStore& m_store;
     ElidedLabel* m_subtitle;
     QLineEdit* m_nameField;
-    QLabel* m_nameProblem;
+    LineLimitedLabel* m_nameProblem;
     QCheckBox* m_checkout;
     QPushButton* m_createButton;
 };

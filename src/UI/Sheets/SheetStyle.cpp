@@ -1,6 +1,7 @@
 #include "UI/Sheets/SheetStyle.h"
 
 #include "Core/Platform/StandardColors.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/ProminentButton.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/ScreenFit.h"
@@ -79,19 +80,18 @@ QLabel* secondaryLabel(const QString& text, int pixelSize, QWidget* parent, QFon
     return label;
 }
 
-QLabel* problemLabel(const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(font(parent->font(), 11));
+LineLimitedLabel* problemLabel(const char* objectName, QWidget* parent) {
+    // A refusal can quote the name or git's message whole, of any length: it wraps at the column's width,
+    // asking for none of its own, and shows a few lines of it.
+    auto* label = new LineLimitedLabel(problemLineLimit, font(parent->font(), 11), objectName, parent);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->hide();
     keepTextReadable(*label, [](const QPalette& palette) { return StandardColors::color(StandardColors::Name::red, palette); });
     return label;
 }
 
-void setProblem(QLabel& label, const QString& problem) {
-    label.setText(problem);
+void setProblem(LineLimitedLabel& label, const QString& problem) {
+    label.setFullText(problem);
     label.setVisible(!problem.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class LineLimitedLabel;
 class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
@@ -46,9 +47,10 @@ QLabel* secondaryLabel(const QString& text, int pixelSize, QWidget* parent, QFon
 void showAsSecondaryText(QWidget& label);
 
 // A label for a refusal under a field: red (as dark or light as reading it takes, following the
-// appearance), wrapped, hidden while it has no text.
-QLabel* problemLabel(const QString& objectName, QWidget* parent);
-void setProblem(QLabel& label, const QString& problem);
+// appearance), wrapped at the column's width to at most `problemLineLimit` lines, hidden while it has no text.
+constexpr int problemLineLimit = 4;
+LineLimitedLabel* problemLabel(const char* objectName, QWidget* parent);
+void setProblem(LineLimitedLabel& label, const QString& problem);
 
 struct Buttons {
     QPushButton* cancel = nullptr;

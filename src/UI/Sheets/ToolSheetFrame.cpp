@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
@@ -29,7 +30,11 @@ Header header(const QString& symbol, const QString& title, const QString& subtit
     row->addWidget(new SymbolView(symbol, 16, symbolColor ? SymbolView::ColorRole(symbolColor) : accent, strip));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    QLabel* titleLabel = plainTextLabel(title, DesignFonts::system(14.5, QFont::DemiBold), "sheetTitle", strip);
+    auto* titleLabel = new ElidedLabel(Qt::ElideRight, strip);
+    titleLabel->setObjectName(QStringLiteral("sheetTitle"));
+    titleLabel->setFont(DesignFonts::system(14.5, QFont::DemiBold));
+    titleLabel->setAsksForWholeText(true);
+    titleLabel->setText(title);
     titles->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         QLabel* line = secondaryText(subtitle, 11.5, "sheetSubtitle", strip);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ElidedLabel;
 class QColor;
 class QDialog;
 class QPalette;
@@ -20,13 +21,14 @@ namespace ToolSheetFrame {
 
 struct Header {
     QWidget* strip = nullptr;
-    QLabel* title = nullptr;
+    ElidedLabel* title = nullptr;
     QHBoxLayout* row = nullptr;  // the sheet appends its controls after the title
     QVBoxLayout* titles = nullptr;  // the title, then the subtitle; the sheet may add a line
 };
 
 // The title label is named "sheetTitle", the subtitle (when not empty) "sheetSubtitle"; the subtitle wraps
-// rather than being cut where the sheet's controls leave it too little room.
+// rather than being cut where the sheet's controls leave it too little room. The title takes one line and
+// ends in "…" where the room runs out: a sheet may name a repository or run in it, of any length.
 Header header(const QString& symbol, const QString& title, const QString& subtitle, QWidget* parent,
               const std::function<QColor(const QPalette&)>& symbolColor = {});
 

@@ -2,8 +2,8 @@
 
 #include "Core/State/WorkspaceStore.h"
 #include "UI/DesignSystem/DesignFonts.h"
-#include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ScreenFit.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SegmentedControl.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Tools/IdentityProfilesTab.h"
@@ -39,7 +39,10 @@ GitIdentityProfilesSheet::GitIdentityProfilesSheet(WorkspaceStore& store, QWidge
 
     const ToolSheetFrame::Header header = ToolSheetFrame::header(
         QStringLiteral("person.badge.key.fill"), QStringLiteral("Git Identities & SSH Keys"), QString(), this);
-    m_identityLine = plainTextLabel(QString(), DesignFonts::monospaced(11), "identityLine", header.strip);
+    // The repository's name and its configured name and email are any length: one line, ending in "…".
+    m_identityLine = new ElidedLabel(Qt::ElideRight, header.strip);
+    m_identityLine->setObjectName("identityLine");
+    m_identityLine->setFont(DesignFonts::monospaced(11));
     SheetStyle::showAsSecondaryText(*m_identityLine);
     header.titles->addWidget(m_identityLine);
     m_tabs = new SegmentedControl({QStringLiteral("Git Profiles"), QStringLiteral("SSH Keys")}, header.strip);
@@ -66,7 +69,7 @@ void GitIdentityProfilesSheet::showIdentityLine() {
     m_identityLine->setVisible(repository.has_value());
     if (!repository) return;
     const RepoGitIdentity& identity = m_store.activeRepoIdentity();
-    m_identityLine->setText(QStringLiteral("Active repo \u201C%1\u201D: %2 <%3>")
+    m_identityLine->setFullText(QStringLiteral("Active repo \u201C%1\u201D: %2 <%3>")
                                 .arg(repository->name,
                                      identity.userName.isEmpty() ? QStringLiteral("(unset)") : identity.userName,
                                      identity.userEmail.isEmpty() ? QStringLiteral("unset") : identity.userEmail));

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QLabel;
+class ElidedLabel;
 class QStackedWidget;
 class SegmentedControl;
 class WorkspaceStore;
@@ -24,7 +24,7 @@ private:
     void showIdentityLine();
 
     WorkspaceStore& m_store;
-    QLabel* m_identityLine = nullptr;
+    ElidedLabel* m_identityLine = nullptr;
     SegmentedControl* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "Core/Tools/SSHKeyService.h"
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SheetStyle.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int rowSpacing = 8;
+constexpr int testOutputLineLimit = 8;
 
 bool isBlank(const QString& text) {
     return std::ranges::all_of(text, [](QChar c) { return c == u' ' || c == u'\t'; });
@@ -68,8 +70,10 @@ SSHKeysTab::SSHKeysTab(WorkspaceStore& store, const QString& sshPath, QWidget* p
         [](const QPalette&) { return QColor(Qt::transparent); }, this);
     auto* outputLayout = new QVBoxLayout(m_outputPanel);
     outputLayout->setContentsMargins(10, 10, 10, 10);
-    m_output = plainTextLabel(QString(), DesignFonts::monospaced(11), "sshTestOutput", m_outputPanel);
-    m_output->setWordWrap(true);
+    // What ssh prints comes from the host, of any length: wrapped at the panel's width, asking for none of its
+    // own, to a few lines.
+    m_output = new LineLimitedLabel(testOutputLineLimit, DesignFonts::monospaced(11), "sshTestOutput", m_outputPanel);
+    m_output->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_output->setTextInteractionFlags(Qt::TextSelectableByMouse);
     outputLayout->addWidget(m_output);
     column->addWidget(m_outputPanel);
@@ -138,7 +142,7 @@ void SSHKeysTab::showKeys() {
 void SSHKeysTab::showTestState() {
     m_testGitHub->setEnabled(!m_isTestingSSH);
     m_testGitLab->setEnabled(!m_isTestingSSH);
-    m_output->setText(m_testOutput);
+    m_output->setFullText(m_testOutput);
     m_outputPanel->setVisible(!m_testOutput.isEmpty());
 }
 

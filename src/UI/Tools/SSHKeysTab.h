@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DesignButton;
+class LineLimitedLabel;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -41,7 +42,7 @@ private:
     DesignButton* m_testGitHub = nullptr;
     DesignButton* m_testGitLab = nullptr;
     QWidget* m_outputPanel = nullptr;
-    QLabel* m_output = nullptr;
+    LineLimitedLabel* m_output = nullptr;
     QLabel* m_noKeys = nullptr;
     QListView* m_keyList = nullptr;
     QLineEdit* m_keyName = nullptr;

@@ -4,6 +4,7 @@
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/ExplanationMarkdown.h"
 #include "UI/DesignSystem/CapsuleBadge.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -63,7 +64,7 @@ TEST_F(AIExplainSheetTest, AChangeThatCouldNotBeReadShowsWhy) {
     store->setAiExplainFailure(QStringLiteral("fatal: bad object 0000000"));
     store->setIsLoadingAIExplain(false);
     EXPECT_EQ(page(sheet), "explainFailure");
-    EXPECT_EQ(child<QLabel>(sheet, "explainFailureText")->text(), "fatal: bad object 0000000");
+    EXPECT_EQ(child<LineLimitedLabel>(sheet, "explainFailureText")->fullText(), "fatal: bad object 0000000");
     EXPECT_TRUE(child<QPushButton>(sheet, "copyMarkdownButton")->isHidden()) << "nothing to copy";
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Platform/StandardColors.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/DesignSystem/CapsuleBadge.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Sheets/ElidedLabel.h"
 
 #include <QLabel>
@@ -63,7 +64,7 @@ TEST_F(PreCommitAIReviewSheetTest, AFailureShowsGitsErrorAndNoAllClear) {
     store->setAiReviewFailure(QStringLiteral("fatal: index file corrupt"));
     PreCommitAIReviewSheet sheet(*store);
     EXPECT_EQ(page(sheet), "reviewFailure");
-    EXPECT_EQ(child<QLabel>(sheet, "reviewFailureText")->text(), "fatal: index file corrupt");
+    EXPECT_EQ(child<LineLimitedLabel>(sheet, "reviewFailureText")->fullText(), "fatal: index file corrupt");
     EXPECT_TRUE(child<CapsuleBadge>(sheet, "reviewSourceBadge")->isHidden());
     EXPECT_EQ(sheet.findChild<QWidget*>("allClearCard"), nullptr);
 }

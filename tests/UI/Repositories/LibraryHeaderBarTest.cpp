@@ -4,6 +4,7 @@
 #include "LibraryTestSupport.h"
 
 #include "UI/DesignSystem/DesignButton.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Repositories/LibrarySearchField.h"
 #include "UI/Repositories/RepositorySortOrder.h"
 #include "UI/Sheets/SegmentedControl.h"
@@ -31,7 +32,7 @@ TEST_F(LibraryHeader, ControlsFollowTheFilter) {
     store->setLogicalFolders({work});
     store->setRepositories({repositoryNamed("a", work.id), repositoryNamed("loose")});
     show();
-    EXPECT_EQ(text("libraryHeaderTitle"), "All Repositories");
+    EXPECT_EQ(find<LineLimitedLabel>("libraryHeaderTitle")->fullText(), "All Repositories");
     EXPECT_TRUE(shown("libraryGroupingPicker"));
     EXPECT_FALSE(shown("libraryAutoGroup"));
     EXPECT_FALSE(shown("libraryBatchMenu"));
@@ -43,7 +44,7 @@ TEST_F(LibraryHeader, ControlsFollowTheFilter) {
     EXPECT_TRUE(shown("libraryLayoutPicker"));
 
     store->setLibraryFilter(LibraryFilter::folder(work.id));
-    EXPECT_EQ(text("libraryHeaderTitle"), "Work");
+    EXPECT_EQ(find<LineLimitedLabel>("libraryHeaderTitle")->fullText(), "Work");
     EXPECT_EQ(text("libraryHeaderSubtitle"), "1 repository");
     EXPECT_TRUE(shown("libraryBatchMenu"));
     EXPECT_TRUE(find<DesignButton>("libraryBatchMenu")->isEnabled());

@@ -1,6 +1,7 @@
 #include "SheetTestSupport.h"
 
 #include "Core/Models/BranchRef.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/Sheets/NewBranchSheet.h"
 #include "support/TempRepo.h"
 
@@ -58,7 +59,7 @@ TEST_F(NewBranchSheetTest, ABlankNameOrOneGitWouldReadAsAnOptionCannotBeCreated)
     present(sheet);
     auto* name = child<QLineEdit>(sheet, "branchNameField");
     auto* create = child<QPushButton>(sheet, "createBranchButton");
-    auto* problem = child<QLabel>(sheet, "branchNameProblem");
+    auto* problem = child<LineLimitedLabel>(sheet, "branchNameProblem");
 
     retype(*name, "  ");
     EXPECT_FALSE(create->isEnabled());
@@ -69,7 +70,7 @@ TEST_F(NewBranchSheetTest, ABlankNameOrOneGitWouldReadAsAnOptionCannotBeCreated)
     retype(*name, " --force");
     EXPECT_FALSE(create->isEnabled());
     EXPECT_TRUE(problem->isVisible());
-    EXPECT_EQ(problem->text(), "The branch name \u201C--force\u201D begins with \u201C-\u201D, which git would read as an option.");
+    EXPECT_EQ(problem->fullText(), "The branch name \u201C--force\u201D begins with \u201C-\u201D, which git would read as an option.");
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_TRUE(sheet.isVisible());
 
@@ -87,11 +88,11 @@ TEST_F(NewBranchSheetTest, ANameThatClashesWithABranchOrBreaksGitsRulesCannotBeC
     present(sheet);
     auto* name = child<QLineEdit>(sheet, "branchNameField");
     auto* create = child<QPushButton>(sheet, "createBranchButton");
-    auto* problem = child<QLabel>(sheet, "branchNameProblem");
+    auto* problem = child<LineLimitedLabel>(sheet, "branchNameProblem");
 
     const QString underFeature = "A branch named \u201Cfeature\u201D exists, so no branch can start with \u201Cfeature/\u201D.";
     EXPECT_FALSE(create->isEnabled()) << "the prefilled group cannot exist beside the branch";
-    EXPECT_EQ(problem->text(), underFeature);
+    EXPECT_EQ(problem->fullText(), underFeature);
     EXPECT_TRUE(problem->isVisible());
 
     struct Case {
@@ -114,7 +115,7 @@ TEST_F(NewBranchSheetTest, ANameThatClashesWithABranchOrBreaksGitsRulesCannotBeC
         EXPECT_EQ(create->isEnabled(), expected.isEmpty()) << c.typed;
         EXPECT_EQ(problem->isVisible(), !expected.isEmpty()) << c.typed;
         if (!expected.isEmpty()) {
-            EXPECT_EQ(problem->text(), expected) << c.typed;
+            EXPECT_EQ(problem->fullText(), expected) << c.typed;
         }
     }
 

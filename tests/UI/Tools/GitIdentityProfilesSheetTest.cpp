@@ -6,14 +6,30 @@
 #include "UI/Tools/GitIdentityProfilesSheet.h"
 #include "UI/Tools/IdentityProfileRowDelegate.h"
 #include "UI/Tools/SSHKeysTab.h"
+#include "support/PaintedTexts.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
+
+// An executable "fake-ssh" in `folder` that runs `script`, for the sheet's ssh test to start.
+QString fakeSSH(const QTemporaryDir& folder, const QByteArray& script) {
+    const QString path = folder.filePath("fake-ssh");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
 
 class GitIdentityProfilesSheetTest : public RefSheetTest {
 protected:
@@ -97,13 +113,8 @@ TEST_F(GitIdentityProfilesSheetTest, FolderDefaultsShowOnlyWithFoldersAndProfile
 
 TEST_F(GitIdentityProfilesSheetTest, TheSSHTestShowsWhatSSHSaidAndBlocksASecondTest) {
     QTemporaryDir folder;
-    const QString script = folder.filePath("fake-ssh");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\nsleep 0.3\necho \"Hi ada! You've successfully authenticated, but GitHub does not provide "
-               "shell access.\" >&2\nexit 1\n");
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString script = fakeSSH(folder, "#!/bin/sh\nsleep 0.3\necho \"Hi ada! You've successfully authenticated, but "
+                                           "GitHub does not provide shell access.\" >&2\nexit 1\n");
 
     GitIdentityProfilesSheet sheet(*store, nullptr, script);
     present(sheet);
@@ -120,4 +131,44 @@ TEST_F(GitIdentityProfilesSheetTest, TheSSHTestShowsWhatSSHSaidAndBlocksASecondT
     ASSERT_TRUE(waitFor([&] { return !tab->isTestingSSH(); }));
     EXPECT_EQ(output->text(), "\u2705 Hi ada! You've successfully authenticated, but GitHub does not provide shell access.");
     EXPECT_TRUE(child<DesignButton>(sheet, "testGitLabButton")->isEnabled());
+}
+
+// The header's repository name and what ssh prints are any length: each shows its start at once within the
+// sheet, ending in "…" where the rest is left out, and the sheet keeps its size.
+TEST_F(GitIdentityProfilesSheetTest, ShowsTheStartOfANameAndSSHOutputOfAnyLength) {
+    const QString name = QStringLiteral("feature/") + QStringLiteral("long-").repeated(20'000);
+    QTemporaryDir folder;
+    const QString script =
+        fakeSSH(folder, "#!/bin/sh\nprintf 'Hi feature/'\nfor i in $(seq 20000); do printf 'long-'; done\necho\nexit 1\n");
+    RepositoryItem renamed = store->repositories().first();
+    renamed.name = name;
+    store->setRepositories({renamed});
+
+    QElapsedTimer clock;
+    clock.start();
+    GitIdentityProfilesSheet sheet(*store, nullptr, script);
+    present(sheet);
+    sheet.grab();
+    EXPECT_LT(clock.elapsed(), 1000) << "laying out all 100,000 characters takes seconds in a test build";
+    const QSize size = sheet.size();
+    child<SegmentedControl>(sheet, "identitySectionPicker")->setCurrentIndex(1);
+    child<DesignButton>(sheet, "testGitHubButton")->click();
+    auto* tab = child<SSHKeysTab>(sheet, "sshKeysTab");
+    ASSERT_TRUE(waitFor([&] { return !tab->isTestingSSH(); }));
+    clock.restart();
+    sheet.grab();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(sheet.size(), size);
+
+    const QRect inSheet(QPoint(), sheet.size());
+    for (const auto& [label, start] : {std::pair{"identityLine", "Active repo \u201Cfeature/long-"},
+                                       std::pair{"sshTestOutput", "\u2139\uFE0F Hi feature/long-"}}) {
+        SCOPED_TRACE(label);
+        auto* shown = child<QLabel>(sheet, label);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(inSheet.contains(QRect(shown->mapTo(&sheet, QPoint()), shown->size())));
+        const QString painted = paintedTexts(*shown).join(QString());
+        EXPECT_TRUE(painted.startsWith(QString::fromUtf8(start))) << painted.first(std::min<qsizetype>(painted.size(), 60)).toStdString();
+        EXPECT_TRUE(painted.endsWith(QChar(0x2026)));
+    }
 }
