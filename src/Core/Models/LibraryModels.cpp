@@ -22,7 +22,20 @@ size_t qHash(const RepositoryItem& repository, size_t seed) {
                       qHashOptional(repository.logicalFolderID, seed), repository.isFavorite,
                       repository.currentBranch, repository.aheadCount, repository.behindCount,
                       repository.lastActivity, repository.workingCopyFiles, repository.branches,
-                      repository.tags, repository.submodules, repository.commits, repository.stashes);
+                      repository.tags, repository.submodules, repository.commits, repository.stashes,
+                      qHashOptional(repository.workingCopyFileDiff, seed));
+}
+
+FileChange RepositoryItem::withItsDiff(FileChange file) const {
+    if (workingCopyFileDiff && workingCopyFileDiff->fileID == file.id) {
+        file.hunks = workingCopyFileDiff->hunks;
+        file.isDiffCut = workingCopyFileDiff->isDiffCut;
+    }
+    return file;
+}
+
+size_t qHash(const WorkingCopyFileDiff& diff, size_t seed) {
+    return qHashMulti(seed, diff.fileID, diff.hunks, diff.isDiffCut);
 }
 
 // ---- LogicalFolder

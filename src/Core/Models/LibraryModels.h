@@ -21,6 +21,18 @@
 
 #include <optional>
 
+// The diff last read of one working-copy file. A repository keeps it beside its records rather than in
+// one of them: storing it then leaves the list of tens of thousands of records shared with every view
+// that holds it, where writing into a record would copy the whole list.
+struct WorkingCopyFileDiff {
+    QUuid fileID{};
+    QList<DiffHunk> hunks{};
+    bool isDiffCut = false;  // git's diff went on past `hunks`
+
+    bool operator==(const WorkingCopyFileDiff&) const = default;
+};
+size_t qHash(const WorkingCopyFileDiff& diff, size_t seed = 0);
+
 // One repository of the library. Only `id`, `name`, `localPath`, `logicalFolderID` and `isFavorite` are
 // stored in the workspace file; the rest is the state last loaded, rebuilt after each start.
 struct RepositoryItem {
@@ -40,6 +52,10 @@ struct RepositoryItem {
     QList<SubmoduleItem> submodules{};
     QList<Commit> commits{};  // the newest ones
     QList<StashEntry> stashes{};
+    std::optional<WorkingCopyFileDiff> workingCopyFileDiff{};  // of a record of `workingCopyFiles`
+
+    // The record with the diff last read of it, where that is the one kept.
+    FileChange withItsDiff(FileChange file) const;
 
     // Counts of working-copy records, not of paths: a path changed in the index and again in the working
     // tree counts twice in `dirtyCount`. Conflicted records are unstaged.

@@ -28,6 +28,7 @@ void applySnapshotToItem(RepositoryItem& item, const RepositorySnapshot& snapsho
     item.aheadCount = snapshot.aheadCount;
     item.behindCount = snapshot.behindCount;
     item.workingCopyFiles = snapshot.workingCopyFiles;
+    item.workingCopyFileDiff.reset();  // read of a record the load has replaced
     item.branches = snapshot.branches;
     item.tags = snapshot.tags;
     item.submodules = snapshot.submodules;

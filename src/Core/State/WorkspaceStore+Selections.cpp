@@ -109,7 +109,10 @@ QFuture<void> WorkspaceStore::loadDiffForSelectedWorkingCopyFile() {
             const auto index = activeRepositoryIndex();
             if (!index || !elementWithID(std::as_const(m_repositories)[*index].workingCopyFiles, fileID)) return;
             mutateRepositories([&](QList<RepositoryItem>& repositories) {
-                showHunks(m_gitPool, editableElementWithID(repositories[*index].workingCopyFiles, fileID), *loaded.hunks);
+                freeOffMainThread(m_gitPool, std::exchange(repositories[*index].workingCopyFileDiff,
+                                                           WorkingCopyFileDiff{.fileID = fileID,
+                                                                               .hunks = *loaded.hunks,
+                                                                               .isDiffCut = loaded.hunks->isCut}));
             });
         });
     return countedAsDiffRead(file->id, std::move(read));

@@ -46,7 +46,9 @@ QSet<QUuid> changedLineIDs(const DiffHunk& hunk, bool onlyPending) {
 std::optional<FileChange> WorkspaceStore::activeWorkingCopyFile(const QUuid& fileID) const {
     const auto repository = activeRepository();
     if (!repository) return std::nullopt;
-    return elementWithID(repository->workingCopyFiles, fileID);
+    const auto file = elementWithID(repository->workingCopyFiles, fileID);
+    if (!file) return std::nullopt;
+    return repository->withItsDiff(*file);
 }
 
 void WorkspaceStore::runIndexOperation(const RepositoryItem& repository,

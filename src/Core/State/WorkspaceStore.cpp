@@ -82,7 +82,9 @@ std::optional<Element> selectedOrFirst(const QList<Element>& elements, const std
 std::optional<FileChange> WorkspaceStore::selectedWorkingCopyFile() const {
     const auto repository = activeRepository();
     if (!repository) return std::nullopt;
-    return selectedOrFirst(repository->workingCopyFiles, m_selectedFileID);
+    const auto file = selectedOrFirst(repository->workingCopyFiles, m_selectedFileID);
+    if (!file) return std::nullopt;
+    return repository->withItsDiff(*file);
 }
 
 std::optional<Commit> WorkspaceStore::selectedCommit() const {

@@ -27,6 +27,14 @@ void WorkingCopyListModel::setContent(const QList<FileChange>& files, QStringVie
                                       bool isStagedExpanded, bool isUnstagedExpanded) {
     const bool stagedChanged = m_hasContent && isStagedExpanded != m_isStagedExpanded;
     const bool unstagedChanged = m_hasContent && isUnstagedExpanded != m_isUnstagedExpanded;
+    // Nothing the rows are built from has changed (a file's diff was stored, another part of the store
+    // moved): the rows stand, and tens of thousands of them are not built again to find that out. After a
+    // refresh the files' ids differ at once, and a list the store still shares is equal at once.
+    const bool isMoving = m_sectionMotion->isMoving(sectionKey(true)) || m_sectionMotion->isMoving(sectionKey(false));
+    const bool sameFiles = files == m_files;
+    if (sameFiles && m_hasContent && !stagedChanged && !unstagedChanged && !isMoving && query == m_query &&
+        mode == m_mode)
+        return;
     m_hasContent = true;
     m_query = query.toString();
     m_mode = mode;
@@ -34,8 +42,7 @@ void WorkingCopyListModel::setContent(const QList<FileChange>& files, QStringVie
     m_isUnstagedExpanded = isUnstagedExpanded;
     if (stagedChanged) m_sectionMotion->setOpen(sectionKey(true), isStagedExpanded);
     if (unstagedChanged) m_sectionMotion->setOpen(sectionKey(false), isUnstagedExpanded);
-    // The files first: after a refresh their ids differ at once, while equal rows would be compared whole.
-    rebuild(files == m_files ? nullptr : &files);
+    rebuild(sameFiles ? nullptr : &files);
 }
 
 void WorkingCopyListModel::rebuild(const QList<FileChange>* newFiles) {

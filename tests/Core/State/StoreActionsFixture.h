@@ -27,11 +27,12 @@ protected:
 
     RepositoryItem repository() const { return itemNamed(store, repositoryID); }
 
-    // The working-copy entry of a path on one side; fails the test when there is none.
+    // The working-copy entry of a path on one side, with the diff read of it; fails the test when there is
+    // none.
     FileChange entry(const QString& path, bool staged) const {
         const RepositoryItem item = repository();
         for (const FileChange& file : item.workingCopyFiles) {
-            if (file.path == path && file.isStaged == staged) return file;
+            if (file.path == path && file.isStaged == staged) return item.withItsDiff(file);
         }
         ADD_FAILURE() << "no " << (staged ? "staged" : "unstaged") << " entry for " << path.toStdString();
         return {};

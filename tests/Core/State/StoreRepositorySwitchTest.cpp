@@ -242,8 +242,9 @@ Commit commitTitled(const RepositorySwitch& t, const QString& subject) {
     return {};
 }
 FileChange fileOfA(const RepositorySwitch& t, const QString& path) {
-    for (const FileChange& file : t.recordOf(t.aID).workingCopyFiles)
-        if (file.path == path) return file;
+    const RepositoryItem record = t.recordOf(t.aID);
+    for (const FileChange& file : record.workingCopyFiles)
+        if (file.path == path) return record.withItsDiff(file);
     ADD_FAILURE() << "no file " << path.toStdString();
     return {};
 }

@@ -136,7 +136,7 @@ TEST_F(WorkspaceStoreSelections, LoadsTheDiffOfTheFirstEntryWhenNothingIsSelecte
     store.setSelectedFileID(std::nullopt);
 
     ASSERT_TRUE(finishes(store.loadDiffForSelectedWorkingCopyFile()));
-    const FileChange modified = repository().workingCopyFiles.first();
+    const FileChange modified = *store.selectedWorkingCopyFile();
     ASSERT_EQ(modified.path, "a.txt");
     ASSERT_EQ(modified.hunks.size(), 1);
     EXPECT_EQ(modified.hunks[0].lines.size(), 3);
@@ -146,6 +146,22 @@ TEST_F(WorkspaceStoreSelections, LoadsTheDiffOfTheFirstEntryWhenNothingIsSelecte
     EXPECT_EQ(untracked.hunks[0].contextSymbol, "New untracked file");
     ASSERT_EQ(untracked.hunks[0].lines.size(), 2);
     for (const DiffLine& line : untracked.hunks[0].lines) EXPECT_EQ(line.kind, DiffLine::Kind::addition);
+}
+
+TEST_F(WorkspaceStoreSelections, StoringAFilesDiffLeavesTheListOfRecordsShared) {
+    repo.commitFile("a.txt", "one\n", "init");
+    repo.writeFile("a.txt", "two\n");
+    repo.writeFile("b.txt", "new\n");
+    reload();
+    // What the views hold: with tens of thousands of records, a copy of the list holds the window.
+    const QList<FileChange> held = repository().workingCopyFiles;
+
+    for (const QString& path : {QStringLiteral("b.txt"), QStringLiteral("a.txt")}) {
+        const FileChange file = entryWithHunks(path, false);
+        ASSERT_EQ(file.hunks.size(), 1) << path.toStdString();
+        EXPECT_TRUE(repository().workingCopyFiles.isSharedWith(held)) << path.toStdString();
+    }
+    EXPECT_EQ(repository().workingCopyFiles, held);
 }
 
 TEST_F(WorkspaceStoreSelections, ImagesLoadTheirBytesAndTextClearsThem) {
