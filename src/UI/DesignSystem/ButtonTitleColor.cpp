@@ -1,5 +1,6 @@
 #include "UI/DesignSystem/ButtonTitleColor.h"
 
+#include "UI/DesignSystem/KeptApplied.h"
 #include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/TextContrast.h"
 
@@ -50,39 +51,18 @@ QList<QColor> faceColors(const QPalette& palette, const QWidget* widget) {
     return colors;
 }
 
-// Setting the title colour changes the palette once more; that second pass finds the colour right and stops.
-class ButtonTitleKeeper final : public QObject {
-public:
-    ButtonTitleKeeper(QAbstractButton& button, std::function<QColor(const QPalette&)> color)
-        : QObject(&button), m_button(button), m_color(std::move(color)) {
-        button.installEventFilter(this);
-        apply();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_button && event->type() == QEvent::PaletteChange) apply();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void apply() {
-        const QPalette palette = m_button.palette();
-        // A flat button's face is what lies under it (a tinted header, a panel), so the title reads there too.
-        const QColor title = TextContrast::readable(buttonTitleColor(m_color(palette), palette, &m_button),
-                                                    paintedGround(m_button));
-        if (palette.color(QPalette::Active, QPalette::ButtonText) == title &&
-            palette.color(QPalette::Inactive, QPalette::ButtonText) == title)
-            return;
-        // Only the title is the button's own: every other role keeps following the appearance.
-        QPalette own;
-        for (const auto group : {QPalette::Active, QPalette::Inactive}) own.setColor(group, QPalette::ButtonText, title);
-        m_button.setPalette(own);
-    }
-
-    QAbstractButton& m_button;
-    std::function<QColor(const QPalette&)> m_color;
-};
+void applyButtonTitle(QAbstractButton& button, const std::function<QColor(const QPalette&)>& color) {
+    const QPalette palette = button.palette();
+    // A flat button's face is what lies under it (a tinted header, a panel), so the title reads there too.
+    const QColor title = TextContrast::readable(buttonTitleColor(color(palette), palette, &button), paintedGround(button));
+    if (palette.color(QPalette::Active, QPalette::ButtonText) == title &&
+        palette.color(QPalette::Inactive, QPalette::ButtonText) == title)
+        return;
+    // Only the title is the button's own: every other role keeps following the appearance.
+    QPalette own;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) own.setColor(group, QPalette::ButtonText, title);
+    button.setPalette(own);
+}
 
 }  // namespace
 
@@ -90,6 +70,7 @@ QColor buttonTitleColor(const QColor& color, const QPalette& palette, const QWid
     return TextContrast::readableOnEach(color, faceColors(palette, widget));
 }
 
+// Setting the title colour changes the palette once more; that second pass finds the colour right and stops.
 void keepButtonTitleColor(QAbstractButton& button, std::function<QColor(const QPalette&)> color) {
-    new ButtonTitleKeeper(button, std::move(color));
+    keepApplied(button, {QEvent::PaletteChange}, [&button, color = std::move(color)] { applyButtonTitle(button, color); });
 }

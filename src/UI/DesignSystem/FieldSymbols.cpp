@@ -1,6 +1,7 @@
 #include "UI/DesignSystem/FieldSymbols.h"
 
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/KeptApplied.h"
 #include "UI/DesignSystem/PaintedGround.h"
 #include "UI/DesignSystem/SymbolPixmap.h"
 #include "UI/DesignSystem/TextContrast.h"
@@ -43,40 +44,23 @@ QIcon icon(const QLineEdit& field, const QString& symbolName, QSizeF size) {
     return QIcon(square);
 }
 
-class SymbolKeeper final : public QObject {
-public:
-    SymbolKeeper(QLineEdit& field, QAction& action, QString symbolName, QSizeF size)
-        : QObject(&action), m_field(field), m_action(action), m_symbolName(std::move(symbolName)), m_size(size) {
-        field.installEventFilter(this);
-        apply();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_field && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
-            apply();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void apply() { m_action.setIcon(icon(m_field, m_symbolName, m_size)); }
-
-    QLineEdit& m_field;
-    QAction& m_action;
-    QString m_symbolName;
-    QSizeF m_size;
-};
+// Draws the action's symbol again whenever the field's palette or style changes, for as long as the action
+// lives.
+void keepSymbol(QLineEdit& field, QAction& action, const QString& symbolName, QSizeF size) {
+    keepApplied(field, {QEvent::PaletteChange, QEvent::StyleChange},
+                [&field, &action, symbolName, size] { action.setIcon(icon(field, symbolName, size)); }, &action);
+}
 
 }  // namespace
 
 void addLeading(QLineEdit& field, const QString& symbolName, QSizeF size) {
-    new SymbolKeeper(field, *field.addAction(QIcon(), QLineEdit::LeadingPosition), symbolName, size);
+    keepSymbol(field, *field.addAction(QIcon(), QLineEdit::LeadingPosition), symbolName, size);
 }
 
 void showClearButton(QLineEdit& field) {
     field.setClearButtonEnabled(true);
     if (auto* clear = field.findChild<QAction*>(QLatin1String(clearActionName)))
-        new SymbolKeeper(field, *clear, QStringLiteral("xmark.circle.fill"), QSizeF(12, 12));
+        keepSymbol(field, *clear, QStringLiteral("xmark.circle.fill"), QSizeF(12, 12));
 }
 
 }  // namespace FieldSymbols
