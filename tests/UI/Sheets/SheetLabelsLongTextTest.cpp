@@ -94,6 +94,14 @@ TEST_F(SheetLabelsLongText, ShowTheStartOfATextOfAnyLength) {
              header->resize(900, header->sizeHint().height());
              return std::unique_ptr<QWidget>(std::move(header));
          }},
+        {"the library's line under its title", "libraryHeaderSubtitle", QStringLiteral("Remote repositories for"),
+         [name](WorkspaceStore& store, LibraryViewState& state) {
+             store.setGithubUser(GitHubUser{.login = name});
+             store.setLibraryFilter(LibraryFilter::github());
+             auto header = std::make_unique<LibraryHeaderBar>(store, state);
+             header->resize(900, header->sizeHint().height());
+             return std::unique_ptr<QWidget>(std::move(header));
+         }},
         {"a preview's title", "richPreviewTitle", QStringLiteral("feature/long-"),
          [name](WorkspaceStore&, LibraryViewState&) {
              auto header = std::make_unique<RichPreviewHeaderBar>(QStringLiteral("doc.richtext"), name);
