@@ -2,9 +2,11 @@
 
 #include "Core/Models/LibraryModels.h"
 #include "Core/Models/ReviewStackModels.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
 #include "UI/DiffViewer/RichPreviewHeaderBar.h"
 #include "UI/GitHub/PullRequestDetailView.h"
 #include "UI/GitLab/MergeRequestDetailView.h"
+#include "UI/MainWindow/PlaceholderView.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/Analytics/RepoAnalyticsSheet.h"
@@ -101,6 +103,25 @@ TEST_F(SheetLabelsLongText, ShowTheStartOfATextOfAnyLength) {
              auto header = std::make_unique<LibraryHeaderBar>(store, state);
              header->resize(900, header->sizeHint().height());
              return std::unique_ptr<QWidget>(std::move(header));
+         }},
+        {"an empty state's title", "contentUnavailableTitle", QStringLiteral("feature/long-"),
+         [name](WorkspaceStore&, LibraryViewState&) {
+             auto view = std::make_unique<ContentUnavailableView>(name, QStringLiteral("doc"), QStringLiteral("None."));
+             view->resize(600, 400);
+             return std::unique_ptr<QWidget>(std::move(view));
+         }},
+        {"an empty state's description", "contentUnavailableDescription", QStringLiteral("fatal: feature/long-"),
+         [name](WorkspaceStore&, LibraryViewState&) {
+             auto view = std::make_unique<ContentUnavailableView>(QStringLiteral("No Diff"), QStringLiteral("doc"),
+                                                                  QStringLiteral("fatal: ") + name);
+             view->resize(600, 400);
+             return std::unique_ptr<QWidget>(std::move(view));
+         }},
+        {"a placeholder's input", "placeholderInput", QStringLiteral("feature/long-"),
+         [name](WorkspaceStore&, LibraryViewState&) {
+             auto view = std::make_unique<PlaceholderView>(QStringLiteral("Blame"), name);
+             view->resize(600, 400);
+             return std::unique_ptr<QWidget>(std::move(view));
          }},
         {"a preview's title", "richPreviewTitle", QStringLiteral("feature/long-"),
          [name](WorkspaceStore&, LibraryViewState&) {
