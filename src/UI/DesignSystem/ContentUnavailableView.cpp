@@ -3,13 +3,22 @@
 #include "Core/Models/KelvoTheme.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+// A description can quote a path or git's output: past a few lines it ends in "…".
+constexpr int descriptionLineLimit = 6;
+
+}  // namespace
 
 ContentUnavailableView::ContentUnavailableView(const QString& title, const QString& symbolName,
                                                const QString& description, QWidget* parent)
@@ -19,20 +28,18 @@ ContentUnavailableView::ContentUnavailableView(const QString& title, const QStri
                                   return KelvoTheme::withOpacity(ForegroundStyle::primary(palette), 0.35);
                               },
                               this)),
-      m_title(new QLabel(title, this)),
-      m_description(new QLabel(description, this)) {
+      m_title(new ElidedLabel(Qt::ElideRight, this)),
+      m_description(new LineLimitedLabel(descriptionLineLimit, DesignFonts::system(12), "contentUnavailableDescription",
+                                         this)) {
     setObjectName("contentUnavailable");
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     m_title->setObjectName("contentUnavailableTitle");
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(DesignFonts::system(15, QFont::DemiBold));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_description->setObjectName("contentUnavailableDescription");
-    m_description->setTextFormat(Qt::PlainText);
-    m_description->setFont(DesignFonts::system(12));
+    m_title->setAsksForWholeText(true);
+    m_title->setFullText(title);
     m_description->setAlignment(Qt::AlignCenter);
-    m_description->setWordWrap(true);
+    m_description->setFullText(description);
     keepTextReadable(*m_description, ForegroundStyle::secondary);
 
     auto* layout = new QVBoxLayout(this);
@@ -71,12 +78,12 @@ void ContentUnavailableView::addAction(QWidget* action) {
 QSize ContentUnavailableView::minimumSizeHint() const { return {0, QWidget::minimumSizeHint().height()}; }
 
 QString ContentUnavailableView::title() const { return m_title->text(); }
-QString ContentUnavailableView::description() const { return m_description->text(); }
+QString ContentUnavailableView::description() const { return m_description->fullText(); }
 
 void ContentUnavailableView::setContent(const QString& title, const QString& symbolName, const QString& description) {
     m_symbol->setSymbolName(symbolName);
-    m_title->setText(title);
-    m_description->setText(description);
+    m_title->setFullText(title);
+    m_description->setFullText(description);
     // A view of fixed size gets no further resize: the new text needs its lines now.
     fitDescription();
 }

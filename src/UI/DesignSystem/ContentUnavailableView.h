@@ -3,7 +3,8 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
+class ElidedLabel;
+class LineLimitedLabel;
 class SymbolView;
 
 // The empty state of a pane: a large symbol over a title and a description, centred on the text background.
@@ -32,6 +33,6 @@ private:
     void fitDescription();
 
     SymbolView* m_symbol;
-    QLabel* m_title;
-    QLabel* m_description;
+    ElidedLabel* m_title;
+    LineLimitedLabel* m_description;
 };

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/DesignSystem/TextContrast.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -12,15 +13,16 @@
 #include <QPainter>
 
 RichPreviewHeaderBar::RichPreviewHeaderBar(const QString& symbolName, const QString& title, QWidget* parent)
-    : QWidget(parent), m_row(new QHBoxLayout(this)), m_title(new QLabel(title, this)) {
+    : QWidget(parent), m_row(new QHBoxLayout(this)), m_title(new ElidedLabel(Qt::ElideRight, this)) {
     setObjectName("richPreviewHeader");
     m_row->setContentsMargins(14, 7, 14, 7);
     m_row->setSpacing(10);
     auto* symbol = new SymbolView(symbolName, 13, [](const QPalette& palette) { return ForegroundStyle::secondary(palette); },
                                   this);
     m_title->setObjectName("richPreviewTitle");
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(DesignFonts::system(11.5, QFont::DemiBold));
+    m_title->setAsksForWholeText(true);
+    m_title->setFullText(title);
     keepTextReadable(*m_title, ForegroundStyle::secondary);
     auto* label = new QHBoxLayout;
     label->setSpacing(5);
@@ -29,7 +31,7 @@ RichPreviewHeaderBar::RichPreviewHeaderBar(const QString& symbolName, const QStr
     m_row->addLayout(label);
 }
 
-void RichPreviewHeaderBar::setTitle(const QString& title) { m_title->setText(title); }
+void RichPreviewHeaderBar::setTitle(const QString& title) { m_title->setFullText(title); }
 QString RichPreviewHeaderBar::title() const { return m_title->text(); }
 
 QColor RichPreviewHeaderBar::paintedFill() const {

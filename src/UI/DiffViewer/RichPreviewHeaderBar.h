@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
+class ElidedLabel;
 
 // The bar over every rich preview: a symbol and a title, then the preview's own counts, filters and
 // toggles, on the control background.
@@ -26,5 +26,5 @@ protected:
 
 private:
     QHBoxLayout* m_row;
-    QLabel* m_title;
+    ElidedLabel* m_title;
 };

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/GitHub/CheckRunListView.h"
 #include "UI/GitHub/GitHubLinks.h"
@@ -15,8 +16,10 @@
 #include "UI/Review/ReviewReplyTargets.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -28,9 +31,15 @@
 
 namespace {
 
+// A title of any length shows its start in a few lines and is read whole in its tooltip.
+constexpr int titleLineLimit = 3;
+
 // A branch name on a faint rounded chip.
-QLabel* branchChip(QWidget* parent, const char* objectName, std::function<QColor(const QPalette&)> fill) {
-    auto* chip = plainTextLabel({}, DesignFonts::monospaced(11.5, QFont::Medium), objectName, parent);
+ElidedLabel* branchChip(QWidget* parent, const char* objectName, std::function<QColor(const QPalette&)> fill) {
+    auto* chip = new ElidedLabel(Qt::ElideRight, parent);
+    chip->setObjectName(objectName);
+    chip->setFont(DesignFonts::monospaced(11.5, QFont::Medium));
+    chip->setAsksForWholeText(true);
     chip->setContentsMargins(6, 2, 6, 2);
     const QColor color = fill(parent->palette());
     chip->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 4px; }")
@@ -141,8 +150,7 @@ QWidget* PullRequestDetailView::buildOverview() {
     badges->addWidget(m_author);
     badges->addStretch();
     summaryColumn->addLayout(badges);
-    m_title = plainTextLabel({}, DesignFonts::system(17, QFont::DemiBold), "pullRequestTitle", summary);
-    m_title->setWordWrap(true);
+    m_title = new LineLimitedLabel(titleLineLimit, DesignFonts::system(17, QFont::DemiBold), "pullRequestTitle", summary);
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     summaryColumn->addWidget(m_title);
     auto* branches = new QHBoxLayout;
@@ -251,9 +259,10 @@ void PullRequestDetailView::showPullRequest() {
                            [pr = *pr](const QPalette& palette) { return PullRequestStateStyle::color(pr, palette); });
     m_number->setText(u'#' + QString::number(pr->number));
     m_author->setText(QStringLiteral("by @") + pr->user.login);
-    m_title->setText(pr->title);
-    m_headBranch->setText(pr->head.ref);
-    m_baseBranch->setText(pr->base.ref);
+    m_title->setFullText(pr->title);
+    m_title->setToolTip(plainToolTip(pr->title));
+    m_headBranch->setFullText(pr->head.ref);
+    m_baseBranch->setFullText(pr->base.ref);
     m_mergeButton->setVisible(pr->state == u"open" && !pr->isDraft());
     const QString body = pr->body.value_or(QString()).trimmed();
     m_description->setText(body.isEmpty() ? QStringLiteral("No description provided.") : body);

@@ -10,6 +10,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/ForegroundStyle.h"
 #include "UI/DesignSystem/PaletteStyleSheet.h"
+#include "UI/DesignSystem/LineLimitedLabel.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/DesignSystem/ReadableTextColor.h"
 #include "UI/GitLab/GitLabStateStyle.h"
@@ -19,8 +20,10 @@
 #include "UI/Review/ReviewReplyTargets.h"
 #include "UI/Sheets/RoundedPanel.h"
 #include "UI/Sheets/SegmentedControl.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Sheets/SymbolView.h"
+#include "UI/Support/PlainToolTip.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,6 +35,9 @@
 
 namespace {
 
+// A title of any length shows its start in a few lines and is read whole in its tooltip.
+constexpr int titleLineLimit = 3;
+
 const QString filesTabTitle = QStringLiteral("Files Changed & Review");
 
 RoundedPanel* controlPanel(qreal radius, bool outlined, QWidget* parent) {
@@ -41,8 +47,11 @@ RoundedPanel* controlPanel(qreal radius, bool outlined, QWidget* parent) {
         parent);
 }
 
-QLabel* branchPill(const char* objectName, QWidget* parent) {
-    QLabel* pill = plainTextLabel({}, DesignFonts::monospaced(11.5, QFont::Medium), objectName, parent);
+ElidedLabel* branchPill(const char* objectName, QWidget* parent) {
+    auto* pill = new ElidedLabel(Qt::ElideRight, parent);
+    pill->setObjectName(objectName);
+    pill->setFont(DesignFonts::monospaced(11.5, QFont::Medium));
+    pill->setAsksForWholeText(true);
     pill->setContentsMargins(6, 2, 6, 2);
     setPaletteFollowingStyleSheet(*pill, "QLabel { background: rgba(128, 128, 128, 0.14); border-radius: 4px; }");
     return pill;
@@ -136,8 +145,7 @@ QWidget* MergeRequestDetailView::makeOverview() {
     badges->addWidget(m_conflictsBadge);
     badges->addStretch(1);
     headerText->addLayout(badges);
-    m_title = plainTextLabel({}, DesignFonts::system(17, QFont::DemiBold), "mergeRequestTitle", page);
-    m_title->setWordWrap(true);
+    m_title = new LineLimitedLabel(titleLineLimit, DesignFonts::system(17, QFont::DemiBold), "mergeRequestTitle", page);
     m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     headerText->addWidget(m_title);
     auto* meta = new QHBoxLayout;
@@ -261,10 +269,11 @@ void MergeRequestDetailView::showMergeRequest(const GitLabMergeRequest& request)
         return GitLabStateStyle::mergeRequestColor(state, palette);
     });
     m_conflictsBadge->setVisible(request.hasConflicts.value_or(false));
-    m_title->setText(request.title);
+    m_title->setFullText(request.title);
+    m_title->setToolTip(plainToolTip(request.title));
     m_author->setText(u'@' + request.author.username);
-    m_sourceBranch->setText(request.sourceBranch);
-    m_targetBranch->setText(request.targetBranch);
+    m_sourceBranch->setFullText(request.sourceBranch);
+    m_targetBranch->setFullText(request.targetBranch);
     const QString description = request.description.value_or(QString()).trimmed();
     m_description->setText(description.isEmpty() ? QStringLiteral("No description provided.") : description);
     // A placeholder steps back; a description takes the text colour of the pane. Both are the palette's

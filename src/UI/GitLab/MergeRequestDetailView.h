@@ -8,6 +8,8 @@
 
 class CapsuleBadge;
 class DesignButton;
+class ElidedLabel;
+class LineLimitedLabel;
 class PRInlineReviewView;
 class QCheckBox;
 class QLabel;
@@ -46,10 +48,10 @@ private:
     QLabel* m_iid = nullptr;
     CapsuleBadge* m_stateBadge = nullptr;
     CapsuleBadge* m_conflictsBadge = nullptr;
-    QLabel* m_title = nullptr;
+    LineLimitedLabel* m_title = nullptr;
     QLabel* m_author = nullptr;
-    QLabel* m_sourceBranch = nullptr;
-    QLabel* m_targetBranch = nullptr;
+    ElidedLabel* m_sourceBranch = nullptr;
+    ElidedLabel* m_targetBranch = nullptr;
     QWidget* m_pipelinesSection = nullptr;
     QVBoxLayout* m_pipelineRows = nullptr;
     QLabel* m_description = nullptr;

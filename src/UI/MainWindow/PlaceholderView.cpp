@@ -1,19 +1,27 @@
 #include "UI/MainWindow/PlaceholderView.h"
 
+#include "UI/DesignSystem/LineLimitedLabel.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
+namespace {
+
+// The input can be a path or a ref of any length: past a few lines it ends in "…".
+constexpr int inputLineLimit = 4;
+
+}  // namespace
+
 PlaceholderView::PlaceholderView(const QString& viewName, const QString& input, QWidget* parent)
-    : QWidget(parent), m_nameLabel(new QLabel(viewName, this)), m_inputLabel(new QLabel(this)) {
+    : QWidget(parent), m_nameLabel(new QLabel(viewName, this)), m_inputLabel(new LineLimitedLabel(inputLineLimit, QFont(), "placeholderInput", this)) {
     setObjectName(viewName);
     m_nameLabel->setObjectName("placeholderName");
-    m_inputLabel->setObjectName("placeholderInput");
-    for (QLabel* label : {m_nameLabel, m_inputLabel}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-    }
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel->setWordWrap(true);
+    for (QLabel* label : std::initializer_list<QLabel*>{m_nameLabel, m_inputLabel}) label->setAlignment(Qt::AlignCenter);
     QFont nameFont = m_nameLabel->font();
     nameFont.setPixelSize(13);
     nameFont.setWeight(QFont::DemiBold);
@@ -33,11 +41,11 @@ QString PlaceholderView::viewName() const {
 }
 
 QString PlaceholderView::input() const {
-    return m_inputLabel->text();
+    return m_inputLabel->fullText();
 }
 
 void PlaceholderView::setInput(const QString& input) {
-    m_inputLabel->setText(input);
+    m_inputLabel->setFullText(input);
     m_inputLabel->setVisible(!input.isEmpty());
 }
 

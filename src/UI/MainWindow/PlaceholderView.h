@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class LineLimitedLabel;
 class QLabel;
 
 // Stands in a slot of the main window for a view that does not exist yet: a centred label naming the view,
@@ -23,5 +24,5 @@ protected:
 
 private:
     QLabel* m_nameLabel;
-    QLabel* m_inputLabel;
+    LineLimitedLabel* m_inputLabel;
 };

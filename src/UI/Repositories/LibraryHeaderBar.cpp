@@ -31,6 +31,8 @@ namespace {
 // A folder's name is the user's, of any length: a title with room beside it stays on one line, a narrower
 // header wraps it, and past two lines it ends in "…".
 constexpr int titleLineLimit = 2;
+// The line under it can quote a login and a host of any length.
+constexpr int subtitleLineLimit = 2;
 
 QIcon menuSymbol(const QString& name, const QPalette& palette, qreal ratio) {
     return QIcon(symbolPixmap(name, QSizeF(14, 14), ForegroundStyle::primary(palette), ratio));
@@ -49,14 +51,13 @@ LibraryHeaderBar::LibraryHeaderBar(WorkspaceStore& store, LibraryViewState& stat
     : QWidget(parent), m_store(store), m_state(state), m_folderTile(new FolderSymbolTile(32, 8, 14, this)),
       m_title(new LineLimitedLabel(titleLineLimit, DesignFonts::system(16, QFont::DemiBold), "libraryHeaderTitle",
                                    this)),
-      m_subtitle(plainTextLabel({}, DesignFonts::system(11.5), "libraryHeaderSubtitle", this)),
+      m_subtitle(new LineLimitedLabel(subtitleLineLimit, DesignFonts::system(11.5), "libraryHeaderSubtitle", this)),
       m_editFolder(borderedButton({}, QStringLiteral("pencil"), "libraryEditFolder", this)),
       m_batchMenu(borderedButton(QStringLiteral("Batch Actions"), QStringLiteral("bolt.horizontal.circle"), "libraryBatchMenu", this)),
       m_search(new LibrarySearchField(store, this)), m_githubControls(buildRemoteControls(false)),
       m_gitlabControls(buildRemoteControls(true)), m_libraryControls(new QWidget(this)) {
     setObjectName("libraryHeaderBar");
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
-    m_subtitle->setWordWrap(true);
     m_editFolder->setToolTip(QStringLiteral("Edit Folder Name, Icon & Color\u2026"));
     m_editFolder->setTint(ForegroundStyle::secondary(palette()));
     m_batchMenu->setTextFont(DesignFonts::system(11, QFont::Medium));
@@ -231,7 +232,7 @@ void LibraryHeaderBar::refresh() {
     const LibraryHeaderInputs inputs{filter, m_store.logicalFolders(), m_store.repositories(), m_store.githubUser(),
                                      m_store.gitlabUser(), gitlabHost};
     m_title->setFullText(libraryHeaderTitle(inputs));
-    m_subtitle->setText(libraryHeaderSubtitle(inputs));
+    m_subtitle->setFullText(libraryHeaderSubtitle(inputs));
 
     m_folderTile->setVisible(folder.has_value());
     m_editFolder->setVisible(folder.has_value());

@@ -32,7 +32,7 @@ private:
     LibraryViewState& m_state;
     FolderSymbolTile* m_folderTile;
     LineLimitedLabel* m_title;
-    QLabel* m_subtitle;
+    LineLimitedLabel* m_subtitle;
     DesignButton* m_editFolder;
     DesignButton* m_batchMenu;
     LibrarySearchField* m_search;

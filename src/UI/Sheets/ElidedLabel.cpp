@@ -48,6 +48,8 @@ QSize ElidedLabel::minimumSizeHint() const {
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // A style sheet's background and border, as a chip or pill has.
+    drawFrame(&painter);
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, RowText::elided(text(), fontMetrics(), m_mode,

@@ -45,7 +45,10 @@ StashDetailView::StashDetailView(WorkspaceStore& store, QWidget* parent) : QWidg
     texts->setSpacing(3);
     auto* refRow = new QHBoxLayout;
     refRow->setSpacing(6);
-    m_refName = plainTextLabel(QString(), DesignFonts::monospaced(11.5, QFont::DemiBold), "stashRefName", upper);
+    m_refName = new ElidedLabel(Qt::ElideRight, upper);
+    m_refName->setObjectName("stashRefName");
+    m_refName->setFont(DesignFonts::monospaced(11.5, QFont::DemiBold));
+    m_refName->setAsksForWholeText(true);
     keepTextReadable(*m_refName, StandardColors::accent);
     m_branch = new ElidedLabel(Qt::ElideRight, upper);
     m_branch->setObjectName("stashBranch");
@@ -105,7 +108,7 @@ void StashDetailView::follow() {
     m_pages->setCurrentIndex(m_shownStash ? 1 : 0);
     m_drop->setTint(StandardColors::color(StandardColors::Name::red, palette()));
     if (!m_shownStash) return;
-    m_refName->setText(m_shownStash->refName());
+    m_refName->setFullText(m_shownStash->refName());
     m_branch->setFullText(QStringLiteral("on ") + m_shownStash->branchName);
     m_message->setFullText(m_shownStash->message);
     m_message->setToolTip(plainToolTip(m_shownStash->message));

@@ -34,7 +34,7 @@ private:
 
     WorkspaceStore& m_store;
     QStackedWidget* m_pages;
-    QLabel* m_refName;
+    ElidedLabel* m_refName;
     ElidedLabel* m_branch;
     LineLimitedLabel* m_message;
     DesignButton* m_drop;

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/DesignButton.h"
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/EditableTextEditor.h"
 #include "UI/Tools/HookRowDelegate.h"
@@ -114,7 +115,9 @@ QWidget* GitHooksManagerSheet::buildDetail() {
     bar->setAutoFillBackground(true);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
-    m_hookName = plainTextLabel(QString(), DesignFonts::monospaced(12.5, QFont::DemiBold), "selectedHookName", bar);
+    m_hookName = new ElidedLabel(Qt::ElideRight, bar);
+    m_hookName->setObjectName("selectedHookName");
+    m_hookName->setFont(DesignFonts::monospaced(12.5, QFont::DemiBold));
     row->addWidget(m_hookName, 1);
     m_deleteButton = new QPushButton(QStringLiteral("Delete"), bar);
     m_deleteButton->setObjectName("deleteHookButton");
@@ -177,7 +180,7 @@ void GitHooksManagerSheet::showSelection() {
     const auto hook = selectedHook();
     m_detail->setCurrentWidget(hook ? m_editorPage : m_emptyDetail);
     if (hook) {
-        m_hookName->setText(hook->name);
+        m_hookName->setFullText(hook->name);
         m_deleteButton->setVisible(!hook->isSample);
     }
     // The list shows the selection by path; a reload keeps it while that hook is listed.

@@ -9,6 +9,7 @@
 #include <optional>
 
 class EditableTextEditor;
+class ElidedLabel;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -45,7 +46,7 @@ private:
     QStackedWidget* m_detail;
     QWidget* m_emptyDetail;
     QWidget* m_editorPage;
-    QLabel* m_hookName;
+    ElidedLabel* m_hookName;
     QPushButton* m_deleteButton;
     QPushButton* m_saveButton;
     QLabel* m_notKeepableNote;

@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/DesignFonts.h"
 #include "UI/DesignSystem/PlainLabels.h"
 #include "UI/Sheets/RoundedPanel.h"
+#include "UI/Sheets/ElidedLabel.h"
 #include "UI/Sheets/SheetStyle.h"
 #include "UI/Support/WhenFinished.h"
 
@@ -92,10 +93,10 @@ QWidget* PatchesPane::buildApplyCard() {
                                  "choosePatchButton", panel);
     connect(choose, &QPushButton::clicked, this, &PatchesPane::choosePatchFile);
     row->addWidget(choose);
-    m_fileName = plainTextLabel(QString(), DesignFonts::monospaced(12), "patchFileName", panel);
+    m_fileName = new ElidedLabel(Qt::ElideRight, panel);
+    m_fileName->setObjectName("patchFileName");
+    m_fileName->setFont(DesignFonts::monospaced(12));
     SheetStyle::showAsSecondaryText(*m_fileName);
-    m_fileName->setMinimumWidth(0);
-    m_fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_fileName, 1);
     column->addLayout(row);
 
@@ -141,7 +142,7 @@ void PatchesPane::choosePatchFile() {
 void PatchesPane::usePatchFile(const QString& path) {
     if (!m_store.activeRepository()) return;
     m_selectedPatchPath = path;
-    m_fileName->setText(QFileInfo(path).fileName());
+    m_fileName->setFullText(QFileInfo(path).fileName());
     m_applyButton->setEnabled(true);
     whenFinished(this, m_store.checkPatchFile(path), [this](const QString& preview) {
         m_preview->setPlainText(preview);

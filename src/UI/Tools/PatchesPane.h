@@ -6,7 +6,7 @@
 
 class QCheckBox;
 class QHBoxLayout;
-class QLabel;
+class ElidedLabel;
 class QPlainTextEdit;
 class QPushButton;
 class WorkspaceStore;
@@ -38,7 +38,7 @@ private:
     WorkspaceStore& m_store;
     std::optional<QString> m_selectedPatchPath;
     QPushButton* m_commitButton;
-    QLabel* m_fileName;
+    ElidedLabel* m_fileName;
     QPlainTextEdit* m_preview;
     QCheckBox* m_applyAsCommit;
     QPushButton* m_applyButton;

@@ -45,7 +45,7 @@ TEST_F(LibraryHeader, ControlsFollowTheFilter) {
 
     store->setLibraryFilter(LibraryFilter::folder(work.id));
     EXPECT_EQ(find<LineLimitedLabel>("libraryHeaderTitle")->fullText(), "Work");
-    EXPECT_EQ(text("libraryHeaderSubtitle"), "1 repository");
+    EXPECT_EQ(find<LineLimitedLabel>("libraryHeaderSubtitle")->fullText(), "1 repository");
     EXPECT_TRUE(shown("libraryBatchMenu"));
     EXPECT_TRUE(find<DesignButton>("libraryBatchMenu")->isEnabled());
     QMenu* batch = find<DesignButton>("libraryBatchMenu")->menu();
@@ -62,7 +62,7 @@ TEST_F(LibraryHeader, ControlsFollowTheFilter) {
     store->setLibraryFilter(LibraryFilter::github());
     EXPECT_TRUE(shown("githubHeaderControls"));
     EXPECT_FALSE(shown("libraryAddMenu"));
-    EXPECT_EQ(text("libraryHeaderSubtitle"), "Sign in to browse and clone your GitHub repositories");
+    EXPECT_EQ(find<LineLimitedLabel>("libraryHeaderSubtitle")->fullText(), "Sign in to browse and clone your GitHub repositories");
 }
 
 // A title with room beside it stays on one line; it wraps only when the header is too narrow for it.
@@ -87,7 +87,7 @@ TEST_F(LibraryHeader, BatchMenuIsOffForAnEmptyFolder) {
     store->setLibraryFilter(LibraryFilter::folder(empty.id));
     show();
     EXPECT_FALSE(find<DesignButton>("libraryBatchMenu")->isEnabled());
-    EXPECT_EQ(text("libraryHeaderSubtitle"), "0 repositories");
+    EXPECT_EQ(find<LineLimitedLabel>("libraryHeaderSubtitle")->fullText(), "0 repositories");
 }
 
 TEST_F(LibraryHeader, SearchWritesTheStoreAndClears) {

@@ -2,6 +2,11 @@
 
 #include "Core/Models/LibraryModels.h"
 #include "Core/Models/ReviewStackModels.h"
+#include "UI/DesignSystem/ContentUnavailableView.h"
+#include "UI/DiffViewer/RichPreviewHeaderBar.h"
+#include "UI/GitHub/PullRequestDetailView.h"
+#include "UI/GitLab/MergeRequestDetailView.h"
+#include "UI/MainWindow/PlaceholderView.h"
 #include "UI/AI/AIExplainSheet.h"
 #include "UI/AI/PreCommitAIReviewSheet.h"
 #include "UI/Analytics/RepoAnalyticsSheet.h"
@@ -42,7 +47,7 @@ class SheetLabelsLongText : public SheetTest {};
 // length at once, within its view, ending in "…" where the rest is left out; the view keeps its size.
 TEST_F(SheetLabelsLongText, ShowTheStartOfATextOfAnyLength) {
     const QString name = longName();
-    const QList<Case> cases{
+    QList<Case> cases{
         {"a sheet's problem", "problem", QStringLiteral("A branch named \u201Cfeature/long-"),
          [name](WorkspaceStore&, LibraryViewState&) {
              auto sheet = std::make_unique<QDialog>();
@@ -91,7 +96,63 @@ TEST_F(SheetLabelsLongText, ShowTheStartOfATextOfAnyLength) {
              header->resize(900, header->sizeHint().height());
              return std::unique_ptr<QWidget>(std::move(header));
          }},
+        {"the library's line under its title", "libraryHeaderSubtitle", QStringLiteral("Remote repositories for"),
+         [name](WorkspaceStore& store, LibraryViewState& state) {
+             store.setGithubUser(GitHubUser{.login = name});
+             store.setLibraryFilter(LibraryFilter::github());
+             auto header = std::make_unique<LibraryHeaderBar>(store, state);
+             header->resize(900, header->sizeHint().height());
+             return std::unique_ptr<QWidget>(std::move(header));
+         }},
+        {"an empty state's title", "contentUnavailableTitle", QStringLiteral("feature/long-"),
+         [name](WorkspaceStore&, LibraryViewState&) {
+             auto view = std::make_unique<ContentUnavailableView>(name, QStringLiteral("doc"), QStringLiteral("None."));
+             view->resize(600, 400);
+             return std::unique_ptr<QWidget>(std::move(view));
+         }},
+        {"an empty state's description", "contentUnavailableDescription", QStringLiteral("fatal: feature/long-"),
+         [name](WorkspaceStore&, LibraryViewState&) {
+             auto view = std::make_unique<ContentUnavailableView>(QStringLiteral("No Diff"), QStringLiteral("doc"),
+                                                                  QStringLiteral("fatal: ") + name);
+             view->resize(600, 400);
+             return std::unique_ptr<QWidget>(std::move(view));
+         }},
+        {"a placeholder's input", "placeholderInput", QStringLiteral("feature/long-"),
+         [name](WorkspaceStore&, LibraryViewState&) {
+             auto view = std::make_unique<PlaceholderView>(QStringLiteral("Blame"), name);
+             view->resize(600, 400);
+             return std::unique_ptr<QWidget>(std::move(view));
+         }},
+        {"a preview's title", "richPreviewTitle", QStringLiteral("feature/long-"),
+         [name](WorkspaceStore&, LibraryViewState&) {
+             auto header = std::make_unique<RichPreviewHeaderBar>(QStringLiteral("doc.richtext"), name);
+             header->resize(600, header->sizeHint().height());
+             return std::unique_ptr<QWidget>(std::move(header));
+         }},
     };
+    // A pull request's and a merge request's title and branches, each as long.
+    const GitHubPullRequest pr{.id = 1, .number = 7, .title = name, .state = QStringLiteral("open"),
+                               .head = {.ref = name}, .base = {.ref = name}};
+    const GitLabMergeRequest mr{.id = 101, .iid = 1, .title = name, .state = QStringLiteral("opened"),
+                                .sourceBranch = name, .targetBranch = name};
+    const auto pullRequestView = [pr](WorkspaceStore& store, LibraryViewState&) {
+        auto view = std::make_unique<PullRequestDetailView>(store);
+        store.setPullRequests({pr});
+        view->resize(900, 700);
+        return std::unique_ptr<QWidget>(std::move(view));
+    };
+    const auto mergeRequestView = [mr](WorkspaceStore& store, LibraryViewState&) {
+        auto view = std::make_unique<MergeRequestDetailView>(store);
+        store.setMergeRequests({mr});
+        view->resize(900, 700);
+        return std::unique_ptr<QWidget>(std::move(view));
+    };
+    cases.append({{"a pull request's title", "pullRequestTitle", QStringLiteral("feature/long-"), pullRequestView},
+                  {"a pull request's head branch", "pullRequestHeadBranch", QStringLiteral("feature/long-"), pullRequestView},
+                  {"a pull request's base branch", "pullRequestBaseBranch", QStringLiteral("feature/long-"), pullRequestView},
+                  {"a merge request's title", "mergeRequestTitle", QStringLiteral("feature/long-"), mergeRequestView},
+                  {"a merge request's source branch", "mergeRequestSourceBranch", QStringLiteral("feature/long-"), mergeRequestView},
+                  {"a merge request's target branch", "mergeRequestTargetBranch", QStringLiteral("feature/long-"), mergeRequestView}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LibraryViewState state;
